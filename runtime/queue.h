@@ -1,0 +1,100 @@
+// Runtime queues: ordered records of one layout with one record buffer, positions from 1.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "runtime/errorstate.h"
+
+namespace rt {
+
+// Error codes the queue operations leave in ERRORCODE.
+inline constexpr int ErrNoRecord = 30;     // no entry at that position or with that key
+inline constexpr int ErrBadPosition = 31;  // position out of range for PUT/DELETE
+
+template <class Record>
+class Queue {
+public:
+    Record buffer{};  // the one record buffer: fetches fill it, adds and puts read it
+
+    // Appends the buffer as a new last entry.
+    void Add() {
+        entries_.push_back(buffer);
+        pointer_ = entries_.size();
+        SetErrorCode(0);
+    }
+
+    // Fetches the entry at position (from 1) into the buffer; out of range: ErrNoRecord.
+    void Get(std::size_t position) {
+        if (position < 1 || position > entries_.size()) {
+            SetErrorCode(ErrNoRecord);
+            return;
+        }
+        pointer_ = position;
+        buffer = entries_[position - 1];
+        SetErrorCode(0);
+    }
+
+    // Fetches the first entry whose `key` field equals the buffer's; none: ErrNoRecord.
+    template <class Field>
+    void GetKey(Field Record::*key) {
+        for (std::size_t i = 0; i < entries_.size(); ++i) {
+            if (entries_[i].*key == buffer.*key) {
+                pointer_ = i + 1;
+                buffer = entries_[i];
+                SetErrorCode(0);
+                return;
+            }
+        }
+        SetErrorCode(ErrNoRecord);
+    }
+
+    // Writes the buffer back into the current entry.
+    void Put() {
+        if (pointer_ < 1 || pointer_ > entries_.size()) {
+            SetErrorCode(ErrBadPosition);
+            return;
+        }
+        entries_[pointer_ - 1] = buffer;
+        SetErrorCode(0);
+    }
+
+    // Deletes the current entry; the next entry moves into its position.
+    void Delete() {
+        if (pointer_ < 1 || pointer_ > entries_.size()) {
+            SetErrorCode(ErrBadPosition);
+            return;
+        }
+        entries_.erase(entries_.begin() + static_cast<std::ptrdiff_t>(pointer_ - 1));
+        if (pointer_ > entries_.size()) pointer_ = entries_.size();
+        SetErrorCode(0);
+    }
+
+    std::size_t Records() const { return entries_.size(); }
+    std::size_t Pointer() const { return pointer_; }  // position of the last entry fetched or added; 0 when none
+
+    // Removes every entry; the buffer keeps its contents.
+    void Free() {
+        entries_.clear();
+        pointer_ = 0;
+    }
+
+private:
+    std::vector<Record> entries_;
+    std::size_t pointer_ = 0;
+};
+
+template <class Record>
+Queue<Record>* NEWqueue() {
+    return new Queue<Record>();
+}
+
+// Frees the queue and nulls the reference; a null reference is left alone.
+template <class Record>
+void DISPOSEqueue(Queue<Record>*& queue) {
+    delete queue;
+    queue = nullptr;
+}
+
+}  // namespace rt

@@ -1,0 +1,47 @@
+// The screen: what shows the windows and tells the core what the user did. Two implementations:
+// the headless screen (tests, scripts) and the Qt screen (real windows).
+#pragma once
+
+#include <string>
+
+#include "runtime/window.h"
+
+namespace rt {
+
+class Screen {
+public:
+    virtual ~Screen() = default;
+    // The core's calls: show a window, reflect a change, forget a window.
+    virtual void Opened(Window& window) = 0;
+    virtual void Closed(Window& window) = 0;
+    virtual void Changed(Window& window, int control) = 0;  // control 0: the window itself
+    // The core has no event for `window`: make the user act (through the input operations below)
+    // until at least one event is queued, or close the window when nothing more will come.
+    virtual void WaitForInput(Window& window) = 0;
+    virtual int MessageBox(const std::string& text, const std::string& caption, const std::string& icon,
+                           int buttons, int defaultButton) = 0;
+    virtual void Beep() {}
+};
+
+// The process's screen; the headless screen until another is installed.
+Screen& CurrentScreen();
+void SetScreen(Screen* screen);  // null restores the built-in headless screen
+
+// What the user did, as a screen reports it. Each queues the events that the action gives.
+namespace input {
+void Press(Window& window, int control);                   // a button: 1, or 513 for standard action 15
+void SetText(Window& window, int control, const std::string& text);  // typing, not yet left
+void Leave(Window& window, int control);                   // the user leaves an entry (or presses Enter)
+void Focus(Window& window, int control);                   // focus moves; an entry left is accepted first
+void ChooseRadio(Window& window, int radio);
+void PickTab(Window& window, int sheet, int tab);          // tab: 1.. within the sheet
+void CloseBox(Window& window);
+void Key(Window& window, int control, int keycode);        // an alert key gives 15 with KEYCODE
+void Moved(Window& window, int x, int y);
+void Sized(Window& window, int w, int h);
+void Maximized(Window& window, bool maximized);
+void Minimized(Window& window, bool minimized);
+void ForceClose(Window& window);                           // closes and ends the loop, whatever handlers say
+}  // namespace input
+
+}  // namespace rt

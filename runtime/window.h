@@ -1,0 +1,174 @@
+// Windows and events: window definitions as data, prepared windows with numbered controls and
+// properties, the per-thread event loop and the operations the program calls on its windows.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "runtime/values.h"
+
+namespace rt {
+
+// ---- Events -------------------------------------------------------------------------------
+inline constexpr int EventAccepted = 1;
+inline constexpr int EventNewSelection = 2;
+inline constexpr int EventAlertKey = 15;
+inline constexpr int EventRejected = 26;
+inline constexpr int EventSelected = 257;
+inline constexpr int EventCloseWindow = 513;
+inline constexpr int EventCloseAll = 514;
+inline constexpr int EventOpenWindow = 515;
+inline constexpr int EventGainFocus = 517;
+inline constexpr int Event518 = 518;  // sized, maximized or restored
+inline constexpr int EventNotify = 522;
+inline constexpr int EventCompleted = 549;
+inline constexpr int Event561 = 561;
+inline constexpr int Event562 = 562;
+inline constexpr int Event563 = 563;
+inline constexpr int Event1023 = 1023;
+
+// ---- Properties ---------------------------------------------------------------------------
+inline constexpr int PropText = 31744;        // caption, label, image picture
+inline constexpr int PropKind = 31745;        // control kind number; a list reads 37
+inline constexpr int PropXPos = 31746;        // window position and size in definition units
+inline constexpr int PropYPos = 31747;
+inline constexpr int PropWidth = 31748;
+inline constexpr int PropHeight = 31749;
+inline constexpr int PropResizable = 31770;   // the user can size the window
+inline constexpr int PropDefault = 31838;     // the button is the default button
+inline constexpr int PropMinimized = 31849;
+inline constexpr int PropMaximized = 31855;
+inline constexpr int PropListRows = 31887;
+inline constexpr int PropListColumns = 32266;
+inline constexpr int PropListQuery = 31260;   // the list's query callback (SetPropV)
+inline constexpr int PropListObject = 31261;  // the object handed to the callback (SetPropV)
+inline constexpr int PropCompleting = 31898;  // SELECT(0) is under way
+inline constexpr int PropSheetBefore = 31913;
+inline constexpr int PropSheetAfter = 31971;
+inline constexpr int PropAlertKey = 32006;    // index 255: the alert key of a control
+
+inline constexpr int StdActionClose = 15;
+
+// ---- Window definitions -------------------------------------------------------------------
+enum class ControlKind { Prompt, Entry, Button, Option, Radio, Sheet, Tab, List, Image, Line, Check };
+
+// The number PropKind reads for each kind.
+int KindNumber(ControlKind kind);
+
+inline constexpr int Default = -1;  // a position or size the runtime chooses
+
+struct ControlDef {
+    int number = 0;              // 0: the control's position in the definition
+    std::string name;            // "?OK"
+    ControlKind kind = ControlKind::Prompt;
+    std::string text;            // label, picture of an entry, picture of an image
+    int x = Default, y = Default, w = Default, h = Default;
+    uint32_t attributes = 0;     // AttrSkip: left out of the Tab order
+    std::vector<uint32_t> colours;  // 00BBGGRR; NoColour for none
+    int standardAction = 0;      // StdActionClose closes the window like the close box
+    bool isDefault = false;      // the default button
+    bool hidden = false;
+    std::string format;          // a list's column format
+};
+inline constexpr uint32_t AttrSkip = 0x20;
+inline constexpr uint32_t NoColour = 0xFFFFFFFFu;
+
+struct WindowDef {
+    std::string module;          // "Brindleworth$Brindleworth001"
+    std::string label;           // "P1$WINDOW"
+    std::string caption;
+    int x = Default, y = Default, w = Default, h = Default;
+    bool resizable = false;
+    std::vector<ControlDef> controls;
+};
+
+// Makes a definition known to pwopen by module and label. The definition must outlive its use.
+void RegisterWindowDefinition(const WindowDef& definition);
+const WindowDef* FindWindowDefinition(const std::string& module, const std::string& label);
+
+// ---- Prepared windows -----------------------------------------------------------------------
+struct Control {
+    const ControlDef* def = nullptr;
+    int number = 0;
+    int parent = 0;              // the tab a control lies on, the sheet a tab belongs to, the group of a radio
+    Binding value;               // bound variable (variable controls only)
+    Picture picture;             // entries
+    std::string shown;           // what the user sees: entry text, label
+    bool visible = true;
+    bool enabled = true;
+    int choice = 0;              // sheet: selected tab (1..); option: chosen radio (1..)
+    std::map<int, std::string> props;  // numbered properties set by the program (key: prop*256+index)
+    std::map<int, void*> refs;         // reference properties (SetPropV)
+};
+
+struct Window {
+    const WindowDef* def = nullptr;
+    std::string caption;
+    int x = 0, y = 0, w = 0, h = 0;
+    bool minimized = false, maximized = false;
+    bool open = false;
+    bool completing = false;     // SELECT(0) under way (PropCompleting)
+    int focus = 0;
+    int thread = 0;
+    Window* owner = nullptr;
+    std::vector<Control> controls;  // index = number - 1
+    void* screenData = nullptr;     // the screen's own object for this window
+
+    Control* Find(int number);      // null for a number the window does not have
+};
+
+// Prepares a window: its variable controls (option groups, entries, checks) are bound in order.
+// Null when the definition is unknown.
+Window* pwopen(const std::string& module, const std::string& label, std::vector<Binding> bindings);
+void OPENwindow(Window* window);
+void OPENowned(Window* window, Window* owner);
+void CLOSEwindow(Window* window);
+void freewindow(Window*& window);   // closes it when open, frees it, nulls the reference
+
+// ---- Event loop (on the calling thread's newest window) -------------------------------------
+void StartEventLoop();
+// Finishes the current event: -1 ends the loop, 0 runs the default handling, +1 skips it; then
+// waits for the next event. Returns non-zero once the loop is over.
+int EndEventLoop(int action);
+
+Window* TargetWindow();  // the window of the innermost running loop of this thread; may be null
+int EVENT();
+int FIELD();
+int ACCEPTED();
+int FOCUS();
+int KEYCODE();
+void SETKEYCODE(int code);
+// Fills the three values of the current notification; returns 0 when there is none.
+int NOTIFICATION(int32_t& code, int32_t& thread, int32_t& parameter);
+
+// Queues an event for the target window's loop (thread 0: this thread); front = 1 puts it first.
+void POST(int event, int control = 0, int thread = 0, int front = 0);
+// SELECT(control): focus; SELECT(sheet, n): tab n; SELECT(0): complete every field, then 549.
+void SELECT(int control = 0, int a = 0, int b = 0);
+void DISPLAY(int control = 0, int last = 0);
+void ENABLE(int control, int last = 0);
+void DISABLE(int control, int last = 0);
+void UNHIDE(int control, int last = 0);
+void HIDE(int control, int last = 0);
+int CHOICE(int control);
+void BEEP(int frequency = 0, int duration = 0);
+void SETCURSOR(int cursor = 0);
+void PushBind(int level);
+void PopBind();
+void UNREGISTEREVENT(int event, void* routine, void* object, int a = 0, int b = 0, int c = 0, int d = 0);
+void NOTIFY(Window* window, int32_t code, int32_t parameter);  // delivers EventNotify
+
+// Numbered properties of a window (control 0) or a control; window null: the target window.
+std::string GetPropS(Window* window, int prop, int control = 0, int index = 0);
+void SetPropS(Window* window, int prop, const std::string& value, int control = 0, int index = 0);
+void* GetPropV(Window* window, int prop, int control = 0);
+void SetPropV(Window* window, int prop, void* value, int control = 0);
+
+// A list control in query mode asks its callback: row -1 for the row count, -2 for the column
+// count, -3 for "has the data changed" (non-zero text: yes), and (row >= 1, column >= 1) for a cell.
+using ListQuery = std::string (*)(void* object, int32_t row, int16_t column);
+
+}  // namespace rt
