@@ -1,0 +1,48 @@
+// The record source of a record form, as the window controller calls it. The implementations
+// lie outside this program; the controller relies only on the results stated here.
+#pragma once
+
+#include <cstdint>
+
+namespace fw {
+
+// One file with its record buffer and snapshots of that buffer.
+class FileAccessor {
+public:
+    virtual uint8_t MatchesSnapshot(uint16_t& handle) = 0;  // non-zero: the buffer still equals the snapshot
+    virtual uint8_t SetUpNewRecord() = 0;                   // non-zero: the buffer could not be prepared
+    // Finishes the snapshot; flag 1 inside the record actions and refreshes, 0 at tear-down.
+    virtual void EndSnapshot(uint16_t& handle, uint8_t flag) = 0;
+    virtual uint16_t TakeSnapshot() = 0;                    // the handle of a new snapshot
+    virtual uint8_t EnsureUsable(uint8_t usage) = 0;        // non-zero: the file cannot be used so
+
+protected:
+    ~FileAccessor() = default;
+};
+
+// The primary record source of a form; its first field is the primary file.
+class RelationAccessor {
+public:
+    FileAccessor* PRIMARYFILE = nullptr;
+
+    virtual uint8_t AbandonNewRecord() = 0;         // non-zero keeps the window open
+    virtual uint8_t DeleteCurrent(uint8_t ask) = 0; // 0 deleted, 4 declined, other: failed
+    virtual uint8_t PrepareForEdit() = 0;
+    virtual uint8_t InsertCurrent() = 0;            // 0: the buffer was added as a new record
+    // recall: 1 when the form offers field recall. 0 written, 1 failed (may retry), other: failed.
+    virtual uint8_t UpdateCurrent(uint8_t recall) = 0;
+
+protected:
+    ~RelationAccessor() = default;
+};
+
+// Record navigation of a form in batch mode.
+class FormNavigator {
+public:
+    virtual void ContinueBatch() = 0;  // loads the next record into the buffer
+
+protected:
+    ~FormNavigator() = default;
+};
+
+}  // namespace fw

@@ -1,0 +1,134 @@
+// The controller's life cycle: set-up, the event loop, tear-down, and what it holds.
+#include "framework/window/window_controller.h"
+
+#include "framework/window/toolbar_dispatcher.h"
+
+namespace fw {
+
+namespace {
+// Key codes left over from the window before that must not reach the new one.
+constexpr int PendingKeyCodes[] = {2, 130};
+
+// The loop's action for a handler result: end, skip the default handling, or run it.
+int LoopAction(uint8_t result) {
+    if (result == ResultEndLoop) return -1;
+    if (result == ResultConsumed) return 1;
+    return 0;
+}
+}  // namespace
+
+uint8_t WindowController::Execute() {
+    const uint8_t result = Setup();
+    if (result == 0) RunEventLoop();
+    Teardown();
+    return RESPONSE != 0 ? RESPONSE : ResponseCancelled;
+}
+
+uint8_t WindowController::ExecuteFor() { return ResponseCancelled; }
+
+uint8_t WindowController::Setup() {
+    ORIGINALREQUEST = REQUEST;
+    CL = rt::NEWqueue<ComponentEntry>();
+    BUTTONS = rt::NEWqueue<ButtonEntry>();
+    rt::PushBind(1);
+    for (const int code : PendingKeyCodes) {
+        if (rt::KEYCODE() == code) rt::SETKEYCODE(0);
+    }
+    INSERTACTION = InsertThenClose;
+    DELETEACTION = DeleteConfirm;
+    CHANGEACTION = ChangeThenClose;
+    CANCELACTION = CancelSaves | CancelAsks;
+    AUTOTOOLBAR = 1;
+    AUTOREFRESH = 1;
+    OWNERWINDOW = nullptr;
+    return 0;
+}
+
+void WindowController::RunEventLoop() {
+    if (DEAD) return;
+    LASTINSERTEDPOSITION.clear();
+    rt::StartEventLoop();
+    while (rt::EndEventLoop(LoopAction(HandleEvent())) == 0) {
+    }
+}
+
+void WindowController::OpenWindow(rt::Window* window, rt::Window* owner) {
+    MYWINDOW = window;
+    if (owner != nullptr) OWNERWINDOW = owner;
+    if (OWNERWINDOW != nullptr) {
+        rt::OPENowned(MYWINDOW, OWNERWINDOW);
+    } else {
+        rt::OPENwindow(MYWINDOW);
+    }
+    OPENED = 1;
+}
+
+void WindowController::AfterOpen() {
+    if (TRANSLATOR != nullptr) TRANSLATOR->TranslateWindow(0);
+    Refresh(0);
+    INITED |= InitedAfterOpen;
+}
+
+uint8_t WindowController::Teardown() {
+    if (DEAD || CL == nullptr) return ResultConsumed;
+    while (CL->Records() > 0) {
+        CL->Get(1);
+        WINDOWCOMPONENT* component = CL->buffer.WC;
+        CL->Delete();
+        if (component != nullptr) component->Teardown();
+    }
+    rt::DISPOSEqueue(CL);
+    rt::DISPOSEqueue(BUTTONS);
+    rt::DISPOSEqueue(HISTORY);
+    if (FILES != nullptr) {
+        const std::size_t count = FILES->Records();
+        for (std::size_t position = 1; position <= count; ++position) {
+            FILES->Get(position);
+            FILES->buffer.UPDATEFILE->EndSnapshot(FILES->buffer.UPDATESAVED, 0);
+        }
+        rt::DISPOSEqueue(FILES);
+    }
+    if (PRIMARY != nullptr) PRIMARY->PRIMARYFILE->EndSnapshot(SAVED, 0);
+    if (TOOLBAR != nullptr) TOOLBAR->Teardown();
+    if (RESIZE != nullptr) DetachResizer(*RESIZE);
+    DEAD = 1;
+    rt::PopBind();
+    return 0;
+}
+
+void WindowController::DetachResizer(WindowResizer& resizer) {
+    for (const int event : {rt::Event1023, rt::Event562, rt::Event518, rt::Event563}) {
+        rt::UNREGISTEREVENT(event, reinterpret_cast<void*>(&ResizerEventRoutine), &resizer, 0, 1, 0, 0);
+    }
+    rt::DISPOSEqueue(resizer.CONTROLQUEUE);
+    rt::DISPOSEqueue(resizer.PARENTQUEUE);
+}
+
+void WindowController::AddComponent(WINDOWCOMPONENT& component) {
+    CL->buffer.TYPE = ComponentStandard;
+    CL->buffer.WC = &component;
+    CL->Add();
+}
+
+void WindowController::AttachToolbar(ToolbarDispatcher& toolbar) {
+    TOOLBAR = &toolbar;
+    TOOLBAR->Setup();
+}
+
+void WindowController::DisableCancelButtons() { SetCancelButtons(1); }
+
+void WindowController::EnableCancelButtons() { SetCancelButtons(0); }
+
+// Disables or enables every button that cancels the window, when the window asks for it.
+void WindowController::SetCancelButtons(uint8_t disable) {
+    if (DISABLECANCELBUTTON == 0) return;
+    const std::size_t count = BUTTONS->Records();
+    for (std::size_t position = 1; position <= count; ++position) {
+        BUTTONS->Get(position);
+        if (BUTTONS->buffer.ACTION == ResponseCancelled) ApplyButtonState(BUTTONS->buffer.CONTROL, disable);
+    }
+}
+
+uint8_t ResizerEventRoutine(void* resizer) { return static_cast<WindowResizer*>(resizer)->TakeEvent(); }
+
+}  // namespace fw
