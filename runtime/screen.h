@@ -23,9 +23,10 @@ public:
     virtual void Beep() {}
 };
 
-// The process's screen; the headless screen until another is installed.
+// The process's screen; until one is installed, windows close when they wait for input and
+// message boxes answer with their default button.
 Screen& CurrentScreen();
-void SetScreen(Screen* screen);  // null restores the built-in headless screen
+void SetScreen(Screen* screen);  // null restores that built-in screen
 
 // What the user did, as a screen reports it. Each queues the events that the action gives.
 namespace input {

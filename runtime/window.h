@@ -3,11 +3,13 @@
 #pragma once
 
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <map>
 #include <string>
 #include <vector>
 
+#include "runtime/threads.h"
 #include "runtime/values.h"
 
 namespace rt {
@@ -72,6 +74,7 @@ struct ControlDef {
     bool isDefault = false;      // the default button
     bool hidden = false;
     std::string format;          // a list's column format
+    int parent = 0;              // the sheet of a tab, the tab a control lies on, the option group of a radio
 };
 inline constexpr uint32_t AttrSkip = 0x20;
 inline constexpr uint32_t NoColour = 0xFFFFFFFFu;
@@ -93,15 +96,24 @@ const WindowDef* FindWindowDefinition(const std::string& module, const std::stri
 struct Control {
     const ControlDef* def = nullptr;
     int number = 0;
-    int parent = 0;              // the tab a control lies on, the sheet a tab belongs to, the group of a radio
+    int parent = 0;              // the control it lies in: a tab, a sheet, an option group
     Binding value;               // bound variable (variable controls only)
     Picture picture;             // entries
     std::string shown;           // what the user sees: entry text, label
+    bool edited = false;         // the user typed into the entry since it was last read
     bool visible = true;
     bool enabled = true;
     int choice = 0;              // sheet: selected tab (1..); option: chosen radio (1..)
     std::map<int, std::string> props;  // numbered properties set by the program (key: prop*256+index)
     std::map<int, void*> refs;         // reference properties (SetPropV)
+};
+
+// An event waiting in a window's queue.
+struct QueuedEvent {
+    int event = 0;
+    int field = 0;
+    int keycode = 0;
+    int32_t notifyCode = 0, notifyThread = 0, notifyParameter = 0;
 };
 
 struct Window {
@@ -114,10 +126,13 @@ struct Window {
     int focus = 0;
     int thread = 0;
     Window* owner = nullptr;
-    std::vector<Control> controls;  // index = number - 1
+    std::vector<Control> controls;  // in definition order
+    std::deque<QueuedEvent> queue;  // events for the window's own loop
+    int idleWaits = 0;              // waits that brought no event (the screen gave up)
     void* screenData = nullptr;     // the screen's own object for this window
 
     Control* Find(int number);      // null for a number the window does not have
+    const Control* Find(int number) const;
 };
 
 // Prepares a window: its variable controls (option groups, entries, checks) are bound in order.

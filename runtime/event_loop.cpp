@@ -1,0 +1,187 @@
+#include "runtime/screen.h"
+#include "runtime/window_state.h"
+
+namespace rt {
+namespace detail {
+
+void Queue(Window& window, const QueuedEvent& event, bool front) {
+    if (!window.open) return;
+    if (front) {
+        window.queue.push_front(event);
+    } else {
+        window.queue.push_back(event);
+    }
+}
+
+void AcceptEntry(Window& window, Control& control) {
+    control.edited = false;
+    if (Deformat(control.picture, control.shown, control.value)) {
+        Queue(window, {EventAccepted, control.number});
+    } else {
+        Queue(window, {EventRejected, control.number});
+    }
+}
+
+}  // namespace detail
+
+namespace {
+
+using detail::LoopFrame;
+
+// After this many waits that bring nothing, the screen is taken to have given up on the window.
+constexpr int GiveUpAfter = 8;
+
+LoopFrame* Innermost() {
+    auto& loops = detail::ThisThread().loops;
+    return loops.empty() ? nullptr : &loops.back();
+}
+
+// Waits until the frame's window has an event and makes it current; marks the loop over when the
+// window closes meanwhile.
+void NextEvent(LoopFrame& frame) {
+    while (!frame.over) {
+        Window* w = frame.window;
+        if (!w || !w->open) {
+            frame.over = true;
+            return;
+        }
+        if (!w->queue.empty()) {
+            frame.current = w->queue.front();
+            w->queue.pop_front();
+            w->idleWaits = 0;
+            if (frame.current.event == EventCompleted) w->completing = false;
+            if (frame.current.keycode != 0) detail::ThisThread().keycode = frame.current.keycode;
+            return;
+        }
+        CurrentScreen().WaitForInput(*w);
+        if (w->open && w->queue.empty() && ++w->idleWaits >= GiveUpAfter) input::ForceClose(*w);
+    }
+}
+
+void DefaultHandling(LoopFrame& frame) {
+    int event = frame.current.event;
+    if (event == EventCloseWindow || event == EventCloseAll) {
+        CLOSEwindow(frame.window);
+        frame.over = true;
+    }
+}
+
+}  // namespace
+
+void StartEventLoop() {
+    Window* w = TargetWindow();
+    auto& loops = detail::ThisThread().loops;
+    loops.push_back(LoopFrame{w, {}, w == nullptr});
+    NextEvent(loops.back());
+}
+
+int EndEventLoop(int action) {
+    auto& loops = detail::ThisThread().loops;
+    if (loops.empty()) return 1;
+    LoopFrame& frame = loops.back();
+    if (action < 0) {
+        frame.over = true;
+    } else if (action == 0 && !frame.over) {
+        DefaultHandling(frame);
+    }
+    if (!frame.over) NextEvent(frame);
+    if (!frame.over) return 0;
+    loops.pop_back();
+    return 1;
+}
+
+int EVENT() {
+    LoopFrame* f = Innermost();
+    return f ? f->current.event : 0;
+}
+
+int FIELD() {
+    LoopFrame* f = Innermost();
+    return f ? f->current.field : 0;
+}
+
+int ACCEPTED() { return EVENT() == EventAccepted ? FIELD() : 0; }
+
+int FOCUS() {
+    Window* w = TargetWindow();
+    return w ? w->focus : 0;
+}
+
+int KEYCODE() { return detail::ThisThread().keycode; }
+void SETKEYCODE(int code) { detail::ThisThread().keycode = code; }
+
+int NOTIFICATION(int32_t& code, int32_t& thread, int32_t& parameter) {
+    LoopFrame* f = Innermost();
+    if (!f || f->current.event != EventNotify) return 0;
+    code = f->current.notifyCode;
+    thread = f->current.notifyThread;
+    parameter = f->current.notifyParameter;
+    return 1;
+}
+
+void NOTIFY(Window* window, int32_t code, int32_t parameter) {
+    if (!window) return;
+    QueuedEvent e{EventNotify};
+    e.notifyCode = code;
+    e.notifyThread = THREAD();
+    e.notifyParameter = parameter;
+    detail::Queue(*window, e);
+}
+
+void POST(int event, int control, int thread, int front) {
+    if (thread != 0 && thread != THREAD()) return;  // windows of other threads are not reachable here
+    Window* w = TargetWindow();
+    if (!w) return;
+    detail::Queue(*w, {event, control}, front != 0);
+}
+
+void SELECT(int control, int a, int) {
+    Window* w = TargetWindow();
+    if (!w) return;
+    if (control == 0) {
+        // Completion: every entry is read in order as if the user had left it, then 549.
+        w->completing = true;
+        for (Control& c : w->controls) {
+            if (c.def->kind != ControlKind::Entry || !c.value.Bound()) continue;
+            if (!Deformat(c.picture, c.shown, c.value)) {
+                c.edited = false;
+                w->completing = false;
+                detail::Queue(*w, {EventRejected, c.number});
+                return;
+            }
+            c.edited = false;
+            detail::Queue(*w, {EventAccepted, c.number});
+        }
+        detail::Queue(*w, {EventCompleted});
+        return;
+    }
+    Control* c = w->Find(control);
+    if (!c) return;
+    if (c->def->kind == ControlKind::Sheet && a > 0) {
+        int tabs = 0;
+        for (const Control& t : w->controls) tabs += t.def->kind == ControlKind::Tab && t.parent == c->number;
+        if (a <= tabs) {
+            c->choice = a;
+            detail::Show(*w, c->number);
+        }
+        return;
+    }
+    // A control on a hidden tab: that tab is shown first.
+    if (Control* tab = w->Find(c->parent); tab && tab->def->kind == ControlKind::Tab) {
+        if (Control* sheet = w->Find(tab->parent)) {
+            int place = 0;
+            for (const Control& t : w->controls) {
+                if (t.def->kind == ControlKind::Tab && t.parent == sheet->number) {
+                    ++place;
+                    if (t.number == tab->number) break;
+                }
+            }
+            sheet->choice = place;
+            detail::Show(*w, sheet->number);
+        }
+    }
+    w->focus = c->number;
+    detail::Show(*w, 0);
+}
+
+}  // namespace rt

@@ -1,0 +1,186 @@
+#include "runtime/headless/headless_screen.h"
+
+#include "runtime/window.h"
+
+namespace rt {
+
+HeadlessScreen::HeadlessScreen() { SetScreen(this); }
+HeadlessScreen::~HeadlessScreen() {
+    if (&CurrentScreen() == this) SetScreen(nullptr);
+}
+
+HeadlessScreen& HeadlessScreen::Then(Action action) {
+    std::lock_guard<std::mutex> guard(mutex_);
+    actions_.push_back(std::move(action));
+    return *this;
+}
+
+HeadlessScreen& HeadlessScreen::Play(std::vector<Action> actions) {
+    for (Action& a : actions) Then(std::move(a));
+    return *this;
+}
+
+HeadlessScreen& HeadlessScreen::Answer(int button) {
+    std::lock_guard<std::mutex> guard(mutex_);
+    answers_.push_back(button);
+    return *this;
+}
+
+std::size_t HeadlessScreen::ActionsLeft() const {
+    std::lock_guard<std::mutex> guard(mutex_);
+    return actions_.size();
+}
+
+HeadlessScreen::Action HeadlessScreen::Press(int control) {
+    return [control](HeadlessScreen&, Window& w) { input::Press(w, control); };
+}
+HeadlessScreen::Action HeadlessScreen::Type(int entry, const std::string& text) {
+    return [entry, text](HeadlessScreen&, Window& w) {
+        input::Focus(w, entry);
+        input::SetText(w, entry, text);
+        input::Leave(w, entry);
+    };
+}
+HeadlessScreen::Action HeadlessScreen::SetText(int entry, const std::string& text) {
+    return [entry, text](HeadlessScreen&, Window& w) { input::SetText(w, entry, text); };
+}
+HeadlessScreen::Action HeadlessScreen::Leave(int entry) {
+    return [entry](HeadlessScreen&, Window& w) { input::Leave(w, entry); };
+}
+HeadlessScreen::Action HeadlessScreen::Focus(int control) {
+    return [control](HeadlessScreen&, Window& w) { input::Focus(w, control); };
+}
+HeadlessScreen::Action HeadlessScreen::Choose(int radio) {
+    return [radio](HeadlessScreen&, Window& w) { input::ChooseRadio(w, radio); };
+}
+HeadlessScreen::Action HeadlessScreen::PickTab(int sheet, int tab) {
+    return [sheet, tab](HeadlessScreen&, Window& w) { input::PickTab(w, sheet, tab); };
+}
+HeadlessScreen::Action HeadlessScreen::CloseBox() {
+    return [](HeadlessScreen&, Window& w) { input::CloseBox(w); };
+}
+HeadlessScreen::Action HeadlessScreen::Key(int control, int keycode) {
+    return [control, keycode](HeadlessScreen&, Window& w) { input::Key(w, control, keycode); };
+}
+HeadlessScreen::Action HeadlessScreen::Move(int x, int y) {
+    return [x, y](HeadlessScreen&, Window& w) { input::Moved(w, x, y); };
+}
+HeadlessScreen::Action HeadlessScreen::Size(int width, int height) {
+    return [width, height](HeadlessScreen&, Window& w) { input::Sized(w, width, height); };
+}
+HeadlessScreen::Action HeadlessScreen::Maximize(bool on) {
+    return [on](HeadlessScreen&, Window& w) { input::Maximized(w, on); };
+}
+HeadlessScreen::Action HeadlessScreen::Minimize(bool on) {
+    return [on](HeadlessScreen&, Window& w) { input::Minimized(w, on); };
+}
+HeadlessScreen::Action HeadlessScreen::Look(std::function<void(Window&)> look) {
+    return [look = std::move(look)](HeadlessScreen&, Window& w) { look(w); };
+}
+
+std::string HeadlessScreen::Text(const Window& window, int control) {
+    const Control* c = window.Find(control);
+    return c ? c->shown : "";
+}
+
+bool HeadlessScreen::Visible(const Window& window, int control) {
+    const Control* c = window.Find(control);
+    if (!c || !c->visible) return false;
+    // A control on a tab is seen only while its tab is the sheet's selected one.
+    const Control* tab = window.Find(c->parent);
+    if (tab && tab->def->kind == ControlKind::Tab) {
+        const Control* sheet = window.Find(tab->parent);
+        if (!sheet) return true;
+        int place = 0;
+        for (const Control& t : window.controls) {
+            if (t.def->kind == ControlKind::Tab && t.parent == sheet->number) {
+                ++place;
+                if (t.number == tab->number) return sheet->choice == place;
+            }
+        }
+    }
+    return true;
+}
+
+bool HeadlessScreen::Enabled(const Window& window, int control) {
+    const Control* c = window.Find(control);
+    return c && c->enabled;
+}
+
+std::vector<std::vector<std::string>> HeadlessScreen::ListRows(const Window& window, int control) {
+    std::vector<std::vector<std::string>> rows;
+    const Control* c = window.Find(control);
+    if (!c) return rows;
+    auto query = c->refs.find(PropListQuery);
+    auto object = c->refs.find(PropListObject);
+    if (query == c->refs.end() || object == c->refs.end() || !query->second) return rows;
+    auto ask = reinterpret_cast<ListQuery>(query->second);
+    int64_t count = TextToInteger(ask(object->second, -1, 0));
+    int64_t columns = TextToInteger(ask(object->second, -2, 0));
+    for (int32_t r = 1; r <= count && r <= 100000; ++r) {
+        std::vector<std::string> row;
+        for (int16_t col = 1; col <= columns && col <= 64; ++col) row.push_back(ask(object->second, r, col));
+        rows.push_back(std::move(row));
+    }
+    return rows;
+}
+
+std::vector<HeadlessScreen::ShownBox> HeadlessScreen::Boxes() const {
+    std::lock_guard<std::mutex> guard(mutex_);
+    return boxes_;
+}
+
+std::vector<std::string> HeadlessScreen::OpenedCaptions() const {
+    std::lock_guard<std::mutex> guard(mutex_);
+    return opened_;
+}
+
+void HeadlessScreen::Opened(Window& window) {
+    std::lock_guard<std::mutex> guard(mutex_);
+    opened_.push_back(window.caption);
+}
+void HeadlessScreen::Closed(Window& window) {
+    std::lock_guard<std::mutex> guard(mutex_);
+    closesOffered_.erase(&window);
+}
+void HeadlessScreen::Changed(Window&, int) {}
+
+void HeadlessScreen::WaitForInput(Window& window) {
+    // Run actions until one of them gives the window an event; with none left, close the window.
+    while (window.open && window.queue.empty()) {
+        Action next;
+        {
+            std::lock_guard<std::mutex> guard(mutex_);
+            if (actions_.empty()) break;
+            next = std::move(actions_.front());
+            actions_.pop_front();
+        }
+        next(*this, window);
+    }
+    if (!window.open || !window.queue.empty()) return;
+    // A window that refuses a few closes is closed regardless, so that no test can hang.
+    int offered = 0;
+    {
+        std::lock_guard<std::mutex> guard(mutex_);
+        offered = ++closesOffered_[&window];
+    }
+    if (offered > 3) {
+        input::ForceClose(window);
+    } else {
+        input::CloseBox(window);
+    }
+}
+
+int HeadlessScreen::MessageBox(const std::string& text, const std::string& caption, const std::string& icon,
+                               int buttons, int defaultButton) {
+    std::lock_guard<std::mutex> guard(mutex_);
+    int answer = defaultButton;
+    if (!answers_.empty()) {
+        answer = answers_.front();
+        answers_.pop_front();
+    }
+    boxes_.push_back({text, caption, icon, buttons, defaultButton, answer});
+    return answer;
+}
+
+}  // namespace rt

@@ -1,0 +1,82 @@
+// The headless screen: no pixels. A test (or a script) plays the user through a list of actions,
+// answers message boxes from a queue, and reads back what the user would see.
+#pragma once
+
+#include <deque>
+#include <functional>
+#include <map>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "runtime/screen.h"
+
+namespace rt {
+
+class HeadlessScreen : public Screen {
+public:
+    // One thing the user does (or a look the test takes) while `window` waits for input.
+    using Action = std::function<void(HeadlessScreen& screen, Window& window)>;
+
+    struct ShownBox {
+        std::string text, caption, icon;
+        int buttons = 0, defaultButton = 0, answer = 0;
+    };
+
+    HeadlessScreen();            // installs itself as the process's screen
+    ~HeadlessScreen() override;  // restores the built-in screen
+
+    // Appends actions to the script; each runs when a window waits for input.
+    HeadlessScreen& Then(Action action);
+    HeadlessScreen& Play(std::vector<Action> actions);
+    // Queues answers for the next message boxes; without one a box answers with its default.
+    HeadlessScreen& Answer(int button);
+    std::size_t ActionsLeft() const;
+
+    // Actions.
+    static Action Press(int control);
+    static Action Type(int entry, const std::string& text);     // focus, type, leave
+    static Action SetText(int entry, const std::string& text);  // typed, not yet left
+    static Action Leave(int entry);
+    static Action Focus(int control);
+    static Action Choose(int radio);
+    static Action PickTab(int sheet, int tab);
+    static Action CloseBox();
+    static Action Key(int control, int keycode);
+    static Action Move(int x, int y);
+    static Action Size(int w, int h);
+    static Action Maximize(bool on = true);
+    static Action Minimize(bool on = true);
+    static Action Look(std::function<void(Window& window)> look);  // no event: a look at the window
+
+    // What the user sees.
+    static std::string Text(const Window& window, int control);  // entry text, label; "" for no control
+    static bool Visible(const Window& window, int control);      // on a shown tab and not hidden
+    static bool Enabled(const Window& window, int control);
+    // The rows of a list control in query mode, cell by cell, as a real list would ask them.
+    static std::vector<std::vector<std::string>> ListRows(const Window& window, int control);
+
+    std::vector<ShownBox> Boxes() const;
+    std::vector<std::string> OpenedCaptions() const;  // every window opened, in order
+    int Beeps() const { return beeps_; }
+
+    // Screen.
+    void Opened(Window& window) override;
+    void Closed(Window& window) override;
+    void Changed(Window& window, int control) override;
+    void WaitForInput(Window& window) override;
+    int MessageBox(const std::string& text, const std::string& caption, const std::string& icon, int buttons,
+                   int defaultButton) override;
+    void Beep() override { ++beeps_; }
+
+private:
+    mutable std::mutex mutex_;
+    std::deque<Action> actions_;
+    std::deque<int> answers_;
+    std::vector<ShownBox> boxes_;
+    std::vector<std::string> opened_;
+    std::map<const Window*, int> closesOffered_;  // close requests made for a window with no script left
+    int beeps_ = 0;
+};
+
+}  // namespace rt

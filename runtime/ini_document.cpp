@@ -1,0 +1,259 @@
+#include "runtime/ini_document.h"
+
+#include <cstring>
+
+namespace rt::ini {
+
+namespace {
+
+constexpr std::string_view Bom = "\xEF\xBB\xBF";
+
+bool IsBlank(char c) {
+    return c == ' ' || c == '\t' || c == '\r' || c == '\v' || c == '\f';
+}
+
+char Fold(char c) {
+    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+bool SameName(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        if (Fold(a[i]) != Fold(b[i])) return false;
+    }
+    return true;
+}
+
+bool IsQuote(char c) {
+    return c == '"' || c == '\'';
+}
+
+bool WrappedInQuotes(std::string_view value) {
+    return value.size() >= 2 && IsQuote(value.front()) && value.back() == value.front();
+}
+
+// The value as the file carries it: a value that reading would change (blanks at either end,
+// or wrapped in quotes itself) is written inside quotes, so it reads back as it was.
+std::string Encode(std::string_view value) {
+    bool quote = !value.empty() &&
+                 (IsBlank(value.front()) || IsBlank(value.back()) || WrappedInQuotes(value));
+    if (!quote) return std::string(value);
+    std::string out;
+    out.reserve(value.size() + 2);
+    out += '"';
+    out += value;
+    out += '"';
+    return out;
+}
+
+std::string_view EolText(int eol) {
+    switch (eol) {
+        case 1: return "\n";
+        case 2: return "\r\n";
+        default: return "";
+    }
+}
+
+}  // namespace
+
+std::string_view Trim(std::string_view text) {
+    std::size_t b = 0, e = text.size();
+    while (b < e && IsBlank(text[b])) ++b;
+    while (e > b && IsBlank(text[e - 1])) --e;
+    return text.substr(b, e - b);
+}
+
+std::string Lower(std::string_view text) {
+    std::string out(text);
+    for (char& c : out) c = Fold(c);
+    return out;
+}
+
+Document::Line Document::Classify(std::string_view text, std::size_t begin, std::size_t length,
+                                  Eol eol) {
+    Line line;
+    line.begin = begin;
+    line.length = length;
+    line.eol = eol;
+    std::string_view s = text.substr(begin, length);
+    std::string_view t = Trim(s);
+    if (t.empty() || t.front() == ';' || t.front() == '#') return line;
+    std::size_t offset = static_cast<std::size_t>(t.data() - s.data());
+    if (t.front() == '[') {
+        std::size_t close = t.find(']');
+        if (close == std::string_view::npos) {
+            // A header without "]" still ends the section above it, so its entries reach no one.
+            line.kind = Kind::BrokenSection;
+            return line;
+        }
+        std::string_view name = Trim(t.substr(1, close - 1));
+        line.kind = Kind::Section;
+        line.nameBegin = static_cast<std::size_t>(name.data() - s.data());
+        line.nameLength = name.size();
+        return line;
+    }
+    std::size_t equals = t.find('=');
+    if (equals == std::string_view::npos) return line;
+    std::string_view name = Trim(t.substr(0, equals));
+    std::string_view value = Trim(t.substr(equals + 1));
+    line.kind = Kind::Entry;
+    line.nameBegin = name.empty() ? offset : static_cast<std::size_t>(name.data() - s.data());
+    line.nameLength = name.size();
+    line.valueBegin = value.empty() ? offset + equals + 1 : static_cast<std::size_t>(value.data() - s.data());
+    line.valueLength = value.size();
+    return line;
+}
+
+Document Document::Parse(std::string text) {
+    Document doc;
+    doc.text_ = std::move(text);
+    std::string_view all = doc.text_;
+    std::size_t pos = 0;
+    if (all.substr(0, Bom.size()) == Bom) {
+        doc.bom_ = true;
+        pos = Bom.size();
+    }
+    bool eolSeen = false;
+    while (pos < all.size()) {
+        const void* found = std::memchr(all.data() + pos, '\n', all.size() - pos);
+        std::size_t end = found ? static_cast<std::size_t>(static_cast<const char*>(found) - all.data())
+                                : all.size();
+        Eol eol = EolNone;
+        std::size_t length = end - pos;
+        if (found) {
+            eol = EolLf;
+            if (length > 0 && all[end - 1] == '\r') {
+                eol = EolCrLf;
+                --length;
+            }
+            if (!eolSeen) {
+                doc.newEol_ = eol;
+                eolSeen = true;
+            }
+        }
+        doc.lines_.push_back(Classify(all, pos, length, eol));
+        pos = found ? end + 1 : end;
+    }
+    doc.Reindex();
+    return doc;
+}
+
+std::string_view Document::View(const Line& line) const {
+    std::string_view base = line.owned < 0 ? std::string_view(text_)
+                                           : std::string_view(owned_[static_cast<std::size_t>(line.owned)]);
+    return base.substr(line.begin, line.length);
+}
+
+std::string_view Document::Name(const Line& line) const {
+    return View(line).substr(line.nameBegin, line.nameLength);
+}
+
+void Document::Reindex() {
+    sections_.clear();
+    for (std::size_t i = 0; i < lines_.size(); ++i) {
+        if (lines_[i].kind == Kind::Section) sections_.try_emplace(Lower(Name(lines_[i])), i);
+    }
+}
+
+std::optional<std::size_t> Document::SectionHeader(std::string_view section) const {
+    auto it = sections_.find(Lower(Trim(section)));
+    if (it == sections_.end()) return std::nullopt;
+    return it->second;
+}
+
+std::size_t Document::SectionEnd(std::size_t header) const {
+    std::size_t i = header + 1;
+    while (i < lines_.size() && lines_[i].kind != Kind::Section && lines_[i].kind != Kind::BrokenSection) ++i;
+    return i;
+}
+
+std::optional<std::string> Document::Find(std::string_view section, std::string_view entry) const {
+    std::optional<std::size_t> header = SectionHeader(section);
+    if (!header) return std::nullopt;
+    std::string_view name = Trim(entry);
+    std::size_t end = SectionEnd(*header);
+    for (std::size_t i = *header + 1; i < end; ++i) {
+        const Line& line = lines_[i];
+        if (line.kind != Kind::Entry || !SameName(Name(line), name)) continue;
+        std::string_view value = View(line).substr(line.valueBegin, line.valueLength);
+        if (WrappedInQuotes(value)) value = value.substr(1, value.size() - 2);
+        return std::string(value);
+    }
+    return std::nullopt;
+}
+
+Document::Line Document::MakeLine(std::string text) {
+    owned_.push_back(std::move(text));
+    std::string_view own = owned_.back();
+    Line line = Classify(own, 0, own.size(), newEol_);
+    line.owned = static_cast<int32_t>(owned_.size() - 1);
+    return line;
+}
+
+void Document::Insert(std::size_t position, Line line) {
+    // The line before may have been the file's last, without a line end of its own.
+    if (position > 0 && lines_[position - 1].eol == EolNone) lines_[position - 1].eol = newEol_;
+    lines_.insert(lines_.begin() + static_cast<std::ptrdiff_t>(position), line);
+    Reindex();
+}
+
+bool Document::Set(std::string_view section, std::string_view entry, std::string_view value) {
+    std::string_view name = Trim(entry);
+    std::string encoded = Encode(value);
+    std::optional<std::size_t> header = SectionHeader(section);
+    if (!header) {
+        if (!lines_.empty() && !Trim(View(lines_.back())).empty()) Insert(lines_.size(), MakeLine(""));
+        Insert(lines_.size(), MakeLine("[" + std::string(Trim(section)) + "]"));
+        Insert(lines_.size(), MakeLine(std::string(name) + "=" + encoded));
+        return true;
+    }
+    std::size_t end = SectionEnd(*header);
+    std::size_t after = *header + 1;  // where a new entry goes: after the section's last entry
+    for (std::size_t i = *header + 1; i < end; ++i) {
+        Line& line = lines_[i];
+        if (line.kind != Kind::Entry) continue;
+        after = i + 1;
+        if (!SameName(Name(line), name)) continue;
+        std::string text = std::string(Name(line)) + "=" + encoded;
+        if (text == View(line)) return false;
+        Eol eol = line.eol;
+        line = MakeLine(std::move(text));
+        line.eol = eol;
+        return true;
+    }
+    Insert(after, MakeLine(std::string(name) + "=" + encoded));
+    return true;
+}
+
+bool Document::Remove(std::string_view section, std::string_view entry) {
+    std::optional<std::size_t> header = SectionHeader(section);
+    if (!header) return false;
+    std::string_view name = Trim(entry);
+    std::size_t end = SectionEnd(*header);
+    std::size_t kept = *header + 1;
+    for (std::size_t i = *header + 1; i < end; ++i) {
+        const Line& line = lines_[i];
+        if (line.kind == Kind::Entry && SameName(Name(line), name)) continue;
+        lines_[kept++] = lines_[i];
+    }
+    if (kept == end) return false;
+    lines_.erase(lines_.begin() + static_cast<std::ptrdiff_t>(kept),
+                 lines_.begin() + static_cast<std::ptrdiff_t>(end));
+    Reindex();
+    return true;
+}
+
+std::string Document::Serialize() const {
+    std::size_t size = bom_ ? Bom.size() : 0;
+    for (const Line& line : lines_) size += line.length + 2;
+    std::string out;
+    out.reserve(size);
+    if (bom_) out += Bom;
+    for (const Line& line : lines_) {
+        out += View(line);
+        out += EolText(line.eol);
+    }
+    return out;
+}
+
+}  // namespace rt::ini

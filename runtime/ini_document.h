@@ -1,0 +1,66 @@
+// An INI file's text as lines that keep their own bytes: reading finds entries, editing changes
+// only the lines it must, and writing the text back reproduces every other line exactly (its
+// line end and the file's byte order mark included).
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+namespace rt::ini {
+
+class Document {
+public:
+    // Any bytes are accepted; what is not a section header or an entry is kept as it is.
+    static Document Parse(std::string text);
+
+    // The entry of the section's first appearance (its first appearance within it), quotes
+    // around the value removed; nullopt when absent.
+    std::optional<std::string> Find(std::string_view section, std::string_view entry) const;
+
+    // Each returns whether the text changed. Names and value must be writable (the caller checks).
+    bool Set(std::string_view section, std::string_view entry, std::string_view value);
+    bool Remove(std::string_view section, std::string_view entry);
+
+    std::string Serialize() const;
+
+private:
+    enum class Kind : uint8_t { Other, Section, BrokenSection, Entry };
+    enum Eol : uint8_t { EolNone, EolLf, EolCrLf };
+    struct Line {
+        std::size_t begin = 0;      // offset in text_, or in owned_[owned]
+        std::size_t length = 0;
+        int32_t owned = -1;         // -1: the line lies in text_ as read
+        Eol eol = EolNone;
+        Kind kind = Kind::Other;
+        std::size_t nameBegin = 0, nameLength = 0;    // relative to the line
+        std::size_t valueBegin = 0, valueLength = 0;  // entries only
+    };
+
+    std::string_view View(const Line& line) const;
+    std::string_view Name(const Line& line) const;
+    static Line Classify(std::string_view text, std::size_t begin, std::size_t length, Eol eol);
+    Line MakeLine(std::string text);  // a new line, its text owned by the document
+    void Insert(std::size_t position, Line line);
+    void Reindex();
+    // The header line of the section's first appearance, and the line after its last line.
+    std::optional<std::size_t> SectionHeader(std::string_view section) const;
+    std::size_t SectionEnd(std::size_t header) const;
+
+    std::string text_;
+    std::vector<std::string> owned_;
+    std::vector<Line> lines_;
+    bool bom_ = false;
+    Eol newEol_ = EolLf;  // the file's own line end, for lines added to it
+    std::unordered_map<std::string, std::size_t> sections_;  // lower-case name -> first header
+};
+
+// Blanks trimmed around names and values.
+std::string_view Trim(std::string_view text);
+std::string Lower(std::string_view text);
+
+}  // namespace rt::ini

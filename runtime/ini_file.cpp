@@ -1,0 +1,280 @@
+// GETINI and PUTINI on files: the program's default file, a cache of parsed files that is
+// checked against the file on every read, and atomic writes under an advisory lock.
+#include <fcntl.h>
+#include <pwd.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+#include <cstdlib>
+#include <ctime>
+#include <memory>
+#include <mutex>
+#include <unordered_map>
+
+#include "runtime/ini_document.h"
+#include "runtime/settings.h"
+
+namespace rt {
+
+namespace {
+
+std::atomic<bool> syncWrites{true};
+
+// What tells one state of a file from another: another program's edit changes at least one.
+struct Identity {
+    dev_t device = 0;
+    ino_t inode = 0;
+    off_t size = 0;
+    timespec modified{}, changed{};
+
+    static Identity Of(const struct stat& st) {
+        return {st.st_dev, st.st_ino, st.st_size, st.st_mtim, st.st_ctim};
+    }
+    bool operator==(const Identity& o) const {
+        return device == o.device && inode == o.inode && size == o.size &&
+               modified.tv_sec == o.modified.tv_sec && modified.tv_nsec == o.modified.tv_nsec &&
+               changed.tv_sec == o.changed.tv_sec && changed.tv_nsec == o.changed.tv_nsec;
+    }
+};
+
+timespec Now() {
+    timespec t{};
+    ::clock_gettime(CLOCK_REALTIME, &t);
+    return t;
+}
+
+// Parsed files by path, so that reading an unchanged file does not parse it again. A file
+// changed within the timestamps' granularity of the moment it was read may look unchanged to
+// stat alone; such a "racy" entry is trusted only after its text was compared again.
+class Cache {
+public:
+    std::shared_ptr<const ini::Document> Find(const std::string& path, const Identity& id) {
+        std::lock_guard<std::mutex> guard(mutex_);
+        auto it = files_.find(path);
+        if (it == files_.end() || !(it->second.id == id) || Racy(it->second)) return nullptr;
+        return it->second.doc;
+    }
+    // The cached document when the file's text is still the cached text.
+    std::shared_ptr<const ini::Document> Confirm(const std::string& path, const Identity& id,
+                                                 const std::string& text) {
+        std::lock_guard<std::mutex> guard(mutex_);
+        auto it = files_.find(path);
+        if (it == files_.end() || it->second.text != text) return nullptr;
+        it->second.id = id;
+        it->second.verified = Now();
+        return it->second.doc;
+    }
+    void Store(const std::string& path, const Identity& id, std::string text,
+               std::shared_ptr<const ini::Document> doc) {
+        std::lock_guard<std::mutex> guard(mutex_);
+        if (files_.size() >= MaxFiles && !files_.count(path)) files_.clear();
+        files_[path] = {id, Now(), std::move(text), std::move(doc)};
+    }
+
+private:
+    static constexpr std::size_t MaxFiles = 32;
+    static constexpr long MarginNs = 50'000'000;  // beyond any file system's timestamp tick
+    struct Item {
+        Identity id;
+        timespec verified;  // when the file was last seen to hold `text`
+        std::string text;
+        std::shared_ptr<const ini::Document> doc;
+    };
+    static bool Racy(const Item& item) {
+        long long modified = item.id.modified.tv_sec * 1'000'000'000LL + item.id.modified.tv_nsec;
+        long long verified = item.verified.tv_sec * 1'000'000'000LL + item.verified.tv_nsec;
+        return modified + MarginNs >= verified;
+    }
+    std::mutex mutex_;
+    std::unordered_map<std::string, Item> files_;
+};
+
+Cache& Parsed() {
+    static Cache cache;
+    return cache;
+}
+
+// Closes a descriptor when it goes out of scope.
+struct Fd {
+    int fd = -1;
+    explicit Fd(int f) : fd(f) {}
+    Fd(const Fd&) = delete;
+    Fd& operator=(const Fd&) = delete;
+    ~Fd() {
+        if (fd >= 0) ::close(fd);
+    }
+};
+
+enum class ReadResult { Absent, Read, Failed };
+
+// The whole file. Only a regular file is read: a directory, a pipe or a device in its place
+// fails (without blocking), so that it is never overwritten either.
+ReadResult ReadFile(const std::string& path, std::string& text, Identity& id, mode_t& mode) {
+    Fd file(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
+    if (file.fd < 0) return (errno == ENOENT || errno == ENOTDIR) ? ReadResult::Absent : ReadResult::Failed;
+    struct stat st;
+    if (::fstat(file.fd, &st) != 0 || !S_ISREG(st.st_mode)) return ReadResult::Failed;
+    text.clear();
+    text.resize(static_cast<std::size_t>(st.st_size));
+    std::size_t filled = 0;
+    for (;;) {
+        if (filled == text.size()) text.resize(text.size() + 4096);
+        ssize_t n = ::read(file.fd, text.data() + filled, text.size() - filled);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return ReadResult::Failed;
+        }
+        if (n == 0) break;
+        filled += static_cast<std::size_t>(n);
+    }
+    text.resize(filled);
+    id = Identity::Of(st);
+    mode = st.st_mode & 07777;
+    return ReadResult::Read;
+}
+
+std::string Resolve(const std::string& fileName) {
+    return fileName.empty() ? DefaultIniFile() : fileName;
+}
+
+std::string ConfigHome() {
+    const char* xdg = std::getenv("XDG_CONFIG_HOME");
+    if (xdg && xdg[0] == '/') return xdg;  // a relative value is ignored, as the XDG rules say
+    const char* home = std::getenv("HOME");
+    if (home && home[0]) return std::string(home) + "/.config";
+    struct passwd pw;
+    struct passwd* found = nullptr;
+    char buffer[4096];
+    if (::getpwuid_r(::getuid(), &pw, buffer, sizeof buffer, &found) == 0 && found && pw.pw_dir)
+        return std::string(pw.pw_dir) + "/.config";
+    return ".config";
+}
+
+std::string Directory(const std::string& path) {
+    std::size_t slash = path.rfind('/');
+    if (slash == std::string::npos) return ".";
+    if (slash == 0) return "/";
+    return path.substr(0, slash);
+}
+
+void MakeDirectories(const std::string& dir) {
+    for (std::size_t slash = dir.find('/', 1);; slash = dir.find('/', slash + 1)) {
+        ::mkdir(dir.substr(0, slash).c_str(), 0700);
+        if (slash == std::string::npos) return;
+    }
+}
+
+bool WriteAll(int fd, const std::string& text) {
+    std::size_t done = 0;
+    while (done < text.size()) {
+        ssize_t n = ::write(fd, text.data() + done, text.size() - done);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        done += static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
+// Replaces the file by a new one with `text`: either the old or the new file is there at any
+// moment. Gives the new file's identity.
+bool ReplaceFile(const std::string& path, const std::string& text, mode_t mode, Identity& id) {
+    std::string temporary = path + ".XXXXXX";
+    Fd file(::mkostemp(temporary.data(), O_CLOEXEC));
+    if (file.fd < 0) return false;
+    bool sync = syncWrites.load(std::memory_order_relaxed);
+    struct stat st;
+    bool ok = ::fchmod(file.fd, mode) == 0 && WriteAll(file.fd, text) &&
+              (!sync || ::fsync(file.fd) == 0) && ::rename(temporary.c_str(), path.c_str()) == 0;
+    if (!ok) {
+        ::unlink(temporary.c_str());
+        return false;
+    }
+    if (::fstat(file.fd, &st) == 0) id = Identity::Of(st);
+    if (sync) {
+        Fd dir(::open(Directory(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+        if (dir.fd >= 0) ::fsync(dir.fd);
+    }
+    return true;
+}
+
+bool ValueIsValid(const std::string& value) {
+    return value.find_first_of(std::string_view("\r\n\0", 3)) == std::string::npos;
+}
+
+}  // namespace
+
+std::string DefaultIniFile() {
+    return ConfigHome() + "/brindleworth/brindleworth.ini";
+}
+
+std::string RegistryFile() {
+    return ConfigHome() + "/brindleworth/registry.ini";
+}
+
+void SetIniSync(bool on) {
+    syncWrites.store(on, std::memory_order_relaxed);
+}
+
+bool IniNameIsValid(const std::string& name, bool isSection) {
+    std::string_view t = ini::Trim(name);
+    if (t.empty() || t.find_first_of(std::string_view("\r\n\0", 3)) != std::string_view::npos) return false;
+    if (isSection) return t.find(']') == std::string_view::npos;
+    return t.find('=') == std::string_view::npos && t.front() != ';' && t.front() != '#' && t.front() != '[';
+}
+
+std::string GETINI(const std::string& section, const std::string& entry,
+                   const std::string& defaultText, const std::string& fileName) {
+    if (!IniNameIsValid(section, true) || !IniNameIsValid(entry, false)) return defaultText;
+    std::string path = Resolve(fileName);
+    struct stat st;
+    if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return defaultText;
+    std::shared_ptr<const ini::Document> doc = Parsed().Find(path, Identity::Of(st));
+    if (!doc) {
+        std::string text;
+        Identity id;
+        mode_t mode;
+        if (ReadFile(path, text, id, mode) != ReadResult::Read) return defaultText;
+        doc = Parsed().Confirm(path, id, text);
+        if (!doc) {
+            doc = std::make_shared<const ini::Document>(ini::Document::Parse(text));
+            Parsed().Store(path, id, std::move(text), doc);
+        }
+    }
+    std::optional<std::string> value = doc->Find(section, entry);
+    return value ? *value : defaultText;
+}
+
+void PUTINI(const std::string& section, const std::string& entry,
+            const std::optional<std::string>& value, const std::string& fileName) {
+    if (!IniNameIsValid(section, true) || !IniNameIsValid(entry, false)) return;
+    if (value && !ValueIsValid(*value)) return;
+    std::string path = Resolve(fileName);
+    MakeDirectories(Directory(path));
+
+    // The lock is held from reading the file to replacing it, so that no writer works on a
+    // state another writer has already replaced.
+    Fd lock(::open((path + ".lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600));
+    if (lock.fd < 0) return;
+    while (::flock(lock.fd, LOCK_EX) != 0) {
+        if (errno != EINTR) return;
+    }
+
+    std::string text;
+    Identity id;
+    mode_t mode = 0600;
+    ReadResult read = ReadFile(path, text, id, mode);
+    if (read == ReadResult::Failed) return;
+    if (read == ReadResult::Read && ::access(path.c_str(), W_OK) != 0) return;
+    auto doc = std::make_shared<ini::Document>(ini::Document::Parse(std::move(text)));
+    bool changed = value ? doc->Set(section, entry, *value) : doc->Remove(section, entry);
+    if (!changed) return;
+    std::string written = doc->Serialize();
+    if (ReplaceFile(path, written, mode, id)) Parsed().Store(path, id, std::move(written), std::move(doc));
+}
+
+}  // namespace rt

@@ -1,0 +1,136 @@
+#include "runtime/screen.h"
+#include "runtime/window_state.h"
+
+namespace rt::input {
+namespace {
+
+using detail::Queue;
+
+Control* Usable(Window& window, int number) {
+    Control* c = window.open ? window.Find(number) : nullptr;
+    return c && c->enabled && c->visible ? c : nullptr;
+}
+
+// The radios of an option group, in definition order.
+int PlaceInGroup(const Window& window, const Control& radio) {
+    int place = 0;
+    for (const Control& c : window.controls) {
+        if (c.def->kind == ControlKind::Radio && c.parent == radio.parent) {
+            ++place;
+            if (c.number == radio.number) return place;
+        }
+    }
+    return 0;
+}
+
+// Leaving an entry the user typed into reads it first.
+void LeaveFocused(Window& window) {
+    if (Control* c = window.Find(window.focus); c && c->edited) detail::AcceptEntry(window, *c);
+}
+
+void SizeEvents(Window& window) {
+    Queue(window, {Event518});
+    Queue(window, {Event561});
+    detail::Show(window, 0);
+}
+
+}  // namespace
+
+void Press(Window& window, int control) {
+    Control* c = Usable(window, control);
+    if (!c || (c->def->kind != ControlKind::Button && c->def->kind != ControlKind::Check)) return;
+    LeaveFocused(window);
+    window.focus = control;
+    if (c->def->standardAction == StdActionClose) {
+        Queue(window, {EventCloseWindow});
+    } else {
+        Queue(window, {EventAccepted, control});
+    }
+}
+
+void SetText(Window& window, int control, const std::string& text) {
+    Control* c = Usable(window, control);
+    if (!c || c->def->kind != ControlKind::Entry) return;
+    c->shown = text;
+    c->edited = true;
+    window.focus = control;
+}
+
+void Leave(Window& window, int control) {
+    Control* c = Usable(window, control);
+    if (!c || c->def->kind != ControlKind::Entry || !c->edited) return;
+    detail::AcceptEntry(window, *c);
+}
+
+void Focus(Window& window, int control) {
+    Control* c = Usable(window, control);
+    if (!c || window.focus == control) return;
+    LeaveFocused(window);
+    window.focus = control;
+    Queue(window, {EventSelected, control});
+}
+
+void ChooseRadio(Window& window, int radio) {
+    Control* c = Usable(window, radio);
+    if (!c || c->def->kind != ControlKind::Radio) return;
+    Control* group = window.Find(c->parent);
+    if (!group) return;
+    LeaveFocused(window);
+    int place = PlaceInGroup(window, *c);
+    group->choice = place;
+    group->value.SetText(std::to_string(place));
+    window.focus = radio;
+    detail::Show(window, group->number);
+    Queue(window, {EventAccepted, group->number});
+}
+
+void PickTab(Window& window, int sheet, int tab) {
+    Control* c = Usable(window, sheet);
+    if (!c || c->def->kind != ControlKind::Sheet || tab < 1 || c->choice == tab) return;
+    int tabs = 0;
+    for (const Control& t : window.controls) tabs += t.def->kind == ControlKind::Tab && t.parent == sheet;
+    if (tab > tabs) return;
+    c->choice = tab;
+    detail::Show(window, sheet);
+    Queue(window, {EventNewSelection, sheet});
+}
+
+void CloseBox(Window& window) { Queue(window, {EventCloseWindow}); }
+
+void Key(Window& window, int control, int keycode) {
+    Control* c = Usable(window, control);
+    if (!c) return;
+    auto it = c->props.find(PropAlertKey * 256 + 255);
+    if (it == c->props.end() || TextToInteger(it->second) != keycode) return;
+    QueuedEvent e{EventAlertKey, control};
+    e.keycode = keycode;
+    Queue(window, e);
+}
+
+void Moved(Window& window, int x, int y) {
+    window.x = x;
+    window.y = y;
+    detail::Show(window, 0);
+}
+
+void Sized(Window& window, int w, int h) {
+    window.w = w;
+    window.h = h;
+    SizeEvents(window);
+}
+
+void Maximized(Window& window, bool maximized) {
+    if (window.maximized == maximized) return;
+    window.maximized = maximized;
+    SizeEvents(window);
+}
+
+void Minimized(Window& window, bool minimized) {
+    if (window.minimized == minimized) return;
+    window.minimized = minimized;
+    SizeEvents(window);
+}
+
+void ForceClose(Window& window) { CLOSEwindow(&window); }
+
+}  // namespace rt::input

@@ -1,0 +1,317 @@
+#include "runtime/values.h"
+
+#include <cctype>
+#include <cmath>
+#include <cstdio>
+#include <limits>
+
+namespace rt {
+namespace {
+
+int64_t Pow10(int n) {
+    int64_t p = 1;
+    while (n-- > 0) p *= 10;
+    return p;
+}
+
+std::string Trim(const std::string& text) {
+    std::size_t b = 0, e = text.size();
+    while (b < e && (text[b] == ' ' || text[b] == '\t')) ++b;
+    while (e > b && (text[e - 1] == ' ' || text[e - 1] == '\t')) --e;
+    return text.substr(b, e - b);
+}
+
+// A number as sign, integer digits and fraction digits, read exactly from text.
+struct DecimalText {
+    bool negative = false;
+    std::string whole;     // without leading zeros ("" for zero)
+    std::string fraction;  // as typed
+};
+
+// Reads "[-+]digits[.digits]" exactly; `all` demands that nothing follows. False: no number.
+bool ReadDecimalText(const std::string& text, bool all, DecimalText& out) {
+    std::size_t i = 0;
+    if (i < text.size() && (text[i] == '-' || text[i] == '+')) out.negative = text[i++] == '-';
+    std::size_t digits = 0;
+    while (i < text.size() && std::isdigit(static_cast<unsigned char>(text[i]))) {
+        if (!(out.whole.empty() && text[i] == '0')) out.whole += text[i];
+        ++i, ++digits;
+    }
+    if (i < text.size() && text[i] == '.') {
+        ++i;
+        while (i < text.size() && std::isdigit(static_cast<unsigned char>(text[i]))) {
+            out.fraction += text[i++];
+            ++digits;
+        }
+    }
+    if (digits == 0) return false;
+    return !all || i == text.size();
+}
+
+// Rounds the exact decimal to `places` (half away from zero) into a scaled integer.
+// False when it does not fit in `maxDigits` digits.
+bool ToScaled(const DecimalText& d, int places, int maxDigits, int64_t& scaled) {
+    std::string digits = d.whole + d.fraction.substr(0, std::min<std::size_t>(d.fraction.size(), places));
+    digits.append(places - std::min<std::size_t>(d.fraction.size(), places), '0');
+    bool roundUp = d.fraction.size() > static_cast<std::size_t>(places) && d.fraction[places] >= '5';
+    std::size_t first = digits.find_first_not_of('0');
+    digits = first == std::string::npos ? "" : digits.substr(first);
+    if (static_cast<int>(digits.size()) > std::min(maxDigits, 18)) return false;
+    int64_t v = 0;
+    for (char c : digits) v = v * 10 + (c - '0');
+    if (roundUp) ++v;
+    if (v >= Pow10(std::min(maxDigits, 18))) return false;
+    scaled = d.negative ? -v : v;
+    return true;
+}
+
+// The exact decimal text of a double, as its shortest faithful form.
+DecimalText FromDouble(double value) {
+    char buffer[64];
+    std::snprintf(buffer, sizeof buffer, "%.15g", value);
+    std::string s = buffer;
+    DecimalText d;
+    std::size_t e = s.find_first_of("eE");
+    if (e == std::string::npos) {
+        ReadDecimalText(s, false, d);
+        return d;
+    }
+    // Exponent form: spell it out in plain digits.
+    std::snprintf(buffer, sizeof buffer, "%.6f", value);
+    ReadDecimalText(buffer, false, d);
+    return d;
+}
+
+std::string ScaledToText(int64_t scaled, int places, bool trimZeros) {
+    bool negative = scaled < 0;
+    uint64_t v = negative ? 0 - static_cast<uint64_t>(scaled) : static_cast<uint64_t>(scaled);
+    std::string digits = std::to_string(v);
+    if (places > 0) {
+        if (static_cast<int>(digits.size()) <= places) digits.insert(0, places + 1 - digits.size(), '0');
+        digits.insert(digits.size() - places, ".");
+        if (trimZeros) {
+            while (digits.back() == '0') digits.pop_back();
+            if (digits.back() == '.') digits.pop_back();
+        }
+    }
+    if (negative && digits != "0") digits.insert(0, "-");
+    return digits;
+}
+
+struct NumericValue {
+    int64_t scaled = 0;
+    int places = 0;
+    bool overflow = false;
+};
+
+NumericValue ReadNumeric(const Binding& b) {
+    switch (b.type) {
+        case Binding::Type::Byte: return {*static_cast<uint8_t*>(b.address), 0, false};
+        case Binding::Type::Short: return {*static_cast<int16_t*>(b.address), 0, false};
+        case Binding::Type::UShort: return {*static_cast<uint16_t*>(b.address), 0, false};
+        case Binding::Type::Long: return {*static_cast<int32_t*>(b.address), 0, false};
+        case Binding::Type::Decimal: {
+            const Decimal& d = *static_cast<Decimal*>(b.address);
+            return {d.scaled, d.places, d.overflow};
+        }
+        default: return {};
+    }
+}
+
+// Stores an exact decimal into a numeric variable; false when it does not fit.
+bool StoreNumeric(const Binding& b, const DecimalText& d) {
+    int64_t v = 0;
+    switch (b.type) {
+        case Binding::Type::Decimal: {
+            Decimal& dec = *static_cast<Decimal*>(b.address);
+            if (!ToScaled(d, dec.places, dec.Digits(), v)) return false;
+            dec.scaled = v;
+            dec.overflow = false;
+            return true;
+        }
+        case Binding::Type::Byte:
+        case Binding::Type::Short:
+        case Binding::Type::UShort:
+        case Binding::Type::Long: {
+            DecimalText whole = d;
+            whole.fraction.clear();  // integers take the whole part
+            if (!ToScaled(whole, 0, 18, v)) return false;
+            int64_t lo = 0, hi = 0;
+            if (b.type == Binding::Type::Byte) lo = 0, hi = 255;
+            if (b.type == Binding::Type::Short) lo = -32768, hi = 32767;
+            if (b.type == Binding::Type::UShort) lo = 0, hi = 65535;
+            if (b.type == Binding::Type::Long) lo = std::numeric_limits<int32_t>::min(), hi = std::numeric_limits<int32_t>::max();
+            if (v < lo || v > hi) return false;
+            if (b.type == Binding::Type::Byte) *static_cast<uint8_t*>(b.address) = static_cast<uint8_t>(v);
+            if (b.type == Binding::Type::Short) *static_cast<int16_t*>(b.address) = static_cast<int16_t>(v);
+            if (b.type == Binding::Type::UShort) *static_cast<uint16_t*>(b.address) = static_cast<uint16_t>(v);
+            if (b.type == Binding::Type::Long) *static_cast<int32_t*>(b.address) = static_cast<int32_t>(v);
+            return true;
+        }
+        default: return false;
+    }
+}
+
+bool IsNumeric(const Binding& b) { return b.Bound() && b.type != Binding::Type::Text; }
+
+}  // namespace
+
+double Decimal::ToDouble() const { return static_cast<double>(scaled) / static_cast<double>(Pow10(places)); }
+
+void storedec(Decimal& target, double value, int size, int places) {
+    target.size = static_cast<uint8_t>(size);
+    target.places = static_cast<uint8_t>(places);
+    int64_t scaled = 0;
+    if (std::isfinite(value) && ToScaled(FromDouble(value), places, target.Digits(), scaled)) {
+        target.scaled = scaled;
+        target.overflow = false;
+    } else {
+        target.scaled = 0;
+        target.overflow = true;
+    }
+}
+
+double TextToNumber(const std::string& text) {
+    DecimalText d;
+    std::string t = Trim(text);
+    if (!ReadDecimalText(t, false, d)) return 0;
+    std::string plain = (d.negative ? "-" : "") + (d.whole.empty() ? "0" : d.whole) + "." + d.fraction + "0";
+    return std::strtod(plain.c_str(), nullptr);
+}
+
+int64_t TextToInteger(const std::string& text) {
+    DecimalText d;
+    if (!ReadDecimalText(Trim(text), false, d)) return 0;
+    if (d.whole.size() > 18) return d.negative ? std::numeric_limits<int64_t>::min() : std::numeric_limits<int64_t>::max();
+    int64_t v = d.whole.empty() ? 0 : std::stoll(d.whole);
+    return d.negative ? -v : v;
+}
+
+std::string NumberToText(double value) {
+    if (!std::isfinite(value)) return "0";
+    DecimalText d = FromDouble(value);
+    while (!d.fraction.empty() && d.fraction.back() == '0') d.fraction.pop_back();
+    std::string s = d.whole.empty() ? "0" : d.whole;
+    if (!d.fraction.empty()) s += "." + d.fraction;
+    if (d.negative && s != "0") s.insert(0, "-");
+    return s;
+}
+
+std::string Binding::Text() const {
+    if (!Bound()) return "";
+    if (type == Type::Text) return *static_cast<std::string*>(address);
+    NumericValue n = ReadNumeric(*this);
+    return n.overflow ? "0" : ScaledToText(n.scaled, n.places, true);
+}
+
+void Binding::SetText(const std::string& text) const {
+    if (!Bound()) return;
+    if (type == Type::Text) {
+        *static_cast<std::string*>(address) = text;
+        return;
+    }
+    DecimalText d;
+    if (!ReadDecimalText(Trim(text), false, d)) d = DecimalText{};
+    if (!StoreNumeric(*this, d)) StoreNumeric(*this, DecimalText{});  // out of range: 0
+}
+
+void Binding::Assign(const Binding& from) const { SetText(from.Text()); }
+
+Picture Picture::Parse(const std::string& text) {
+    Picture p;
+    std::size_t i = 0;
+    if (i < text.size() && text[i] == '@') ++i;
+    if (i >= text.size()) return p;
+    char kind = static_cast<char>(std::tolower(static_cast<unsigned char>(text[i++])));
+    auto number = [&] {
+        int v = 0;
+        while (i < text.size() && std::isdigit(static_cast<unsigned char>(text[i]))) v = v * 10 + (text[i++] - '0');
+        return v;
+    };
+    if (kind == 's') {
+        p.width = number();
+        return p;
+    }
+    if (kind != 'n') return p;
+    p.kind = Kind::Number;
+    for (; i < text.size() && !std::isdigit(static_cast<unsigned char>(text[i])); ++i) {
+        if (text[i] == '-') p.sign = true;
+        if (text[i] == '_') p.grouping = false;
+    }
+    p.width = number();
+    if (i < text.size() && text[i] == '.') {
+        ++i;
+        p.places = number();
+    }
+    return p;
+}
+
+std::string Format(const Picture& picture, const Binding& value) {
+    if (picture.kind == Picture::Kind::Text || !IsNumeric(value)) {
+        std::string t = value.Text();
+        if (picture.width > 0 && static_cast<int>(t.size()) > picture.width) t.resize(picture.width);
+        return t;
+    }
+    NumericValue n = ReadNumeric(value);
+    std::string hashes(picture.width > 0 ? picture.width : 1, '#');
+    if (n.overflow || (n.scaled < 0 && !picture.sign)) return hashes;
+    // Rescale to the picture's places, rounding half away from zero.
+    int64_t v = n.scaled;
+    if (n.places > picture.places) {
+        int64_t div = Pow10(n.places - picture.places);
+        int64_t q = v / div, r = v % div;
+        if (2 * (r < 0 ? -r : r) >= div) q += v < 0 ? -1 : 1;
+        v = q;
+    } else if (n.places < picture.places) {
+        v *= Pow10(picture.places - n.places);
+    }
+    std::string text = ScaledToText(v, picture.places, false);
+    bool negative = !text.empty() && text[0] == '-';
+    if (negative) text.erase(0, 1);
+    std::size_t point = text.find('.');
+    std::string whole = text.substr(0, point), rest = point == std::string::npos ? "" : text.substr(point);
+    if (picture.grouping) {
+        for (int at = static_cast<int>(whole.size()) - 3; at > 0; at -= 3) whole.insert(at, ",");
+    }
+    text = (negative ? "-" : "") + whole + rest;
+    if (picture.width > 0 && static_cast<int>(text.size()) > picture.width) return hashes;
+    return text;
+}
+
+bool Deformat(const Picture& picture, const std::string& text, const Binding& value) {
+    if (!value.Bound()) return false;
+    if (picture.kind == Picture::Kind::Text || !IsNumeric(value)) {
+        std::string t = text;
+        if (picture.width > 0 && static_cast<int>(t.size()) > picture.width) t.resize(picture.width);
+        value.SetText(t);
+        return true;
+    }
+    std::string t = Trim(text);
+    std::string plain;
+    for (char c : t) {
+        if (c != ',') plain += c;  // the grouping character may be typed or pasted
+    }
+    if (plain.empty()) plain = "0";  // a cleared field reads as zero
+    DecimalText d;
+    if (!ReadDecimalText(plain, true, d)) return false;
+    if (d.negative && !picture.sign) return false;
+    if (static_cast<int>(d.fraction.size()) > picture.places) return false;
+    // The value must show under the picture and fit the variable.
+    Decimal probe(9, static_cast<uint8_t>(picture.places));
+    if (!StoreNumeric(Binding(probe), d)) return false;
+    if (Format(picture, Binding(probe)).find('#') != std::string::npos) return false;
+    // An integer variable cannot take typed decimals other than zeros.
+    if (value.type != Binding::Type::Decimal && d.fraction.find_first_not_of('0') != std::string::npos) return false;
+    return StoreNumeric(value, d);
+}
+
+Binding WHAT(const RecordRef& record, int n) {
+    Binding b;
+    if (!record.address || !record.layout || n < 1 || n > static_cast<int>(record.layout->size())) return b;
+    const FieldDesc& f = (*record.layout)[n - 1];
+    b.type = f.type;
+    b.address = static_cast<char*>(record.address) + f.offset;
+    return b;
+}
+
+}  // namespace rt

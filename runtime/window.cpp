@@ -1,0 +1,280 @@
+#include <climits>
+#include <map>
+#include <mutex>
+
+#include "runtime/screen.h"
+#include "runtime/window_state.h"
+
+namespace rt {
+namespace detail {
+
+ThreadWindows& ThisThread() {
+    thread_local ThreadWindows state;
+    return state;
+}
+
+void Show(Window& window, int control) { CurrentScreen().Changed(window, control); }
+
+bool IsVariable(ControlKind kind) {
+    return kind == ControlKind::Option || kind == ControlKind::Entry || kind == ControlKind::Check;
+}
+
+}  // namespace detail
+
+using detail::ForControls;
+using detail::Show;
+
+namespace {
+
+std::mutex definitionsMutex;
+std::map<std::string, const WindowDef*>& Definitions() {
+    static std::map<std::string, const WindowDef*> definitions;
+    return definitions;
+}
+std::string DefinitionKey(const std::string& module, const std::string& label) { return module + "\n" + label; }
+
+int Key(int prop, int index) { return prop * 256 + index; }
+
+std::string Flag(bool on) { return on ? "1" : ""; }
+
+// A position or size the program sets; the unset placement value leaves the window as it is.
+bool ReadCoordinate(const std::string& value, int& out) {
+    int64_t v = TextToInteger(value);
+    if (v <= INT_MIN || v > INT_MAX) return false;
+    out = static_cast<int>(v);
+    return true;
+}
+
+}  // namespace
+
+int KindNumber(ControlKind kind) {
+    switch (kind) {
+        case ControlKind::Prompt: return 1;
+        case ControlKind::Entry: return 2;
+        case ControlKind::Button: return 3;
+        case ControlKind::Option: return 4;
+        case ControlKind::Radio: return 5;
+        case ControlKind::Sheet: return 10;
+        case ControlKind::Tab: return 11;
+        case ControlKind::List: return 37;
+        case ControlKind::Image: return 9;
+        case ControlKind::Line: return 13;
+        case ControlKind::Check: return 6;
+    }
+    return 0;
+}
+
+void RegisterWindowDefinition(const WindowDef& definition) {
+    std::lock_guard<std::mutex> guard(definitionsMutex);
+    Definitions()[DefinitionKey(definition.module, definition.label)] = &definition;
+}
+
+const WindowDef* FindWindowDefinition(const std::string& module, const std::string& label) {
+    std::lock_guard<std::mutex> guard(definitionsMutex);
+    auto it = Definitions().find(DefinitionKey(module, label));
+    return it == Definitions().end() ? nullptr : it->second;
+}
+
+Control* Window::Find(int number) {
+    for (Control& c : controls) {
+        if (c.number == number) return &c;
+    }
+    return nullptr;
+}
+const Control* Window::Find(int number) const { return const_cast<Window*>(this)->Find(number); }
+
+Window* pwopen(const std::string& module, const std::string& label, std::vector<Binding> bindings) {
+    const WindowDef* def = FindWindowDefinition(module, label);
+    if (!def) return nullptr;
+    auto* window = new Window();
+    window->def = def;
+    window->caption = def->caption;
+    window->x = def->x == Default ? 0 : def->x;
+    window->y = def->y == Default ? 0 : def->y;
+    window->w = def->w == Default ? 200 : def->w;
+    window->h = def->h == Default ? 100 : def->h;
+    std::size_t nextBinding = 0;
+    int position = 0;
+    for (const ControlDef& cd : def->controls) {
+        Control c;
+        c.def = &cd;
+        c.number = cd.number != 0 ? cd.number : ++position;
+        if (cd.number != 0) position = cd.number;
+        c.parent = cd.parent;
+        c.visible = !cd.hidden;
+        if (cd.kind == ControlKind::Entry) c.picture = Picture::Parse(cd.text);
+        if (cd.kind != ControlKind::Entry) c.shown = cd.text;
+        if (detail::IsVariable(cd.kind) && nextBinding < bindings.size()) c.value = bindings[nextBinding++];
+        if (cd.kind == ControlKind::Sheet) c.choice = 1;
+        window->controls.push_back(std::move(c));
+    }
+    return window;
+}
+
+void OPENwindow(Window* window) {
+    if (!window || window->open) return;
+    window->open = true;
+    window->thread = THREAD();
+    window->idleWaits = 0;
+    detail::ThisThread().open.push_back(window);
+    DISPLAY(0);
+    CurrentScreen().Opened(*window);
+    detail::Queue(*window, {EventOpenWindow});
+    detail::Queue(*window, {EventGainFocus});
+}
+
+void OPENowned(Window* window, Window* owner) {
+    if (window) window->owner = owner;
+    OPENwindow(window);
+}
+
+void CLOSEwindow(Window* window) {
+    if (!window || !window->open) return;
+    window->open = false;
+    window->queue.clear();
+    std::erase(detail::ThisThread().open, window);
+    CurrentScreen().Closed(*window);
+}
+
+void freewindow(Window*& window) {
+    if (!window) return;
+    CLOSEwindow(window);
+    for (detail::LoopFrame& frame : detail::ThisThread().loops) {
+        if (frame.window == window) frame.window = nullptr, frame.over = true;
+    }
+    delete window;
+    window = nullptr;
+}
+
+Window* TargetWindow() {
+    auto& open = detail::ThisThread().open;
+    return open.empty() ? nullptr : open.back();
+}
+
+void DISPLAY(int control, int last) {
+    Window* w = TargetWindow();
+    if (!w) return;
+    ForControls(*w, control, last, [&](Control& c) {
+        if (!c.value.Bound()) return;
+        if (c.def->kind == ControlKind::Entry) {
+            c.shown = Format(c.picture, c.value);
+            c.edited = false;
+        } else if (c.def->kind == ControlKind::Option || c.def->kind == ControlKind::Check) {
+            c.choice = static_cast<int>(TextToInteger(c.value.Text()));
+        }
+        Show(*w, c.number);
+    });
+}
+
+static void SetState(int control, int last, bool Control::*field, bool on) {
+    Window* w = TargetWindow();
+    if (!w) return;
+    ForControls(*w, control, last, [&](Control& c) {
+        c.*field = on;
+        Show(*w, c.number);
+    });
+}
+
+void ENABLE(int control, int last) { SetState(control, last, &Control::enabled, true); }
+void DISABLE(int control, int last) { SetState(control, last, &Control::enabled, false); }
+void UNHIDE(int control, int last) { SetState(control, last, &Control::visible, true); }
+void HIDE(int control, int last) { SetState(control, last, &Control::visible, false); }
+
+int CHOICE(int control) {
+    Window* w = TargetWindow();
+    const Control* c = w ? w->Find(control) : nullptr;
+    return c ? c->choice : 0;
+}
+
+void BEEP(int, int) { CurrentScreen().Beep(); }
+void SETCURSOR(int) {}
+void PushBind(int) {}
+void PopBind() {}
+void UNREGISTEREVENT(int, void*, void*, int, int, int, int) {}
+
+std::string GetPropS(Window* window, int prop, int control, int index) {
+    Window* w = window ? window : TargetWindow();
+    if (!w) return "";
+    if (control == 0) {
+        switch (prop) {
+            case PropText: return w->caption;
+            case PropXPos: return std::to_string(w->x);
+            case PropYPos: return std::to_string(w->y);
+            case PropWidth: return std::to_string(w->w);
+            case PropHeight: return std::to_string(w->h);
+            case PropResizable: return Flag(w->def && w->def->resizable);
+            case PropMinimized: return Flag(w->minimized);
+            case PropMaximized: return Flag(w->maximized);
+            case PropCompleting: return Flag(w->completing);
+            default: break;
+        }
+    }
+    Control* c = control == 0 ? nullptr : w->Find(control);
+    if (control != 0 && !c) return "";
+    if (c) {
+        auto it = c->props.find(Key(prop, index));
+        if (it != c->props.end()) return it->second;
+        switch (prop) {
+            case PropText: return c->def->kind == ControlKind::Entry ? c->def->text : c->shown;
+            case PropKind: return std::to_string(KindNumber(c->def->kind));
+            case PropDefault: return Flag(c->def->isDefault);
+            case PropListColumns: {
+                if (c->def->kind != ControlKind::List) return "0";
+                // Columns are separated by "|"; a trailing "|" ends the last one.
+                const std::string& f = c->def->format;
+                if (f.empty()) return "0";
+                int columns = 1;
+                for (char ch : f) columns += ch == '|';
+                if (f.back() == '|') --columns;
+                return std::to_string(columns);
+            }
+            default: return "";
+        }
+    }
+    return "";
+}
+
+void SetPropS(Window* window, int prop, const std::string& value, int control, int index) {
+    Window* w = window ? window : TargetWindow();
+    if (!w) return;
+    if (control == 0) {
+        switch (prop) {
+            case PropText: w->caption = value; break;
+            case PropXPos: ReadCoordinate(value, w->x); break;
+            case PropYPos: ReadCoordinate(value, w->y); break;
+            case PropWidth: ReadCoordinate(value, w->w); break;
+            case PropHeight: ReadCoordinate(value, w->h); break;
+            case PropMinimized: w->minimized = TextToInteger(value) != 0; break;
+            case PropMaximized: w->maximized = TextToInteger(value) != 0; break;
+            default: return;
+        }
+        Show(*w, 0);
+        return;
+    }
+    Control* c = w->Find(control);
+    if (!c) return;
+    if (prop == PropText && c->def->kind != ControlKind::Entry) {
+        c->shown = value;
+    } else {
+        c->props[Key(prop, index)] = value;
+    }
+    Show(*w, control);
+}
+
+void* GetPropV(Window* window, int prop, int control) {
+    Window* w = window ? window : TargetWindow();
+    Control* c = w ? w->Find(control) : nullptr;
+    if (!c) return nullptr;
+    auto it = c->refs.find(prop);
+    return it == c->refs.end() ? nullptr : it->second;
+}
+
+void SetPropV(Window* window, int prop, void* value, int control) {
+    Window* w = window ? window : TargetWindow();
+    Control* c = w ? w->Find(control) : nullptr;
+    if (!c) return;
+    c->refs[prop] = value;
+    Show(*w, control);
+}
+
+}  // namespace rt

@@ -1,0 +1,37 @@
+// The window core's per-thread state, shared by its source files (internal to the runtime).
+#pragma once
+
+#include <vector>
+
+#include "runtime/window.h"
+
+namespace rt::detail {
+
+struct LoopFrame {
+    Window* window = nullptr;
+    QueuedEvent current;
+    bool over = false;
+};
+
+struct ThreadWindows {
+    std::vector<Window*> open;      // open windows of this thread, oldest first
+    std::vector<LoopFrame> loops;   // running event loops, innermost last
+    int keycode = 0;
+};
+
+ThreadWindows& ThisThread();
+void Queue(Window& window, const QueuedEvent& event, bool front = false);
+void Show(Window& window, int control);  // tells the screen; control 0: the window
+// Reads an entry's text by its picture into its variable: event 1, or 26 when it cannot be read.
+void AcceptEntry(Window& window, Control& control);
+bool IsVariable(ControlKind kind);
+// Control numbers first..last (last 0: first alone; first 0: every control).
+template <class Action>
+void ForControls(Window& window, int first, int last, Action action) {
+    for (Control& c : window.controls) {
+        bool in = first == 0 || (last == 0 ? c.number == first : c.number >= first && c.number <= last);
+        if (in) action(c);
+    }
+}
+
+}  // namespace rt::detail

@@ -1,0 +1,84 @@
+#include "runtime/values.h"
+
+#include <gtest/gtest.h>
+
+using namespace rt;
+
+TEST(TextToNumber, ReadsANumberFromTheStartAndGivesZeroOtherwise) {
+    struct Case { const char* text; double value; };
+    for (Case c : {Case{"  12  ", 12}, {"-3.5", -3.5}, {"+7", 7}, {"12abc", 12}, {"abc", 0}, {"", 0},
+                   {".5", 0.5}, {"1.2.3", 1.2}, {"-", 0}, {"Yes", 0}}) {
+        EXPECT_DOUBLE_EQ(TextToNumber(c.text), c.value) << c.text;
+    }
+    EXPECT_EQ(TextToInteger("-2147483648"), -2147483648LL);
+    EXPECT_EQ(TextToInteger("99999999999999999999999"), INT64_MAX);
+}
+
+TEST(TextToNumber, AValuesOwnTextConvertsBackToTheSameValue) {
+    for (double v : {0.0, 1.0, -1.0, 0.25, 23.75, 112.0, -2147483648.0, 1234567.125}) {
+        EXPECT_DOUBLE_EQ(TextToNumber(NumberToText(v)), v) << NumberToText(v);
+    }
+    int32_t l = -42;
+    Binding(l).SetText(Binding(l).Text());
+    EXPECT_EQ(l, -42);
+    uint8_t b = 0;
+    Binding(b).SetText("300");  // does not fit a byte
+    EXPECT_EQ(b, 0);
+}
+
+TEST(Storedec, RoundsHalfAwayFromZeroAndFlagsOverflow) {
+    struct Case { double value; int64_t scaled; bool overflow; };
+    for (Case c : {Case{250.0, 25000, false}, {1.005, 101, false}, {-1.005, -101, false}, {0.125, 13, false},
+                   {-0.125, -13, false}, {99999.99, 9999999, false}, {99999.995, 0, true}, {-100000, 0, true},
+                   {1e300, 0, true}}) {
+        Decimal d;
+        storedec(d, c.value, 4, 2);
+        EXPECT_EQ(d.overflow, c.overflow) << c.value;
+        if (!c.overflow) EXPECT_EQ(d.scaled, c.scaled) << c.value;
+    }
+}
+
+TEST(Pictures, FormatNumbersWithGroupingAndHashesWhenTheyDoNotFit) {
+    Picture whole = Picture::Parse("n-14"), money = Picture::Parse("n-10.2");
+    int32_t l = 1234567;
+    EXPECT_EQ(Format(whole, Binding(l)), "1,234,567");
+    l = -5;
+    EXPECT_EQ(Format(whole, Binding(l)), "-5");
+    Decimal fee;
+    storedec(fee, 336, 4, 2);
+    EXPECT_EQ(Format(money, Binding(fee)), "336.00");
+    storedec(fee, -99999.99, 4, 2);
+    EXPECT_EQ(Format(money, Binding(fee)), "-99,999.99");
+    storedec(fee, 123456, 4, 2);
+    EXPECT_EQ(Format(money, Binding(fee)), "##########");
+    EXPECT_EQ(Format(Picture::Parse("n3"), Binding(l)), "###");  // no sign in the picture
+}
+
+TEST(Pictures, ReadTypedTextOrRefuseItLeavingTheVariable) {
+    Picture whole = Picture::Parse("n-14");
+    struct Case { const char* text; bool read; int32_t value; };
+    for (Case c : {Case{"3", true, 3}, {" 1,000 ", true, 1000}, {"-12", true, -12}, {"", true, 0},
+                   {"abc", false, 7}, {"--1", false, 7}, {"1.5", false, 7}, {"1.0", false, 7}, {"1e5", false, 7},
+                   {"99999999999", false, 7}, {"2147483647", true, 2147483647}, {"2147483648", false, 7},
+                   {"1 2", false, 7}}) {
+        int32_t v = 7;
+        EXPECT_EQ(Deformat(whole, c.text, Binding(v)), c.read) << c.text;
+        EXPECT_EQ(v, c.value) << c.text;
+    }
+    Decimal d;
+    EXPECT_TRUE(Deformat(Picture::Parse("n-10.2"), "12.5", Binding(d)));
+    EXPECT_EQ(d.scaled, 1250);
+    EXPECT_FALSE(Deformat(Picture::Parse("n-10.2"), "1.234", Binding(d)));
+    EXPECT_EQ(d.scaled, 1250);
+}
+
+TEST(Records, FieldByPositionAndTypedAssignment) {
+    struct Rec { int32_t a; uint8_t b; } live{5, 9}, saved{0, 0};
+    static const std::vector<FieldDesc> layout{{Binding::Type::Long, offsetof(Rec, a)},
+                                               {Binding::Type::Byte, offsetof(Rec, b)}};
+    RecordRef l{&live, &layout, sizeof live}, s{&saved, &layout, sizeof saved};
+    WHAT(s, 2).Assign(WHAT(l, 2));
+    EXPECT_EQ(saved.b, 9);
+    EXPECT_FALSE(WHAT(l, 3).Bound());
+    EXPECT_FALSE(WHAT(l, 0).Bound());
+}

@@ -1,0 +1,234 @@
+#include "runtime/window.h"
+
+#include <gtest/gtest.h>
+
+#include "runtime/headless/headless_screen.h"
+#include "runtime/messagebox.h"
+
+using namespace rt;
+using H = HeadlessScreen;
+
+namespace {
+
+// 1 prompt, 2 entry, 3 OK, 4 Close (standard action 15), 5 group, 6-7 radios, 8 sheet, 9 tab, 10 entry, 11 tab, 12 entry
+const WindowDef& TestWindow() {
+    static const WindowDef def = [] {
+        WindowDef d;
+        d.module = "test";
+        d.label = "W";
+        d.caption = "Test";
+        d.w = 100;
+        d.h = 80;
+        d.controls = {
+            {.name = "?PROMPT", .kind = ControlKind::Prompt, .text = "Hello"},
+            {.name = "?QTY", .kind = ControlKind::Entry, .text = "n-14"},
+            {.name = "?OK", .kind = ControlKind::Button, .text = "&Ok"},
+            {.name = "?CLOSE", .kind = ControlKind::Button, .text = "&Close", .standardAction = StdActionClose},
+            {.name = "?M", .kind = ControlKind::Option, .text = "M"},
+            {.name = "?M:1", .kind = ControlKind::Radio, .text = "1", .parent = 5},
+            {.name = "?M:2", .kind = ControlKind::Radio, .text = "2", .parent = 5},
+            {.name = "?SHEET", .kind = ControlKind::Sheet},
+            {.name = "?T1", .kind = ControlKind::Tab, .text = "T1", .parent = 8},
+            {.name = "?A", .kind = ControlKind::Entry, .text = "n-14", .parent = 9},
+            {.name = "?T2", .kind = ControlKind::Tab, .text = "T2", .parent = 8},
+            {.name = "?B", .kind = ControlKind::Entry, .text = "n-14", .parent = 11},
+        };
+        return d;
+    }();
+    return def;
+}
+
+struct Seen {
+    int event, field;
+};
+
+// Runs the raw loop of the newest window, answering each event with `answer(event)`.
+std::vector<Seen> RunLoop(std::function<int(int)> answer = nullptr) {
+    std::vector<Seen> seen;
+    StartEventLoop();
+    do {
+        seen.push_back({EVENT(), FIELD()});
+    } while (!EndEventLoop(answer ? answer(EVENT()) : 0));
+    return seen;
+}
+
+class WindowCore : public ::testing::Test {
+protected:
+    void SetUp() override { RegisterWindowDefinition(TestWindow()); }
+    H screen;
+    int32_t qty = 0, a = 0, b = 0;
+    uint8_t method = 0;
+    Window* Prepare() { return pwopen("test", "W", {Binding(qty), Binding(method), Binding(a), Binding(b)}); }
+};
+
+}  // namespace
+
+TEST_F(WindowCore, OpensWithOpenAndFocusThenTheCloseButtonEndsTheLoop) {
+    Window* w = Prepare();
+    ASSERT_NE(w, nullptr);
+    OPENwindow(w);
+    screen.Then(H::Press(3)).Then(H::Press(4));
+    auto seen = RunLoop();
+    ASSERT_EQ(seen.size(), 4u);
+    EXPECT_EQ(seen[0].event, EventOpenWindow);
+    EXPECT_EQ(seen[1].event, EventGainFocus);
+    EXPECT_EQ(seen[2].event, EventAccepted);
+    EXPECT_EQ(seen[2].field, 3);
+    EXPECT_EQ(seen[3].event, EventCloseWindow);
+    EXPECT_FALSE(w->open);
+    freewindow(w);
+    EXPECT_EQ(w, nullptr);
+}
+
+TEST_F(WindowCore, AConsumedCloseLeavesTheWindowOpenAndAnExhaustedScriptStillEndsIt) {
+    Window* w = Prepare();
+    OPENwindow(w);
+    int closes = 0;
+    auto seen = RunLoop([&](int e) { return e == EventCloseWindow && ++closes < 3 ? 1 : 0; });
+    EXPECT_EQ(closes, 3);  // refused twice, then let through
+    EXPECT_FALSE(w->open);
+    // A window that refuses every close is still closed once the screen gives up on it.
+    Window* stubborn = Prepare();
+    OPENwindow(stubborn);
+    RunLoop([](int e) { return e == EventCloseWindow ? 1 : 0; });
+    EXPECT_FALSE(stubborn->open);
+    freewindow(w);
+    freewindow(stubborn);
+}
+
+TEST_F(WindowCore, TypedTextIsStoredByThePictureOrRejected) {
+    Window* w = Prepare();
+    OPENwindow(w);
+    screen.Play({H::Type(2, "1,234"), H::Type(2, "abc"), H::Look([&](Window& win) {
+                     EXPECT_EQ(qty, 1234);  // refused text leaves the variable
+                     EXPECT_EQ(H::Text(win, 2), "abc");
+                 })});
+    auto seen = RunLoop();
+    std::vector<int> events;
+    for (auto s : seen) events.push_back(s.event);
+    EXPECT_EQ(events, (std::vector<int>{EventOpenWindow, EventGainFocus, EventSelected, EventAccepted,
+                                         EventRejected, EventCloseWindow}));
+    freewindow(w);
+}
+
+TEST_F(WindowCore, RadiosStoreTheirPlaceAndTabsSelectAndHide) {
+    Window* w = Prepare();
+    OPENwindow(w);
+    screen.Play({H::Choose(7), H::PickTab(8, 2), H::Look([&](Window& win) {
+                     EXPECT_EQ(method, 2);
+                     EXPECT_EQ(CHOICE(5), 2);
+                     EXPECT_EQ(CHOICE(8), 2);
+                     EXPECT_FALSE(H::Visible(win, 10));
+                     EXPECT_TRUE(H::Visible(win, 12));
+                     SELECT(10);  // a control on a hidden tab shows its tab
+                     EXPECT_EQ(CHOICE(8), 1);
+                     EXPECT_EQ(FOCUS(), 10);
+                 })});
+    auto seen = RunLoop();
+    EXPECT_EQ(seen[2].event, EventAccepted);
+    EXPECT_EQ(seen[2].field, 5);
+    EXPECT_EQ(seen[3].event, EventNewSelection);
+    EXPECT_EQ(seen[3].field, 8);
+    freewindow(w);
+}
+
+TEST_F(WindowCore, CompletionReadsEveryEntryThenDelivers549) {
+    Window* w = Prepare();
+    OPENwindow(w);
+    screen.Play({H::SetText(2, "5"), H::SetText(10, "6"), H::Look([](Window&) { SELECT(0); })});
+    std::string completingAt549;
+    StartEventLoop();
+    std::vector<int> fields;
+    do {
+        if (EVENT() == EventAccepted) {
+            fields.push_back(FIELD());
+            EXPECT_EQ(GetPropS(nullptr, PropCompleting), "1");
+        }
+        if (EVENT() == EventCompleted) completingAt549 = GetPropS(nullptr, PropCompleting);
+    } while (!EndEventLoop(0));
+    EXPECT_EQ(fields, (std::vector<int>{2, 10, 12}));
+    EXPECT_EQ(completingAt549, "");
+    EXPECT_EQ(qty, 5);
+    EXPECT_EQ(a, 6);
+    freewindow(w);
+}
+
+TEST_F(WindowCore, PostedEventsGoToTheWindowsOwnLoopFrontFirst) {
+    Window* w = Prepare();
+    OPENwindow(w);
+    POST(600);
+    POST(601, 3, 0, 1);
+    POST(602, 0, 99);  // another thread's: not reachable
+    auto seen = RunLoop();
+    EXPECT_EQ(seen[0].event, 601);
+    EXPECT_EQ(seen[0].field, 3);
+    EXPECT_EQ(seen[1].event, EventOpenWindow);
+    EXPECT_EQ(seen[3].event, 600);
+    freewindow(w);
+    POST(603);  // no window: nothing happens
+}
+
+TEST_F(WindowCore, ANestedWindowRunsItsOwnLoopAndTheOuterEventComesBack) {
+    Window* outer = Prepare();
+    OPENwindow(outer);
+    Window* inner = nullptr;
+    screen.Play({H::Press(3), H::Type(2, "9"), H::Press(4)});
+    StartEventLoop();
+    std::vector<int> innerEvents;
+    do {
+        if (EVENT() == EventAccepted && FIELD() == 3 && !inner) {
+            inner = Prepare();
+            OPENwindow(inner);
+            EXPECT_EQ(TargetWindow(), inner);
+            StartEventLoop();
+            do innerEvents.push_back(EVENT());
+            while (!EndEventLoop(0));
+            EXPECT_EQ(EVENT(), EventAccepted);  // the outer event is current again
+            EXPECT_EQ(FIELD(), 3);
+            EXPECT_EQ(TargetWindow(), outer);
+        }
+    } while (!EndEventLoop(0));
+    EXPECT_EQ(innerEvents.back(), EventCloseWindow);
+    EXPECT_EQ(qty, 9);  // typed into the inner window, bound to the same variable
+    freewindow(inner);
+    freewindow(outer);
+}
+
+TEST_F(WindowCore, PropertiesPlacementAndUnknownControls) {
+    Window* w = Prepare();
+    OPENwindow(w);
+    SetPropS(w, PropXPos, "40");
+    SetPropS(w, PropXPos, "-2147483648");  // the unset value leaves the position
+    EXPECT_EQ(GetPropS(w, PropXPos), "40");
+    EXPECT_EQ(GetPropS(w, PropResizable), "");
+    SetPropS(w, PropMaximized, "1");
+    EXPECT_EQ(GetPropS(w, PropMaximized), "1");
+    EXPECT_EQ(GetPropS(w, PropKind, 2), std::to_string(KindNumber(ControlKind::Entry)));
+    SetPropS(w, PropAlertKey, "77", 2, 255);
+    EXPECT_EQ(GetPropS(w, PropAlertKey, 2, 255), "77");
+    EXPECT_EQ(GetPropS(w, PropText, 99), "");
+    SetPropS(w, PropText, "x", 99);
+    SELECT(99);
+    DISPLAY(99);
+    DISABLE(99);
+    EXPECT_EQ(CHOICE(99), 0);
+    EXPECT_EQ(pwopen("test", "nothing", {}), nullptr);
+    screen.Then(H::Key(2, 76)).Then(H::Key(2, 77));
+    auto seen = RunLoop();
+    EXPECT_EQ(seen[2].event, EventAlertKey);
+    EXPECT_EQ(KEYCODE(), 77);
+    freewindow(w);
+}
+
+TEST(MessageBoxes, AnswerFromTheQueueElseTheDefaultAndKeepTheText) {
+    H screen;
+    screen.Answer(ButtonNo);
+    EXPECT_EQ(MessageBox("a|b", "T", StockIcon3, ButtonYes + ButtonNo, ButtonYes), ButtonNo);
+    EXPECT_EQ(MessageBox("c", "T", "", 0, 0), ButtonOk);                        // no buttons: OK
+    EXPECT_EQ(MessageBox("d", "T", "", ButtonYes + ButtonNo, ButtonCancel), ButtonYes);  // default outside the set
+    auto boxes = screen.Boxes();
+    ASSERT_EQ(boxes.size(), 3u);
+    EXPECT_EQ(boxes[0].text, "a|b");
+    EXPECT_EQ(StockIconNumber(boxes[0].icon), 3);
+    EXPECT_EQ(boxes[1].buttons, ButtonOk);
+}
