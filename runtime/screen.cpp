@@ -14,7 +14,6 @@ public:
     void Changed(Window&, int) override {}
     void WaitForInput(Window& window) override {
         // One close request; a window that refuses it is closed regardless.
-        if (window.idleWaits > 0 || window.queue.empty() == false) return;
         thread_local const Window* asked = nullptr;
         if (asked == &window) {
             asked = nullptr;
