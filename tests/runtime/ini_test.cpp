@@ -1,0 +1,224 @@
+// INI access: reading malformed files, writes that keep every other line, unsafe names, places
+// that cannot be written, edits by other programs, and configparser on both sides.
+#include <sys/stat.h>
+
+#include <optional>
+
+#include "runtime/settings.h"
+#include "tests/runtime/ini_test_support.h"
+
+namespace {
+
+using brwtest::ReadText;
+using brwtest::RunPython;
+using brwtest::WriteText;
+
+const std::string Absent = "<absent>";
+
+// A literal with its NUL bytes.
+template <std::size_t N>
+std::string Bytes(const char (&text)[N]) {
+    return std::string(text, N - 1);
+}
+
+class IniTest : public brwtest::TempConfigTest {};
+
+TEST_F(IniTest, EmptyFileNameSelectsTheProgramsFileAndCreatesItsDirectories) {
+    rt::PUTINI("Main", "XPos", "10", "");
+    EXPECT_EQ(rt::DefaultIniFile(), ConfigDir() + "/brindleworth.ini");
+    EXPECT_EQ(rt::RegistryFile(), ConfigDir() + "/registry.ini");
+    EXPECT_EQ(ReadText(ConfigDir() + "/brindleworth.ini"), "[Main]\nXPos=10\n");
+    EXPECT_EQ(rt::GETINI("Main", "XPos", Absent, ""), "10");
+}
+
+struct ReadCase {
+    const char* name;
+    std::string text;
+    std::string section, entry;
+    std::string expected;
+};
+
+TEST_F(IniTest, ReadsMalformedFilesAsWellAsItCan) {
+    const std::string megabyte(1 << 20, 'x');
+    const ReadCase cases[] = {
+        {"case and blanks", "[Main]\n  xpos =  12  \n", "MAIN", " XPos ", "12"},
+        {"double quotes", "[s]\nk=\" a b \"\n", "s", "k", " a b "},
+        {"single quotes", "[s]\nk='x'\n", "s", "k", "x"},
+        {"unmatched quote", "[s]\nk=\"x\n", "s", "k", "\"x"},
+        {"equals in value", "[s]\nk=a=b\n", "s", "k", "a=b"},
+        {"line without =", "[s]\nk\n", "s", "k", Absent},
+        {"comments", "[s]\n;k=1\n#k=2\nk=3\n", "s", "k", "3"},
+        {"entry twice", "[s]\nk=1\nk=2\n", "s", "k", "1"},
+        {"section twice, first", "[s]\nk=1\n[t]\n[s]\nk=2\nj=3\n", "s", "k", "1"},
+        {"section twice, second ignored", "[s]\nk=1\n[t]\n[s]\nk=2\nj=3\n", "s", "j", Absent},
+        {"CRLF", "[s]\r\nk=v\r\n", "s", "k", "v"},
+        {"byte order mark", "\xEF\xBB\xBF[s]\nk=v\n", "s", "k", "v"},
+        {"header without ]", "[s]\nk=1\n[t\nj=2\n", "s", "j", Absent},
+        {"header with text after ]", "[ s ] tail\nk=v\n", "s", "k", "v"},
+        {"NUL and binary", Bytes("[s]\n\x01\xff\n\0=\0\nk=a\0b\n"), "s", "k", Bytes("a\0b")},
+        {"megabyte line", "[s]\n" + megabyte + "\nk=v\n", "s", "k", "v"},
+        {"megabyte value", "[s]\nk=" + megabyte + "\n", "s", "k", megabyte},
+        {"before any section", "k=v\n[s]\n", "s", "k", Absent},
+        {"empty file", "", "s", "k", Absent},
+        {"no line end at the end", "[s]\nk=v", "s", "k", "v"},
+    };
+    for (const ReadCase& c : cases) {
+        WriteText(Path("read.ini"), c.text);
+        EXPECT_EQ(rt::GETINI(c.section, c.entry, Absent, Path("read.ini")), c.expected) << c.name;
+    }
+}
+
+struct Put {
+    std::string section, entry;
+    std::optional<std::string> value;
+};
+
+struct WriteCase {
+    const char* name;
+    std::string before;
+    std::vector<Put> puts;
+    std::string after;
+};
+
+TEST_F(IniTest, WritesChangeOnlyTheirOwnLines) {
+    const std::string big(1 << 20, 'x');
+    const WriteCase cases[] = {
+        {"CRLF, byte order mark and comments kept",
+         "\xEF\xBB\xBF; head\r\n[s]\r\nk=1\r\n\r\n[t]\r\nj=2\r\n",
+         {{"s", "k", "5"}, {"S", "new", "6"}, {"u", "x", "7"}},
+         "\xEF\xBB\xBF; head\r\n[s]\r\nk=5\r\nnew=6\r\n\r\n[t]\r\nj=2\r\n\r\n[u]\r\nx=7\r\n"},
+        {"no line end at the end", "[s]\nk=1", {{"s", "j", "2"}}, "[s]\nk=1\nj=2\n"},
+        {"empty file", "", {{"s", "k", "v"}}, "[s]\nk=v\n"},
+        {"junk and a second appearance kept",
+         Bytes("[s]\nnoequals\n[broken\nj=1\n\0\x01\n[s]\nk=9\n"),
+         {{"s", "k", "1"}},
+         Bytes("[s]\nk=1\nnoequals\n[broken\nj=1\n\0\x01\n[s]\nk=9\n")},
+        {"megabyte line kept", "[s]\n" + big + "\n", {{"s", "k", "v"}}, "[s]\nk=v\n" + big + "\n"},
+        {"the file's own spelling kept", "[S]\nXPos = 1\n", {{"s", "xpos", "2"}}, "[S]\nXPos=2\n"},
+        {"omitted value removes every copy", "[s]\nk=1\nj=2\nk=3\n[t]\nk=4\n", {{"s", "K", std::nullopt}},
+         "[s]\nj=2\n[t]\nk=4\n"},
+        {"values reading would change are quoted", "",
+         {{"s", "a", " x "}, {"s", "b", "\"q\""}, {"s", "c", ""}},
+         "[s]\na=\" x \"\nb=\"\"q\"\"\nc=\n"},
+    };
+    for (const WriteCase& c : cases) {
+        WriteText(Path("write.ini"), c.before);
+        for (const Put& p : c.puts) rt::PUTINI(p.section, p.entry, p.value, Path("write.ini"));
+        EXPECT_EQ(ReadText(Path("write.ini")), c.after) << c.name;
+    }
+}
+
+TEST_F(IniTest, ValuesReadBackAsWritten) {
+    const std::string values[] = {"", " lead", "trail ", "\"q\"", "'q'", "\"", "a=b", "x;y # z", "\xC3\xBC"};
+    for (const std::string& v : values) {
+        rt::PUTINI("s", "k", v, Path("v.ini"));
+        EXPECT_EQ(rt::GETINI("s", "k", Absent, Path("v.ini")), v) << v;
+    }
+}
+
+TEST_F(IniTest, RemovingWhatIsNotThereWritesNothing) {
+    rt::PUTINI("s", "k", std::nullopt, Path("none.ini"));
+    EXPECT_FALSE(std::filesystem::exists(Path("none.ini")));
+    WriteText(Path("keep.ini"), "[s]\r\nj=1");
+    rt::PUTINI("s", "k", std::nullopt, Path("keep.ini"));
+    EXPECT_EQ(ReadText(Path("keep.ini")), "[s]\r\nj=1");
+}
+
+TEST_F(IniTest, NamesAndValuesTheFormCannotCarryChangeNothing) {
+    const std::string before = "[s]\nk=1\n[t]\nk=2\n";
+    const Put puts[] = {
+        {"s]\n[t", "k", "x"}, {"a\nb", "k", "x"}, {"", "k", "x"}, {"  ", "k", "x"},
+        {"s", "k=1\nk", "x"}, {"s", "k\n", "x"}, {"s", ";k", "x"}, {"s", "[t]", "x"},
+        {"s", "#k", "x"}, {"s", "", "x"}, {"s", "k", "1\n[t]\nk=3"}, {"s", "k", "a\rb"},
+        {"s", "k", Bytes("a\0b")}, {Bytes("s\0t"), "k", "x"},
+    };
+    WriteText(Path("safe.ini"), before);
+    for (const Put& p : puts) {
+        rt::PUTINI(p.section, p.entry, p.value, Path("safe.ini"));
+        EXPECT_EQ(rt::GETINI(p.section, p.entry, Absent, Path("safe.ini")),
+                  p.section == "s" && p.entry == "k" ? "1" : Absent);
+    }
+    EXPECT_EQ(ReadText(Path("safe.ini")), before);
+}
+
+TEST_F(IniTest, PlacesThatCannotBeWrittenChangeNothing) {
+    std::filesystem::create_directory(Path("dir.ini"));
+    EXPECT_EQ(rt::GETINI("s", "k", Absent, Path("dir.ini")), Absent);
+    rt::PUTINI("s", "k", "v", Path("dir.ini"));
+    EXPECT_TRUE(std::filesystem::is_directory(Path("dir.ini")));
+
+    WriteText(Path("plain"), "not a directory");
+    rt::PUTINI("s", "k", "v", Path("plain/sub.ini"));
+    EXPECT_EQ(ReadText(Path("plain")), "not a directory");
+
+    // A pipe in the file's place must neither block a read nor be replaced.
+    ASSERT_EQ(::mkfifo(Path("pipe.ini").c_str(), 0600), 0);
+    EXPECT_EQ(rt::GETINI("s", "k", Absent, Path("pipe.ini")), Absent);
+    rt::PUTINI("s", "k", "v", Path("pipe.ini"));
+    EXPECT_TRUE(std::filesystem::is_fifo(Path("pipe.ini")));
+}
+
+TEST_F(IniTest, AnotherProgramsEditIsSeenAtTheNextRead) {
+    const std::string file = Path("edit.ini");
+    rt::PUTINI("s", "k", "1", file);
+    EXPECT_EQ(rt::GETINI("s", "k", Absent, file), "1");
+    // Same size, same inode, at once: stat alone may not tell the two apart.
+    WriteText(file, "[s]\nk=2\n");
+    EXPECT_EQ(rt::GETINI("s", "k", Absent, file), "2");
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(rt::GETINI("s", "k", Absent, file), "2");
+    WriteText(file, "[s]\nk=three\n");
+    EXPECT_EQ(rt::GETINI("s", "k", Absent, file), "three");
+}
+
+// Prints the file as configparser sees it: "section|entry=value" lines, sorted.
+const char* DumpScript =
+    "import configparser,sys\n"
+    "c=configparser.ConfigParser(interpolation=None,strict=False)\n"
+    "c.read(sys.argv[1],encoding=\"utf-8\")\n"
+    "print(\"\\n\".join(sorted(s+\"|\"+k+\"=\"+v for s in c.sections() for k,v in c[s].items())))\n";
+
+TEST_F(IniTest, ConfigparserReadsWhatIsWrittenHere) {
+    const std::string file = Path("cp.ini");
+    rt::PUTINI("Main", "XPos", "-12", file);
+    rt::PUTINI("Main", "Maximize", "No", file);
+    rt::PUTINI("__Dont_Touch_Me__", "Sectors", "0", file);
+    rt::PUTINI("Main", "Empty", "", file);
+    rt::PUTINI("Other", "Text", "a = b ; c", file);
+    rt::PUTINI("Main", "XPos", "7", file);
+    EXPECT_EQ(RunPython(DumpScript, file),
+              "Main|empty=\nMain|maximize=No\nMain|xpos=7\nOther|text=a = b ; c\n__Dont_Touch_Me__|sectors=0\n");
+}
+
+TEST_F(IniTest, WhatConfigparserWritesReadsHere) {
+    const std::string file = Path("cp.ini");
+    rt::PUTINI("Main", "XPos", "1", file);
+    rt::PUTINI("Main", "Gone", "x", file);
+    RunPython("import configparser,sys\n"
+              "c=configparser.ConfigParser(interpolation=None,strict=False)\n"
+              "c.read(sys.argv[1])\n"
+              "c[\"Main\"][\"XPos\"]=\"42\"\n"
+              "c.remove_option(\"Main\",\"Gone\")\n"
+              "c[\"New\"]={\"Width\":\"300\",\"Blank\":\"\"}\n"
+              "c.write(open(sys.argv[1],\"w\"))\n",
+              file);
+    EXPECT_EQ(rt::GETINI("Main", "XPos", Absent, file), "42");
+    EXPECT_EQ(rt::GETINI("Main", "Gone", Absent, file), Absent);
+    EXPECT_EQ(rt::GETINI("New", "Width", Absent, file), "300");
+    EXPECT_EQ(rt::GETINI("New", "Blank", Absent, file), "");
+}
+
+TEST_F(IniTest, RegistryKeysAreSectionsOfTheRegistryFile) {
+    rt::PUTREG(0x80000000u, "Brindleworth\\Main", "XPos", "5", rt::RegSz);
+    rt::PUTREG(0x80000001u, "Main", "XPos", "6", rt::RegSz);
+    rt::PUTREG(0x12u, "Main", "XPos", "7", rt::RegSz);
+    EXPECT_EQ(rt::GETREG(0x80000000u, "brindleworth\\MAIN", "xpos"), "5");
+    EXPECT_EQ(rt::GETREG(0x80000001u, "Main", "XPos"), "6");
+    EXPECT_EQ(rt::GETREG(0x80000002u, "Main", "XPos"), "");
+    rt::DELETEREG(0x80000001u, "Main", "XPos");
+    EXPECT_EQ(rt::GETREG(0x80000001u, "Main", "XPos"), "");
+    EXPECT_EQ(ReadText(rt::RegistryFile()),
+              "[HKEY_CLASSES_ROOT\\Brindleworth\\Main]\nXPos=5\n\n[HKEY_CURRENT_USER\\Main]\n\n"
+              "[0x00000012\\Main]\nXPos=7\n");
+}
+
+}  // namespace
