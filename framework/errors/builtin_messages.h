@@ -1,0 +1,12 @@
+// The built-in message entries, packed into the block form that LoadEntries reads.
+#pragma once
+
+#include <cstdint>
+#include <span>
+
+namespace fw {
+
+// The packed block: a little-endian count, then per entry id, level, title and text. Static.
+std::span<const uint8_t> BuiltinMessageBlock();
+
+}  // namespace fw

@@ -1,0 +1,54 @@
+#include <string>
+
+#include "app/locks.h"
+#include "framework/errors/error_log.h"
+#include "runtime/errorstate.h"
+
+namespace fw {
+
+rt::FileDef& ErrorLogDefinition() {
+    static rt::FileDef definition{"QOXError.Log", nullptr, 1024, std::string(), -1};
+    return definition;
+}
+
+ErrorLogFile::~ErrorLogFile() { CloseLog(true); }
+
+uint8_t ErrorLogFile::OpenLog(bool force) {
+    app::LockScope lock(CRITSECT);
+    rt::FileDef& file = ErrorLogDefinition();
+    if (USAGE == 0 || force) {
+        if (!rt::FileExists(rt::FILE_NAME(file))) {
+            rt::FILE_CREATE(file);
+            if (rt::ERRORCODE() != 0) return 5;
+        }
+        rt::FILE_OPEN(file, rt::OpenReadWrite | rt::ShareDenyNone);
+        if (rt::ERRORCODE() != 0) return 5;
+    }
+    ++USAGE;
+    return 0;
+}
+
+uint8_t ErrorLogFile::CloseLog(bool force) {
+    app::LockScope lock(CRITSECT);
+    // A close with nothing open (after an open that failed) leaves the count at 0, so that the
+    // next OpenLog opens the file anew instead of only counting.
+    if (USAGE <= 0 && !force) return 0;
+    if (USAGE == 1 || force) {
+        rt::FILE_CLOSE(ErrorLogDefinition());
+        if (rt::ERRORCODE() != 0) return 5;
+        USAGE = 1;
+    }
+    --USAGE;
+    return 0;
+}
+
+uint8_t ErrorLogFile::AppendLine(std::string_view line) {
+    app::LockScope lock(CRITSECT);
+    if (USAGE <= 0) return 5;
+    rt::FileDef& file = ErrorLogDefinition();
+    file.record.assign(line.substr(0, file.recordSize));
+    rt::FILE_ADDf(file);
+    return rt::ERRORCODE() == 0 ? 0 : 5;
+}
+
+}  // namespace fw

@@ -1,0 +1,133 @@
+// The one process-wide error manager: a table of numbered messages, raised by id and handled by
+// level (nothing, a Yes/No question, an information message, or a fatal message that ends the
+// program), with each thread's current error kept in that thread's own ErrorContext.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "framework/errors/error_context.h"
+#include "framework/errors/error_log.h"
+#include "framework/errors/error_records.h"
+#include "runtime/queue.h"
+#include "runtime/threads.h"
+
+namespace fw {
+
+// Capacity of ExpandText's working text, the terminator included: texts keep 1999 characters.
+inline constexpr std::size_t WorkingTextCapacity = 2000;
+
+// Exit code of the process after a fatal message.
+inline constexpr int FatalExitCode = SeverityFatal;
+
+class ErrorManager {
+public:
+    std::string DEFAULTCATEGORY;
+    rt::Queue<ErrorEntry>* ERRORS = nullptr;
+    ERRORLOGINTERFACE* ERRORLOG = nullptr;
+    rt::Queue<HistoryRecord>* HISTORY = nullptr;
+    rt::Queue<ProcNameRecord>* PROCNAMES = nullptr;
+    ErrorLogFile* STDERRORLOG = nullptr;
+    bool SILENT = false;
+    bool LOGERRORS = false;
+    int32_t HISTORYTHRESHOLD = 0;
+    int32_t HISTORYVIEWLEVEL = 0;
+    bool HISTORYRESETONVIEW = false;
+    rt::LockObject* CRITSECT = nullptr;
+    ErrorContext* STATUS = nullptr;  // any thread's copy; resolved for the calling thread at each use
+    int16_t MSGSTYLE = 0;
+
+    // Life cycle ---------------------------------------------------------------------------
+    ErrorManager();             // creates the lock only
+    virtual ~ErrorManager();    // Teardown, then destroys the lock
+    ErrorManager(const ErrorManager&) = delete;
+    ErrorManager& operator=(const ErrorManager&) = delete;
+
+    // Binds the per-thread context (thread 1's copy will do) and sets the defaults.
+    void Setup(ErrorContext* threadContext);
+    // Once only: standard log, default category "QOX", history off, built-in entries loaded.
+    void SetupDefaults();
+    // Disposes of the entry table, the history, the procedure names and the standard log.
+    void Teardown();
+
+    // Virtual operations, in the order of the class's table ------------------------------
+    // Appends an entry that refers to message and title where they lie: they must outlive it.
+    virtual void DefineEntry(uint16_t id, std::string_view message, std::string_view title, uint8_t level,
+                             std::string_view category);
+    // Appends the whole entries of a packed block (which must outlive the table); never reads
+    // beyond `size` bytes.
+    virtual void LoadEntries(int32_t size, const uint8_t* block);
+    // Logs, records and shows a message as the settings say; the button chosen, else the default.
+    virtual int32_t Report(std::string_view text, std::string_view caption, std::string_view icon, int32_t buttons,
+                           int32_t defaultButton, int32_t style);
+    // The runtime's message box; `level` is for derived managers.
+    virtual int32_t ShowMessageBox(std::string_view text, std::string_view caption, std::string_view icon,
+                                   int32_t level, int32_t buttons, int32_t defaultButton, int32_t style);
+    virtual void DeleteEntry(uint16_t id);  // removes the newest entry with the id
+    // Attaches the log sink, loads the built-in entries (again) and creates missing queues.
+    virtual void SetupWithLog(ERRORLOGINTERFACE* log);
+    virtual uint8_t HandleNone();
+    virtual uint8_t HandleFatal();  // reports, then ends the program
+    virtual uint8_t HandleInform();
+    virtual uint8_t HandleOther();
+    virtual uint8_t HandleInternal();
+    virtual uint8_t HandleAsk();    // 0 for Yes, else SeverityDeclined
+
+    // Entry table ----------------------------------------------------------------------------
+    // Positions the table on the entry with the id, looking from `from` back to 1: 0 found, else 5.
+    // Takes no lock; callers hold it.
+    uint8_t ScanEntries(uint16_t id, std::size_t from);
+    uint8_t SelectEntry(uint16_t id);  // ScanEntries from the newest entry
+    // Copies the newest entry with the id into `entry`: 0; none: 5 and `entry` as it was.
+    uint8_t FetchEntry(uint16_t id, ErrorEntry& entry);
+    // Sets the newest entry's category; DefaultCategoryId sets DEFAULTCATEGORY.
+    void AssignCategory(uint16_t id, std::string_view category);
+    // The entry's category, DEFAULTCATEGORY when it has none or there is no entry.
+    std::string CategoryOf(uint16_t id);
+
+    // Settings, one locked read or write each ---------------------------------------------
+    int32_t HistoryThreshold();
+    void SetHistoryThreshold(int32_t value);
+    int32_t HistoryViewLevel();
+    void SetHistoryViewLevel(int32_t value);
+    bool HistoryResetOnView();
+    void SetHistoryResetOnView(bool value);
+    std::string DefaultCategory();
+    void SetDefaultCategory(std::string_view value);
+    bool LogErrors();
+    void SetLogErrors(bool value);
+    bool Silent();
+    void SetSilent(bool value);
+
+    // Raising and asking ----------------------------------------------------------------------
+    // Captures the runtime's error state, then Dispatch: 0 go on, 4 declined, 5 informed.
+    uint8_t Raise(uint16_t id);
+    // Makes the entry the current error and runs the handler of its level.
+    uint8_t Dispatch(uint16_t id);
+    // Asks with the caller's buttons in the runtime's message box; the button chosen.
+    int32_t Prompt(uint16_t id, int32_t buttons, int32_t defaultButton);
+
+    // The calling thread's context ------------------------------------------------------------
+    ErrorContext* ThreadContext();  // null before Setup
+    void CaptureRuntimeErrors();
+    void LoadCurrentError(uint16_t id);  // the newest entry with the id; none: an empty error
+    void CopyContext(ErrorContext::Group& into);
+    uint8_t CurrentLevel();
+    std::string CurrentTitle();
+    int32_t CurrentErrorId();
+
+    // Text substitution and procedure names --------------------------------------------------
+    // The current error's text with its placeholders filled from the thread's context.
+    std::string ExpandText();
+    // Replaces every occurrence of the placeholder (in any case) by the value, never searching an
+    // inserted value again; the text keeps at most capacity - 1 characters.
+    static void ReplacePlaceholder(std::string& text, std::size_t capacity, std::string_view placeholder,
+                                   std::string_view value);
+    std::string CurrentProcedure();  // the calling thread's newest procedure, or ""
+    // Entering pushes the name for the calling thread; leaving pops its current procedure.
+    void TrackProcedure(std::string_view name, bool leaving);
+};
+
+}  // namespace fw

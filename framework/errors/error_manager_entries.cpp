@@ -1,0 +1,78 @@
+// The entry table: ids to levels, titles and texts; the entry added last wins every lookup.
+#include "app/locks.h"
+#include "framework/errors/error_manager.h"
+
+namespace fw {
+
+void ErrorManager::DefineEntry(uint16_t id, std::string_view message, std::string_view title, uint8_t level,
+                               std::string_view category) {
+    app::LockScope lock(CRITSECT);
+    if (!ERRORS) return;
+    ERRORS->buffer = ErrorEntry{id, message, title, level, std::string(category)};
+    ERRORS->Add();
+}
+
+void ErrorManager::LoadEntries(int32_t size, const uint8_t* block) {
+    app::LockScope lock(CRITSECT);
+    if (!ERRORS || !block || size < 2) return;
+    const std::size_t end = static_cast<std::size_t>(size);
+    const std::size_t count = block[0] + 256u * block[1];
+    std::size_t p = 2;
+    // The count at the head is a claim: an entry that would run past `size` ends the load.
+    for (std::size_t n = 0; n < count; ++n) {
+        if (p + 4 > end) break;
+        const std::size_t titleLength = block[p + 3];
+        if (p + 5 + titleLength > end) break;
+        const std::size_t textLength = block[p + 4 + titleLength];
+        if (p + 5 + titleLength + textLength > end) break;
+        const char* chars = reinterpret_cast<const char*>(block);
+        ERRORS->buffer = ErrorEntry{block[p] + 256 * block[p + 1],
+                                    std::string_view(chars + p + 5 + titleLength, textLength),
+                                    std::string_view(chars + p + 4, titleLength), block[p + 2], std::string()};
+        ERRORS->Add();
+        p += 5 + titleLength + textLength;
+    }
+}
+
+void ErrorManager::DeleteEntry(uint16_t id) {
+    app::LockScope lock(CRITSECT);
+    if (SelectEntry(id) == 0) ERRORS->Delete();
+}
+
+uint8_t ErrorManager::ScanEntries(uint16_t id, std::size_t from) {
+    if (!ERRORS) return 5;
+    for (std::size_t position = from; position >= 1; --position) {
+        ERRORS->Get(position);
+        if (ERRORS->buffer.ID == id) return 0;
+    }
+    return 5;
+}
+
+uint8_t ErrorManager::SelectEntry(uint16_t id) { return ScanEntries(id, ERRORS ? ERRORS->Records() : 0); }
+
+uint8_t ErrorManager::FetchEntry(uint16_t id, ErrorEntry& entry) {
+    app::LockScope lock(CRITSECT);
+    if (SelectEntry(id) != 0) return 5;
+    entry = ERRORS->buffer;
+    return 0;
+}
+
+void ErrorManager::AssignCategory(uint16_t id, std::string_view category) {
+    if (id == DefaultCategoryId) {
+        SetDefaultCategory(category);
+        return;
+    }
+    app::LockScope lock(CRITSECT);
+    if (SelectEntry(id) != 0) return;
+    ERRORS->buffer.CATEGORY = category;
+    ERRORS->Put();
+}
+
+std::string ErrorManager::CategoryOf(uint16_t id) {
+    if (id == DefaultCategoryId) return DefaultCategory();
+    app::LockScope lock(CRITSECT);
+    if (SelectEntry(id) == 0 && !ERRORS->buffer.CATEGORY.empty()) return ERRORS->buffer.CATEGORY;
+    return DEFAULTCATEGORY;
+}
+
+}  // namespace fw

@@ -1,0 +1,45 @@
+// The records the error manager keeps: message entries, history records, procedure names.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "framework/errors/bounded_text.h"
+
+namespace fw {
+
+// Message levels; Raise answers with SeverityNone, SeverityDeclined or SeverityInform.
+inline constexpr uint8_t SeverityNone = 0;
+inline constexpr uint8_t SeverityAsk = 1;
+inline constexpr uint8_t SeverityInternal = 2;
+inline constexpr uint8_t SeverityFatal = 3;
+inline constexpr uint8_t SeverityDeclined = 4;
+inline constexpr uint8_t SeverityInform = 5;
+
+// The id that stands for the default category in AssignCategory and CategoryOf.
+inline constexpr uint16_t DefaultCategoryId = 65535;
+
+// One row of the entry table. MESSAGE and TITLE refer to texts where they lie (not owned).
+struct ErrorEntry {
+    int32_t ID = 0;
+    std::string_view MESSAGE;
+    std::string_view TITLE;
+    uint8_t FATALITY = 0;
+    std::string CATEGORY;  // empty: the manager's DEFAULTCATEGORY applies
+};
+
+// One reported message in the error history.
+struct HistoryRecord {
+    std::string CATEGORY;
+    BoundedText<1023> TXT;
+    int16_t ID = 0;
+};
+
+// One entered procedure of one thread.
+struct ProcNameRecord {
+    int32_t THREAD = 0;
+    std::string NAME;
+};
+
+}  // namespace fw
