@@ -4,21 +4,9 @@
 
 #include <cstdint>
 
+#include "framework/util/file_accessor.h"
+
 namespace fw {
-
-// One file with its record buffer and snapshots of that buffer.
-class FileAccessor {
-public:
-    virtual uint8_t MatchesSnapshot(uint16_t& handle) = 0;  // non-zero: the buffer still equals the snapshot
-    virtual uint8_t SetUpNewRecord() = 0;                   // non-zero: the buffer could not be prepared
-    // Finishes the snapshot; flag 1 inside the record actions and refreshes, 0 at tear-down.
-    virtual void EndSnapshot(uint16_t& handle, uint8_t flag) = 0;
-    virtual uint16_t TakeSnapshot() = 0;                    // the handle of a new snapshot
-    virtual uint8_t EnsureUsable(uint8_t usage) = 0;        // non-zero: the file cannot be used so
-
-protected:
-    ~FileAccessor() = default;
-};
 
 // The primary record source of a form; its first field is the primary file.
 class RelationAccessor {
