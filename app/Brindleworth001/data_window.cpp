@@ -1,0 +1,105 @@
+// The procedure DataWindow and its window's controller: the fee follows the method's quantity.
+#include "app/Brindleworth001/procedures.h"
+#include "app/globals.h"
+#include "app/thread_variables.h"
+#include "framework/window/toolbar_dispatcher.h"
+#include "framework/window/window_controller.h"
+
+namespace app001 {
+namespace {
+
+inline constexpr int32_t SheetControl = 4;  // ?SHEET1
+inline constexpr int32_t FeeControl = 19;   // ?FEE
+
+// The state of one call of DataWindow.
+struct DataState {
+    int32_t METHOD = 0;
+    int32_t SQFT = 0;
+    int32_t NBROUTLETS = 0;
+    int32_t SUPVNOSELENGTH = 0;
+    int32_t NBRWALLS = 0;
+    rt::Decimal FEE{4, 2};
+    rt::Window* window = nullptr;
+    fw::ToolbarDispatcher toolbar;
+};
+
+// The four methods: quantity, entry control and rate; METHOD n is row n.
+struct MethodRow {
+    int32_t DataState::*quantity;
+    int32_t entry;
+    double rate;
+};
+constexpr MethodRow Methods[] = {
+    {&DataState::SQFT, 7, 0.25},
+    {&DataState::NBROUTLETS, 10, 23.75},
+    {&DataState::SUPVNOSELENGTH, 13, 112.0},
+    {&DataState::NBRWALLS, 16, 8.0},
+};
+
+const MethodRow* MethodOf(int32_t method) {
+    return method >= 1 && method <= 4 ? &Methods[method - 1] : nullptr;
+}
+
+class DataWindowController : public fw::WindowController {
+public:
+    explicit DataWindowController(DataState& state) : state_(state) {}
+
+    uint8_t Setup() override {
+        app::GlobalErrors().TrackProcedure("DataWindow", false);
+        REQUEST = app::PendingRequest();
+        if (uint8_t r = WindowController::Setup(); r != 0) return r;
+        FIRSTFIELD = 1;
+        VCRREQUEST = &app::NavigationRequest();
+        ERRORS = &app::GlobalErrors();
+        if (const MethodRow* m = MethodOf(state_.METHOD)) FIRSTFIELD = m->entry;
+        AttachToolbar(state_.toolbar);
+        app::PendingRequest() = 0;
+        app::LastResponse() = 0;
+        OpenWindow(state_.window, nullptr);
+        rt::SetPropS(MYWINDOW, rt::PropSheetBefore, "1", SheetControl);
+        if (rt::CHOICE(SheetControl) != state_.METHOD) rt::SELECT(SheetControl, state_.METHOD, 0);
+        rt::SetPropS(MYWINDOW, rt::PropSheetAfter, "1", SheetControl);
+        app::GlobalSettings().RestoreWindowPlacement("DataWindow", MYWINDOW);
+        RegisterAlerts();
+        return 0;
+    }
+
+    // Every event first recomputes the fee from the method's quantity and shows it again.
+    uint8_t HandleEvent() override {
+        if (const MethodRow* m = MethodOf(state_.METHOD)) {
+            double quantity = static_cast<double>(state_.*(m->quantity));
+            rt::storedec(state_.FEE, quantity * m->rate, 4, 2);
+        }
+        rt::DISPLAY(FeeControl, 0);
+        return WindowController::HandleEvent();
+    }
+
+    uint8_t Teardown() override {
+        if (uint8_t r = WindowController::Teardown(); r != 0) return r;
+        if (OPENED) app::GlobalSettings().SaveWindowPlacement("DataWindow", MYWINDOW);
+        app::GlobalErrors().TrackProcedure("", true);
+        return 0;
+    }
+
+private:
+    DataState& state_;
+};
+
+}  // namespace
+
+void DataWindow(int32_t METHOD) {
+    RegisterWindows();
+    DataState state;
+    state.METHOD = METHOD;
+    state.SQFT = state.NBROUTLETS = state.SUPVNOSELENGTH = state.NBRWALLS = 0;
+    state.FEE = rt::Decimal(4, 2);
+    state.window = rt::pwopen(Module, "P6$WINDOW",
+                              {rt::Binding(state.SQFT), rt::Binding(state.NBROUTLETS), rt::Binding(state.SUPVNOSELENGTH),
+                               rt::Binding(state.NBRWALLS), rt::Binding(state.FEE)});
+    auto* controller = new DataWindowController(state);
+    app::LastResponse() = controller->Execute();
+    delete controller;
+    rt::freewindow(state.window);
+}
+
+}  // namespace app001

@@ -1,0 +1,77 @@
+// The procedure Main and its window's controller.
+#include "app/Brindleworth001/procedures.h"
+#include "app/globals.h"
+#include "app/thread_variables.h"
+#include "framework/window/toolbar_dispatcher.h"
+#include "framework/window/window_controller.h"
+
+namespace app001 {
+namespace {
+
+inline constexpr int32_t OkControl = 7;      // ?OK
+inline constexpr int32_t MethodControl = 2;  // ?METHOD
+
+// The state of one call of Main.
+struct MainState {
+    uint8_t METHOD = 0;
+    rt::Window* window = nullptr;
+    fw::ToolbarDispatcher toolbar;
+};
+
+class MainWindowController : public fw::WindowController {
+public:
+    explicit MainWindowController(MainState& state) : state_(state) {}
+
+    uint8_t Setup() override {
+        app::GlobalErrors().TrackProcedure("Main", false);
+        REQUEST = app::PendingRequest();
+        if (uint8_t r = WindowController::Setup(); r != 0) return r;
+        FIRSTFIELD = 1;
+        VCRREQUEST = &app::NavigationRequest();
+        ERRORS = &app::GlobalErrors();
+        AttachToolbar(state_.toolbar);
+        app::PendingRequest() = 0;
+        app::LastResponse() = 0;
+        OpenWindow(state_.window, nullptr);
+        app::GlobalSettings().RestoreWindowPlacement("Main", MYWINDOW);
+        RegisterAlerts();
+        return 0;
+    }
+
+    uint8_t Teardown() override {
+        if (uint8_t r = WindowController::Teardown(); r != 0) return r;
+        if (OPENED) app::GlobalSettings().SaveWindowPlacement("Main", MYWINDOW);
+        app::GlobalErrors().TrackProcedure("", true);
+        return 0;
+    }
+
+    // OK opens the data entry window for the chosen method; without one the focus goes to the group.
+    uint8_t OnAccepted() override {
+        if (rt::ACCEPTED() == OkControl) {
+            if (state_.METHOD == 0) {
+                rt::SELECT(MethodControl, 0, 0);
+                return fw::ResultConsumed;
+            }
+            DataWindow(static_cast<int32_t>(state_.METHOD));
+        }
+        return WindowController::OnAccepted();
+    }
+
+private:
+    MainState& state_;
+};
+
+}  // namespace
+
+void Main() {
+    RegisterWindows();
+    MainState state;
+    state.METHOD = 0;
+    state.window = rt::pwopen(Module, "P1$WINDOW", {rt::Binding(state.METHOD)});
+    auto* controller = new MainWindowController(state);
+    app::LastResponse() = controller->Execute();
+    delete controller;
+    rt::freewindow(state.window);
+}
+
+}  // namespace app001

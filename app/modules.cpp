@@ -1,0 +1,122 @@
+#include "app/modules.h"
+
+#include <memory>
+#include <new>
+#include <optional>
+
+#include "app/Brindleworth001/procedures.h"
+#include "app/globals.h"
+#include "app/locks.h"
+#include "app/thread_variables.h"
+#include "runtime/window.h"
+
+namespace app {
+
+ThreadVariables ThreadBlock{};
+
+namespace {
+
+// ---- Process-wide objects -----------------------------------------------------------------
+std::optional<fw::FuzzyMatcher> matcher;  // no destruction step: it lives to the process's end
+std::unique_ptr<fw::ErrorManager> errors;
+std::unique_ptr<fw::SettingsStore> settings;
+
+// File-access module.
+struct FileOpener {
+    int32_t FILEID = 0;
+    void* OPENER = nullptr;
+};
+rt::Queue<FileOpener> fileOpenerList;
+ThreadLock fileAccessLock;
+
+// Edit-in-place module: its colour list and two prepared windows that nothing opens.
+struct EditColour {
+    int32_t COLOR = 0;
+    char TEXT[25] = {};
+    char TEXTKEY[25] = {};
+};
+rt::Queue<EditColour> editColourList;
+const rt::WindowDef multiWindow{.module = "EditInPlace", .label = "$MULTIWINDOW", .caption = "Edit"};
+const rt::WindowDef textWindow{.module = "EditInPlace", .label = "$TXTWINDOW", .caption = "Edit Text"};
+rt::Window* preparedMulti = nullptr;
+rt::Window* preparedText = nullptr;
+
+// ---- Main module --------------------------------------------------------------------------
+void MainProcessStart() {
+    rt::init();
+    matcher.emplace();
+    errors = std::make_unique<fw::ErrorManager>();
+    settings = std::make_unique<fw::SettingsStore>();
+}
+
+void MainProcessEnd() {
+    settings.reset();
+    errors.reset();
+}
+
+void MainThreadStart() {
+    new (ThreadSlot(ThreadBlock.ErrorContextStorage)) fw::ErrorContext();
+    PendingRequest() = 0;
+    LastResponse() = 0;
+    NavigationRequest() = 0;
+    // Thread 1 runs the application's per-thread set-up from the main sequence, once the
+    // global services exist.
+    if (rt::THREAD() != 1) app001::ThreadSetup();
+}
+
+void MainThreadEnd() {
+    app001::ThreadCleanup();
+    ThreadErrorContext().~ErrorContext();
+}
+
+// ---- File-access module -------------------------------------------------------------------
+void FileAccessProcessStart() {
+    fileOpenerList.Free();
+    fileAccessLock.Construct();
+}
+void FileAccessProcessEnd() {
+    fileAccessLock.Teardown();
+    fileOpenerList.Free();
+}
+void FileAccessThreadStart() { ThreadFileRegistry() = new FileRegistry(); }
+void FileAccessThreadEnd() {
+    delete ThreadFileRegistry();
+    ThreadFileRegistry() = nullptr;
+}
+
+// ---- Edit-in-place module -----------------------------------------------------------------
+void EditInPlaceProcessStart() {
+    editColourList.Free();
+    rt::RegisterWindowDefinition(multiWindow);
+    rt::RegisterWindowDefinition(textWindow);
+    preparedMulti = rt::pwopen(multiWindow.module, multiWindow.label, {});
+    preparedText = rt::pwopen(textWindow.module, textWindow.label, {});
+}
+void EditInPlaceProcessEnd() {
+    rt::freewindow(preparedMulti);
+    rt::freewindow(preparedText);
+    editColourList.Free();
+}
+
+// The main module first; five modules have steps, the other twelve none.
+const rt::ModuleEntry Modules[ModuleCount] = {
+    {.ProcessStartStep = MainProcessStart, .ProcessEndStep = MainProcessEnd,
+     .ThreadStartStep = MainThreadStart, .ThreadEndStep = MainThreadEnd},
+    {.ProcessStartStep = FileAccessProcessStart, .ProcessEndStep = FileAccessProcessEnd,
+     .ThreadStartStep = FileAccessThreadStart, .ThreadEndStep = FileAccessThreadEnd},
+    {},  // a second framework module: its per-thread text file is never created here
+    {.ProcessStartStep = EditInPlaceProcessStart, .ProcessEndStep = EditInPlaceProcessEnd},
+    {},  // the error module: its steps prepare and free the message dialog and bind the error log
+};
+
+const rt::ProgramHeader header{Modules, ModuleCount, &ThreadBlock, sizeof ThreadBlock, nullptr, nullptr};
+
+}  // namespace
+
+fw::FuzzyMatcher& GlobalMatcher() { return *matcher; }
+fw::ErrorManager& GlobalErrors() { return *errors; }
+fw::SettingsStore& GlobalSettings() { return *settings; }
+
+const rt::ProgramHeader& Header() { return header; }
+
+}  // namespace app

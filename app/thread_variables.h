@@ -1,0 +1,38 @@
+// The per-thread variables. Every thread has its own copy of ThreadBlock; each variable is reached
+// through the runtime's instance lookup, never directly.
+#pragma once
+
+#include <cstdint>
+
+#include "app/file_registry.h"
+#include "framework/errors/error_context.h"
+#include "runtime/threads.h"
+
+namespace app {
+
+struct ThreadVariables {
+    // The thread's ErrorContext, constructed in place by the thread-start step.
+    alignas(fw::ErrorContext) unsigned char ErrorContextStorage[sizeof(fw::ErrorContext)];
+    uint8_t PendingRequest;     // request for the next procedure window opened on this thread
+    uint8_t LastResponse;       // response of the last procedure window closed on this thread
+    int32_t NavigationRequest;  // the thread's record-navigation request
+    FileRegistry* Files;        // the file-access module's per-thread registry
+};
+
+// The registered block: its contents start every thread's copy.
+extern ThreadVariables ThreadBlock;
+
+template <class T>
+T& ThreadSlot(T& variable) {
+    return rt::INSTANCE(variable, ThreadBlock);
+}
+
+inline fw::ErrorContext& ThreadErrorContext() {
+    return *reinterpret_cast<fw::ErrorContext*>(ThreadSlot(ThreadBlock.ErrorContextStorage));
+}
+inline uint8_t& PendingRequest() { return ThreadSlot(ThreadBlock.PendingRequest); }
+inline uint8_t& LastResponse() { return ThreadSlot(ThreadBlock.LastResponse); }
+inline int32_t& NavigationRequest() { return ThreadSlot(ThreadBlock.NavigationRequest); }
+inline FileRegistry*& ThreadFileRegistry() { return ThreadSlot(ThreadBlock.Files); }
+
+}  // namespace app

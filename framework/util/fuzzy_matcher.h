@@ -1,0 +1,34 @@
+// The process-wide state and options of approximate text matching. This program only constructs
+// it, sets it up and chooses its options; it performs no match.
+#pragma once
+
+#include <cstdint>
+
+namespace fw {
+
+inline constexpr uint8_t MatchOptionNoCase = 1;
+inline constexpr uint8_t MatchOptionWordOnly = 2;
+
+class FuzzyMatcher {
+public:
+    uint8_t BASEVALUE[10][10] = {};  // row n-1: the shares of 100 points of a query of n words
+    void* DOC = nullptr;
+    uint8_t NOCASE = 0;
+    void* QUERY = nullptr;           // the prepared query; dropped when NOCASE changes
+    uint16_t QWORDPOS[10] = {};
+    uint8_t RES = 0;
+    uint16_t RESULTINDEX[10][20] = {};
+    uint8_t RET = 0;
+    uint8_t RETURNINDEX[10][256] = {};
+    uint8_t RETURNINDEXDONE[10] = {};
+    uint8_t WORDCNT = 0;
+    uint8_t WORDONLY = 0;
+    char WORDS[10][256] = {};
+
+    FuzzyMatcher();  // fills BASEVALUE and changes nothing else
+    void Setup();
+    void Configure(uint8_t option, uint8_t value);  // an unknown option is ignored
+    void Teardown() {}
+};
+
+}  // namespace fw
