@@ -1,0 +1,62 @@
+// Whole lists in the store: a record count, then one numbered entry per record.
+#include <algorithm>
+#include <limits>
+
+#include "app/locks.h"
+#include "framework/settings/settings_store.h"
+
+namespace fw {
+
+namespace {
+
+std::string RecordEntry(const std::string& entry, std::size_t i) {
+    return entry + "_" + std::to_string(i);
+}
+
+void Append(std::string& record, const std::string& text) {
+    record += text;
+    if (record.size() > MaxRecordText) record.resize(MaxRecordText);
+}
+
+// A default no stored value can equal: values never hold a line break.
+const std::string AbsentMark = "\n";
+
+}  // namespace
+
+void SettingsStore::WriteList(const std::string& section, const std::string& entry, SettingsList list,
+                              rt::Binding f1, rt::Binding f2, rt::Binding f3, rt::Binding f4) {
+    app::LockScope scope(CRITSECT);
+    std::size_t n = list.Records();
+    WriteValue(section, entry, std::to_string(n));
+    for (std::size_t i = 1; i <= n; ++i) {
+        list.Get(i);
+        std::string r;
+        Append(r, f1.Text());
+        for (const rt::Binding* f : {&f2, &f3, &f4}) {
+            if (!f->Bound()) continue;
+            Append(r, ",");
+            Append(r, f->Text());
+        }
+        WriteValue(section, RecordEntry(entry, i), r);
+    }
+}
+
+void SettingsStore::ReadList(const std::string& section, const std::string& entry, SettingsList list,
+                             rt::Binding f1, rt::Binding f2, rt::Binding f3, rt::Binding f4) {
+    app::LockScope scope(CRITSECT);
+    int64_t count = rt::TextToInteger(ReadValue(section, entry));
+    int32_t n = static_cast<int32_t>(std::clamp<int64_t>(count, 0, std::numeric_limits<int32_t>::max()));
+    for (int32_t i = 1; i <= n; ++i) {
+        std::string e = RecordEntry(entry, static_cast<std::size_t>(i));
+        // A count beyond the stored records (a damaged file) ends the list at the first missing
+        // record instead of appending placeholders for up to two billion of them.
+        if (GetEntry(section, e, AbsentMark, FILENAME) == AbsentMark) break;
+        f1.SetText(ReadField(section, e, 1));
+        if (f2.Bound()) f2.SetText(ReadField(section, e, 2));
+        if (f3.Bound()) f3.SetText(ReadField(section, e, 3));
+        if (f4.Bound()) f4.SetText(ReadField(section, e, 4));
+        list.Add();
+    }
+}
+
+}  // namespace fw

@@ -1,0 +1,138 @@
+#include "framework/settings/settings_store.h"
+
+#include "app/locks.h"
+#include "runtime/settings.h"
+
+namespace fw {
+
+namespace {
+
+std::string Cut(std::string text, std::size_t limit) {
+    if (text.size() > limit) text.resize(limit);
+    return text;
+}
+
+}  // namespace
+
+SettingsStore::SettingsStore() : CRITSECT(rt::NewCriticalSection()) {}
+
+SettingsStore::~SettingsStore() {
+    // A store never torn down still gives its list back, unsaved.
+    rt::DISPOSEqueue(SECTORS);
+    if (CRITSECT) CRITSECT->Destroy();
+    CRITSECT = nullptr;
+}
+
+void SettingsStore::OnSetup() {}
+
+void SettingsStore::OnShutdown() {}
+
+void SettingsStore::Setup(const std::string& fileName, int32_t storageKind, int32_t registryRoot) {
+    NVTYPE = storageKind;
+    EXTRADATA = registryRoot;
+    FILENAME = Cut(fileName, MaxFileName);
+    SECTORS = rt::NEWqueue<SectorEntry>();
+    OnSetup();
+    ReadList(SectorsSection, SectorsEntry, *SECTORS, SECTORS->buffer.FAMILY, SECTORS->buffer.ITEM,
+             SECTORS->buffer.TYPE);
+}
+
+void SettingsStore::Teardown() {
+    app::LockScope scope(CRITSECT);
+    if (!SECTORS) return;
+    WriteList(SectorsSection, SectorsEntry, *SECTORS, SECTORS->buffer.FAMILY, SECTORS->buffer.ITEM,
+              SECTORS->buffer.TYPE);
+    rt::DISPOSEqueue(SECTORS);
+}
+
+uint32_t SettingsStore::RegistryRoot() const {
+    return EXTRADATA == 0 ? DefaultRegistryRoot : static_cast<uint32_t>(EXTRADATA);
+}
+
+std::string SettingsStore::KeyPath(const std::string& section) const {
+    return FILENAME.empty() ? section : FILENAME + "\\" + section;
+}
+
+std::string SettingsStore::GetEntry(const std::string& section, const std::string& entry,
+                                    const std::string& defaultText, const std::string& fileName) {
+    app::LockScope scope(CRITSECT);
+    switch (NVTYPE) {
+        case NvTypeIni:
+            return Cut(rt::GETINI(section, entry, defaultText, fileName), MaxEntryText);
+        case NvTypeRegistry: {
+            // An empty stored value reads as absent, as the default.
+            std::string value = Cut(rt::GETREG(RegistryRoot(), KeyPath(section), entry), MaxEntryText);
+            return value.empty() ? Cut(defaultText, MaxEntryText) : value;
+        }
+        default:
+            return "";
+    }
+}
+
+void SettingsStore::PutEntry(const std::string& section, const std::string& entry,
+                             const std::string& value, const std::string& fileName) {
+    app::LockScope scope(CRITSECT);
+    switch (NVTYPE) {
+        case NvTypeIni:
+            rt::PUTINI(section, entry, value, fileName);
+            break;
+        case NvTypeRegistry:
+            if (value.empty()) {
+                EraseEntry(section, entry);
+            } else {
+                rt::PUTREG(RegistryRoot(), KeyPath(section), entry, value, rt::RegSz);
+            }
+            break;
+        default:
+            break;
+    }
+}
+
+void SettingsStore::EraseEntry(const std::string& section, const std::string& entry) {
+    app::LockScope scope(CRITSECT);
+    switch (NVTYPE) {
+        case NvTypeIni:
+            rt::PUTINI(section, entry, std::nullopt, FILENAME);
+            break;
+        case NvTypeRegistry:
+            rt::DELETEREG(RegistryRoot(), KeyPath(section), entry);
+            break;
+        default:
+            break;
+    }
+}
+
+void SettingsStore::WriteValue(const std::string& section, const std::string& entry,
+                               const std::string& value) {
+    app::LockScope scope(CRITSECT);
+    PutEntry(section, entry, value, FILENAME);
+}
+
+std::string SettingsStore::ReadValue(const std::string& section, const std::string& entry) {
+    return GetEntry(section, entry, "", FILENAME);
+}
+
+void SettingsStore::ReadInto(const std::string& section, const std::string& entry, rt::Binding variable) {
+    app::LockScope scope(CRITSECT);
+    variable.SetText(GetEntry(section, entry, variable.Text(), FILENAME));
+}
+
+std::string SettingsStore::ReadOrUnknown(const std::string& section, const std::string& entry) {
+    app::LockScope scope(CRITSECT);
+    return Cut(GetEntry(section, entry, UnknownText, FILENAME), MaxFieldText);
+}
+
+std::string SettingsStore::ReadField(const std::string& section, const std::string& entry, uint8_t n) {
+    app::LockScope scope(CRITSECT);
+    std::string s = ReadOrUnknown(section, entry);
+    std::size_t start = 0;
+    for (; n > 1; --n) {
+        std::size_t comma = s.find(',', start);
+        start = comma == std::string::npos ? 0 : comma + 1;
+    }
+    std::size_t comma = s.find(',', start);
+    std::size_t end = comma == std::string::npos ? s.size() : comma;
+    return s.substr(start, end - start);
+}
+
+}  // namespace fw
