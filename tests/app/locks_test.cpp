@@ -1,0 +1,65 @@
+#include "app/locks.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <thread>
+
+namespace {
+
+// A lock that counts what is done to it.
+class CountingLock final : public rt::LockObject {
+public:
+    int held = 0, acquired = 0;
+    void Acquire() override { ++held, ++acquired; }
+    void Release() override { --held; }
+    void Destroy() override {}
+};
+
+}  // namespace
+
+TEST(LockScope, HoldsAtMostOneLockAndANullLockHoldsNothing) {
+    CountingLock a, b;
+    {
+        app::LockScope scope;
+        scope.Enter(nullptr);
+        EXPECT_EQ(scope.SYNC, nullptr);
+        scope.Leave();  // holding nothing: nothing happens
+        scope.Enter(&a);
+        EXPECT_EQ(a.held, 1);
+        scope.Enter(&b);  // the first is released before the second is taken
+        EXPECT_EQ(a.held, 0);
+        EXPECT_EQ(b.held, 1);
+        scope.Leave();
+        EXPECT_EQ(b.held, 0);
+    }  // destruction after an explicit Leave is harmless
+    EXPECT_EQ(b.held, 0);
+    EXPECT_EQ(b.acquired, 1);
+    {
+        app::LockScope scope(&a);
+    }
+    EXPECT_EQ(a.held, 0);
+}
+
+TEST(ThreadLock, OwnsARealReentrantLock) {
+    app::ThreadLock lock;
+    lock.Construct();
+    std::atomic<int> inside{0};
+    {
+        app::LockScope outer(lock.CS);
+        app::LockScope inner(lock.CS);  // the same thread again
+        std::thread other([&] {
+            app::LockScope scope(lock.CS);
+            inside = 1;
+        });
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        EXPECT_EQ(inside.load(), 0);
+        inner.Leave();
+        outer.Leave();
+        other.join();
+    }
+    EXPECT_EQ(inside.load(), 1);
+    lock.Teardown();
+    EXPECT_EQ(lock.CS, nullptr);
+    lock.Teardown();  // twice: nothing left to destroy
+}
