@@ -59,6 +59,10 @@ public:
     // Appends the whole entries of a packed block (which must outlive the table); never reads
     // beyond `size` bytes.
     virtual void LoadEntries(int32_t size, const uint8_t* block);
+    virtual void AppendHistory();  // appends the record Report prepared in HISTORY's buffer
+    // Shows the history in the message dialog; the button chosen.
+    virtual int32_t ShowWithHistory(std::string_view caption, std::string_view text, int32_t icon, int32_t buttons,
+                                    int32_t defaultButton);
     // Logs, records and shows a message as the settings say; the button chosen, else the default.
     virtual int32_t Report(std::string_view text, std::string_view caption, std::string_view icon, int32_t buttons,
                            int32_t defaultButton, int32_t style);
@@ -74,6 +78,7 @@ public:
     virtual uint8_t HandleOther();
     virtual uint8_t HandleInternal();
     virtual uint8_t HandleAsk();    // 0 for Yes, else SeverityDeclined
+    virtual void ShowHistory();     // "Errors History" with OK and Help; the history stays
 
     // Entry table ----------------------------------------------------------------------------
     // Positions the table on the entry with the id, looking from `from` back to 1: 0 found, else 5.
@@ -100,6 +105,8 @@ public:
     void SetLogErrors(bool value);
     bool Silent();
     void SetSilent(bool value);
+
+    void ClearHistory();
 
     // Raising and asking ----------------------------------------------------------------------
     // Captures the runtime's error state, then Dispatch: 0 go on, 4 declined, 5 informed.
@@ -128,6 +135,11 @@ public:
     std::string CurrentProcedure();  // the calling thread's newest procedure, or ""
     // Entering pushes the name for the calling thread; leaving pops its current procedure.
     void TrackProcedure(std::string_view name, bool leaving);
+
+private:
+    // The steps of Report.
+    void LogReport(std::string_view text);
+    void RecordReport(std::string_view text);
 };
 
 }  // namespace fw

@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "framework/errors/error_manager.h"
+#include "framework/errors/error_module.h"
+#include "temp_dir.h"
 #include "runtime/process.h"
 #include "runtime/threads.h"
 
@@ -85,6 +87,52 @@ TEST(ErrorManagerThreads, FourThreadsKeepTheirOwnCurrentErrorAndProcedure) {
     ASSERT_NE(rt::sysinit(0, &header, 0), 0);
     rt::sysstart(MainSequence);
     EXPECT_EQ(mismatches.load(), 0);
+}
+
+// Eight threads, a thousand logged messages each: every line lands whole, none interleaved.
+constexpr int LogThreads = 8;
+constexpr int LogMessages = 1000;
+
+void LoggingSequence() {
+    fw::ErrorModuleLink();
+    fw::ErrorManager errors;
+    errors.Setup(Context());
+    errors.SetSilent(true);
+    errors.SetLogErrors(true);
+    static std::vector<std::string> texts;
+    texts.reserve(LogThreads);
+    for (int t = 0; t < LogThreads; ++t) {
+        texts.push_back("thread %File reporting " + std::string(100, static_cast<char>('a' + t)));
+        errors.DefineEntry(static_cast<uint16_t>(6000 + t), texts.back(), "T", fw::SeverityInform, "");
+    }
+    auto work = [&errors](int t) {
+        Context()->V.FILENAME = std::to_string(t);
+        for (int i = 0; i < LogMessages; ++i) errors.Raise(static_cast<uint16_t>(6000 + t));
+    };
+    std::vector<std::thread> threads;
+    for (int t = 1; t < LogThreads; ++t) threads.push_back(rt::StartThread([&work, t] { work(t); }));
+    work(0);
+    for (std::thread& thread : threads) thread.join();
+    errors.Teardown();
+    fw::ErrorModuleProcessEnd();
+}
+
+TEST(ErrorManagerThreads, EightThreadsLogEightThousandWholeLines) {
+    TempDir dir;
+    ASSERT_NE(rt::sysinit(0, &header, 0), 0);
+    rt::sysstart(LoggingSequence);
+    const std::vector<std::string> lines = TempDir::Lines("QOXError.Log");
+    ASSERT_EQ(lines.size(), static_cast<std::size_t>(LogThreads * LogMessages));
+    int perThread[LogThreads] = {};
+    for (const std::string& line : lines) {
+        const std::size_t arrow = line.find(" --> thread ");
+        ASSERT_NE(arrow, std::string::npos) << line;
+        const int t = line[arrow + 12] - '0';
+        ASSERT_TRUE(t >= 0 && t < LogThreads) << line;
+        EXPECT_TRUE(line.ends_with(" reporting " + std::string(100, static_cast<char>('a' + t)))) << line;
+        ++perThread[t];
+    }
+    for (int count : perThread) EXPECT_EQ(count, LogMessages);
 }
 
 }  // namespace

@@ -1,0 +1,49 @@
+// The error history and its display in the message dialog.
+#include "app/locks.h"
+#include "framework/errors/error_manager.h"
+#include "framework/errors/error_module.h"
+#include "framework/errors/history_list_handler.h"
+#include "framework/errors/message_dialog.h"
+#include "runtime/messagebox.h"
+
+namespace fw {
+
+void ErrorManager::AppendHistory() {
+    app::LockScope lock(CRITSECT);
+    if (HISTORY) HISTORY->Add();
+}
+
+void ErrorManager::ClearHistory() {
+    app::LockScope lock(CRITSECT);
+    if (HISTORY) HISTORY->Free();
+}
+
+// The dialog shows the history list, not the text: its newest record is the message itself.
+int32_t ErrorManager::ShowWithHistory(std::string_view caption, std::string_view /*text*/, int32_t icon,
+                                      int32_t buttons, int32_t defaultButton) {
+    rt::Window* window = MessageDialogWindow();
+    if (!window) return defaultButton;  // the error module never prepared its window
+    MessageDialog dialog;
+    dialog.PrepareDialog(window, this, caption, icon, buttons, defaultButton, 0);
+    rt::Queue<HistoryRecord> copy;
+    {
+        app::LockScope lock(CRITSECT);
+        const std::size_t count = HISTORY ? HISTORY->Records() : 0;
+        for (std::size_t position = 1; position <= count; ++position) {
+            HISTORY->Get(position);
+            copy.buffer = HISTORY->buffer;
+            copy.Add();
+        }
+    }
+    HistoryListHandler handler;
+    handler.Setup(window, this, &copy);
+    dialog.HISTORYHANDLER = &handler;
+    dialog.Execute();
+    return dialog.MSGRVAL;
+}
+
+void ErrorManager::ShowHistory() {
+    ShowWithHistory("Errors History", "", 0, rt::ButtonOk + rt::ButtonHelp, rt::ButtonOk);
+}
+
+}  // namespace fw

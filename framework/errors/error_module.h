@@ -1,0 +1,18 @@
+// The error module's process and link steps, and the prepared message dialog window.
+#pragma once
+
+#include "runtime/window.h"
+
+namespace fw {
+
+// ProcessStartStep: registers and prepares the message dialog's window "$WINDOW".
+void ErrorModuleProcessStart();
+// LinkStep: binds the error-log file definition to the ASCII text-file driver.
+void ErrorModuleLink();
+// ProcessEndStep: destroys the error-log file definition and frees the prepared window.
+void ErrorModuleProcessEnd();
+
+// The prepared message dialog window; null before the process start step or after the end step.
+rt::Window* MessageDialogWindow();
+
+}  // namespace fw

@@ -1,0 +1,47 @@
+#include "framework/errors/history_list_handler.h"
+
+#include "framework/errors/message_dialog_window.h"
+#include "framework/window/window_codes.h"
+#include "runtime/values.h"
+
+namespace fw {
+
+void HistoryListHandler::Setup(rt::Window* window, ErrorManager* errors, rt::Queue<HistoryRecord>* history) {
+    WIN = window;
+    ERR = errors;
+    HISTORY = history;
+}
+
+uint8_t HistoryListHandler::HandleEvent() { return HandleListEvent(); }
+
+void HistoryListHandler::Redisplay() { rt::DISPLAY(DialogList); }
+
+uint8_t HistoryListHandler::HandleListEvent() {
+    if (rt::EVENT() != rt::EventOpenWindow) return ResultGoOn;
+    const std::size_t rows = HISTORY ? HISTORY->Records() : 0;
+    rt::SetPropS(WIN, rt::PropListRows, std::to_string(rows), DialogList);
+    LBCOLUMNS = static_cast<int16_t>(rt::TextToInteger(rt::GetPropS(WIN, rt::PropListColumns, DialogList)));
+    rt::SetPropV(WIN, rt::PropListObject, this, DialogList);
+    rt::SetPropV(WIN, rt::PropListQuery, reinterpret_cast<void*>(&ListQueryCallback), DialogList);
+    return ResultGoOn;
+}
+
+std::string HistoryListHandler::AnswerListQuery(int32_t row, int16_t column) {
+    const std::size_t rows = HISTORY ? HISTORY->Records() : 0;
+    switch (row) {
+        case -1: return std::to_string(rows);
+        case -2: return std::to_string(LBCOLUMNS);
+        case -3: return "1";
+    }
+    if (row < 1 || static_cast<std::size_t>(row) > rows) return "";
+    HISTORY->Get(static_cast<std::size_t>(row));
+    if (column == 1) return HISTORY->buffer.TXT.str();
+    if (column == 2) return HISTORY->buffer.CATEGORY;
+    return "";
+}
+
+std::string ListQueryCallback(void* handler, int32_t row, int16_t column) {
+    return static_cast<HistoryListHandler*>(handler)->AnswerListQuery(row, column);
+}
+
+}  // namespace fw

@@ -1,0 +1,85 @@
+#include "framework/errors/message_dialog.h"
+
+#include "framework/errors/message_dialog_window.h"
+#include "runtime/messagebox.h"
+#include "runtime/values.h"
+
+namespace fw {
+namespace {
+
+// The dialog's label for each of the eight button codes, by bit number.
+constexpr std::array<const char*, DialogButtons> Labels = {"O&k",    "&Yes",    "&No",     "&Abort",
+                                                           "&Retry", "&Ignore", "&Cancel", "&Help"};
+
+}  // namespace
+
+void MessageDialog::PrepareDialog(rt::Window* window, ErrorManager* errors, std::string_view caption, int32_t icon,
+                                  int32_t buttons, int32_t defaultButton, int32_t style) {
+    WIN = window;
+    ERR = errors;
+    CAPTION.assign(caption);
+    ICON = icon;
+    BUTTONTYPES = buttons;
+    MSGRVAL = defaultButton;
+    STYLE = style;
+}
+
+uint8_t MessageDialog::Setup() {
+    if (uint8_t result = WindowController::Setup()) return result;
+    if (HISTORYHANDLER) AddComponent(*HISTORYHANDLER);
+    rt::OPENwindow(WIN);
+    OPENED = 1;
+    // The window is prepared once and reused: each dialog starts from its definition's caption
+    // and a row of hidden, unmarked buttons.
+    rt::SetPropS(WIN, rt::PropText, CAPTION.empty() ? WIN->def->caption : CAPTION);
+    for (int k = 1; k <= DialogButtons; ++k) rt::SetPropS(WIN, rt::PropDefault, "0", DialogButtonBase + k);
+    rt::HIDE(DialogButtonBase + 1, DialogButtonBase + DialogButtons);
+    // The highest code takes the rightmost button, each lower one the next to the left.
+    MSGBUTTONS = 0;
+    for (int n = DialogButtons - 1; n >= 0; --n) {
+        const int32_t b = 1 << n;
+        if ((BUTTONTYPES & b) == 0) continue;
+        ++MSGBUTTONS;
+        MSGBUTTONID[MSGBUTTONS - 1] = b;
+        const int control = DialogButtonBase + MSGBUTTONS;
+        rt::SetPropS(WIN, rt::PropText, Labels[n], control);
+        if (b == MSGRVAL) {
+            rt::SetPropS(WIN, rt::PropDefault, "1", control);
+            rt::SELECT(control);
+        }
+        rt::UNHIDE(control);
+    }
+    SetupExtraControls();
+    return 0;
+}
+
+void MessageDialog::SetupExtraControls() {
+    const std::string picture = ICON == 0 ? rt::StockIcon4 : rt::NumberToText(ICON);
+    rt::SetPropS(WIN, rt::PropText, picture, DialogImage);
+}
+
+uint8_t MessageDialog::OnAccepted() {
+    if (uint8_t result = WindowController::OnAccepted()) return result;
+    const uint8_t button = ButtonCodeFor(rt::ACCEPTED());
+    if (button == 0) return ResultGoOn;
+    MSGRVAL = button;
+    return ResultEndLoop;
+}
+
+uint8_t MessageDialog::ButtonCodeFor(int32_t control) {
+    for (int32_t k = 1; k <= MSGBUTTONS; ++k) {
+        if (control == DialogButtonBase + k) return static_cast<uint8_t>(MSGBUTTONID[k - 1]);
+    }
+    return 0;
+}
+
+uint8_t MessageDialog::Teardown() {
+    if (uint8_t result = WindowController::Teardown()) return result;
+    CAPTION.clear();
+    CAPTION.shrink_to_fit();
+    rt::CLOSEwindow(WIN);
+    OPENED = 0;
+    return 0;
+}
+
+}  // namespace fw

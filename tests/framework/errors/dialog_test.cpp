@@ -1,0 +1,143 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "framework/errors/error_module.h"
+#include "framework/errors/history_list_handler.h"
+#include "framework/errors/message_dialog.h"
+#include "framework/errors/message_dialog_window.h"
+#include "runtime/headless/headless_screen.h"
+#include "runtime/messagebox.h"
+
+namespace {
+
+using rt::HeadlessScreen;
+
+struct Seen {
+    std::string caption, image;
+    std::vector<std::pair<int, std::string>> buttons;  // visible buttons, left to right
+    int marked = 0, focus = 0;
+};
+
+class MessageDialogTest : public ::testing::Test {
+protected:
+    void SetUp() override { fw::ErrorModuleProcessStart(); }
+    void TearDown() override { fw::ErrorModuleProcessEnd(); }
+
+    // Runs a dialog, looks at it once, then does `then`; the button code it reports.
+    int32_t Run(const std::string& caption, int32_t icon, int32_t buttons, int32_t preset, HeadlessScreen::Action then) {
+        fw::MessageDialog dialog;
+        dialog.PrepareDialog(fw::MessageDialogWindow(), nullptr, caption, icon, buttons, preset, 0);
+        screen.Then(HeadlessScreen::Look([this](rt::Window& w) {
+            seen = Seen{w.caption, HeadlessScreen::Text(w, fw::DialogImage), {}, 0, w.focus};
+            for (int control = 107; control >= 100; --control) {
+                if (!HeadlessScreen::Visible(w, control)) continue;
+                seen.buttons.emplace_back(control, HeadlessScreen::Text(w, control));
+                if (rt::GetPropS(&w, rt::PropDefault, control) == "1") seen.marked = control;
+            }
+        }));
+        screen.Then(then);
+        dialog.Execute();
+        EXPECT_TRUE(dialog.CAPTION.empty());
+        EXPECT_FALSE(fw::MessageDialogWindow()->open);
+        return dialog.MSGRVAL;
+    }
+
+    HeadlessScreen screen;
+    Seen seen;
+};
+
+TEST_F(MessageDialogTest, ButtonSetsStandRightAlignedInRisingCodeOrder) {
+    using Row = std::vector<std::pair<int, std::string>>;
+    struct Case {
+        int32_t buttons;
+        Row expected;
+    } cases[] = {
+        {rt::ButtonYes + rt::ButtonNo, {{101, "&Yes"}, {100, "&No"}}},
+        {rt::ButtonOk + rt::ButtonHelp, {{101, "O&k"}, {100, "&Help"}}},
+        {255, {{107, "O&k"}, {106, "&Yes"}, {105, "&No"}, {104, "&Abort"}, {103, "&Retry"}, {102, "&Ignore"},
+               {101, "&Cancel"}, {100, "&Help"}}},
+        {0x300 + rt::ButtonRetry, {{100, "&Retry"}}},  // bits above 128 are ignored
+        {0, {}},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(Run("", 0, c.buttons, rt::ButtonOk, HeadlessScreen::CloseBox()), rt::ButtonOk);
+        EXPECT_EQ(seen.buttons, c.expected) << c.buttons;
+    }
+}
+
+TEST_F(MessageDialogTest, ThePresetIsMarkedFocusedAndAPressReportsItsCode) {
+    const int32_t set = rt::ButtonYes + rt::ButtonNo + rt::ButtonCancel;
+    EXPECT_EQ(Run("Save?", 0, set, rt::ButtonNo, HeadlessScreen::Press(102)), rt::ButtonYes);
+    EXPECT_EQ(seen.caption, "Save?");
+    EXPECT_EQ(seen.buttons, (std::vector<std::pair<int, std::string>>{{102, "&Yes"}, {101, "&No"}, {100, "&Cancel"}}));
+    EXPECT_EQ(seen.marked, 101);
+    EXPECT_EQ(seen.focus, 101);
+    // A preset outside the set marks nothing; closing the window yields the preset.
+    EXPECT_EQ(Run("", 0, set, rt::ButtonOk, HeadlessScreen::CloseBox()), rt::ButtonOk);
+    EXPECT_EQ(seen.marked, 0);
+    EXPECT_EQ(seen.caption, "Error");
+}
+
+TEST_F(MessageDialogTest, TheImageShowsTheStockIconOrTheNumberGiven) {
+    Run("", 0, rt::ButtonOk, rt::ButtonOk, HeadlessScreen::Press(100));
+    EXPECT_EQ(seen.image, rt::StockIcon4);
+    Run("", 7, rt::ButtonOk, rt::ButtonOk, HeadlessScreen::Press(100));
+    EXPECT_EQ(seen.image, "7");
+}
+
+TEST_F(MessageDialogTest, AcceptingAnythingButAShownButtonGoesOn) {
+    // Control 102 exists but is hidden and not in the set: the loop goes on to the real press.
+    screen.Then(HeadlessScreen::Press(102));
+    EXPECT_EQ(Run("", 0, rt::ButtonYes + rt::ButtonNo, rt::ButtonYes, HeadlessScreen::Press(100)), rt::ButtonNo);
+    fw::MessageDialog dialog;
+    EXPECT_EQ(dialog.ButtonCodeFor(100), 0);
+}
+
+TEST(HistoryListHandlerTest, AnswersTheListsQueries) {
+    rt::Queue<fw::HistoryRecord> history;
+    for (auto [text, category] : {std::pair{"first", "QOX"}, std::pair{"second", "APP"}}) {
+        history.buffer.TXT = text;
+        history.buffer.CATEGORY = category;
+        history.Add();
+    }
+    fw::HistoryListHandler handler;
+    handler.Setup(nullptr, nullptr, &history);
+    handler.LBCOLUMNS = 2;
+    struct Case {
+        int32_t row;
+        int16_t column;
+        const char* answer;
+    } cases[] = {{-1, 0, "2"}, {-2, 0, "2"}, {-3, 0, "1"}, {1, 1, "first"}, {1, 2, "QOX"},
+                 {2, 1, "second"}, {2, 2, "APP"}, {2, 3, ""}, {0, 1, ""}, {3, 1, ""}, {-4, 1, ""}};
+    for (const Case& c : cases)
+        EXPECT_EQ(fw::ListQueryCallback(&handler, c.row, c.column), c.answer) << c.row << "," << c.column;
+    rt::Queue<fw::HistoryRecord> empty;
+    handler.Setup(nullptr, nullptr, &empty);
+    EXPECT_EQ(fw::ListQueryCallback(&handler, -1, 0), "0");
+}
+
+TEST_F(MessageDialogTest, TheListAsksTheHandlerOnceTheWindowIsOpen) {
+    rt::Queue<fw::HistoryRecord> history;
+    history.buffer.TXT = "only";
+    history.buffer.CATEGORY = "QOX";
+    history.Add();
+    fw::HistoryListHandler handler;
+    handler.Setup(fw::MessageDialogWindow(), nullptr, &history);
+    fw::MessageDialog dialog;
+    dialog.PrepareDialog(fw::MessageDialogWindow(), nullptr, "", 0, rt::ButtonOk, rt::ButtonOk, 0);
+    dialog.HISTORYHANDLER = &handler;
+    std::vector<std::vector<std::string>> rows;
+    std::string count;
+    screen.Then(HeadlessScreen::Look([&](rt::Window& w) {
+        rows = HeadlessScreen::ListRows(w, fw::DialogList);
+        count = rt::GetPropS(&w, rt::PropListRows, fw::DialogList);
+    }));
+    dialog.Execute();
+    EXPECT_EQ(handler.LBCOLUMNS, 2);
+    EXPECT_EQ(count, "1");
+    EXPECT_EQ(rows, (std::vector<std::vector<std::string>>{{"only", "QOX"}}));
+}
+
+}  // namespace

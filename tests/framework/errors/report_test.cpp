@@ -1,0 +1,173 @@
+#include <cstdio>
+#include <regex>
+#include <string>
+
+#include "error_fixture.h"
+#include "framework/errors/error_module.h"
+#include "framework/errors/message_dialog_window.h"
+#include "runtime/clock.h"
+#include "runtime/messagebox.h"
+#include "temp_dir.h"
+
+namespace {
+
+using rt::HeadlessScreen;
+
+class ReportTest : public ErrorManagerTest {
+protected:
+    void SetUp() override {
+        fw::ErrorModuleProcessStart();
+        fw::ErrorModuleLink();
+        ErrorManagerTest::SetUp();
+    }
+    void TearDown() override {
+        manager.Teardown();
+        fw::ErrorModuleProcessEnd();
+    }
+    std::vector<std::string> History() {
+        std::vector<std::string> texts;
+        for (std::size_t i = 1; i <= manager.HISTORY->Records(); ++i) {
+            manager.HISTORY->Get(i);
+            texts.push_back(manager.HISTORY->buffer.TXT.str());
+        }
+        return texts;
+    }
+    // Shows what the dialog shows: caption, each visible button's label, the list rows.
+    static HeadlessScreen::Action Describe(std::string& into) {
+        return HeadlessScreen::Look([&into](rt::Window& w) {
+            into = w.caption + ";";
+            for (int control = 107; control >= 100; --control)
+                if (HeadlessScreen::Visible(w, control)) into += HeadlessScreen::Text(w, control) + ",";
+            into += ";";
+            for (const auto& row : HeadlessScreen::ListRows(w, fw::DialogList)) into += row[0] + "/" + row[1] + "|";
+        });
+    }
+    TempDir dir;
+};
+
+TEST_F(ReportTest, BySetUpDefaultsAMessageIsShownButNeitherLoggedNorRecorded) {
+    EXPECT_EQ(manager.Raise(25), 5);
+    ASSERT_EQ(screen.Boxes().size(), 1u);
+    EXPECT_EQ(screen.Boxes()[0].text, "There are no records available to process.");
+    EXPECT_EQ(screen.Boxes()[0].buttons, rt::ButtonOk);
+    EXPECT_EQ(manager.HISTORY->Records(), 0u);
+    EXPECT_FALSE(std::filesystem::exists("QOXError.Log"));
+}
+
+TEST_F(ReportTest, EachLoggedMessageIsOneLineOfDateAtTimeArrowText) {
+    manager.SetLogErrors(true);
+    manager.SetSilent(true);
+    const std::string today = rt::FormatDate(rt::TODAY(), "D17");
+    manager.Raise(25);
+    manager.Raise(10);
+    const auto lines = TempDir::Lines("QOXError.Log");
+    ASSERT_EQ(lines.size(), 2u);
+    const std::regex form("(.+)@(.+) --> (.*)");
+    std::smatch parts;
+    ASSERT_TRUE(std::regex_match(lines[0], parts, form)) << lines[0];
+    EXPECT_EQ(parts[1], today);
+    EXPECT_FALSE(parts[2].str().empty());
+    EXPECT_EQ(parts[3], "There are no records available to process.");
+    EXPECT_TRUE(lines[1].ends_with(" --> Are you sure you want to cancel?"));
+    EXPECT_TRUE(screen.Boxes().empty());
+    EXPECT_EQ(manager.STDERRORLOG->USAGE, 0);  // closed again after every line
+}
+
+TEST_F(ReportTest, ALogThatCannotBeOpenedNeverStopsTheReport) {
+    std::filesystem::create_directory("QOXError.Log");
+    manager.SetLogErrors(true);
+    manager.SetHistoryThreshold(-1);
+    manager.SetHistoryViewLevel(fw::SeverityInform);
+    screen.Then(HeadlessScreen::Press(100));
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(manager.Raise(25), 5);
+    const std::string stderrText = testing::internal::GetCapturedStderr();
+    EXPECT_NE(stderrText.find("Unable to Open error log; "), std::string::npos) << stderrText;
+    EXPECT_NE(stderrText.find("Unable to update error log; "), std::string::npos);
+    EXPECT_EQ(History(), std::vector<std::string>{"There are no records available to process."});
+    EXPECT_EQ(screen.ActionsLeft(), 0u);  // the dialog was shown and its OK pressed
+    std::filesystem::remove("QOXError.Log");
+    manager.SetSilent(true);
+    manager.Raise(7);  // the failure left nothing behind: this one is logged
+    EXPECT_EQ(TempDir::Lines("QOXError.Log").size(), 1u);
+}
+
+TEST_F(ReportTest, TheHistoryKeepsItsThresholdOldestFirst) {
+    manager.SetSilent(true);
+    manager.SetHistoryThreshold(3);
+    for (uint16_t id : {2, 5, 7, 14, 23}) manager.Raise(id);
+    ASSERT_EQ(manager.HISTORY->Records(), 3u);
+    manager.HISTORY->Get(1);
+    EXPECT_EQ(manager.HISTORY->buffer.ID, 7);
+    EXPECT_EQ(manager.HISTORY->buffer.CATEGORY, "QOX");
+    manager.HISTORY->Get(3);
+    EXPECT_EQ(manager.HISTORY->buffer.ID, 23);
+    manager.SetHistoryThreshold(-1);
+    for (int i = 0; i < 10; ++i) manager.Raise(25);
+    EXPECT_EQ(manager.HISTORY->Records(), 13u);
+    static const std::string longText(1500, 'L');
+    manager.DefineEntry(900, longText, "Long", fw::SeverityInform, "");
+    manager.Raise(900);
+    EXPECT_EQ(History().back(), std::string(1023, 'L'));
+}
+
+TEST_F(ReportTest, WithTheHistoryOnOnlyTheViewLevelIsShown) {
+    manager.SetHistoryThreshold(-1);
+    EXPECT_EQ(manager.Raise(25), 5);  // level 5, view level 3: recorded, not shown
+    EXPECT_EQ(manager.Raise(10), 0);  // the default Yes stands as the answer
+    EXPECT_TRUE(screen.Boxes().empty());
+    EXPECT_EQ(manager.HISTORY->Records(), 2u);
+    manager.SetHistoryViewLevel(fw::SeverityAsk);
+    std::string shown;
+    screen.Then(Describe(shown)).Then(HeadlessScreen::Press(100));
+    EXPECT_EQ(manager.Raise(11), 4);  // "&No" is control 100
+    EXPECT_EQ(shown,
+              "Confirm Delete;&Yes,&No,;There are no records available to process./QOX|"
+              "Are you sure you want to cancel?/QOX|Are you sure you want to delete the highlighted record?/QOX|");
+    EXPECT_TRUE(screen.Boxes().empty());
+}
+
+TEST_F(ReportTest, AFatalMessageShowsTheHistoryThenEnds) {
+    manager.SetHistoryThreshold(-1);
+    manager.SetHistoryResetOnView(true);
+    manager.SetSilent(true);
+    manager.Raise(25);
+    manager.SetSilent(false);
+    EXPECT_EXIT(
+        {
+            std::string shown;
+            screen.Then(Describe(shown)).Then(HeadlessScreen::Look([&](rt::Window&) {
+                std::fprintf(stderr, "%s\n", shown.c_str());
+            }));
+            screen.Then(HeadlessScreen::Press(100));
+            manager.Raise(12);
+        },
+        ::testing::ExitedWithCode(fw::FatalExitCode),
+        "File Creation Error;O&k,;There are no records available to process./QOX\\|Error: \\( \\(0\\)\\) creating \\."
+        "  Press OK to end this application/QOX\\|\n");
+}
+
+TEST_F(ReportTest, ResetOnViewEmptiesTheHistoryAfterTheDialog) {
+    manager.SetHistoryThreshold(-1);
+    manager.SetHistoryViewLevel(fw::SeverityInform);
+    manager.SetHistoryResetOnView(true);
+    manager.Raise(25);
+    EXPECT_EQ(manager.HISTORY->Records(), 0u);
+}
+
+TEST_F(ReportTest, ShowHistoryOffersOkAndHelpAndKeepsTheHistory) {
+    manager.SetHistoryThreshold(-1);
+    manager.SetHistoryResetOnView(true);
+    manager.Raise(25);
+    std::string shown;
+    screen.Then(Describe(shown)).Then(HeadlessScreen::CloseBox());
+    manager.ShowHistory();
+    EXPECT_EQ(shown, "Errors History;O&k,&Help,;There are no records available to process./QOX|");
+    EXPECT_EQ(manager.HISTORY->Records(), 1u);
+    manager.ClearHistory();
+    screen.Then(Describe(shown)).Then(HeadlessScreen::CloseBox());
+    manager.ShowHistory();
+    EXPECT_EQ(shown, "Errors History;O&k,&Help,;");
+}
+
+}  // namespace
