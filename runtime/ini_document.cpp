@@ -1,5 +1,7 @@
 #include "runtime/ini_document.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <cstring>
 
 namespace rt::ini {
@@ -44,6 +46,12 @@ std::string Encode(std::string_view value) {
     out += value;
     out += '"';
     return out;
+}
+
+uint64_t KeyHash(std::size_t header, std::string_view name) {
+    uint64_t h = 1469598103934665603ull ^ header;
+    for (char c : name) h = (h ^ static_cast<unsigned char>(Fold(c))) * 1099511628211ull;
+    return h;
 }
 
 std::string_view EolText(int eol) {
@@ -149,6 +157,8 @@ std::string_view Document::Name(const Line& line) const {
 }
 
 void Document::Reindex() {
+    entries_.clear();
+    indexed_ = false;
     sections_.clear();
     for (std::size_t i = 0; i < lines_.size(); ++i) {
         if (lines_[i].kind == Kind::Section) sections_.try_emplace(Lower(Name(lines_[i])), i);
@@ -167,17 +177,40 @@ std::size_t Document::SectionEnd(std::size_t header) const {
     return i;
 }
 
+void Document::IndexEntries() {
+    entries_.clear();
+    std::size_t header = SIZE_MAX;  // entries above any header, or under a broken one, reach no one
+    for (std::size_t i = 0; i < lines_.size(); ++i) {
+        const Line& line = lines_[i];
+        if (line.kind == Kind::Section) header = i;
+        if (line.kind == Kind::BrokenSection) header = SIZE_MAX;
+        if (line.kind == Kind::Entry && header != SIZE_MAX) entries_.push_back({KeyHash(header, Name(line)), i, header});
+    }
+    std::sort(entries_.begin(), entries_.end());
+    indexed_ = true;
+}
+
 std::optional<std::string> Document::Find(std::string_view section, std::string_view entry) const {
     std::optional<std::size_t> header = SectionHeader(section);
     if (!header) return std::nullopt;
     std::string_view name = Trim(entry);
+    auto value = [&](const Line& line) {
+        std::string_view v = View(line).substr(line.valueBegin, line.valueLength);
+        if (WrappedInQuotes(v)) v = v.substr(1, v.size() - 2);
+        return std::string(v);
+    };
+    if (indexed_) {
+        uint64_t hash = KeyHash(*header, name);
+        for (auto it = std::lower_bound(entries_.begin(), entries_.end(), Keyed{hash, 0, 0});
+             it != entries_.end() && it->hash == hash; ++it) {
+            if (it->header == *header && SameName(Name(lines_[it->line]), name)) return value(lines_[it->line]);
+        }
+        return std::nullopt;
+    }
     std::size_t end = SectionEnd(*header);
     for (std::size_t i = *header + 1; i < end; ++i) {
         const Line& line = lines_[i];
-        if (line.kind != Kind::Entry || !SameName(Name(line), name)) continue;
-        std::string_view value = View(line).substr(line.valueBegin, line.valueLength);
-        if (WrappedInQuotes(value)) value = value.substr(1, value.size() - 2);
-        return std::string(value);
+        if (line.kind == Kind::Entry && SameName(Name(line), name)) return value(line);
     }
     return std::nullopt;
 }
@@ -219,6 +252,8 @@ bool Document::Set(std::string_view section, std::string_view entry, std::string
         Eol eol = line.eol;
         line = MakeLine(std::move(text));
         line.eol = eol;
+        entries_.clear();
+        indexed_ = false;
         return true;
     }
     Insert(after, MakeLine(std::string(name) + "=" + encoded));

@@ -28,6 +28,10 @@ public:
 
     std::string Serialize() const;
 
+    // Indexes the entries for Find, so that a lookup does not walk its section. Done before a
+    // document is shared; Set and Remove drop the index.
+    void IndexEntries();
+
 private:
     enum class Kind : uint8_t { Other, Section, BrokenSection, Entry };
     enum Eol : uint8_t { EolNone, EolLf, EolCrLf };
@@ -57,6 +61,14 @@ private:
     bool bom_ = false;
     Eol newEol_ = EolLf;  // the file's own line end, for lines added to it
     std::unordered_map<std::string, std::size_t> sections_;  // lower-case name -> first header
+    struct Keyed {
+        uint64_t hash;       // of the header's line and the entry name without case
+        std::size_t line;
+        std::size_t header;
+        bool operator<(const Keyed& o) const { return hash != o.hash ? hash < o.hash : line < o.line; }
+    };
+    std::vector<Keyed> entries_;  // sorted; empty when not indexed
+    bool indexed_ = false;
 };
 
 // Blanks trimmed around names and values.

@@ -241,7 +241,9 @@ std::string GETINI(const std::string& section, const std::string& entry,
         if (ReadFile(path, text, id, mode) != ReadResult::Read) return defaultText;
         doc = Parsed().Confirm(path, id, text);
         if (!doc) {
-            doc = std::make_shared<const ini::Document>(ini::Document::Parse(text));
+            auto parsed = std::make_shared<ini::Document>(ini::Document::Parse(text));
+            parsed->IndexEntries();
+            doc = parsed;
             Parsed().Store(path, id, std::move(text), doc);
         }
     }
@@ -274,7 +276,9 @@ void PUTINI(const std::string& section, const std::string& entry,
     bool changed = value ? doc->Set(section, entry, *value) : doc->Remove(section, entry);
     if (!changed) return;
     std::string written = doc->Serialize();
-    if (ReplaceFile(path, written, mode, id)) Parsed().Store(path, id, std::move(written), std::move(doc));
+    if (!ReplaceFile(path, written, mode, id)) return;
+    doc->IndexEntries();
+    Parsed().Store(path, id, std::move(written), std::move(doc));
 }
 
 }  // namespace rt
