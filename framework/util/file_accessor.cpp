@@ -21,11 +21,11 @@ std::string FileAccessor::RecordPosition() {
         rt::RecordKey* key = ActiveKey();
         return key != nullptr ? rt::FILE_POSITIONk(*key) : "";
     }
-    return rt::FILE_POSITIONf(*DATAFILE);
+    return DATAFILE != nullptr ? rt::FILE_POSITIONf(*DATAFILE) : "";
 }
 
 uint8_t FileAccessor::RereadAt(const std::string& position) {
-    if (EnsureUsable(UsagePosition) != 0) return 3;
+    if (EnsureUsable(UsagePosition) != 0 || (ACTIVEKEY == 0 && DATAFILE == nullptr)) return 3;
     if (ACTIVEKEY != 0) {
         if (rt::RecordKey* key = ActiveKey()) rt::FILE_REGETk(*key, position);
     } else {

@@ -1,28 +1,284 @@
-// The record form actions. A window without a primary record source and without a request
-// lets completion and close events pass; the actions themselves are not built yet.
+// The record form actions: what completing and closing a form do with its primary record.
+#include "framework/errors/error_manager.h"
 #include "framework/window/window_controller.h"
+#include "runtime/messagebox.h"
 
 namespace fw {
 
+namespace {
+// Message ids of the default error table.
+constexpr uint16_t MsgAddAnother = 3;
+constexpr uint16_t MsgChangesLost = 10;
+constexpr uint16_t MsgDeleteError = 36;
+constexpr uint16_t MsgUpdateError = 37;
+constexpr uint16_t MsgSaveRecord = 38;
+
+constexpr int32_t YesNoCancel = rt::ButtonYes | rt::ButtonNo | rt::ButtonCancel;
+
+// The busy cursor while the record source works.
+struct BusyCursor {
+    BusyCursor() { rt::SETCURSOR(rt::StockIconNumber(rt::StockIcon3)); }
+    ~BusyCursor() { rt::SETCURSOR(); }
+};
+
+bool IsBlank(const std::string& text) { return text.find_first_not_of(' ') == std::string::npos; }
+}  // namespace
+
 uint8_t WindowController::OnCompleted() {
     StoreFieldHistory();
+    switch (REQUEST) {
+    case RequestInsert: return DoInsert();
+    case RequestChange: return DoChange();
+    case RequestDelete: return DoDelete();
+    case RequestSave:
+        if (ORIGINALREQUEST == RequestInsert) return SaveInsert();
+        if (ORIGINALREQUEST == RequestChange) return SaveChange();
+        return ResultGoOn;
+    case Request6:
+        if (BATCHPROCESSING && FORMVCR != nullptr) return NextBatchRecord();
+        return ResultGoOn;
+    default: return ResultGoOn;
+    }
+}
+
+uint8_t WindowController::DoInsert() {
+    if (PRIMARY->InsertCurrent() != 0) {
+        SelectFirstField();
+        return ResultConsumed;
+    }
+    if (!BATCHPROCESSING) {
+        if (INSERTACTION == InsertThenClose) {
+            Respond(ResponseCompleted);
+            return ResultGoOn;
+        }
+        if (INSERTACTION == InsertAskAnother && ERRORS->Raise(MsgAddAnother) != 0) {
+            Respond(ResponseCompleted);
+            return ResultGoOn;
+        }
+    }
+    if (INSERTACTION != InsertAnother && INSERTACTION != InsertAskAnother && !BATCHPROCESSING) return ResultGoOn;
+    SetUpAnotherRecord(true);
+    return ShowFreshRecord();
+}
+
+uint8_t WindowController::DoChange() {
+    bool changed = false;
+    uint8_t outcome = AttemptUpdate(changed);
+    while (outcome == 1) {
+        const int32_t answer = ERRORS->Prompt(MsgUpdateError, YesNoCancel, rt::ButtonCancel);
+        if (answer == rt::ButtonYes) {
+            outcome = AttemptUpdate(changed);
+            continue;
+        }
+        if (answer == rt::ButtonNo) {
+            if (ORIGINALREQUEST != RequestInsert) rt::POST(rt::EventCloseWindow, 0, 0, 0);
+        } else {
+            ReturnToFirstField();
+        }
+        return ResultConsumed;
+    }
+    if (outcome > 1) {
+        ReturnToFirstField();
+        return ResultConsumed;
+    }
+    // Unchanged counts as completed only with a toolbar and no record navigation pending.
+    const bool navigationPending = VCRREQUEST != nullptr && *VCRREQUEST != 0;
+    if (changed || (TOOLBAR != nullptr && !navigationPending)) RESPONSE = ResponseCompleted;
+    if (ORIGINALREQUEST == RequestChange) {
+        if (!BATCHPROCESSING) {
+            if (CHANGEACTION == ChangeThenClose) rt::POST(rt::EventCloseWindow, 0, 0, 0);
+        } else if (FORMVCR != nullptr) {
+            return NextBatchRecord();
+        }
+    }
+    if (ORIGINALREQUEST != RequestInsert || RESPONSE != ResponseCompleted) return ResultGoOn;
+    // An insert form saved in place and now completed.
+    EnableCancelButtons();
+    REQUEST = RequestInsert;
+    if (INSERTACTION != InsertAnother) {
+        if (!BATCHPROCESSING && CHANGEACTION == ChangeThenClose) rt::POST(rt::EventCloseWindow, 0, 0, 0);
+        return ResultGoOn;
+    }
+    SetUpAnotherRecord(false);
+    return ShowFreshRecord();
+}
+
+uint8_t WindowController::DoDelete() {
+    for (;;) {
+        RESPONSE = ResponseCancelled;
+        uint8_t result;
+        {
+            BusyCursor busy;
+            result = PRIMARY->DeleteCurrent(DELETEACTION == DeleteConfirm ? 1 : 0);
+        }
+        if (result == 0 || result == SeverityDeclined) {
+            if (!BATCHPROCESSING) {
+                Respond(ResponseCompleted);
+                return ResultGoOn;
+            }
+            if (FORMVCR != nullptr) return NextBatchRecord();
+            break;
+        }
+        const int32_t answer = ERRORS->Prompt(MsgDeleteError, YesNoCancel, rt::ButtonCancel);
+        if (answer == rt::ButtonNo) {
+            if (!BATCHPROCESSING) rt::POST(rt::EventCloseWindow, 0, 0, 0);
+            break;
+        }
+        if (answer == rt::ButtonCancel) {
+            ReturnToFirstField();
+            break;
+        }
+    }
+    if (!BATCHPROCESSING) return ResultGoOn;
+    return ShowFreshRecord();
+}
+
+uint8_t WindowController::SaveInsert() {
+    if (BEFORESAVEREQUEST == RequestInsert) {
+        if (PRIMARY->InsertCurrent() != 0) {
+            REQUEST = RequestInsert;
+        } else {
+            REQUEST = RequestChange;
+            SelectFirstField();
+            SAVED = PrimaryFile().TakeSnapshot();
+            DisableCancelButtons();
+        }
+        return ResultConsumed;
+    }
+    REQUEST = RequestChange;
+    if (PrimaryFile().MatchesSnapshot(SAVED) != 0) return ResultConsumed;
+    return SaveChange();
+}
+
+uint8_t WindowController::SaveChange() {
+    bool changed = false;
+    uint8_t outcome = AttemptUpdate(changed);
+    while (outcome == 1) {
+        const int32_t answer = ERRORS->Prompt(MsgUpdateError, YesNoCancel, rt::ButtonCancel);
+        if (answer == rt::ButtonYes) {
+            outcome = AttemptUpdate(changed);
+            continue;
+        }
+        if (answer != rt::ButtonNo) ReturnToFirstField();
+        break;
+    }
+    if (outcome > 1) ReturnToFirstField();
+    if (outcome == 0) {
+        SAVED = PrimaryFile().TakeSnapshot();
+        DisableCancelButtons();
+    }
+    REQUEST = RequestChange;
+    return ResultConsumed;
+}
+
+uint8_t WindowController::OnCloseRequest() {
+    if (RESPONSE == ResponseCompleted || PRIMARY == nullptr) return ResultGoOn;
+    if (CANCELACTION != 0 && (REQUEST == RequestInsert || REQUEST == RequestChange) &&
+        PrimaryFile().MatchesSnapshot(SAVED) == 0) {
+        if (CANCELACTION & CancelSaves) {
+            const int32_t answer = (CANCELACTION & CancelAsks)
+                                       ? ERRORS->Prompt(MsgSaveRecord, YesNoCancel, rt::ButtonCancel)
+                                       : rt::ButtonYes;
+            if (answer == rt::ButtonYes) {
+                rt::POST(rt::EventAccepted, OKCONTROL, 0, 0);  // saved through the OK control
+                return ResultConsumed;
+            }
+            if (answer == rt::ButtonCancel) {
+                SelectFirstField();
+                return ResultConsumed;
+            }
+        } else if (ERRORS->Raise(MsgChangesLost) == SeverityDeclined) {
+            SelectFirstField();
+            return ResultConsumed;
+        }
+    }
+    if (ORIGINALREQUEST == RequestInsert && RESPONSE == ResponseCancelled && PRIMARY->AbandonNewRecord() != 0) {
+        SelectFirstField();
+        return ResultConsumed;
+    }
+    if (!IsBlank(LASTINSERTEDPOSITION)) {
+        RESPONSE = ResponseCompleted;
+        PrimaryFile().RereadAt(LASTINSERTEDPOSITION);  // a failed re-read still closes as completed
+    }
     return ResultGoOn;
 }
 
-uint8_t WindowController::OnCloseRequest() { return ResultGoOn; }
-
-uint8_t WindowController::DoInsert() { return ResultGoOn; }
-
-uint8_t WindowController::DoChange() { return ResultGoOn; }
-
-uint8_t WindowController::DoDelete() { return ResultGoOn; }
-
-uint8_t WindowController::SaveInsert() { return ResultGoOn; }
-
-uint8_t WindowController::SaveChange() { return ResultGoOn; }
-
-uint8_t WindowController::PrepareUpdate() { return ResultGoOn; }
+uint8_t WindowController::PrepareUpdate() {
+    PrimaryFile().EnsureUsable(UsageNewRecord);
+    PRIMARY->PrepareForEdit();
+    RenewFileSnapshots(false);
+    uint8_t result = ResultGoOn;
+    if (REQUEST == RequestInsert && INSERTACTION != 0) {
+        RESPONSE = ResponseCompleted;
+        PrimeNewRecord();
+        if (RESPONSE == ResponseCancelled) {
+            result = ResultEndLoop;
+        } else {
+            RESPONSE = ResponseCancelled;
+        }
+    } else if (REQUEST == RequestDelete && (DELETEACTION == DeleteConfirm || DELETEACTION == DeleteAtOnce)) {
+        RESPONSE = PRIMARY->DeleteCurrent(DELETEACTION == DeleteConfirm ? 1 : 0) == 0 ? ResponseCompleted
+                                                                                       : ResponseCancelled;
+        result = ResultEndLoop;
+    }
+    SAVED = PrimaryFile().TakeSnapshot();
+    return result;
+}
 
 void WindowController::PrimeNewRecord() {}
+
+uint8_t WindowController::AttemptUpdate(bool& changed) {
+    RESPONSE = ResponseCancelled;
+    BusyCursor busy;
+    changed = PrimaryFile().MatchesSnapshot(SAVED) == 0;
+    return changed ? PRIMARY->UpdateCurrent(HISTORYKEY != 0 ? 1 : 0) : 0;
+}
+
+void WindowController::RenewFileSnapshots(bool endFirst) {
+    if (FILES == nullptr) return;
+    const std::size_t count = FILES->Records();
+    for (std::size_t position = 1; position <= count; ++position) {
+        FILES->Get(position);
+        UpdateFileEntry& entry = FILES->buffer;
+        if (endFirst) entry.UPDATEFILE->EndSnapshot(entry.UPDATESAVED, 1);
+        entry.UPDATESAVED = entry.UPDATEFILE->TakeSnapshot();
+        FILES->Put();
+    }
+}
+
+void WindowController::SetUpAnotherRecord(bool endSnapshot) {
+    LASTINSERTEDPOSITION = PrimaryFile().RecordPosition().substr(0, PositionCapacity);
+    RenewFileSnapshots(true);
+    if (endSnapshot) PrimaryFile().EndSnapshot(SAVED, 1);
+    PrimaryFile().EnsureUsable(UsageNewRecord);
+    if (PrimaryFile().SetUpNewRecord() != 0) {
+        rt::POST(rt::EventCloseWindow, 0, 0, 0);
+    } else {
+        PrimeNewRecord();
+        RESPONSE = ResponseCancelled;
+    }
+}
+
+uint8_t WindowController::ShowFreshRecord() {
+    SAVED = PrimaryFile().TakeSnapshot();
+    rt::DISPLAY(0);
+    SelectFirstField();
+    return ResultConsumed;
+}
+
+uint8_t WindowController::NextBatchRecord() {
+    FORMVCR->ContinueBatch();
+    return ShowFreshRecord();
+}
+
+void WindowController::ReturnToFirstField() {
+    rt::DISPLAY(0);
+    SelectFirstField();
+}
+
+// FIRSTFIELD 0 names no control; selecting control 0 would complete the window instead.
+void WindowController::SelectFirstField() {
+    if (FIRSTFIELD != 0) rt::SELECT(FIRSTFIELD);
+}
 
 }  // namespace fw

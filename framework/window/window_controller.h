@@ -127,6 +127,16 @@ public:
 
 private:
     void SetCancelButtons(uint8_t disable);
+
+    // Steps the record form actions share.
+    FileAccessor& PrimaryFile() { return *PRIMARY->PRIMARYFILE; }
+    uint8_t AttemptUpdate(bool& changed);        // writes a changed record: UpdateCurrent's outcome
+    void RenewFileSnapshots(bool endFirst);      // new snapshots of the further files
+    void SetUpAnotherRecord(bool endSnapshot);   // after an insert: an empty record in the buffer
+    uint8_t ShowFreshRecord();                   // new snapshot, redisplay, first field; consumed
+    uint8_t NextBatchRecord();                   // batch mode: on to the next record; consumed
+    void ReturnToFirstField();                   // redisplay and select the first field
+    void SelectFirstField();
 };
 
 }  // namespace fw

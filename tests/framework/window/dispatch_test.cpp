@@ -218,6 +218,7 @@ TEST_F(DispatchTest, TheOkControlRequestsCompletion) {
         Log l;
         Controller w(l);
         w.REQUEST = c.request;
+        w.routeCompletion = false;
         w.afterOpen = [&](Controller& self) {
             self.OKCONTROL = probe::OkButton;
             self.BATCHPROCESSING = c.batch;
@@ -252,6 +253,7 @@ TEST_F(DispatchTest, TheSaveControlMovesTheRequestToSave) {
         Log l;
         Controller w(l);
         w.REQUEST = c.request;
+        w.routeCompletion = false;
         w.afterOpen = [](Controller& self) { self.SAVECONTROL = probe::SaveButton; };
         HeadlessScreen s;
         s.Then(HeadlessScreen::Press(probe::SaveButton));

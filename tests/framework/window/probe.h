@@ -81,6 +81,7 @@ public:
     std::function<uint8_t(const std::string& handler, uint8_t base)> answer;
     std::function<void(Controller&)> afterOpen;  // runs at the end of Setup, the window open
     bool failBeforeBase = false;
+    bool routeCompletion = true;  // false: completion is only noted, no record action runs
     Fields fields;
     rt::Window* window = nullptr;
 
@@ -112,7 +113,9 @@ public:
         WindowController::RecallField(control);
     }
     uint8_t OnAccepted() override { return Record("OnAccepted", [&] { return WindowController::OnAccepted(); }); }
-    uint8_t OnCompleted() override { return Record("OnCompleted", [&] { return WindowController::OnCompleted(); }); }
+    uint8_t OnCompleted() override {
+        return Record("OnCompleted", [&] { return routeCompletion ? WindowController::OnCompleted() : fw::ResultGoOn; });
+    }
     uint8_t OnCloseRequest() override { return Record("OnCloseRequest", [&] { return WindowController::OnCloseRequest(); }); }
     uint8_t OnFieldEvent() override { return Record("OnFieldEvent", [&] { return WindowController::OnFieldEvent(); }); }
     uint8_t OnNewSelection() override { return Record("OnNewSelection", [&] { return WindowController::OnNewSelection(); }); }

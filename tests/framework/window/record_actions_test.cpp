@@ -1,0 +1,409 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+
+#include <unistd.h>
+
+#include "framework/errors/error_manager.h"
+#include "framework/window/toolbar_dispatcher.h"
+#include "record_doubles.h"
+#include "runtime/messagebox.h"
+#include "runtime/records.h"
+
+namespace {
+
+using probe::Controller;
+using probe::Log;
+using rt::HeadlessScreen;
+
+constexpr int Yes = rt::ButtonYes, No = rt::ButtonNo, Cancel = rt::ButtonCancel;
+
+// A set-up record form, its window open, the actions called as the dispatch calls them.
+struct RecordForm : ::testing::Test {
+    HeadlessScreen screen;
+    fw::ErrorContext context;
+    fw::ErrorManager errors;
+    Log log;
+    records::File file{log};
+    records::Relation relation{log, file};
+    records::Navigator navigator{log};
+    std::unique_ptr<Controller> form;
+
+    void Open(uint8_t request) {
+        errors.Setup(&context);
+        form = std::make_unique<Controller>(log);
+        form->REQUEST = request;
+        ASSERT_EQ(form->Setup(), 0);
+        form->PRIMARY = &relation;
+        form->ERRORS = &errors;
+        form->FIRSTFIELD = probe::AgeEntry;
+        form->OKCONTROL = probe::OkButton;
+        form->SAVED = 40;
+        log.clear();
+        form->window->queue.clear();
+    }
+    void TearDown() override {
+        if (form) form->Teardown();
+    }
+    // The events the actions posted, in order.
+    std::vector<int> Posted() const {
+        std::vector<int> events;
+        for (const rt::QueuedEvent& e : form->window->queue) events.push_back(e.event);
+        return events;
+    }
+    std::vector<std::string> Captions() const {
+        std::vector<std::string> captions;
+        for (const auto& box : screen.Boxes()) captions.push_back(box.caption);
+        return captions;
+    }
+    bool AtFirstField() const { return form->window->focus == probe::AgeEntry; }
+};
+
+// The state table: the outcome of each action for the record source's answers.
+TEST_F(RecordForm, ActionsMoveRequestAndResponseAsTheStateTableSays) {
+    struct Case {
+        const char* name;
+        uint8_t request;
+        uint8_t matches;          // 0: the record was changed
+        std::deque<uint8_t> inserts, updates, deletes;
+        bool toolbar;
+        uint8_t result, requestAfter, responseAfter;
+        std::vector<int> posted;
+    };
+    const std::vector<Case> cases = {
+        {"insert, then close", fw::RequestInsert, 0, {0}, {}, {}, false, fw::ResultGoOn, 1, 1, {513}},
+        {"insert failed", fw::RequestInsert, 0, {1}, {}, {}, false, fw::ResultConsumed, 1, 0, {}},
+        {"change written", fw::RequestChange, 0, {}, {0}, {}, false, fw::ResultGoOn, 2, 1, {513}},
+        {"change without change", fw::RequestChange, 1, {}, {}, {}, false, fw::ResultGoOn, 2, 2, {513}},
+        {"unchanged with a toolbar", fw::RequestChange, 1, {}, {}, {}, true, fw::ResultGoOn, 2, 1, {513}},
+        {"change failed for good", fw::RequestChange, 0, {}, {2}, {}, false, fw::ResultConsumed, 2, 2, {}},
+        {"deleted", fw::RequestDelete, 1, {}, {}, {0}, false, fw::ResultGoOn, 3, 1, {513}},
+        {"delete declined", fw::RequestDelete, 1, {}, {}, {4}, false, fw::ResultGoOn, 3, 1, {513}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Log l;
+        records::File f(l);
+        records::Relation r(l, f);
+        Controller w(l);
+        fw::ToolbarDispatcher toolbar;
+        int32_t navigation = 0;
+        w.REQUEST = c.request;
+        ASSERT_EQ(w.Setup(), 0);
+        w.PRIMARY = &r;
+        w.ERRORS = &errors;
+        w.VCRREQUEST = &navigation;
+        if (c.toolbar) w.AttachToolbar(toolbar);
+        w.window->queue.clear();
+        f.matches = c.matches;
+        r.inserts = c.inserts;
+        r.updates = c.updates;
+        r.deletes = c.deletes;
+        EXPECT_EQ(w.OnCompleted(), c.result);
+        EXPECT_EQ(w.REQUEST, c.requestAfter);
+        EXPECT_EQ(w.RESPONSE, c.responseAfter);
+        std::vector<int> posted;
+        for (const rt::QueuedEvent& e : w.window->queue) posted.push_back(e.event);
+        EXPECT_EQ(posted, c.posted);
+        w.Teardown();
+    }
+}
+
+TEST_F(RecordForm, PrepareUpdateSnapshotsAndRunsAnImmediateInsertOrDelete) {
+    struct Case {
+        uint8_t request;
+        uint8_t deleteAction;
+        std::deque<uint8_t> deletes;
+        bool primeCancels;
+        uint8_t result, response;
+    };
+    for (const Case& c : {Case{fw::RequestInsert, 2, {}, false, fw::ResultGoOn, 2},
+                          Case{fw::RequestInsert, 2, {}, true, fw::ResultEndLoop, 2},
+                          Case{fw::RequestDelete, fw::DeleteConfirm, {0}, false, fw::ResultEndLoop, 1},
+                          Case{fw::RequestDelete, fw::DeleteAtOnce, {4}, false, fw::ResultEndLoop, 2},
+                          Case{fw::RequestDelete, 9, {}, false, fw::ResultGoOn, 0},
+                          Case{fw::RequestChange, 2, {}, false, fw::ResultGoOn, 0}}) {
+        SCOPED_TRACE(std::to_string(c.request) + "/" + std::to_string(c.deleteAction));
+        struct Priming : Controller {
+            bool cancel = false;
+            using Controller::Controller;
+            void PrimeNewRecord() override {
+                log.push_back("PrimeNewRecord");
+                if (cancel) RESPONSE = fw::ResponseCancelled;
+            }
+        };
+        Log l;
+        records::File f(l);
+        records::Relation r(l, f);
+        Priming w(l);
+        w.cancel = c.primeCancels;
+        w.REQUEST = c.request;
+        ASSERT_EQ(w.Setup(), 0);
+        w.PRIMARY = &r;
+        w.DELETEACTION = c.deleteAction;
+        r.deletes = c.deletes;
+        l.clear();
+        EXPECT_EQ(w.PrepareUpdate(), c.result);
+        EXPECT_EQ(w.RESPONSE, c.response);
+        EXPECT_EQ(l.front(), "file.EnsureUsable(3)");
+        EXPECT_EQ(l[1], "PrepareForEdit");
+        EXPECT_EQ(l.back(), "file.TakeSnapshot");
+        EXPECT_EQ(w.SAVED, 1);
+        if (c.request == fw::RequestDelete && c.result == fw::ResultEndLoop) {
+            EXPECT_EQ(probe::Count(l, "DeleteCurrent(" + std::string(c.deleteAction == fw::DeleteConfirm ? "1" : "0") + ")"), 1);
+        }
+        w.Teardown();
+    }
+}
+
+TEST_F(RecordForm, UpdateErrorAsksToRetry) {
+    struct Case {
+        uint8_t original;
+        int answer;
+        std::vector<int> posted;
+        bool atFirstField;
+        int updates;
+    };
+    for (const Case& c : {Case{fw::RequestChange, Yes, {513}, false, 2}, Case{fw::RequestChange, No, {513}, false, 1},
+                          Case{fw::RequestInsert, No, {}, false, 1}, Case{fw::RequestChange, Cancel, {}, true, 1}}) {
+        SCOPED_TRACE(std::to_string(c.original) + "/" + std::to_string(c.answer));
+        log.clear();
+        Open(c.original);
+        form->REQUEST = fw::RequestChange;
+        file.matches = 0;
+        relation.updates = {1};
+        screen.Answer(c.answer);
+        form->window->focus = 0;
+        const std::size_t boxes = screen.Boxes().size();
+        const uint8_t result = form->DoChange();
+        ASSERT_EQ(screen.Boxes().size(), boxes + 1);
+        EXPECT_EQ(screen.Boxes().back().caption, "Record Update Error");
+        EXPECT_EQ(screen.Boxes().back().buttons, Yes | No | Cancel);
+        EXPECT_EQ(screen.Boxes().back().defaultButton, Cancel);
+        EXPECT_EQ(probe::Count(log, "UpdateCurrent(0)"), c.updates);
+        EXPECT_EQ(Posted(), c.posted);
+        EXPECT_EQ(AtFirstField(), c.atFirstField);
+        EXPECT_EQ(result, c.answer == Yes ? fw::ResultGoOn : fw::ResultConsumed);
+        EXPECT_EQ(form->RESPONSE, c.answer == Yes ? fw::ResponseCompleted : fw::ResponseCancelled);
+        form->Teardown();
+    }
+}
+
+TEST_F(RecordForm, SaveChangeStaysOpenWhateverTheAnswer) {
+    for (const int answer : {Yes, No, Cancel}) {
+        SCOPED_TRACE(answer);
+        Open(fw::RequestChange);
+        form->REQUEST = fw::RequestSave;
+        file.matches = 0;
+        relation.updates = {1};
+        screen.Answer(answer);
+        form->window->focus = 0;
+        EXPECT_EQ(form->OnCompleted(), fw::ResultConsumed);
+        EXPECT_EQ(form->REQUEST, fw::RequestChange);
+        EXPECT_EQ(Posted(), std::vector<int>{});
+        EXPECT_EQ(AtFirstField(), answer == Cancel);
+        EXPECT_EQ(form->SAVED != 40, answer == Yes) << "a new snapshot only after the save";
+        form->Teardown();
+    }
+}
+
+TEST_F(RecordForm, SaveInsertFirstInsertsThenChanges) {
+    Open(fw::RequestInsert);
+    form->DISABLECANCELBUTTON = 1;
+    form->BUTTONS->buffer = {probe::CancelButton, fw::ResponseCancelled};
+    form->BUTTONS->Add();
+    form->REQUEST = fw::RequestSave;
+    form->BEFORESAVEREQUEST = fw::RequestInsert;
+    EXPECT_EQ(form->OnCompleted(), fw::ResultConsumed);
+    EXPECT_EQ(form->REQUEST, fw::RequestChange);
+    EXPECT_EQ(probe::Count(log, "InsertCurrent"), 1);
+    EXPECT_FALSE(HeadlessScreen::Enabled(*form->window, probe::CancelButton));
+
+    // The second save of an unchanged record writes nothing.
+    form->REQUEST = fw::RequestSave;
+    form->BEFORESAVEREQUEST = fw::RequestChange;
+    log.clear();
+    EXPECT_EQ(form->OnCompleted(), fw::ResultConsumed);
+    EXPECT_EQ(probe::Only(log, "UpdateCurrent"), Log{});
+    EXPECT_EQ(form->REQUEST, fw::RequestChange);
+}
+
+TEST_F(RecordForm, DeleteErrorAsksToRetry) {
+    struct Case {
+        int answer;
+        uint8_t batch;
+        std::vector<int> posted;
+        bool atFirstField;
+    };
+    for (const Case& c : {Case{Yes, 0, {513}, false}, Case{No, 0, {513}, false}, Case{Cancel, 0, {}, true},
+                          Case{No, 1, {}, true}}) {
+        SCOPED_TRACE(std::to_string(c.answer) + "/" + std::to_string(c.batch));
+        log.clear();
+        Open(fw::RequestDelete);
+        form->BATCHPROCESSING = c.batch;
+        relation.deletes = {7};
+        screen.Answer(c.answer);
+        form->window->focus = 0;
+        form->DoDelete();
+        EXPECT_EQ(screen.Boxes().back().caption, "Record Delete Error");
+        EXPECT_EQ(probe::Count(log, "DeleteCurrent(1)"), c.answer == Yes ? 2 : 1);
+        EXPECT_EQ(Posted(), c.posted);
+        EXPECT_EQ(AtFirstField(), c.atFirstField);
+        EXPECT_EQ(form->RESPONSE, c.answer == Yes ? fw::ResponseCompleted : fw::ResponseCancelled);
+        form->Teardown();
+    }
+}
+
+TEST_F(RecordForm, BatchDeleteGoesOnWithTheNavigatorOrStaysOnTheRecord) {
+    for (const bool withNavigator : {true, false}) {
+        SCOPED_TRACE(withNavigator);
+        log.clear();
+        Open(fw::RequestDelete);
+        form->BATCHPROCESSING = 1;
+        if (withNavigator) form->FORMVCR = &navigator;
+        relation.deletes = {4};
+        EXPECT_EQ(form->OnCompleted(), fw::ResultConsumed);
+        EXPECT_EQ(probe::Count(log, "ContinueBatch"), withNavigator ? 1 : 0);
+        EXPECT_EQ(log.back(), "file.TakeSnapshot");
+        EXPECT_TRUE(AtFirstField());
+        EXPECT_EQ(Posted(), std::vector<int>{}) << "batch mode does not close";
+        form->Teardown();
+    }
+}
+
+TEST_F(RecordForm, ClosingAChangedFormFollowsCancelAction) {
+    struct Case {
+        uint8_t cancelAction;
+        int answer;  // 0: no box expected
+        const char* caption;
+        uint8_t result;
+        std::vector<int> posted;
+    };
+    for (const Case& c : {Case{0, 0, "", fw::ResultGoOn, {}}, Case{1, 0, "", fw::ResultConsumed, {1}},
+                          Case{2, No, "Changes will be lost!", fw::ResultConsumed, {}},
+                          Case{2, Yes, "Changes will be lost!", fw::ResultGoOn, {}},
+                          Case{3, Yes, "Save Record", fw::ResultConsumed, {1}},
+                          Case{3, No, "Save Record", fw::ResultGoOn, {}},
+                          Case{3, Cancel, "Save Record", fw::ResultConsumed, {}}}) {
+        SCOPED_TRACE(std::to_string(c.cancelAction) + "/" + std::to_string(c.answer));
+        Open(fw::RequestChange);
+        form->CANCELACTION = c.cancelAction;
+        file.matches = 0;
+        const std::size_t boxes = screen.Boxes().size();
+        if (c.answer) screen.Answer(c.answer);
+        EXPECT_EQ(form->OnCloseRequest(), c.result);
+        EXPECT_EQ(screen.Boxes().size(), boxes + (c.answer ? 1 : 0));
+        if (c.answer) EXPECT_EQ(screen.Boxes().back().caption, c.caption);
+        EXPECT_EQ(Posted(), c.posted);
+        if (!c.posted.empty()) {
+            EXPECT_EQ(form->window->queue.front().field, probe::OkButton) << "saved through the OK control";
+        }
+        form->Teardown();
+    }
+}
+
+TEST_F(RecordForm, AnUnchangedOrCompletedFormClosesWithoutAsking) {
+    Open(fw::RequestChange);
+    file.matches = 1;
+    EXPECT_EQ(form->OnCloseRequest(), fw::ResultGoOn);
+    file.matches = 0;
+    form->RESPONSE = fw::ResponseCompleted;
+    EXPECT_EQ(form->OnCloseRequest(), fw::ResultGoOn);
+    EXPECT_TRUE(screen.Boxes().empty());
+}
+
+TEST_F(RecordForm, ASilentErrorManagerAnswersWithTheDefaults) {
+    Open(fw::RequestChange);
+    errors.SetSilent(true);
+    file.matches = 0;
+    EXPECT_EQ(form->OnCloseRequest(), fw::ResultConsumed) << "38 answers Cancel: the form stays open";
+    form->CANCELACTION = fw::CancelAsks;
+    EXPECT_EQ(form->OnCloseRequest(), fw::ResultGoOn) << "10 counts as Yes";
+
+    form->REQUEST = fw::RequestInsert;
+    form->INSERTACTION = fw::InsertAskAnother;
+    EXPECT_EQ(form->OnCompleted(), fw::ResultConsumed) << "3 counts as Yes: another record";
+    EXPECT_EQ(probe::Count(log, "file.SetUpNewRecord"), 1);
+    EXPECT_TRUE(screen.Boxes().empty());
+}
+
+// One small insert form over a real record file: two records inserted, the third cancelled.
+struct FileForm : fw::FileAccessor, fw::RelationAccessor {
+    rt::RecordFile data;
+    probe::Fields& fields;
+    std::string snapshot;
+    uint16_t handles = 0;
+
+    explicit FileForm(probe::Fields& f, const std::string& name) : fields(f) {
+        data.name = name;
+        data.recordSize = 20;
+        rt::RECORD_CREATE(data);
+        rt::RECORD_OPEN(data);
+        DATAFILE = &data;
+        PRIMARYFILE = this;
+    }
+    ~FileForm() { rt::RECORD_CLOSE(data); }
+    uint8_t MatchesSnapshot(uint16_t&) override { return fields.name == snapshot; }
+    uint8_t SetUpNewRecord() override {
+        fields.name.clear();
+        return 0;
+    }
+    void EndSnapshot(uint16_t&, uint8_t) override {}
+    uint16_t TakeSnapshot() override {
+        snapshot = fields.name;
+        return ++handles;
+    }
+    uint8_t EnsureUsable(uint8_t) override { return data.handle < 0 ? 1 : 0; }
+    uint8_t AbandonNewRecord() override { return 0; }
+    uint8_t DeleteCurrent(uint8_t) override { return 0; }
+    uint8_t PrepareForEdit() override { return 0; }
+    uint8_t InsertCurrent() override {
+        data.record = fields.name;
+        rt::RECORD_ADD(data);
+        return rt::ERRORCODE() == 0 ? 0 : 1;
+    }
+    uint8_t UpdateCurrent(uint8_t) override { return 0; }
+};
+
+TEST(RecordFormOnAFile, InsertAnotherCycleEndsWithTheLastInsertedRecord) {
+    const auto dir = std::filesystem::temp_directory_path() / ("brw_form_" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    HeadlessScreen screen;
+    fw::ErrorContext context;
+    fw::ErrorManager errors;
+    errors.Setup(&context);
+    Log log;
+    struct Form : Controller {
+        using Controller::Controller;
+        FileForm* source = nullptr;
+    } form(log);
+    FileForm source(form.fields, (dir / "people.dat").string());
+    form.REQUEST = fw::RequestInsert;
+    form.afterOpen = [&](Controller& c) {
+        c.PRIMARY = &source;
+        c.ERRORS = &errors;
+        c.OKCONTROL = probe::OkButton;
+        c.FIRSTFIELD = probe::NameEntry;
+        c.INSERTACTION = fw::InsertAnother;
+        c.PrepareUpdate();
+    };
+    screen.Then(HeadlessScreen::Type(probe::NameEntry, "Ada"));
+    screen.Then(HeadlessScreen::Press(probe::OkButton));
+    screen.Then(HeadlessScreen::Type(probe::NameEntry, "Grace"));
+    screen.Then(HeadlessScreen::Press(probe::OkButton));
+    screen.Then(HeadlessScreen::Type(probe::NameEntry, "Edsger"));
+    screen.Then(HeadlessScreen::CloseBox());
+    screen.Answer(No);  // "Save Record": no, close without saving
+
+    EXPECT_EQ(form.Execute(), fw::ResponseCompleted);
+    EXPECT_EQ(rt::RECORD_COUNT(source.data), 2u);
+    EXPECT_EQ(source.data.record.substr(0, 5), "Grace") << "the record inserted last, read back";
+    EXPECT_EQ(source.data.number, 2u);
+    ASSERT_EQ(screen.Boxes().size(), 1u);
+    EXPECT_EQ(screen.Boxes()[0].caption, "Save Record");
+    std::filesystem::remove_all(dir);
+}
+
+}  // namespace
