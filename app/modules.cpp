@@ -8,6 +8,7 @@
 #include "app/globals.h"
 #include "app/locks.h"
 #include "app/thread_variables.h"
+#include "framework/errors/error_module.h"
 #include "runtime/window.h"
 
 namespace app {
@@ -106,7 +107,8 @@ const rt::ModuleEntry Modules[ModuleCount] = {
      .ThreadStartStep = FileAccessThreadStart, .ThreadEndStep = FileAccessThreadEnd},
     {},  // a second framework module: its per-thread text file is never created here
     {.ProcessStartStep = EditInPlaceProcessStart, .ProcessEndStep = EditInPlaceProcessEnd},
-    {},  // the error module: its steps prepare and free the message dialog and bind the error log
+    {.ProcessStartStep = fw::ErrorModuleProcessStart, .ProcessEndStep = fw::ErrorModuleProcessEnd,
+     .LinkStep = fw::ErrorModuleLink},
 };
 
 const rt::ProgramHeader header{Modules, ModuleCount, &ThreadBlock, sizeof ThreadBlock, nullptr, nullptr};
