@@ -62,6 +62,12 @@ std::string_view EolText(int eol) {
     }
 }
 
+std::string Lower(std::string_view text) {
+    std::string out(text);
+    for (char& c : out) c = Fold(c);
+    return out;
+}
+
 }  // namespace
 
 std::string_view Trim(std::string_view text) {
@@ -69,12 +75,6 @@ std::string_view Trim(std::string_view text) {
     while (b < e && IsBlank(text[b])) ++b;
     while (e > b && IsBlank(text[e - 1])) --e;
     return text.substr(b, e - b);
-}
-
-std::string Lower(std::string_view text) {
-    std::string out(text);
-    for (char& c : out) c = Fold(c);
-    return out;
 }
 
 Document::Line Document::Classify(std::string_view text, std::size_t begin, std::size_t length,

@@ -73,6 +73,5 @@ private:
 
 // Blanks trimmed around names and values.
 std::string_view Trim(std::string_view text);
-std::string Lower(std::string_view text);
 
 }  // namespace rt::ini
