@@ -21,6 +21,7 @@ public:
     virtual int MessageBox(const std::string& text, const std::string& caption, const std::string& icon,
                            int buttons, int defaultButton) = 0;
     virtual void Beep() {}
+    virtual void SetCursor(int /*cursor*/) {}  // 0: the normal cursor again; else a busy cursor
 };
 
 // The process's screen; until one is installed, windows close when they wait for input and

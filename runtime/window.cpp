@@ -2,6 +2,7 @@
 #include <map>
 #include <mutex>
 
+#include "runtime/list_format.h"
 #include "runtime/screen.h"
 #include "runtime/window_state.h"
 
@@ -187,7 +188,7 @@ int CHOICE(int control) {
 }
 
 void BEEP(int, int) { CurrentScreen().Beep(); }
-void SETCURSOR(int) {}
+void SETCURSOR(int cursor) { CurrentScreen().SetCursor(cursor); }
 void PushBind(int) {}
 void PopBind() {}
 void UNREGISTEREVENT(int, void*, void*, int, int, int, int) {}
@@ -218,16 +219,8 @@ std::string GetPropS(Window* window, int prop, int control, int index) {
             case PropText: return c->def->kind == ControlKind::Entry ? c->def->text : c->shown;
             case PropKind: return std::to_string(KindNumber(c->def->kind));
             case PropDefault: return Flag(c->def->isDefault);
-            case PropListColumns: {
-                if (c->def->kind != ControlKind::List) return "0";
-                // Columns are separated by "|"; a trailing "|" ends the last one.
-                const std::string& f = c->def->format;
-                if (f.empty()) return "0";
-                int columns = 1;
-                for (char ch : f) columns += ch == '|';
-                if (f.back() == '|') --columns;
-                return std::to_string(columns);
-            }
+            case PropListColumns:
+                return std::to_string(c->def->kind == ControlKind::List ? ParseListFormat(c->def->format).size() : 0);
             default: return "";
         }
     }
