@@ -1,0 +1,132 @@
+#include "runtime/qt/control_widgets.h"
+
+#include <QApplication>
+#include <QPainter>
+#include <QRegularExpressionValidator>
+#include <QStyle>
+#include <algorithm>
+
+namespace rt::qt {
+
+QColor FromColour(uint32_t colour) {
+    if (colour == NoColour || (colour >> 24) != 0) return {};
+    return QColor(colour & 0xFF, (colour >> 8) & 0xFF, (colour >> 16) & 0xFF);
+}
+
+QColor ControlColour(const ControlDef& def, std::size_t index) {
+    return index < def.colours.size() ? FromColour(def.colours[index]) : QColor();
+}
+
+QPixmap StockPixmap(int number, int size) {
+    QStyle::StandardPixmap which;
+    switch (number) {
+        case 2: which = QStyle::SP_MessageBoxCritical; break;
+        case 3: which = QStyle::SP_MessageBoxQuestion; break;
+        case 4: which = QStyle::SP_MessageBoxWarning; break;
+        case 5: which = QStyle::SP_MessageBoxInformation; break;
+        default: return {};
+    }
+    return QApplication::style()->standardIcon(which).pixmap(size, size);
+}
+
+QValidator* ValidatorFor(const Picture& picture, QObject* parent) {
+    if (picture.kind != Picture::Kind::Number) return nullptr;
+    // Blanks around, the sign where the picture has one, digits with grouping commas, decimals.
+    QString pattern = QStringLiteral("\\s*");
+    if (picture.sign) pattern += QStringLiteral("-?");
+    pattern += picture.grouping ? QStringLiteral("[0-9,]*") : QStringLiteral("[0-9]*");
+    if (picture.places > 0) pattern += QStringLiteral("(\\.[0-9]{0,%1})?").arg(picture.places);
+    pattern += QStringLiteral("\\s*");
+    return new QRegularExpressionValidator(QRegularExpression(pattern), parent);
+}
+
+QString Shown(const std::string& text) {
+    QString s = QString::fromStdString(text);
+    s.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    s.replace(QChar('\r'), QChar('\n'));
+    return s;
+}
+
+QString WithoutAccelerator(const QString& label) {
+    QString out;
+    for (qsizetype i = 0; i < label.size(); ++i) {
+        if (label[i] == '&' && i + 1 < label.size()) ++i;
+        else if (label[i] == '&') continue;
+        out += label[i];
+    }
+    return out;
+}
+
+LineWidget::LineWidget(bool rising, QColor colour, QWidget* parent)
+    : QWidget(parent), rising_(rising), colour_(colour.isValid() ? colour : QColor(Qt::black)) {
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+}
+
+void LineWidget::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(colour_, 1));
+    QRect r = rect().adjusted(0, 0, -1, -1);
+    if (rising_) {
+        painter.drawLine(r.bottomLeft(), r.topRight());
+    } else {
+        painter.drawLine(r.topLeft(), r.bottomRight());
+    }
+}
+
+ListModel::ListModel(Window& window, int control, QObject* parent)
+    : QAbstractTableModel(parent), window_(&window), control_(control) {
+    if (const Control* c = window.Find(control)) columns_ = ParseListFormat(c->def->format);
+}
+
+void ListModel::Detach() {
+    beginResetModel();
+    window_ = nullptr;
+    endResetModel();
+}
+
+void ListModel::Refresh() {
+    beginResetModel();
+    endResetModel();
+}
+
+std::string ListModel::Ask(int32_t row, int16_t column) const {
+    if (!window_) return "";
+    auto query = reinterpret_cast<ListQuery>(GetPropV(window_, PropListQuery, control_));
+    void* object = GetPropV(window_, PropListObject, control_);
+    return query ? query(object, row, column) : "";
+}
+
+// Counts are bounded so that an odd answer cannot make the view ask for millions of rows.
+int ListModel::rowCount(const QModelIndex& parent) const {
+    if (parent.isValid()) return 0;
+    return static_cast<int>(std::clamp<int64_t>(TextToInteger(Ask(-1, 0)), 0, 1000000));
+}
+
+int ListModel::columnCount(const QModelIndex& parent) const {
+    if (parent.isValid()) return 0;
+    if (!columns_.empty()) return static_cast<int>(columns_.size());
+    return static_cast<int>(std::clamp<int64_t>(TextToInteger(Ask(-2, 0)), 0, 64));
+}
+
+QVariant ListModel::data(const QModelIndex& index, int role) const {
+    if (!index.isValid()) return {};
+    if (role == Qt::DisplayRole || role == Qt::ToolTipRole) {
+        return QString::fromStdString(Ask(index.row() + 1, static_cast<int16_t>(index.column() + 1)));
+    }
+    if (role == Qt::TextAlignmentRole && index.column() < static_cast<int>(columns_.size())) {
+        char a = columns_[index.column()].align;
+        Qt::Alignment h = a == 'R' || a == 'D' ? Qt::AlignRight : a == 'C' ? Qt::AlignHCenter : Qt::AlignLeft;
+        return QVariant::fromValue(h | Qt::AlignVCenter);
+    }
+    return {};
+}
+
+QVariant ListModel::headerData(int section, Qt::Orientation orientation, int role) const {
+    if (orientation == Qt::Horizontal && role == Qt::DisplayRole && section < static_cast<int>(columns_.size())) {
+        return QString::fromStdString(columns_[section].header);
+    }
+    return QAbstractTableModel::headerData(section, orientation, role);
+}
+
+}  // namespace rt::qt

@@ -1,0 +1,69 @@
+// The pieces of the Qt screen's controls that Qt does not have as they are: the line, the list's
+// table model over its query callback, colours, stock icons, entry validators and shown texts.
+#pragma once
+
+#include <QAbstractTableModel>
+#include <QColor>
+#include <QPixmap>
+#include <QValidator>
+#include <QWidget>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "runtime/list_format.h"
+#include "runtime/window.h"
+
+namespace rt::qt {
+
+// A runtime colour 00BBGGRR; an invalid QColor for NoColour and for anything that is not plain RGB.
+QColor FromColour(uint32_t colour);
+// The colour at `index` of a control's colour attributes, invalid when it has none.
+QColor ControlColour(const ControlDef& def, std::size_t index);
+
+// The picture of a stock icon number (0 when the text designates none): null for an unknown one.
+QPixmap StockPixmap(int number, int size);
+
+// What the user may type into an entry under its picture; null for a text picture without limits.
+QValidator* ValidatorFor(const Picture& picture, QObject* parent);
+
+// Runtime text as Qt shows it: line breaks as "\n".
+QString Shown(const std::string& text);
+// A label without its "&" accelerator marks ("&&" stays one "&").
+QString WithoutAccelerator(const QString& label);
+
+// A line from one corner of its rectangle to the other; `rising` when it runs from bottom left
+// to top right.
+class LineWidget : public QWidget {
+public:
+    LineWidget(bool rising, QColor colour, QWidget* parent);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    bool rising_;
+    QColor colour_;
+};
+
+// A list control in query mode: rows, columns and cells come from the list's callback.
+class ListModel : public QAbstractTableModel {
+public:
+    ListModel(Window& window, int control, QObject* parent);
+    void Detach();   // the window is gone: the list shows nothing more
+    void Refresh();  // the callback, its object or the rows may have changed
+
+    int rowCount(const QModelIndex& parent = {}) const override;
+    int columnCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
+    const std::vector<ListColumn>& Columns() const { return columns_; }
+
+private:
+    std::string Ask(int32_t row, int16_t column) const;  // "" while the list has no callback
+    Window* window_;
+    int control_;
+    std::vector<ListColumn> columns_;
+};
+
+}  // namespace rt::qt

@@ -1,0 +1,53 @@
+#include "runtime/qt/message_box.h"
+
+#include <QAbstractButton>
+#include <QMessageBox>
+#include <QPushButton>
+#include <map>
+
+#include "runtime/messagebox.h"
+#include "runtime/qt/control_widgets.h"
+
+namespace rt::qt {
+namespace {
+
+QMessageBox::ButtonRole RoleOf(int button) {
+    switch (button) {
+        case ButtonOk: return QMessageBox::AcceptRole;
+        case ButtonYes: return QMessageBox::YesRole;
+        case ButtonNo: return QMessageBox::NoRole;
+        case ButtonCancel: return QMessageBox::RejectRole;
+        case ButtonHelp: return QMessageBox::HelpRole;
+        default: return QMessageBox::ActionRole;  // abort, retry, ignore
+    }
+}
+
+}  // namespace
+
+int ShowMessageBox(QWidget* parent, const std::string& text, const std::string& caption, const std::string& icon,
+                   int buttons, int defaultButton) {
+    QMessageBox box(parent);
+    box.setWindowTitle(Shown(caption));
+    box.setTextFormat(Qt::PlainText);
+    box.setText(Shown(text).replace(QChar('|'), QChar('\n')));
+    QPixmap picture = StockPixmap(StockIconNumber(icon), 48);
+    if (!picture.isNull()) box.setIconPixmap(picture);
+
+    std::map<QAbstractButton*, int> codes;
+    QPushButton* escape = nullptr;
+    for (int code = ButtonOk; code <= ButtonHelp; code <<= 1) {
+        if ((buttons & code) == 0) continue;
+        QPushButton* b = box.addButton(QString::fromStdString(ButtonLabel(code)), RoleOf(code));
+        b->setAccessibleName(WithoutAccelerator(b->text()));
+        codes[b] = code;
+        if (code == defaultButton) box.setDefaultButton(b);
+        if (code == ButtonCancel || (code == ButtonNo && !escape)) escape = b;
+    }
+    // Escape is the close box: it answers Cancel or No where the box has one, else the default.
+    if (escape) box.setEscapeButton(escape);
+    box.exec();
+    auto it = codes.find(box.clickedButton());
+    return it == codes.end() ? defaultButton : it->second;
+}
+
+}  // namespace rt::qt

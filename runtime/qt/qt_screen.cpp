@@ -1,0 +1,97 @@
+#include "runtime/qt/qt_screen.h"
+
+#include <QApplication>
+#include <QCursor>
+#include <algorithm>
+
+#include "runtime/qt/message_box.h"
+#include "runtime/qt/qt_window.h"
+
+namespace rt::qt {
+
+QtScreen::QtScreen() {
+    focus_ = QObject::connect(qApp, &QApplication::focusChanged, [](QWidget*, QWidget* now) {
+        if (auto* w = now ? qobject_cast<QtWindow*>(now->window()) : nullptr) w->ReportFocus(now);
+    });
+    SetScreen(this);
+}
+
+QtScreen::~QtScreen() {
+    if (&CurrentScreen() == this) SetScreen(nullptr);
+    QObject::disconnect(focus_);
+    for (auto& w : windows_) {
+        if (!w) continue;
+        if (Window* core = w->Core()) core->screenData = nullptr;
+        delete w.data();
+    }
+    if (busy_) QApplication::restoreOverrideCursor();
+}
+
+QtWindow* QtScreen::Of(const Window& window) { return static_cast<QtWindow*>(window.screenData); }
+
+QWidget* QtScreen::WindowWidget(const Window& window) const { return Of(window); }
+
+QWidget* QtScreen::ControlWidget(const Window& window, int control) const {
+    QtWindow* w = Of(window);
+    return w ? w->ControlWidget(control) : nullptr;
+}
+
+QWidget* QtScreen::Topmost() const {
+    for (auto it = windows_.rbegin(); it != windows_.rend(); ++it) {
+        if (*it && (*it)->OnScreen()) return it->data();
+    }
+    return nullptr;
+}
+
+void QtScreen::Opened(Window& window) {
+    auto* w = new QtWindow(window, Topmost());
+    window.screenData = w;
+    windows_.push_back(w);
+}
+
+void QtScreen::Closed(Window& window) {
+    QtWindow* w = Of(window);
+    if (!w) return;
+    window.screenData = nullptr;
+    w->Detach();
+    w->hide();
+    // Deleted once Qt is back in its event processing: the close may come from one of its handlers.
+    w->deleteLater();
+    std::erase_if(windows_, [w](const QPointer<QtWindow>& p) { return !p || p.data() == w; });
+    // The window it was modal over takes the keyboard again.
+    if (QWidget* below = Topmost()) below->activateWindow();
+}
+
+void QtScreen::Changed(Window& window, int control) {
+    if (QtWindow* w = Of(window)) w->Apply(control);
+}
+
+void QtScreen::WaitForInput(Window& window) {
+    if (!Of(window) && window.open) Opened(window);
+    // Windows appear once the program has placed them, oldest first, so each is over the one below.
+    for (auto& w : windows_) {
+        if (w) w->ShowOnScreen();
+    }
+    Window* outer = waiting_;
+    waiting_ = &window;
+    while (window.open && window.queue.empty()) {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    }
+    waiting_ = outer;
+}
+
+int QtScreen::MessageBox(const std::string& text, const std::string& caption, const std::string& icon, int buttons,
+                         int defaultButton) {
+    return ShowMessageBox(Topmost(), text, caption, icon, buttons, defaultButton);
+}
+
+void QtScreen::Beep() { QApplication::beep(); }
+
+void QtScreen::SetCursor(int cursor) {
+    if (cursor != 0 && !busy_) QApplication::setOverrideCursor(Qt::WaitCursor);
+    if (cursor == 0 && busy_) QApplication::restoreOverrideCursor();
+    busy_ = cursor != 0;
+}
+
+}  // namespace rt::qt

@@ -1,0 +1,46 @@
+// The Qt screen: real windows for the runtime. The core tells it what to show; its widgets tell
+// the core what the user did. Waiting for input runs Qt's event processing.
+#pragma once
+
+#include <QMetaObject>
+#include <QPointer>
+#include <vector>
+
+#include "runtime/screen.h"
+
+class QWidget;
+
+namespace rt::qt {
+
+class QtWindow;
+
+class QtScreen : public Screen {
+public:
+    QtScreen();            // needs a QApplication; installs itself as the process's screen
+    ~QtScreen() override;  // restores the built-in screen
+
+    // What is on the screen, for the program's driver and for tests.
+    QWidget* WindowWidget(const Window& window) const;            // null for a window not shown
+    QWidget* ControlWidget(const Window& window, int control) const;
+    Window* Waiting() const { return waiting_; }                   // the window input is awaited for
+
+    void Opened(Window& window) override;
+    void Closed(Window& window) override;
+    void Changed(Window& window, int control) override;
+    void WaitForInput(Window& window) override;
+    int MessageBox(const std::string& text, const std::string& caption, const std::string& icon, int buttons,
+                   int defaultButton) override;
+    void Beep() override;
+    void SetCursor(int cursor) override;
+
+private:
+    static QtWindow* Of(const Window& window);
+    QWidget* Topmost() const;  // the newest window on the screen, null when there is none
+
+    std::vector<QPointer<QtWindow>> windows_;  // open windows, oldest first
+    Window* waiting_ = nullptr;
+    QMetaObject::Connection focus_;
+    bool busy_ = false;
+};
+
+}  // namespace rt::qt

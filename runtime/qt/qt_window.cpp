@@ -1,0 +1,575 @@
+#include "runtime/qt/qt_window.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScreen>
+#include <QSignalBlocker>
+#include <QTabWidget>
+#include <QTableView>
+#include <QWindow>
+#include <algorithm>
+
+#include "runtime/messagebox.h"
+#include "runtime/qt/control_widgets.h"
+#include "runtime/screen.h"
+
+namespace rt::qt {
+namespace {
+
+const char* const ControlProperty = "brwControl";
+
+// The option group's and the sheet's inner margins, in definition units.
+constexpr int GroupMarginX = 6, GroupMarginY = 4;
+// A push button's height where the definition leaves it to the runtime.
+constexpr int ButtonHeight = 14;
+
+bool Flag(Window& window, int prop, int control) {
+    return TextToInteger(GetPropS(&window, prop, control)) != 0;
+}
+
+// The label a control shows, or, for a control without one, its prompt's ("?SQFT:PROMPT" labels
+// "?SQFT"), else its name without the "?".
+QString LabelOf(const Window& window, const Control& c) {
+    switch (c.def->kind) {
+        case ControlKind::Prompt: case ControlKind::Button: case ControlKind::Option: case ControlKind::Radio:
+        case ControlKind::Tab: case ControlKind::Check:
+            if (!c.shown.empty()) return WithoutAccelerator(Shown(c.shown)).simplified();
+            break;
+        default: break;
+    }
+    for (const Control& p : window.controls) {
+        if (p.def->kind == ControlKind::Prompt && p.def->name == c.def->name + ":PROMPT") {
+            return WithoutAccelerator(Shown(p.shown)).simplified();
+        }
+    }
+    QString name = QString::fromStdString(c.def->name);
+    return name.startsWith('?') ? name.mid(1) : name;
+}
+
+}  // namespace
+
+QtWindow::QtWindow(Window& window, QWidget* below)
+    : QWidget(nullptr, below ? Qt::Dialog : Qt::Window), window_(&window), units_(QApplication::font()) {
+    setObjectName(QString::fromStdString(window.def->label));
+    setAccessibleName(Shown(window.caption));
+    placed_ = window.def->x != Default || window.def->y != Default;
+    placedUnits_ = QPoint(window.x, window.y);
+    if (below) {
+        // Modal over the window below, and kept above it by the window manager.
+        below_ = below;
+        setWindowModality(Qt::ApplicationModal);
+        winId();
+        if (QWindow* handle = windowHandle()) handle->setTransientParent(below->window()->windowHandle());
+    }
+    Build();
+    for (Control& c : window.controls) Apply(c.number);
+    ApplyWindow();
+    for (const Control& c : window.controls) {
+        if (auto it = items_.find(c.number); it != items_.end()) Connect(c, it->second.widget);
+    }
+}
+
+QtWindow::~QtWindow() { Detach(); }
+
+void QtWindow::Detach() {
+    window_ = nullptr;
+    for (auto& [number, model] : lists_) model->Detach();
+}
+
+QWidget* QtWindow::ControlWidget(int control) const {
+    auto it = items_.find(control);
+    return it == items_.end() ? nullptr : it->second.widget;
+}
+
+int QtWindow::ControlOf(const QWidget* widget) const {
+    for (const QWidget* w = widget; w && w != this; w = w->parentWidget()) {
+        QVariant n = w->property(ControlProperty);
+        if (n.isValid()) return n.toInt();
+    }
+    return 0;
+}
+
+// ---- Building -------------------------------------------------------------------------------
+
+void QtWindow::Build() {
+    for (const Control& c : window_->controls) {
+        QWidget* parent = ParentFor(c);
+        QWidget* widget = Create(c, parent);
+        if (!widget) continue;
+        widget->setObjectName(QString::fromStdString(c.def->name));
+        widget->setProperty(ControlProperty, c.number);
+        SetAccessibility(c, widget);
+        Item item{widget, {}, c.def->kind != ControlKind::Tab};
+        if (item.placed) {
+            item.rect = Place(c, widget);
+            QPoint offset = parent == this ? QPoint() : parent->mapTo(this, QPoint());
+            widget->setGeometry(item.rect.translated(-offset));
+        }
+        items_[c.number] = item;
+    }
+    FitOptionGroups();
+    // A prompt named after an entry is its label: its accelerator focuses the entry.
+    for (const Control& c : window_->controls) {
+        if (c.def->kind != ControlKind::Prompt) continue;
+        const std::string& name = c.def->name;
+        if (name.size() < 7 || name.compare(name.size() - 7, 7, ":PROMPT") != 0) continue;
+        for (const Control& e : window_->controls) {
+            if (e.def->name == name.substr(0, name.size() - 7)) {
+                static_cast<QLabel*>(ControlWidget(c.number))->setBuddy(ControlWidget(e.number));
+            }
+        }
+    }
+    SetTabOrder();
+}
+
+QWidget* QtWindow::ParentFor(const Control& c) {
+    const Control* p = window_->Find(c.parent);
+    QWidget* widget = p ? ControlWidget(p->number) : nullptr;
+    if (!widget || c.def->kind == ControlKind::Tab) return this;
+    if (p->def->kind == ControlKind::Option || p->def->kind == ControlKind::Tab) return widget;
+    return this;
+}
+
+QWidget* QtWindow::Create(const Control& c, QWidget* parent) {
+    switch (c.def->kind) {
+        case ControlKind::Prompt: {
+            auto* label = new QLabel(parent);
+            label->setTextFormat(Qt::PlainText);
+            if (c.def->w != Default) {
+                label->setWordWrap(true);
+                label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+            }
+            if (QColor back = ControlColour(*c.def, 0); back.isValid()) {
+                QPalette palette = label->palette();
+                palette.setColor(QPalette::Window, back);
+                // Text stays readable on the colour given: dark on light, light on dark.
+                palette.setColor(QPalette::WindowText, back.lightness() > 128 ? Qt::black : Qt::white);
+                label->setPalette(palette);
+                label->setAutoFillBackground(true);
+            }
+            label->setText(Shown(c.shown));
+            return label;
+        }
+        case ControlKind::Entry: {
+            auto* edit = new QLineEdit(parent);
+            if (QValidator* v = ValidatorFor(c.picture, edit)) edit->setValidator(v);
+            if (c.picture.kind == Picture::Kind::Number) edit->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+            if (c.picture.width > 0) edit->setMaxLength(c.picture.width);
+            return edit;
+        }
+        case ControlKind::Button: {
+            auto* button = new QPushButton(Shown(c.shown), parent);
+            button->setAutoDefault(false);  // Enter is the window's: the default button takes it
+            return button;
+        }
+        case ControlKind::Check: return new QCheckBox(Shown(c.shown), parent);
+        case ControlKind::Option: return new QGroupBox(Shown(c.shown), parent);
+        case ControlKind::Radio: return new QRadioButton(Shown(c.shown), parent);
+        case ControlKind::Sheet: return new QTabWidget(parent);
+        case ControlKind::Tab: {
+            const Control* sheet = window_->Find(c.parent);
+            auto* tabs = sheet ? qobject_cast<QTabWidget*>(ControlWidget(sheet->number)) : nullptr;
+            if (!tabs) return nullptr;
+            auto* page = new QWidget();
+            tabs->addTab(page, Shown(c.shown));
+            page->installEventFilter(this);
+            return page;
+        }
+        case ControlKind::List: {
+            auto* view = new QTableView(parent);
+            auto* model = new ListModel(*window_, c.number, view);
+            lists_[c.number] = model;
+            view->setModel(model);
+            view->verticalHeader()->hide();
+            view->setSelectionBehavior(QAbstractItemView::SelectRows);
+            view->setSelectionMode(QAbstractItemView::SingleSelection);
+            view->setEditTriggers(QAbstractItemView::NoEditTriggers);
+            view->setWordWrap(false);
+            view->horizontalHeader()->setStretchLastSection(true);
+            for (std::size_t i = 0; i < model->Columns().size(); ++i) {
+                view->setColumnWidth(static_cast<int>(i), units_.X(model->Columns()[i].width));
+            }
+            return view;
+        }
+        case ControlKind::Image: {
+            auto* image = new QLabel(parent);
+            image->setAlignment(Qt::AlignCenter);
+            return image;
+        }
+        case ControlKind::Line: {
+            bool rising = (c.def->w < 0) != (c.def->h < 0);
+            return new LineWidget(rising, ControlColour(*c.def, 0), parent);
+        }
+    }
+    return nullptr;
+}
+
+QRect QtWindow::Place(const Control& c, QWidget* widget) const {
+    const ControlDef& d = *c.def;
+    int x = units_.X(d.x == Default ? 0 : d.x), y = units_.Y(d.y == Default ? 0 : d.y);
+    if (d.kind == ControlKind::Line) {
+        QPoint to(units_.X((d.x == Default ? 0 : d.x) + (d.w == Default ? 0 : d.w)),
+                  units_.Y((d.y == Default ? 0 : d.y) + (d.h == Default ? 0 : d.h)));
+        QRect r = QRect(QPoint(x, y), to).normalized();
+        return r.adjusted(0, 0, 1, 1);
+    }
+    QSize hint = widget->sizeHint();
+    int w = d.w == Default ? hint.width() : units_.X(d.w);
+    int h = d.h == Default ? hint.height() : units_.Y(d.h);
+    if (d.kind == ControlKind::Button && d.h == Default) h = std::max(units_.Y(ButtonHeight), hint.height());
+    // An entry is never lower than its text; one that grows keeps its middle where the definition has it.
+    if (d.kind == ControlKind::Entry && widget->minimumSizeHint().height() > h) {
+        int grown = widget->minimumSizeHint().height();
+        y -= (grown - h) / 2;
+        h = grown;
+    }
+    return QRect(x, y, w, h);
+}
+
+// An option group the definition leaves to the runtime holds its radios and its title.
+void QtWindow::FitOptionGroups() {
+    for (const Control& g : window_->controls) {
+        if (g.def->kind != ControlKind::Option || (g.def->w != Default && g.def->h != Default)) continue;
+        Item& group = items_[g.number];
+        QRect inner;
+        for (const Control& r : window_->controls) {
+            if (r.parent == g.number && items_.count(r.number)) inner |= items_[r.number].rect;
+        }
+        auto* box = static_cast<QGroupBox*>(group.widget);
+        int titleWidth = box->fontMetrics().horizontalAdvance(box->title()) + units_.X(2 * GroupMarginX);
+        if (g.def->w == Default) {
+            group.rect.setWidth(std::max(titleWidth, inner.isNull() ? 0 : inner.right() + 1 + units_.X(GroupMarginX) - group.rect.x()));
+        }
+        if (g.def->h == Default && !inner.isNull()) {
+            group.rect.setHeight(inner.bottom() + 1 + units_.Y(GroupMarginY) - group.rect.y());
+        }
+        QWidget* parent = group.widget->parentWidget();
+        QPoint offset = parent == this ? QPoint() : parent->mapTo(this, QPoint());
+        group.widget->setGeometry(group.rect.translated(-offset));
+        PlaceIn(group.widget);
+    }
+}
+
+void QtWindow::PlaceIn(QWidget* parent) {
+    QPoint offset = parent->mapTo(this, QPoint());
+    for (auto& [number, item] : items_) {
+        if (item.placed && item.widget->parentWidget() == parent) item.widget->setGeometry(item.rect.translated(-offset));
+    }
+}
+
+bool QtWindow::eventFilter(QObject* watched, QEvent* event) {
+    // A tab page is laid out by its sheet: its controls follow it so that they keep their place in the window.
+    if (event->type() == QEvent::Move || event->type() == QEvent::Resize) {
+        if (auto* page = qobject_cast<QWidget*>(watched)) PlaceIn(page);
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void QtWindow::SetAccessibility(const Control& c, QWidget* widget) {
+    widget->setAccessibleName(LabelOf(*window_, c));
+    widget->setAccessibleDescription(QString::fromStdString(c.def->name));
+}
+
+// Definition order, leaving out of the Tab chain the controls that skip it.
+void QtWindow::SetTabOrder() {
+    QWidget* previous = nullptr;
+    for (const Control& c : window_->controls) {
+        QWidget* w = ControlWidget(c.number);
+        if (!w || c.def->kind == ControlKind::Tab || w->focusPolicy() == Qt::NoFocus) continue;
+        if (c.def->attributes & AttrSkip) {
+            w->setFocusPolicy(static_cast<Qt::FocusPolicy>(w->focusPolicy() & ~Qt::TabFocus));
+        }
+        if (previous) QWidget::setTabOrder(previous, w);
+        previous = w;
+    }
+}
+
+void QtWindow::Connect(const Control& c, QWidget* widget) {
+    const int n = c.number;
+    switch (c.def->kind) {
+        case ControlKind::Entry: {
+            auto* edit = static_cast<QLineEdit*>(widget);
+            connect(edit, &QLineEdit::textEdited, this,
+                    [this, n](const QString& text) { Input([&](Window& w) { input::SetText(w, n, text.toStdString()); }); });
+            connect(edit, &QLineEdit::editingFinished, this, [this, n] { Input([&](Window& w) { input::Leave(w, n); }); });
+            break;
+        }
+        case ControlKind::Button:
+        case ControlKind::Check:
+            connect(static_cast<QAbstractButton*>(widget), &QAbstractButton::clicked, this,
+                    [this, n] { Input([&](Window& w) { input::Press(w, n); }); });
+            break;
+        case ControlKind::Radio:
+            connect(static_cast<QRadioButton*>(widget), &QRadioButton::toggled, this, [this, n](bool on) {
+                if (on) Input([&](Window& w) { input::ChooseRadio(w, n); });
+            });
+            break;
+        case ControlKind::Sheet:
+            connect(static_cast<QTabWidget*>(widget), &QTabWidget::currentChanged, this,
+                    [this, n](int index) { Input([&](Window& w) { input::PickTab(w, n, index + 1); }); });
+            break;
+        default: break;
+    }
+}
+
+// ---- The core's state on the screen --------------------------------------------------------
+
+void QtWindow::Apply(int control) {
+    if (!window_) return;
+    if (control == 0) {
+        ApplyWindow();
+        return;
+    }
+    Control* c = window_->Find(control);
+    QWidget* widget = ControlWidget(control);
+    if (!c || !widget) return;
+    ApplyControl(*c, widget);
+    // The focus control shown or enabled only now takes the focus the program gave it.
+    if (control == window_->focus && FocusTarget(control) && !FocusTarget(control)->hasFocus()) {
+        shownFocus_ = -1;
+        ApplyFocus();
+    }
+}
+
+void QtWindow::ApplyControl(Control& c, QWidget* widget) {
+    QSignalBlocker block(widget);
+    if (c.def->kind != ControlKind::Tab) {
+        widget->setEnabled(c.enabled);
+        widget->setVisible(c.visible);
+    }
+    switch (c.def->kind) {
+        case ControlKind::Prompt: static_cast<QLabel*>(widget)->setText(Shown(c.shown)); break;
+        case ControlKind::Entry: {
+            auto* edit = static_cast<QLineEdit*>(widget);
+            if (edit->text() != Shown(c.shown)) edit->setText(Shown(c.shown));
+            break;
+        }
+        case ControlKind::Button: {
+            auto* button = static_cast<QPushButton*>(widget);
+            button->setText(Shown(c.shown));
+            button->setDefault(Flag(*window_, PropDefault, c.number));
+            break;
+        }
+        case ControlKind::Check: {
+            auto* check = static_cast<QCheckBox*>(widget);
+            check->setText(Shown(c.shown));
+            check->setChecked(c.choice != 0);
+            break;
+        }
+        case ControlKind::Option: {
+            static_cast<QGroupBox*>(widget)->setTitle(Shown(c.shown));
+            int place = 0;
+            for (const Control& r : window_->controls) {
+                if (r.def->kind != ControlKind::Radio || r.parent != c.number) continue;
+                auto* radio = qobject_cast<QRadioButton*>(ControlWidget(r.number));
+                ++place;
+                if (!radio) continue;
+                // Exclusive radios cannot all be cleared; "none chosen" is a state of the group.
+                QSignalBlocker blockRadio(radio);
+                radio->setAutoExclusive(false);
+                radio->setChecked(place == c.choice);
+                radio->setAutoExclusive(true);
+            }
+            break;
+        }
+        case ControlKind::Radio: static_cast<QRadioButton*>(widget)->setText(Shown(c.shown)); break;
+        case ControlKind::Sheet: {
+            auto* tabs = static_cast<QTabWidget*>(widget);
+            if (c.choice >= 1 && c.choice <= tabs->count()) tabs->setCurrentIndex(c.choice - 1);
+            break;
+        }
+        case ControlKind::Tab: {
+            auto* tabs = qobject_cast<QTabWidget*>(ControlWidget(c.parent));
+            int index = tabs ? tabs->indexOf(widget) : -1;
+            if (index < 0) break;
+            QSignalBlocker blockTabs(tabs);
+            tabs->setTabText(index, Shown(c.shown));
+            tabs->setTabVisible(index, c.visible);
+            tabs->setTabEnabled(index, c.enabled);
+            break;
+        }
+        case ControlKind::List: lists_[c.number]->Refresh(); break;
+        case ControlKind::Image: {
+            auto* image = static_cast<QLabel*>(widget);
+            int size = std::min(image->width(), image->height());
+            QPixmap picture = StockPixmap(StockIconNumber(c.shown), size);
+            if (picture.isNull() && StockIconNumber(c.shown) == 0 && !c.shown.empty()) {
+                picture = QPixmap(QString::fromStdString(c.shown));  // a picture file
+                if (!picture.isNull()) picture = picture.scaled(image->size(), Qt::KeepAspectRatio);
+            }
+            image->setPixmap(picture);
+            break;
+        }
+        case ControlKind::Line: break;
+    }
+}
+
+void QtWindow::ApplyWindow() {
+    setWindowTitle(Shown(window_->caption));
+    QSize size(units_.X(window_->w), units_.Y(window_->h));
+    if (window_->def->resizable) {
+        if (this->size() != size) resize(size);
+    } else if (minimumSize() != size || maximumSize() != size) {
+        setFixedSize(size);
+    }
+    QPoint units(window_->x, window_->y);
+    if (units != placedUnits_) {
+        placedUnits_ = units;
+        placed_ = true;
+    }
+    if (placed_) {
+        QPoint pixels(units_.X(units.x()), units_.Y(units.y()));
+        if (pixels != pos()) {
+            placedPixels_ = pixels;
+            move(pixels);
+        }
+    }
+    Qt::WindowStates state = windowState() & ~(Qt::WindowMinimized | Qt::WindowMaximized);
+    if (window_->minimized) state |= Qt::WindowMinimized;
+    if (window_->maximized) state |= Qt::WindowMaximized;
+    if (state != windowState()) setWindowState(state);
+    ApplyFocus();
+}
+
+QWidget* QtWindow::FocusTarget(int control) const {
+    const Control* c = window_->Find(control);
+    QWidget* w = ControlWidget(control);
+    if (!c || !w) return nullptr;
+    if (c->def->kind == ControlKind::Option) {
+        // The group's focus is its chosen radio, or its first.
+        w = nullptr;
+        int place = 0;
+        for (const Control& r : window_->controls) {
+            if (r.def->kind != ControlKind::Radio || r.parent != control) continue;
+            ++place;
+            if (!w || place == c->choice) w = ControlWidget(r.number);
+        }
+        if (!w) return nullptr;
+    }
+    bool takes = c->visible && w->focusPolicy() != Qt::NoFocus && w->isEnabled() && w->isVisibleTo(this);
+    return takes ? w : nullptr;
+}
+
+void QtWindow::ApplyFocus() {
+    if (!window_ || window_->focus == shownFocus_) return;
+    shownFocus_ = window_->focus;
+    QWidget* target = FocusTarget(shownFocus_);
+    // A control that cannot take the focus (a prompt) passes it to the next one that can.
+    const auto& controls = window_->controls;
+    auto at = std::find_if(controls.begin(), controls.end(), [&](const Control& c) { return c.number == shownFocus_; });
+    for (std::size_t i = 1; !target && at != controls.end() && i < controls.size(); ++i) {
+        const Control& next = controls[(at - controls.begin() + i) % controls.size()];
+        QWidget* w = FocusTarget(next.number);
+        if (w && (w->focusPolicy() & Qt::TabFocus)) target = w;
+    }
+    if (!target || target == focusWidget()) return;
+    placedFocus_ = target;
+    target->setFocus(Qt::OtherFocusReason);
+    // An entry the program selects is taken whole, as one reached with Tab: typing replaces it.
+    if (auto* edit = qobject_cast<QLineEdit*>(target)) edit->selectAll();
+}
+
+void QtWindow::ShowOnScreen() {
+    if (shown_) return;
+    if (!placed_) {
+        // The runtime's choice: centred over the window below, or on the screen.
+        QRect area = below_ ? below_->frameGeometry() : screen()->availableGeometry();
+        QPoint topLeft = area.center() - QPoint(width() / 2, height() / 2);
+        QRect screenArea = screen()->availableGeometry();
+        topLeft.setX(std::clamp(topLeft.x(), screenArea.left(), std::max(screenArea.left(), screenArea.right() - width())));
+        topLeft.setY(std::clamp(topLeft.y(), screenArea.top(), std::max(screenArea.top(), screenArea.bottom() - height())));
+        placedPixels_ = topLeft;
+        move(topLeft);
+        placed_ = true;
+        placedUnits_ = QPoint(units_.FromX(topLeft.x()), units_.FromY(topLeft.y()));
+        Input([&](Window& w) { input::Moved(w, placedUnits_.x(), placedUnits_.y()); });
+    }
+    shown_ = true;
+    show();
+    raise();
+    activateWindow();
+}
+
+void QtWindow::ReportFocus(QWidget* now) {
+    // The focus arriving where the program put it is no move of the user's.
+    bool placed = now == placedFocus_;
+    placedFocus_ = nullptr;
+    int n = ControlOf(now);
+    if (placed || n == 0 || !window_) return;
+    shownFocus_ = n;
+    Input([&](Window& w) { input::Focus(w, n); });
+}
+
+QWidget* QtWindow::DefaultButton() const {
+    for (const Control& c : window_->controls) {
+        if (c.def->kind != ControlKind::Button || !Flag(*window_, PropDefault, c.number)) continue;
+        QWidget* b = ControlWidget(c.number);
+        if (b && b->isVisible() && b->isEnabled()) return b;
+    }
+    return nullptr;
+}
+
+// ---- What the user does to the window -----------------------------------------------------
+
+void QtWindow::closeEvent(QCloseEvent* event) {
+    if (window_ && window_->open) {
+        // The close box asks; the program decides, and the core closes the window.
+        event->ignore();
+        input::CloseBox(*window_);
+        return;
+    }
+    event->accept();
+}
+
+void QtWindow::keyPressEvent(QKeyEvent* event) {
+    if (window_ && (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)) {
+        QWidget* focused = focusWidget();
+        int n = ControlOf(focused);
+        // Enter leaves the entry (even with text the picture may refuse) and presses the default
+        // button; on a button it presses that button.
+        if (qobject_cast<QLineEdit*>(focused) && n != 0) Input([&](Window& w) { input::Leave(w, n); });
+        auto* button = qobject_cast<QPushButton*>(focused);
+        if (!button || !button->isEnabled()) button = qobject_cast<QPushButton*>(DefaultButton());
+        if (button) button->click();
+        event->accept();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+void QtWindow::moveEvent(QMoveEvent* event) {
+    QWidget::moveEvent(event);
+    if (!shown_ || !window_ || isMinimized() || isMaximized() || pos() == placedPixels_) return;
+    placedPixels_ = pos();
+    QPoint units(units_.FromX(pos().x()), units_.FromY(pos().y()));
+    if (units == placedUnits_) return;
+    placedUnits_ = units;
+    Input([&](Window& w) { input::Moved(w, units.x(), units.y()); });
+}
+
+void QtWindow::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    if (!shown_ || !window_ || !window_->def->resizable || isMinimized() || isMaximized()) return;
+    int w = units_.FromX(width()), h = units_.FromY(height());
+    if (w != window_->w || h != window_->h) Input([&](Window& win) { input::Sized(win, w, h); });
+}
+
+void QtWindow::changeEvent(QEvent* event) {
+    QWidget::changeEvent(event);
+    if (event->type() != QEvent::WindowStateChange || !shown_) return;
+    bool minimized = isMinimized(), maximized = isMaximized();
+    Input([&](Window& w) {
+        input::Minimized(w, minimized);
+        input::Maximized(w, maximized);
+    });
+}
+
+}  // namespace rt::qt

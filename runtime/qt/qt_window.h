@@ -1,0 +1,83 @@
+// One runtime window on the screen: a top-level widget holding a widget per control, placed in
+// definition units. It shows the core's state of the window and tells the core what the user did.
+#pragma once
+
+#include <QPoint>
+#include <QPointer>
+#include <QRect>
+#include <QWidget>
+#include <map>
+
+#include "runtime/qt/definition_units.h"
+#include "runtime/window.h"
+
+namespace rt::qt {
+
+class ListModel;
+
+class QtWindow : public QWidget {
+    Q_OBJECT
+public:
+    // `below`: the window this one is opened over; it is modal over it.
+    QtWindow(Window& window, QWidget* below);
+    ~QtWindow() override;
+
+    void Detach();               // the core closed the window: no input reaches it any more
+    void Apply(int control);     // shows the core's state of a control; 0: the window itself
+    void ShowOnScreen();         // the first show, once the program has placed the window
+    bool OnScreen() const { return shown_; }
+    Window* Core() const { return window_; }  // null once detached
+    // The focus moved to `now`, a widget of this window.
+    void ReportFocus(QWidget* now);
+
+    QWidget* ControlWidget(int control) const;  // null for a number the window does not have
+    int ControlOf(const QWidget* widget) const;  // the control a widget belongs to, 0 for none
+    const DefinitionUnits& Units() const { return units_; }
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    struct Item {
+        QWidget* widget = nullptr;   // for a tab: its page
+        QRect rect;                  // in the window's pixels
+        bool placed = false;         // false for a tab page, which its sheet places
+    };
+
+    void Build();
+    QWidget* Create(const Control& c, QWidget* parent);
+    QWidget* ParentFor(const Control& c);
+    QRect Place(const Control& c, QWidget* widget) const;
+    void FitOptionGroups();
+    void PlaceIn(QWidget* parent);   // re-places the controls that lie in `parent`
+    void SetAccessibility(const Control& c, QWidget* widget);
+    void SetTabOrder();
+    void Connect(const Control& c, QWidget* widget);
+    void ApplyControl(Control& c, QWidget* widget);
+    void ApplyWindow();
+    void ApplyFocus();
+    QWidget* FocusTarget(int control) const;  // the widget that takes the focus for a control
+    QWidget* DefaultButton() const;
+    template <class Act> void Input(Act act) {  // a user action, while the core still has the window
+        if (window_ && window_->open) act(*window_);
+    }
+
+    Window* window_;
+    QPointer<QWidget> below_;              // the window this one is modal over
+    DefinitionUnits units_;
+    std::map<int, Item> items_;            // by control number
+    std::map<int, ListModel*> lists_;
+    QPoint placedUnits_;                   // the position the core and the screen agree on
+    QPoint placedPixels_;                  // where this screen last put the window
+    bool placed_ = false;                  // the position is the program's, not the runtime's choice
+    int shownFocus_ = -1;                  // the core's focus as last shown or reported
+    QPointer<QWidget> placedFocus_;        // where the program's focus went: no report when Qt gets there
+    bool shown_ = false;
+};
+
+}  // namespace rt::qt

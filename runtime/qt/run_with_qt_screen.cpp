@@ -1,0 +1,56 @@
+#include "runtime/qt/run_with_qt_screen.h"
+
+#include <QApplication>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <unistd.h>
+
+#include "runtime/qt/qt_screen.h"
+
+namespace rt::qt {
+namespace {
+
+constexpr int NoDisplay = 2;
+
+std::string programName = "brindleworth";
+std::string lastStartupWarning;
+
+bool Set(const char* variable) {
+    const char* v = std::getenv(variable);
+    return v && *v;
+}
+
+// While the display is being opened, Qt's complaints are kept back; a fatal one becomes the one
+// line the user sees, and the process ends without Qt's abort.
+void StartupMessages(QtMsgType type, const QMessageLogContext&, const QString& message) {
+    if (type != QtFatalMsg) {
+        lastStartupWarning = message.toStdString();
+        return;
+    }
+    std::string why = lastStartupWarning.empty() ? message.section('\n', 0, 0).toStdString() : lastStartupWarning;
+    std::fprintf(stderr, "%s: cannot open a display for the windows (%s)\n", programName.c_str(), why.c_str());
+    std::fflush(stderr);
+    _exit(NoDisplay);
+}
+
+}  // namespace
+
+int RunWithQtScreen(int argc, char** argv, const std::function<int()>& program) {
+    if (argc > 0 && argv[0]) {
+        std::string name = argv[0];
+        programName = name.substr(name.find_last_of('/') + 1);
+    }
+    if (!Set("QT_QPA_PLATFORM") && !Set("DISPLAY") && !Set("WAYLAND_DISPLAY")) {
+        std::fprintf(stderr, "%s: no display to show the windows on (neither DISPLAY nor WAYLAND_DISPLAY is set)\n",
+                     programName.c_str());
+        return NoDisplay;
+    }
+    QtMessageHandler previous = qInstallMessageHandler(StartupMessages);
+    QApplication application(argc, argv);
+    qInstallMessageHandler(previous);
+    QtScreen screen;
+    return program();
+}
+
+}  // namespace rt::qt

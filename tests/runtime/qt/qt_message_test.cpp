@@ -1,0 +1,149 @@
+// The message box and the framework's message dialog with the history list, on real windows.
+#include <QAbstractButton>
+#include <QApplication>
+#include <QHeaderView>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTableView>
+#include <QTest>
+
+#include "app/globals.h"
+#include "app/thread_variables.h"
+#include "framework/errors/error_manager.h"
+#include "player.h"
+#include "program_run.h"
+#include "runtime/messagebox.h"
+#include "runtime/qt/qt_screen.h"
+
+namespace {
+
+QStringList Labels(QMessageBox& box) {
+    QStringList labels;
+    for (QAbstractButton* b : box.buttons()) labels << b->text();
+    labels.sort();
+    return labels;
+}
+
+QAbstractButton* Labelled(QMessageBox& box, const QString& label) {
+    for (QAbstractButton* b : box.buttons()) {
+        if (b->text() == label) return b;
+    }
+    return nullptr;
+}
+
+int answer = 0;
+int32_t dialogButtons = 0, dialogDefault = 0;
+
+// A main sequence that records two messages silently, then shows the history in the message dialog.
+void ShowTheHistory() {
+    fw::ErrorManager& errors = app::GlobalErrors();
+    errors.Setup(&app::ThreadErrorContext());
+    errors.SetHistoryThreshold(10);
+    errors.SetSilent(true);
+    errors.Report("The file could not be opened", "Files", "", rt::ButtonOk, rt::ButtonOk, 0);
+    errors.Report("The record was changed by another station", "Records", "", rt::ButtonOk, rt::ButtonOk, 0);
+    errors.SetSilent(false);
+    answer = errors.ShowWithHistory("Errors History", "", 0, dialogButtons, dialogDefault);
+}
+
+}  // namespace
+
+class MessagesOnQt : public QObject {
+    Q_OBJECT
+private slots:
+    void init() { screen = new rt::qt::QtScreen(); }
+    void cleanup() { delete screen; }
+
+    void TheBoxShowsExactlyTheRequestedButtonsAndReturnsThePressedOne() {
+        struct Case {
+            int buttons, defaultButton;
+            QStringList labels;
+            QString press;  // "" : Escape
+            int expected;
+        } cases[] = {
+            {rt::ButtonYes + rt::ButtonNo, rt::ButtonNo, {"&No", "&Yes"}, "&Yes", rt::ButtonYes},
+            {rt::ButtonYes + rt::ButtonNo + rt::ButtonCancel, rt::ButtonYes, {"&No", "&Yes", "Cancel"}, "", rt::ButtonCancel},
+            {rt::ButtonAbort + rt::ButtonRetry + rt::ButtonIgnore, rt::ButtonRetry, {"&Abort", "&Ignore", "&Retry"},
+             "&Ignore", rt::ButtonIgnore},
+            {rt::ButtonOk + rt::ButtonHelp + 256, rt::ButtonOk, {"&Help", "&OK"}, "&Help", rt::ButtonHelp},
+            {0, 0, {"&OK"}, "", rt::ButtonOk},
+        };
+        for (const Case& c : cases) {
+            Player p(*screen);
+            bool first = &c == &cases[0];
+            p.OnBox([&](QMessageBox& box) {
+                QCOMPARE(Labels(box), c.labels);
+                if (first) {
+                    QCOMPARE(box.text(), QString("Delete the record?\nIt cannot be undone."));
+                    QVERIFY(!box.iconPixmap().isNull());
+                    QCOMPARE(box.defaultButton(), Labelled(box, "&No"));
+                    Player::Screenshot(box, "message-box");
+                }
+                if (c.press.isEmpty()) {
+                    QTest::keyClick(&box, Qt::Key_Escape);
+                } else {
+                    Player::Click(Labelled(box, c.press));
+                }
+            });
+            int result = rt::MessageBox("Delete the record?|It cannot be undone.", "Records", rt::StockIcon3, c.buttons,
+                                        c.defaultButton);
+            QVERIFY2(p.Done(), p.Stuck().c_str());
+            QCOMPARE(result, c.expected);
+        }
+    }
+
+    void TheMessageDialogListsTheHistoryAndReturnsThePressedButton() {
+        struct Case {
+            int32_t buttons, defaultButton;
+            bool enter;  // press Enter instead of clicking Yes
+            int expected;
+        } cases[] = {
+            {rt::ButtonYes + rt::ButtonNo, rt::ButtonNo, false, rt::ButtonYes},
+            {rt::ButtonYes + rt::ButtonNo, rt::ButtonNo, true, rt::ButtonNo},  // Enter presses the default
+        };
+        for (const Case& c : cases) {
+            ProgramRun run;
+            dialogButtons = c.buttons;
+            dialogDefault = c.defaultButton;
+            answer = -1;
+            Player p(*screen);
+            p.On("Errors History", [&](rt::Window&, QWidget& dialog) {
+                auto* list = qobject_cast<QTableView*>(p.Control(200));
+                QVERIFY(list);
+                QAbstractItemModel* rows = list->model();
+                QCOMPARE(rows->rowCount(), 2);
+                QCOMPARE(rows->columnCount(), 2);
+                QCOMPARE(rows->headerData(0, Qt::Horizontal).toString(), QString("Message"));
+                QCOMPARE(rows->headerData(1, Qt::Horizontal).toString(), QString("Category"));
+                QCOMPARE(rows->index(0, 0).data().toString(), QString("The file could not be opened"));
+                QCOMPARE(rows->index(1, 0).data().toString(), QString("The record was changed by another station"));
+                auto* yes = qobject_cast<QPushButton*>(p.Control(101));
+                auto* no = qobject_cast<QPushButton*>(p.Control(100));
+                QVERIFY(yes && no && yes->isVisible() && no->isVisible());
+                QVERIFY(!p.Control(102)->isVisible());
+                QCOMPARE(yes->text(), QString("&Yes"));
+                QVERIFY(no->isDefault());
+                QCOMPARE(Player::Focused(), no);
+                QVERIFY(!qobject_cast<QLabel*>(p.Control(300))->pixmap().isNull());
+                Player::Screenshot(dialog, "message-dialog");
+                if (c.enter) {
+                    Player::Key(Qt::Key_Tab, Qt::ShiftModifier);  // to Yes: Enter on it would press it
+                    Player::Key(Qt::Key_Tab);                      // and back to the default
+                    Player::Key(Qt::Key_Return);
+                } else {
+                    Player::Click(yes);
+                }
+            });
+            ProgramRun::Run(ShowTheHistory);
+            QVERIFY2(p.Done(), p.Stuck().c_str());
+            QCOMPARE(answer, c.expected);
+        }
+    }
+
+private:
+    rt::qt::QtScreen* screen = nullptr;
+};
+
+QTEST_MAIN(MessagesOnQt)
+#include "qt_message_test.moc"

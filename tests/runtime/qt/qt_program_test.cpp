@@ -1,0 +1,235 @@
+// The program as a user goes through it on real windows: clicks, typing and keys on the widgets.
+#include <QApplication>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QTest>
+
+#include "app/main_sequence.h"
+#include "app/thread_variables.h"
+#include "player.h"
+#include "program_run.h"
+#include "runtime/qt/definition_units.h"
+#include "runtime/qt/qt_screen.h"
+
+namespace {
+
+constexpr int Group = 2, Ok = 7, Cancel = 8, Sheet = 4, Fee = 19, Done = 20;
+constexpr int RadioOf(int method) { return 2 + method; }
+constexpr int EntryOf(int method) { return 4 + 3 * method; }
+
+int lastResponse = 0;
+
+int RunProgram() {
+    lastResponse = -1;
+    return ProgramRun::Run([] {
+        app::MainSequence();
+        lastResponse = app::LastResponse();
+    });
+}
+
+QString TextOf(QWidget* w) {
+    auto* edit = qobject_cast<QLineEdit*>(w);
+    return edit ? edit->text() : QString();
+}
+
+bool Checked(QWidget* w) {
+    auto* radio = qobject_cast<QRadioButton*>(w);
+    return radio && radio->isChecked();
+}
+
+}  // namespace
+
+class ProgramOnQt : public QObject {
+    Q_OBJECT
+private slots:
+    void init() { screen = new rt::qt::QtScreen(); }
+    void cleanup() { delete screen; }
+
+    void TheStoryWithTheMouse() {
+        ProgramRun run;
+        Player p(*screen);
+        p.On("Caption", [&](rt::Window&, QWidget& main) {
+             Player::Screenshot(main, "main-window");
+             Player::Click(p.Control(Ok));  // no method chosen yet
+         })
+            .On("Caption", [&](rt::Window& w, QWidget&) {
+                QCOMPARE(Player::Focused(), p.Control(RadioOf(1)));  // the option group has the focus
+                QCOMPARE(w.focus, Group);
+                Player::Click(p.Control(RadioOf(3)));
+                Player::Click(p.Control(Ok));
+            })
+            .On("Data Entry Window", [&](rt::Window&, QWidget& data) {
+                auto* tabs = qobject_cast<QTabWidget*>(p.Control(Sheet));
+                QVERIFY(tabs);
+                QCOMPARE(tabs->currentIndex(), 2);
+                QCOMPARE(tabs->tabText(2), QString("Tab3"));
+                QCOMPARE(Player::Focused(), p.Control(EntryOf(3)));
+                QVERIFY(!p.Control(EntryOf(1))->isVisible());
+                QCOMPARE(TextOf(p.Control(Fee)), QString("0.00"));
+                QVERIFY(qobject_cast<QLineEdit*>(p.Control(Fee))->alignment() & Qt::AlignRight);
+                Player::Type("3");
+                Player::Key(Qt::Key_Tab);  // leaves the entry: past the fee, which Tab skips
+                Player::Screenshot(data, "data-entry-window");
+            })
+            .On("Data Entry Window", [&](rt::Window&, QWidget&) {
+                QCOMPARE(TextOf(p.Control(Fee)), QString("336.00"));
+                QCOMPARE(Player::Focused(), p.Control(Done));
+                // Typing into the fee is undone by the next event.
+                Player::Click(p.Control(Fee));
+                Player::Type("12");
+                Player::Key(Qt::Key_Return);
+            })
+            .On("Data Entry Window", [&](rt::Window&, QWidget& data) {
+                QCOMPARE(TextOf(p.Control(Fee)), QString("336.00"));
+                Player::Screenshot(data, "data-entry-window-fee");
+                Player::Click(p.Control(Done));
+            })
+            .On("Caption", [&](rt::Window&, QWidget&) {
+                QVERIFY(Checked(p.Control(RadioOf(3))));  // still chosen
+                Player::Click(p.Control(Ok));
+            })
+            .On("Data Entry Window", [&](rt::Window&, QWidget& data) {
+                QCOMPARE(TextOf(p.Control(EntryOf(3))), QString("0"));
+                data.close();  // the close box
+            })
+            .On("Caption", [&](rt::Window&, QWidget&) { Player::Click(p.Control(Cancel)); });
+        RunProgram();
+        QVERIFY2(p.Done(), p.Stuck().c_str());
+        QCOMPARE(lastResponse, 2);
+    }
+
+    void TheStoryWithTheKeyboardAlone() {
+        ProgramRun run;
+        Player p(*screen);
+        p.On("Caption", [&](rt::Window&, QWidget&) {
+             QCOMPARE(Player::Focused(), p.Control(RadioOf(1)));
+             Player::Key(Qt::Key_Space);  // chooses radio 1; the arrows then move the choice
+             Player::Key(Qt::Key_Down);
+             Player::Key(Qt::Key_Down);
+         })
+            .On("Caption", [&](rt::Window&, QWidget&) {
+                QVERIFY(Checked(p.Control(RadioOf(3))));
+                Player::Key(Qt::Key_O, Qt::AltModifier);  // "&Ok"
+            })
+            .On("Data Entry Window", [&](rt::Window&, QWidget&) {
+                QCOMPARE(Player::Focused(), p.Control(EntryOf(3)));
+                Player::Type("1,025");
+                Player::Key(Qt::Key_Return);  // Enter reads the entry
+            })
+            .On("Data Entry Window", [&](rt::Window&, QWidget&) {
+                QCOMPARE(TextOf(p.Control(Fee)), QString("##########"));  // 114,800.00 does not fit the fee
+                QCOMPARE(TextOf(p.Control(EntryOf(3))), QString("1,025"));
+                Player::Key(Qt::Key_A, Qt::ControlModifier);
+                Player::Type("25");
+                Player::Key(Qt::Key_Return);
+            })
+            .On("Data Entry Window", [&](rt::Window&, QWidget&) {
+                QCOMPARE(TextOf(p.Control(Fee)), QString("2,800.00"));
+                Player::Key(Qt::Key_Tab, Qt::ControlModifier);  // the next tab
+            })
+            .On("Data Entry Window", [&](rt::Window&, QWidget&) {
+                QCOMPARE(qobject_cast<QTabWidget*>(p.Control(Sheet))->currentIndex(), 3);
+                Player::Key(Qt::Key_O, Qt::AltModifier);  // "D&one"
+            })
+            .On("Caption", [&](rt::Window&, QWidget&) { Player::Key(Qt::Key_C, Qt::AltModifier); });
+        RunProgram();
+        QVERIFY2(p.Done(), p.Stuck().c_str());
+        QCOMPARE(lastResponse, 2);
+    }
+
+    void EveryControlCarriesItsNameAndLabel() {
+        ProgramRun run;
+        Player p(*screen);
+        auto check = [&](rt::Window& w, QWidget&) {
+            for (const rt::Control& c : w.controls) {
+                QWidget* widget = p.Control(c.number);
+                QVERIFY(widget);
+                QCOMPARE(widget->accessibleDescription(), QString::fromStdString(c.def->name));
+                QVERIFY2(!widget->accessibleName().isEmpty(), c.def->name.c_str());
+            }
+        };
+        p.On("Caption", [&](rt::Window& w, QWidget& main) {
+             check(w, main);
+             QCOMPARE(p.Control(Ok)->accessibleName(), QString("Ok"));
+             Player::Click(p.Control(RadioOf(2)));
+             Player::Click(p.Control(Ok));
+         })
+            .On("Data Entry Window", [&](rt::Window& w, QWidget& data) {
+                check(w, data);
+                QCOMPARE(p.Control(EntryOf(2))->accessibleName(), QString("Nbr Outlets:"));
+                QVERIFY(!(p.Control(Fee)->focusPolicy() & Qt::TabFocus));
+                QVERIFY(p.Control(EntryOf(2))->focusPolicy() & Qt::TabFocus);
+                Player::Click(p.Control(Done));
+            })
+            .On("Caption", [&](rt::Window&, QWidget&) { Player::Click(p.Control(Cancel)); });
+        RunProgram();
+        QVERIFY2(p.Done(), p.Stuck().c_str());
+    }
+
+    void PlacementIsRestoredOnASecondRun() {
+        ProgramRun run;
+        QPoint mainAt, dataAt;
+        {
+            Player p(*screen);
+            p.On("Caption", [&](rt::Window&, QWidget& main) { main.move(main.pos() + QPoint(37, 23)); })
+                .On("Caption", [&](rt::Window& w, QWidget& main) {
+                    mainAt = main.pos();
+                    QCOMPARE(screen->WindowWidget(w), &main);
+                    Player::Click(p.Control(RadioOf(4)));
+                    Player::Click(p.Control(Ok));
+                })
+                .On("Data Entry Window", [&](rt::Window&, QWidget& data) { data.move(data.pos() - QPoint(11, 9)); })
+                .On("Data Entry Window", [&](rt::Window&, QWidget& data) {
+                    dataAt = data.pos();
+                    Player::Click(p.Control(Done));
+                })
+                .On("Caption", [&](rt::Window&, QWidget&) { Player::Click(p.Control(Cancel)); });
+            RunProgram();
+            QVERIFY2(p.Done(), p.Stuck().c_str());
+        }
+        QVERIFY2(run.SettingsFile().contains("[Main]"), qPrintable(run.SettingsFile()));
+        QVERIFY(run.SettingsFile().contains("[DataWindow]"));
+        Player p(*screen);
+        p.On("Caption", [&](rt::Window&, QWidget& main) {
+             QCOMPARE(main.pos(), mainAt);
+             Player::Click(p.Control(RadioOf(1)));
+             Player::Click(p.Control(Ok));
+         })
+            .On("Data Entry Window", [&](rt::Window&, QWidget& data) {
+                QCOMPARE(data.pos(), dataAt);
+                Player::Click(p.Control(Done));
+            })
+            .On("Caption", [&](rt::Window&, QWidget&) { Player::Click(p.Control(Cancel)); });
+        RunProgram();
+        QVERIFY2(p.Done(), p.Stuck().c_str());
+    }
+
+    void PlacementAndStateFromTheProgramReachTheWindow() {
+        ProgramRun run;
+        Player p(*screen);
+        p.On("Caption", [&](rt::Window& w, QWidget& main) {
+             rt::SetPropS(&w, rt::PropXPos, "40");
+             rt::SetPropS(&w, rt::PropYPos, "30");
+             QCOMPARE(rt::GetPropS(&w, rt::PropXPos), std::string("40"));
+             rt::qt::DefinitionUnits units(QApplication::font());
+             QCOMPARE(main.pos(), QPoint(units.X(40), units.Y(30)));
+             main.move(main.pos() + QPoint(20, 0));
+             QVERIFY(rt::TextToInteger(rt::GetPropS(&w, rt::PropXPos)) > 40);
+             rt::SetPropS(&w, rt::PropMaximized, "1");
+             QVERIFY(main.isMaximized());
+             rt::SetPropS(&w, rt::PropMaximized, "0");
+             QVERIFY(!main.isMaximized());
+             Player::Click(p.Control(Cancel));
+         });
+        RunProgram();
+        QVERIFY2(p.Done(), p.Stuck().c_str());
+    }
+
+private:
+    rt::qt::QtScreen* screen = nullptr;
+};
+
+QTEST_MAIN(ProgramOnQt)
+#include "qt_program_test.moc"
