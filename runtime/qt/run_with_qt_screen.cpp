@@ -14,7 +14,7 @@ namespace {
 constexpr int NoDisplay = 2;
 
 std::string programName = "brindleworth";
-std::string lastStartupWarning;
+std::string firstStartupWarning;
 
 bool Set(const char* variable) {
     const char* v = std::getenv(variable);
@@ -25,10 +25,10 @@ bool Set(const char* variable) {
 // line the user sees, and the process ends without Qt's abort.
 void StartupMessages(QtMsgType type, const QMessageLogContext&, const QString& message) {
     if (type != QtFatalMsg) {
-        lastStartupWarning = message.toStdString();
+        if (firstStartupWarning.empty()) firstStartupWarning = message.toStdString();  // the cause, usually
         return;
     }
-    std::string why = lastStartupWarning.empty() ? message.section('\n', 0, 0).toStdString() : lastStartupWarning;
+    std::string why = firstStartupWarning.empty() ? message.section('\n', 0, 0).toStdString() : firstStartupWarning;
     std::fprintf(stderr, "%s: cannot open a display for the windows (%s)\n", programName.c_str(), why.c_str());
     std::fflush(stderr);
     _exit(NoDisplay);
