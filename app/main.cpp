@@ -1,5 +1,8 @@
-// The program: runs its procedures on the headless screen (no user plays it, so every window
-// closes as soon as it waits for input).
+// The program: its procedures on real windows. Where no display can be opened, it says so in one
+// line and ends with a non-zero code.
 #include "app/main_sequence.h"
+#include "runtime/qt/run_with_qt_screen.h"
 
-int main() { app::EntryPoint(); }
+int main(int argc, char** argv) {
+    return rt::qt::RunWithQtScreen(argc, argv, [] { return app::Run(); });
+}
