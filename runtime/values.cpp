@@ -1,8 +1,9 @@
 #include "runtime/values.h"
 
 #include <cctype>
+#include <charconv>
 #include <cmath>
-#include <cstdio>
+#include <cstdlib>
 #include <limits>
 
 namespace rt {
@@ -65,20 +66,13 @@ bool ToScaled(const DecimalText& d, int places, int maxDigits, int64_t& scaled) 
     return true;
 }
 
-// The exact decimal text of a double, as its shortest faithful form.
+// The decimal text of a finite double in its shortest form that reads back as the same double,
+// spelled out in plain digits (no exponent).
 DecimalText FromDouble(double value) {
-    char buffer[64];
-    std::snprintf(buffer, sizeof buffer, "%.15g", value);
-    std::string s = buffer;
+    char buffer[512];  // the longest plain form of a double has some 330 characters
+    auto [end, error] = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed);
     DecimalText d;
-    std::size_t e = s.find_first_of("eE");
-    if (e == std::string::npos) {
-        ReadDecimalText(s, false, d);
-        return d;
-    }
-    // Exponent form: spell it out in plain digits.
-    std::snprintf(buffer, sizeof buffer, "%.6f", value);
-    ReadDecimalText(buffer, false, d);
+    if (error == std::errc{}) ReadDecimalText(std::string(buffer, end), false, d);
     return d;
 }
 
@@ -292,6 +286,7 @@ bool Deformat(const Picture& picture, const std::string& text, const Binding& va
         if (c != ',') plain += c;  // the grouping character may be typed or pasted
     }
     if (plain.empty()) plain = "0";  // a cleared field reads as zero
+    if (picture.places == 0 && plain.find('.') != std::string::npos) return false;  // whole numbers only
     DecimalText d;
     if (!ReadDecimalText(plain, true, d)) return false;
     if (d.negative && !picture.sign) return false;

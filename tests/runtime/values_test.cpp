@@ -15,9 +15,11 @@ TEST(TextToNumber, ReadsANumberFromTheStartAndGivesZeroOtherwise) {
 }
 
 TEST(TextToNumber, AValuesOwnTextConvertsBackToTheSameValue) {
-    for (double v : {0.0, 1.0, -1.0, 0.25, 23.75, 112.0, -2147483648.0, 1234567.125}) {
-        EXPECT_DOUBLE_EQ(TextToNumber(NumberToText(v)), v) << NumberToText(v);
+    for (double v : {0.0, 1.0, -1.0, 0.25, 23.75, 112.0, -2147483648.0, 1234567.125, 0.1 + 0.2,
+                     123456789.12345679, 1e-7, -2.5e-12, 1e20}) {
+        EXPECT_EQ(TextToNumber(NumberToText(v)), v) << NumberToText(v);  // exactly, not nearly
     }
+    EXPECT_EQ(NumberToText(1e-7), "0.0000001");
     int32_t l = -42;
     Binding(l).SetText(Binding(l).Text());
     EXPECT_EQ(l, -42);
@@ -30,12 +32,15 @@ TEST(Storedec, RoundsHalfAwayFromZeroAndFlagsOverflow) {
     struct Case { double value; int64_t scaled; bool overflow; };
     for (Case c : {Case{250.0, 25000, false}, {1.005, 101, false}, {-1.005, -101, false}, {0.125, 13, false},
                    {-0.125, -13, false}, {99999.99, 9999999, false}, {99999.995, 0, true}, {-100000, 0, true},
-                   {1e300, 0, true}}) {
+                   {1e300, 0, true}, {0.12499999999999999, 12, false}}) {
         Decimal d;
         storedec(d, c.value, 4, 2);
         EXPECT_EQ(d.overflow, c.overflow) << c.value;
         if (!c.overflow) EXPECT_EQ(d.scaled, c.scaled) << c.value;
     }
+    Decimal fine(9, 8);
+    storedec(fine, 1.5e-7, 9, 8);  // a small value keeps its digits
+    EXPECT_EQ(fine.scaled, 15);
 }
 
 TEST(Pictures, FormatNumbersWithGroupingAndHashesWhenTheyDoNotFit) {
@@ -58,7 +63,7 @@ TEST(Pictures, ReadTypedTextOrRefuseItLeavingTheVariable) {
     Picture whole = Picture::Parse("n-14");
     struct Case { const char* text; bool read; int32_t value; };
     for (Case c : {Case{"3", true, 3}, {" 1,000 ", true, 1000}, {"-12", true, -12}, {"", true, 0},
-                   {"abc", false, 7}, {"--1", false, 7}, {"1.5", false, 7}, {"1.0", false, 7}, {"1e5", false, 7},
+                   {"abc", false, 7}, {"--1", false, 7}, {"1.5", false, 7}, {"1.0", false, 7}, {"5.", false, 7}, {"1e5", false, 7},
                    {"99999999999", false, 7}, {"2147483647", true, 2147483647}, {"2147483648", false, 7},
                    {"1 2", false, 7}}) {
         int32_t v = 7;
