@@ -70,6 +70,14 @@ void MainThreadEnd() {
     ThreadErrorContext().~ErrorContext();
 }
 
+// Destroys a thread's instance of a per-thread text file, if the thread has one.
+void DestroyThreadTextFile(rt::FileDef*& file) {
+    if (!file) return;
+    rt::FILE_DESTROY(*file, 1);
+    delete file;
+    file = nullptr;
+}
+
 // ---- File-access module -------------------------------------------------------------------
 void FileAccessProcessStart() {
     fileOpenerList.Free();
@@ -81,9 +89,13 @@ void FileAccessProcessEnd() {
 }
 void FileAccessThreadStart() { ThreadFileRegistry() = new FileRegistry(); }
 void FileAccessThreadEnd() {
+    DestroyThreadTextFile(ThreadFileAccessText());
     delete ThreadFileRegistry();
     ThreadFileRegistry() = nullptr;
 }
+
+// ---- A second framework module: only its per-thread text file ---------------------------------
+void FrameworkThreadEnd() { DestroyThreadTextFile(ThreadFrameworkText()); }
 
 // ---- Edit-in-place module -----------------------------------------------------------------
 void EditInPlaceProcessStart() {
@@ -105,7 +117,7 @@ const rt::ModuleEntry Modules[ModuleCount] = {
      .ThreadStartStep = MainThreadStart, .ThreadEndStep = MainThreadEnd},
     {.ProcessStartStep = FileAccessProcessStart, .ProcessEndStep = FileAccessProcessEnd,
      .ThreadStartStep = FileAccessThreadStart, .ThreadEndStep = FileAccessThreadEnd},
-    {},  // a second framework module: its per-thread text file is never created here
+    {.ThreadEndStep = FrameworkThreadEnd},
     {.ProcessStartStep = EditInPlaceProcessStart, .ProcessEndStep = EditInPlaceProcessEnd},
     {.ProcessStartStep = fw::ErrorModuleProcessStart, .ProcessEndStep = fw::ErrorModuleProcessEnd,
      .LinkStep = fw::ErrorModuleLink},

@@ -6,6 +6,7 @@
 
 #include "app/file_registry.h"
 #include "framework/errors/error_context.h"
+#include "runtime/files.h"
 #include "runtime/threads.h"
 
 namespace app {
@@ -17,6 +18,10 @@ struct ThreadVariables {
     uint8_t LastResponse;       // response of the last procedure window closed on this thread
     int32_t NavigationRequest;  // the thread's record-navigation request
     FileRegistry* Files;        // the file-access module's per-thread registry
+    // The thread's instances of two per-thread text files; null while a thread has none (nothing
+    // in this program creates them).
+    rt::FileDef* FileAccessText;  // the file-access module's
+    rt::FileDef* FrameworkText;   // the second framework module's
 };
 
 // The registered block: its contents start every thread's copy.
@@ -34,5 +39,7 @@ inline uint8_t& PendingRequest() { return ThreadSlot(ThreadBlock.PendingRequest)
 inline uint8_t& LastResponse() { return ThreadSlot(ThreadBlock.LastResponse); }
 inline int32_t& NavigationRequest() { return ThreadSlot(ThreadBlock.NavigationRequest); }
 inline FileRegistry*& ThreadFileRegistry() { return ThreadSlot(ThreadBlock.Files); }
+inline rt::FileDef*& ThreadFileAccessText() { return ThreadSlot(ThreadBlock.FileAccessText); }
+inline rt::FileDef*& ThreadFrameworkText() { return ThreadSlot(ThreadBlock.FrameworkText); }
 
 }  // namespace app

@@ -1,9 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cstdio>
+#include <fcntl.h>
+#include <unistd.h>
 
 #include "app/globals.h"
 #include "program_fixture.h"
+#include "runtime/files.h"
 #include "runtime/threads.h"
 
 using H = rt::HeadlessScreen;
@@ -43,6 +47,39 @@ TEST_F(ProgramTest, EveryThreadGetsItsOwnVariablesFromTheThreadSteps) {
     EXPECT_EQ(otherPending.load(), 0);
     EXPECT_EQ(otherProcedure, "");  // no procedure runs on that thread
     EXPECT_EQ(lastResponse, 2);
+}
+
+TEST(ModuleTable, TheMainModuleFirstAndFiveModulesWithTheirSteps) {
+    // Which of ProcessStart, ProcessEnd, ThreadStart, ThreadEnd and Link each module has.
+    const std::string expected[app::ModuleCount] = {"SESE-", "SESE-", "---E-", "SE---", "SE--L"};
+    ASSERT_EQ(app::Header().moduleCount, app::ModuleCount);
+    for (std::size_t i = 0; i < app::ModuleCount; ++i) {
+        const rt::ModuleEntry& m = app::Header().modules[i];
+        std::string steps{m.ProcessStartStep ? 'S' : '-', m.ProcessEndStep ? 'E' : '-', m.ThreadStartStep ? 'S' : '-',
+                          m.ThreadEndStep ? 'E' : '-', m.LinkStep ? 'L' : '-'};
+        EXPECT_EQ(steps, expected[i].empty() ? "-----" : expected[i]) << "module " << i + 1;
+    }
+}
+
+TEST(ModuleTable, AThreadsOwnTextFilesAreDestroyedAtItsEnd) {
+    ASSERT_EQ(rt::sysinit(0, &app::Header(), 0), 1);
+    char name[] = "/tmp/brw-thread-file-XXXXXX";
+    close(mkstemp(name));
+    int handles[2] = {-1, -1};
+    rt::StartThread([&] {
+        rt::FileDef** files[2] = {&app::ThreadFileAccessText(), &app::ThreadFrameworkText()};
+        for (int i = 0; i < 2; ++i) {
+            EXPECT_EQ(*files[i], nullptr);  // no thread has them until something creates them
+            *files[i] = new rt::FileDef{.name = name, .driver = rt::ASCII()};
+            rt::FILE_OPEN(**files[i], rt::OpenReadWrite);
+            handles[i] = (*files[i])->handle;
+        }
+    }).join();
+    for (int handle : handles) {
+        ASSERT_GE(handle, 0);
+        EXPECT_EQ(fcntl(handle, F_GETFD), -1) << handle;  // closed by the thread-end steps
+    }
+    std::remove(name);
 }
 
 TEST(Entry, ARefusedHeaderEndsWithoutRunningAnything) {
