@@ -2,6 +2,7 @@
 
 #include "framework/window/toolbar_dispatcher.h"
 #include "probe.h"
+#include "record_doubles.h"
 
 namespace {
 
@@ -402,6 +403,52 @@ TEST_F(DispatchTest, PullFromScreenAndRegisterAlertsReachEveryComponent) {
     window.PullFromScreen();
     window.RegisterAlerts();
     EXPECT_EQ(log, (Log{"a.PullFromScreen", "b.PullFromScreen", "a.RegisterAlerts", "b.RegisterAlerts"}));
+    window.Teardown();
+}
+
+// A component bound to the primary record: asks for its snapshot to be ended before and taken
+// anew after its own refresh.
+struct BoundComponent : fw::RecordBoundComponent {
+    std::string id;
+    Log& log;
+    uint8_t wantsEnded, wantsNew;
+    BoundComponent(std::string i, Log& l, uint8_t ended, uint8_t fresh)
+        : id(std::move(i)), log(l), wantsEnded(ended), wantsNew(fresh) {}
+    void Teardown() override {}
+    void Refresh(uint8_t force) override { log.push_back(id + ".Refresh(" + std::to_string(force) + ")"); }
+    uint8_t NeedsRefresh() override { return 0; }
+    void RegisterAlerts() override {}
+    uint8_t HandleEvent() override { return 0; }
+    void PullFromScreen() override {}
+    void Redisplay() override { log.push_back(id + ".Redisplay"); }
+    uint8_t WantsNewSnapshot() override { return wantsNew; }
+    uint8_t WantsSnapshotEnded() override { return wantsEnded; }
+    void SnapshotTaken() override { log.push_back(id + ".SnapshotTaken"); }
+    void SnapshotEnded() override { log.push_back(id + ".SnapshotEnded"); }
+};
+
+TEST_F(DispatchTest, ARecordBoundComponentRenewsTheSnapshotAndForcesTheRestOfThePass) {
+    records::File file(log);
+    records::Relation relation(log, file);
+    BoundComponent bound("bound", log, 1, 1), odd("odd", log, 1, 1);
+    window.afterOpen = [&](Controller& c) {
+        c.PRIMARY = &relation;
+        c.SAVED = 9;
+        c.AddComponent(a);
+        c.CL->buffer = {fw::ComponentRecordBound, &bound};
+        c.CL->Add();
+        c.AddComponent(b);
+        c.CL->buffer = {7, &odd};  // an entry of another type is only redisplayed
+        c.CL->Add();
+    };
+    ASSERT_EQ(window.Setup(), 0);
+    log.clear();
+    window.WindowController::Refresh(0);
+    EXPECT_EQ(log, (Log{"a.Refresh(0)", "file.EndSnapshot(9,1)", "bound.SnapshotEnded", "bound.Refresh(1)",
+                        "file.TakeSnapshot", "bound.SnapshotTaken", "b.Refresh(1)", "a.Redisplay",
+                        "bound.Redisplay", "b.Redisplay", "odd.Redisplay"}));
+    EXPECT_EQ(window.SAVED, 1) << "the new snapshot's handle";
+    window.PRIMARY = nullptr;
     window.Teardown();
 }
 
