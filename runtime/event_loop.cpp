@@ -139,11 +139,12 @@ void SELECT(int control, int a, int) {
     Window* w = TargetWindow();
     if (!w) return;
     if (control == 0) {
-        // Completion: every entry is read in order as if the user had left it, then 549.
+        // Completion: every entry is accepted in order as if the user had left it, then 549. Only
+        // typed text is read; what an unedited entry shows may be rounded or "#" and is not its value.
         w->completing = true;
         for (Control& c : w->controls) {
             if (c.def->kind != ControlKind::Entry || !c.value.Bound()) continue;
-            if (!Deformat(c.picture, c.shown, c.value)) {
+            if (c.edited && !Deformat(c.picture, c.shown, c.value)) {
                 c.edited = false;
                 w->completing = false;
                 detail::Queue(*w, {EventRejected, c.number});

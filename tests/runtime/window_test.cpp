@@ -153,6 +153,29 @@ TEST_F(WindowCore, CompletionReadsEveryEntryThenDelivers549) {
     freewindow(w);
 }
 
+TEST(Completion, AnEntryTheUserDidNotEditKeepsItsExactValue) {
+    // What these entries show is not their value: a rounded decimal, a number too wide for its picture.
+    static const WindowDef def{.module = "test", .label = "Completion", .caption = "C",
+                               .controls = {{.name = "?RATE", .kind = ControlKind::Entry, .text = "n-10.2"},
+                                            {.name = "?WIDE", .kind = ControlKind::Entry, .text = "n3"}}};
+    RegisterWindowDefinition(def);
+    H screen;
+    Decimal rate(5, 4);
+    rate.scaled = 12345;  // 1.2345, shown as 1.23
+    int32_t wide = 12345;  // shown as ###
+    Window* w = pwopen("test", "Completion", {Binding(rate), Binding(wide)});
+    OPENwindow(w);
+    screen.Then(H::Look([](Window&) { SELECT(0); }));
+    auto seen = RunLoop();
+    std::vector<int> events;
+    for (auto s : seen) events.push_back(s.event);
+    EXPECT_EQ(events, (std::vector<int>{EventOpenWindow, EventGainFocus, EventAccepted, EventAccepted,
+                                         EventCompleted, EventCloseWindow}));
+    EXPECT_EQ(rate.scaled, 12345);
+    EXPECT_EQ(wide, 12345);
+    freewindow(w);
+}
+
 TEST_F(WindowCore, PostedEventsGoToTheWindowsOwnLoopFrontFirst) {
     Window* w = Prepare();
     OPENwindow(w);
