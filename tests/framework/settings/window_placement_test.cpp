@@ -19,6 +19,16 @@ const rt::WindowDef& Definition(bool resizable) {
     return defs[resizable ? 1 : 0];
 }
 
+// Keeps the window's state after every change the runtime shows, so a test sees the order of
+// the changes and not only where they end.
+class RecordingScreen : public rt::HeadlessScreen {
+public:
+    void Changed(rt::Window& window, int control) override {
+        if (control == 0) states.push_back({window.x, window.y, window.w, window.h, window.maximized, window.minimized});
+    }
+    std::vector<std::vector<int>> states;  // x, y, w, h, maximized, minimized
+};
+
 class PlacementTest : public brwtest::TempConfigTest {
 protected:
     void SetUp() override {
@@ -39,7 +49,7 @@ protected:
     }
     static std::vector<int> Geometry(const rt::Window* w) { return {w->x, w->y, w->w, w->h}; }
 
-    rt::HeadlessScreen screen;
+    RecordingScreen screen;
     SettingsStore store;
     std::vector<rt::Window*> windows;
 };
@@ -138,6 +148,34 @@ TEST_F(PlacementTest, AMaximizedWindowStoredNormalLeavesMaximizedAndTakesTheStor
     store.RestoreWindowPlacement("DataWindow", w);
     EXPECT_FALSE(w->maximized);
     EXPECT_EQ(Geometry(w), (std::vector<int>{5, 6, 250, 150}));
+}
+
+TEST_F(PlacementTest, RestoreLeavesMaximizedBeforeMovingAndEntersItLast) {
+    struct Case {
+        const char* name;
+        bool openedMaximized;
+        WindowPlacement stored;
+        std::vector<std::vector<int>> states;  // after each property set, in order
+    };
+    const Case cases[] = {
+        {"opened maximized, stored normal", true, {5, 6, 250, 150, 0, 0, 0},
+         {{0, 0, 100, 80, 0, 0}, {5, 0, 100, 80, 0, 0}, {5, 6, 100, 80, 0, 0}, {5, 6, 250, 80, 0, 0},
+          {5, 6, 250, 150, 0, 0}, {5, 6, 250, 150, 0, 0}}},
+        {"opened normal, stored maximized", false, {5, 6, 250, 150, 1, 0, 0},
+         {{5, 0, 100, 80, 0, 0}, {5, 6, 100, 80, 0, 0}, {5, 6, 250, 80, 0, 0}, {5, 6, 250, 150, 0, 0},
+          {5, 6, 250, 150, 1, 0}, {5, 6, 250, 150, 1, 0}}},
+        {"opened maximized, stored maximized", true, {5, 6, 250, 150, 1, 0, 0},
+         {{5, 0, 100, 80, 1, 0}, {5, 6, 100, 80, 1, 0}, {5, 6, 250, 80, 1, 0}, {5, 6, 250, 150, 1, 0},
+          {5, 6, 250, 150, 1, 0}}},
+    };
+    for (const Case& c : cases) {
+        store.WritePlacement("Main", c.stored);
+        rt::Window* w = Open(true);
+        w->maximized = c.openedMaximized;
+        screen.states.clear();
+        store.RestoreWindowPlacement("Main", w);
+        EXPECT_EQ(screen.states, c.states) << c.name;
+    }
 }
 
 TEST_F(PlacementTest, ReadPlacementReportsWhatItFound) {
