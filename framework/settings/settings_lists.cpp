@@ -21,6 +21,9 @@ void Append(std::string& record, const std::string& text) {
 // A default no stored value can equal: values never hold a line break.
 const std::string AbsentMark = "\n";
 
+// Missing records in a row after which the stored count is taken to be damaged.
+constexpr int32_t MaxMissingRecordsInARow = 1000;
+
 }  // namespace
 
 void SettingsStore::WriteList(const std::string& section, const std::string& entry, SettingsList list,
@@ -46,17 +49,30 @@ void SettingsStore::ReadList(const std::string& section, const std::string& entr
     app::LockScope scope(CRITSECT);
     int64_t count = rt::TextToInteger(ReadValue(section, entry));
     int32_t n = static_cast<int32_t>(std::clamp<int64_t>(count, 0, std::numeric_limits<int32_t>::max()));
-    for (int32_t i = 1; i <= n; ++i) {
+    auto addRecord = [&](int32_t i) {
         std::string e = RecordEntry(entry, static_cast<std::size_t>(i));
-        // A count beyond the stored records (a damaged file) ends the list at the first missing
-        // record instead of appending placeholders for up to two billion of them.
-        if (GetEntry(section, e, AbsentMark, FILENAME) == AbsentMark) break;
         f1.SetText(ReadField(section, e, 1));
         if (f2.Bound()) f2.SetText(ReadField(section, e, 2));
         if (f3.Bound()) f3.SetText(ReadField(section, e, 3));
         if (f4.Bound()) f4.SetText(ReadField(section, e, 4));
         list.Add();
+    };
+    // A record may be missing for a good reason (the registry keeps no empty value): it is read
+    // like any other once a later record or the end of the count shows it belongs to the list. A
+    // long run of missing records is a count beyond the stored records (a damaged file): the list
+    // ends before that run instead of reading up to two billion placeholders.
+    int32_t firstMissing = 0;
+    for (int32_t i = 1; i <= n; ++i) {
+        if (GetEntry(section, RecordEntry(entry, static_cast<std::size_t>(i)), AbsentMark, FILENAME) == AbsentMark) {
+            if (firstMissing == 0) firstMissing = i;
+            if (i - firstMissing + 1 > MaxMissingRecordsInARow) return;
+            continue;
+        }
+        for (; firstMissing != 0 && firstMissing < i; ++firstMissing) addRecord(firstMissing);
+        firstMissing = 0;
+        addRecord(i);
     }
+    for (; firstMissing != 0 && firstMissing <= n; ++firstMissing) addRecord(firstMissing);
 }
 
 }  // namespace fw

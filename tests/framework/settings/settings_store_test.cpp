@@ -184,6 +184,23 @@ TEST_P(KeepingStoreTest, ADamagedCountReadsOnlyTheRecordsThatAreThere) {
     EXPECT_EQ(list.buffer.COUNT, 2);
 }
 
+TEST_P(KeepingStoreTest, AnEmptyRecordKeepsItsPlaceAndTheRecordsAfterIt) {
+    // The registry keeps no empty value, so the middle record is missing there: it still counts.
+    rt::Queue<Record> written;
+    for (const char* name : {"a", "", "c"}) {
+        written.buffer.NAME = name;
+        written.Add();
+    }
+    store.WriteList("Lists", "One", written, written.buffer.NAME);
+    rt::Queue<Record> list;
+    store.ReadList("Lists", "One", list, list.buffer.NAME);
+    ASSERT_EQ(list.Records(), 3u);
+    list.Get(2);
+    EXPECT_EQ(list.buffer.NAME, GetParam() == NvTypeIni ? "" : UnknownText);
+    list.Get(3);
+    EXPECT_EQ(list.buffer.NAME, "c");
+}
+
 TEST_P(StoreTest, TheSectorsListIsLoadedAtSetupAndSavedAtTeardown) {
     // A file from an earlier run with two sectors; a new store loads and saves them unchanged.
     store.WriteValue(SectorsSection, SectorsEntry, "2");
