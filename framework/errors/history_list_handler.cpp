@@ -12,6 +12,12 @@ void HistoryListHandler::Setup(rt::Window* window, ErrorManager* errors, rt::Que
     HISTORY = history;
 }
 
+void HistoryListHandler::Teardown() {
+    if (!WIN) return;
+    rt::SetPropV(WIN, rt::PropListQuery, nullptr, DialogList);
+    rt::SetPropV(WIN, rt::PropListObject, nullptr, DialogList);
+}
+
 uint8_t HistoryListHandler::HandleEvent() { return HandleListEvent(); }
 
 void HistoryListHandler::Redisplay() { rt::DISPLAY(DialogList); }

@@ -24,7 +24,8 @@ public:
     virtual ~HistoryListHandler() = default;
     void Setup(rt::Window* window, ErrorManager* errors, rt::Queue<HistoryRecord>* history);
 
-    void Teardown() override {}
+    // The list of the prepared window outlives this handler: it stops asking it.
+    void Teardown() override;
     void Refresh(uint8_t) override {}
     uint8_t NeedsRefresh() override { return 0; }
     void RegisterAlerts() override {}

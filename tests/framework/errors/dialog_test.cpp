@@ -140,4 +140,21 @@ TEST_F(MessageDialogTest, TheListAsksTheHandlerOnceTheWindowIsOpen) {
     EXPECT_EQ(rows, (std::vector<std::vector<std::string>>{{"only", "QOX"}}));
 }
 
+// The prepared window outlives every dialog: once its handler is gone, its list must not call it.
+TEST_F(MessageDialogTest, AClosedDialogsListAsksNoHandler) {
+    rt::Queue<fw::HistoryRecord> history;
+    fw::HistoryListHandler handler;
+    handler.Setup(fw::MessageDialogWindow(), nullptr, &history);
+    fw::MessageDialog dialog;
+    dialog.PrepareDialog(fw::MessageDialogWindow(), nullptr, "", 0, rt::ButtonOk, rt::ButtonOk, 0);
+    dialog.HISTORYHANDLER = &handler;
+    void* registered = nullptr;
+    screen.Then(HeadlessScreen::Look(
+        [&](rt::Window& w) { registered = rt::GetPropV(&w, rt::PropListObject, fw::DialogList); }));
+    dialog.Execute();
+    EXPECT_EQ(registered, &handler);
+    EXPECT_EQ(rt::GetPropV(fw::MessageDialogWindow(), rt::PropListObject, fw::DialogList), nullptr);
+    EXPECT_EQ(rt::GetPropV(fw::MessageDialogWindow(), rt::PropListQuery, fw::DialogList), nullptr);
+}
+
 }  // namespace
