@@ -1,5 +1,6 @@
 // GETINI and PUTINI on files: the program's default file, a cache of parsed files that is
 // checked against the file on every read, and atomic writes under an advisory lock.
+#include <dirent.h>
 #include <fcntl.h>
 #include <pwd.h>
 #include <sys/file.h>
@@ -7,6 +8,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <cctype>
 #include <cerrno>
 #include <cstdlib>
 #include <ctime>
@@ -180,10 +182,32 @@ bool WriteAll(int fd, const std::string& text) {
     return true;
 }
 
+// A writer's temporary file is the file's name, this and six letters or digits.
+const std::string TemporarySuffix = ".tmp.";
+
+// Removes the temporary files a writer killed between creating and renaming one left beside the
+// file. Called under the file's lock: no other writer of the file is at work, so every one is
+// abandoned.
+void RemoveLeftoverTemporaries(const std::string& path) {
+    std::string dir = Directory(path);
+    std::string prefix = path.substr(path.rfind('/') + 1) + TemporarySuffix;
+    DIR* d = ::opendir(dir.c_str());
+    if (!d) return;
+    while (dirent* e = ::readdir(d)) {
+        std::string_view name = e->d_name;
+        if (name.size() != prefix.size() + 6 || name.substr(0, prefix.size()) != prefix) continue;
+        std::string_view suffix = name.substr(prefix.size());
+        bool temporary = true;
+        for (char c : suffix) temporary = temporary && std::isalnum(static_cast<unsigned char>(c));
+        if (temporary) ::unlinkat(::dirfd(d), e->d_name, 0);
+    }
+    ::closedir(d);
+}
+
 // Replaces the file by a new one with `text`: either the old or the new file is there at any
 // moment. Gives the new file's identity.
 bool ReplaceFile(const std::string& path, const std::string& text, mode_t mode, Identity& id) {
-    std::string temporary = path + ".XXXXXX";
+    std::string temporary = path + TemporarySuffix + "XXXXXX";
     Fd file(::mkostemp(temporary.data(), O_CLOEXEC));
     if (file.fd < 0) return false;
     bool sync = syncWrites.load(std::memory_order_relaxed);
@@ -276,6 +300,7 @@ void PUTINI(const std::string& section, const std::string& entry,
     bool changed = value ? doc->Set(section, entry, *value) : doc->Remove(section, entry);
     if (!changed) return;
     std::string written = doc->Serialize();
+    RemoveLeftoverTemporaries(path);
     if (!ReplaceFile(path, written, mode, id)) return;
     doc->IndexEntries();
     Parsed().Store(path, id, std::move(written), std::move(doc));

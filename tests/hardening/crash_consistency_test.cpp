@@ -112,6 +112,8 @@ TEST_F(CrashConsistency, APlacementWriterKilledAtRandomLeavesOldOrNewValues) {
         temporaries += e.path().filename().string().rfind("placements.ini.", 0) == 0 && e.path().extension() != ".lock";
     std::printf("crash consistency: %d of %d kills after new values were written; %zu temporary files left\n",
                 roundsWithNewValues, Rounds, temporaries);
+    // Each run's first write removes what earlier kills left; only the last kill's can remain.
+    EXPECT_LE(temporaries, 1u);
 }
 
 }  // namespace

@@ -124,6 +124,21 @@ TEST_F(IniTest, RemovingWhatIsNotThereWritesNothing) {
     EXPECT_EQ(ReadText(Path("keep.ini")), "[s]\r\nj=1");
 }
 
+TEST_F(IniTest, AWriteRemovesTheTemporaryFilesAKilledWriterLeft) {
+    WriteText(Path("t.ini"), "[s]\nk=1\n");
+    WriteText(Path("t.ini.tmp.Ab12Cd"), "[s]\nk=half");  // left by a writer killed mid-write
+    WriteText(Path("t.ini.backup"), "mine");             // not the writer's name form: kept
+    WriteText(Path("t.ini.tmp.notes"), "mine");
+    WriteText(Path("u.ini.tmp.Zz99Yy"), "another file's");  // another file's temporary: kept
+    rt::PUTINI("s", "k", "2", Path("t.ini"));
+    EXPECT_EQ(rt::GETINI("s", "k", Absent, Path("t.ini")), "2");
+    EXPECT_FALSE(std::filesystem::exists(Path("t.ini.tmp.Ab12Cd")));
+    EXPECT_TRUE(std::filesystem::exists(Path("t.ini.backup")));
+    EXPECT_TRUE(std::filesystem::exists(Path("t.ini.tmp.notes")));
+    EXPECT_TRUE(std::filesystem::exists(Path("u.ini.tmp.Zz99Yy")));
+    EXPECT_TRUE(std::filesystem::exists(Path("t.ini.lock")));
+}
+
 TEST_F(IniTest, NamesAndValuesTheFormCannotCarryChangeNothing) {
     const std::string before = "[s]\nk=1\n[t]\nk=2\n";
     const Put puts[] = {
