@@ -27,6 +27,4 @@ int Run() {
     return rt::sysstart(MainSequence);
 }
 
-void EntryPoint() { rt::_exit(Run()); }
-
 }  // namespace app

@@ -4,9 +4,8 @@
 namespace app {
 
 void MainSequence();
-// The entry point's work: hands the header and the main sequence to the runtime; the exit code.
+// The entry point's work: hands the header and the main sequence to the runtime; the exit code
+// (0 when the runtime refuses the header).
 int Run();
-// Runs the program and ends the process with its code.
-[[noreturn]] void EntryPoint();
 
 }  // namespace app

@@ -96,8 +96,9 @@ void* THR_GetInstance(const void* variable, const void* /*base: any copy will do
 }
 
 std::thread StartThread(std::function<void()> procedure) {
-    return std::thread([procedure = std::move(procedure)] {
-        THREAD();  // numbered in start order
+    int number = nextThreadNumber++;  // numbered in start order, not in the order they first run
+    return std::thread([number, procedure = std::move(procedure)] {
+        threadNumber = number;
         RunThreadStartSteps();
         procedure();
         RunThreadEndSteps();

@@ -149,7 +149,7 @@ void StartEventLoop();
 // waits for the next event. Returns non-zero once the loop is over.
 int EndEventLoop(int action);
 
-Window* TargetWindow();  // the window of the innermost running loop of this thread; may be null
+Window* TargetWindow();  // the newest open window of this thread; may be null
 int EVENT();
 int FIELD();
 int ACCEPTED();
