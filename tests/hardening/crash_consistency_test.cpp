@@ -64,12 +64,24 @@ TEST_F(CrashConsistency, APlacementWriterKilledAtRandomLeavesOldOrNewValues) {
     int roundsWithNewValues = 0;
     for (int r = 1; r <= Rounds; ++r) {
         const Values before = Read(file);
+        int started[2];
+        ASSERT_EQ(::pipe(started), 0);
         pid_t pid = ::fork();
         if (pid == 0) {
+            ::close(started[0]);
             fw::SettingsStore store;
             store.Setup(file, fw::NvTypeIni, 0);
-            for (int n = 0;; ++n) store.WritePlacement(Section(n % Windows), Placement(r, n % Windows, n / Windows % 2));
+            for (int n = 0;; ++n) {
+                store.WritePlacement(Section(n % Windows), Placement(r, n % Windows, n / Windows % 2));
+                // The random delay counts from the first whole placement, so that the kills land
+                // among the writes however slow this build runs.
+                if (n == 0) (void)!::write(started[1], "w", 1);
+            }
         }
+        ::close(started[1]);
+        char c;
+        (void)!::read(started[0], &c, 1);
+        ::close(started[0]);
         std::this_thread::sleep_for(std::chrono::microseconds(delayUs(random)));
         ::kill(pid, SIGKILL);
         int status = 0;
@@ -105,8 +117,8 @@ TEST_F(CrashConsistency, APlacementWriterKilledAtRandomLeavesOldOrNewValues) {
                                             " print(sum(len(c[s]) for s in c.sections()),end=\" \")\n",
                                             files);
     EXPECT_EQ(counts, expected);
-    // Kills that came before the first write prove nothing; most must have come later.
-    EXPECT_GT(roundsWithNewValues, Rounds / 2);
+    // Kills that came before the first write would prove nothing; these all come after it.
+    EXPECT_EQ(roundsWithNewValues, Rounds);
     std::size_t temporaries = 0;
     for (const auto& e : std::filesystem::directory_iterator(dir_))
         temporaries += e.path().filename().string().rfind("placements.ini.", 0) == 0 && e.path().extension() != ".lock";
