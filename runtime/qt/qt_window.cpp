@@ -349,7 +349,11 @@ void QtWindow::ApplyControl(Control& c, QWidget* widget) {
         case ControlKind::Prompt: static_cast<QLabel*>(widget)->setText(Shown(c.shown)); break;
         case ControlKind::Entry: {
             auto* edit = static_cast<QLineEdit*>(widget);
-            if (edit->text() != Shown(c.shown)) edit->setText(Shown(c.shown));
+            if (edit->text() == Shown(c.shown)) break;
+            edit->setText(Shown(c.shown));
+            // The program replaced the text the user is in (a refused value shown again): it is
+            // taken whole, so that typing replaces it.
+            if (edit->hasFocus()) edit->selectAll();
             break;
         }
         case ControlKind::Button: {

@@ -20,6 +20,16 @@ constexpr int RadioOf(int method) { return 2 + method; }
 constexpr int EntryOf(int method) { return 4 + 3 * method; }
 
 int lastResponse = 0;
+int beeps = 0;
+
+// The Qt screen, counting its beeps.
+class CountingScreen : public rt::qt::QtScreen {
+public:
+    void Beep() override {
+        ++beeps;
+        QtScreen::Beep();
+    }
+};
 
 int RunProgram() {
     lastResponse = -1;
@@ -44,7 +54,7 @@ bool Checked(QWidget* w) {
 class ProgramOnQt : public QObject {
     Q_OBJECT
 private slots:
-    void init() { screen = new rt::qt::QtScreen(); }
+    void init() { screen = new CountingScreen(); }
     void cleanup() { delete screen; }
 
     void TheStoryWithTheMouse() {
@@ -137,6 +147,51 @@ private slots:
         RunProgram();
         QVERIFY2(p.Done(), p.Stuck().c_str());
         QCOMPARE(lastResponse, 2);
+    }
+
+    // Text the picture refuses (more digits than "n-14" can show) beeps, shows the value again and
+    // selects it, so that typing replaces it; whether the user left the entry by Enter or by Tab.
+    void RefusedTextBeepsShowsTheValueAgainAndSelectsIt_data() {
+        QTest::addColumn<int>("leaveBy");
+        QTest::newRow("Enter") << int(Qt::Key_Return);
+        QTest::newRow("Tab") << int(Qt::Key_Tab);
+    }
+    void RefusedTextBeepsShowsTheValueAgainAndSelectsIt() {
+        QFETCH(int, leaveBy);
+        ProgramRun run;
+        Player p(*screen);
+        auto entry = [&] { return qobject_cast<QLineEdit*>(p.Control(EntryOf(3))); };
+        p.On("Caption", [&](rt::Window&, QWidget&) {
+             Player::Click(p.Control(RadioOf(3)));
+             Player::Click(p.Control(Ok));
+         })
+            .On("Data Entry Window", [&](rt::Window&, QWidget&) {
+                Player::Type("3");
+                Player::Key(Qt::Key_Return);
+            })
+            .On("Data Entry Window", [&](rt::Window&, QWidget&) {
+                QCOMPARE(TextOf(p.Control(Fee)), QString("336.00"));
+                beeps = 0;
+                Player::Key(Qt::Key_A, Qt::ControlModifier);
+                Player::Type("123456789012");
+                Player::Key(leaveBy);
+            })
+            .On("Data Entry Window", [&](rt::Window&, QWidget&) {
+                QCOMPARE(beeps, 1);
+                QCOMPARE(Player::Focused(), entry());
+                QCOMPARE(entry()->text(), QString("3"));
+                QCOMPARE(entry()->selectedText(), QString("3"));
+                QCOMPARE(TextOf(p.Control(Fee)), QString("336.00"));
+                Player::Type("4");
+                Player::Key(Qt::Key_Return);
+            })
+            .On("Data Entry Window", [&](rt::Window&, QWidget&) {
+                QCOMPARE(TextOf(p.Control(Fee)), QString("448.00"));
+                Player::Click(p.Control(Done));
+            })
+            .On("Caption", [&](rt::Window&, QWidget&) { Player::Click(p.Control(Cancel)); });
+        RunProgram();
+        QVERIFY2(p.Done(), p.Stuck().c_str());
     }
 
     void EveryControlCarriesItsNameAndLabel() {
