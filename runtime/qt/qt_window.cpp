@@ -214,16 +214,17 @@ QWidget* QtWindow::Create(const Control& c, QWidget* parent) {
 
 QRect QtWindow::Place(const Control& c, QWidget* widget) const {
     const ControlDef& d = *c.def;
-    int x = units_.X(d.x == Default ? 0 : d.x), y = units_.Y(d.y == Default ? 0 : d.y);
+    const int ux = d.x == Default ? 0 : d.x, uy = d.y == Default ? 0 : d.y;
+    int x = units_.X(ux), y = units_.Y(uy);
     if (d.kind == ControlKind::Line) {
-        QPoint to(units_.X((d.x == Default ? 0 : d.x) + (d.w == Default ? 0 : d.w)),
-                  units_.Y((d.y == Default ? 0 : d.y) + (d.h == Default ? 0 : d.h)));
+        QPoint to(units_.X(ux + (d.w == Default ? 0 : d.w)), units_.Y(uy + (d.h == Default ? 0 : d.h)));
         QRect r = QRect(QPoint(x, y), to).normalized();
         return r.adjusted(0, 0, 1, 1);
     }
+    // Sizes run from edge to edge in units, so that controls meeting in units meet in pixels.
     QSize hint = widget->sizeHint();
-    int w = d.w == Default ? hint.width() : units_.X(d.w);
-    int h = d.h == Default ? hint.height() : units_.Y(d.h);
+    int w = d.w == Default ? hint.width() : units_.X(ux + d.w) - x;
+    int h = d.h == Default ? hint.height() : units_.Y(uy + d.h) - y;
     if (d.kind == ControlKind::Button && d.h == Default) h = std::max(units_.Y(ButtonHeight), hint.height());
     // An entry is never lower than its text; one that grows keeps its middle where the definition has it.
     if (d.kind == ControlKind::Entry && widget->minimumSizeHint().height() > h) {
