@@ -72,6 +72,7 @@ QtWindow::QtWindow(Window& window, QWidget* below)
     Build();
     for (Control& c : window.controls) Apply(c.number);
     ApplyWindow();
+    if (!placed_) PlaceByRuntime();
     for (const Control& c : window.controls) {
         if (auto it = items_.find(c.number); it != items_.end()) Connect(c, it->second.widget);
     }
@@ -482,21 +483,24 @@ void QtWindow::ApplyFocus() {
     if (auto* edit = qobject_cast<QLineEdit*>(target)) edit->selectAll();
 }
 
+// The runtime's choice, made when the window opens so that the program reads it and any
+// position the program sets (the screen's corner too) differs from it: centred over the window
+// below, or on the screen.
+void QtWindow::PlaceByRuntime() {
+    QRect area = below_ ? below_->frameGeometry() : screen()->availableGeometry();
+    QPoint topLeft = area.center() - QPoint(width() / 2, height() / 2);
+    QRect screenArea = screen()->availableGeometry();
+    topLeft.setX(std::clamp(topLeft.x(), screenArea.left(), std::max(screenArea.left(), screenArea.right() - width())));
+    topLeft.setY(std::clamp(topLeft.y(), screenArea.top(), std::max(screenArea.top(), screenArea.bottom() - height())));
+    placedPixels_ = topLeft;
+    move(topLeft);
+    placed_ = true;
+    placedUnits_ = QPoint(units_.FromX(topLeft.x()), units_.FromY(topLeft.y()));
+    Input([&](Window& w) { input::Moved(w, placedUnits_.x(), placedUnits_.y()); });
+}
+
 void QtWindow::ShowOnScreen() {
     if (shown_) return;
-    if (!placed_) {
-        // The runtime's choice: centred over the window below, or on the screen.
-        QRect area = below_ ? below_->frameGeometry() : screen()->availableGeometry();
-        QPoint topLeft = area.center() - QPoint(width() / 2, height() / 2);
-        QRect screenArea = screen()->availableGeometry();
-        topLeft.setX(std::clamp(topLeft.x(), screenArea.left(), std::max(screenArea.left(), screenArea.right() - width())));
-        topLeft.setY(std::clamp(topLeft.y(), screenArea.top(), std::max(screenArea.top(), screenArea.bottom() - height())));
-        placedPixels_ = topLeft;
-        move(topLeft);
-        placed_ = true;
-        placedUnits_ = QPoint(units_.FromX(topLeft.x()), units_.FromY(topLeft.y()));
-        Input([&](Window& w) { input::Moved(w, placedUnits_.x(), placedUnits_.y()); });
-    }
     shown_ = true;
     show();
     raise();

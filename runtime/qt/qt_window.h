@@ -54,6 +54,7 @@ private:
     QWidget* ParentFor(const Control& c);
     QRect Place(const Control& c, QWidget* widget) const;
     void FitOptionGroups();
+    void PlaceByRuntime();           // where the definition gives no position
     void PlaceIn(QWidget* parent);   // re-places the controls that lie in `parent`
     void SetAccessibility(const Control& c, QWidget* widget);
     void SetTabOrder();
@@ -74,7 +75,7 @@ private:
     std::map<int, ListModel*> lists_;
     QPoint placedUnits_;                   // the position the core and the screen agree on
     QPoint placedPixels_;                  // where this screen last put the window
-    bool placed_ = false;                  // the position is the program's, not the runtime's choice
+    bool placed_ = false;                  // the window has its position: the definition's, else the runtime's choice
     int shownFocus_ = -1;                  // the core's focus as last shown or reported
     QPointer<QWidget> placedFocus_;        // where the program's focus went: no report when Qt gets there
     bool shown_ = false;

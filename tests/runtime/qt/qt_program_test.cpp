@@ -261,6 +261,48 @@ private slots:
         QVERIFY2(p.Done(), p.Stuck().c_str());
     }
 
+    // A window left in the screen's corner or maximized comes back so, within a run and on the next.
+    void PlacementInTheCornerAndTheMaximizedStateAreRestored() {
+        ProgramRun run;
+        {
+            Player p(*screen);
+            p.On("Caption", [&](rt::Window&, QWidget& main) { main.setWindowState(Qt::WindowMaximized); })
+                .On("Caption", [&](rt::Window&, QWidget&) {
+                    Player::Click(p.Control(RadioOf(4)));
+                    Player::Click(p.Control(Ok));
+                })
+                .On("Data Entry Window", [&](rt::Window&, QWidget& data) { data.move(0, 0); })
+                .On("Data Entry Window", [&](rt::Window&, QWidget& data) {
+                    QCOMPARE(data.pos(), QPoint(0, 0));
+                    Player::Click(p.Control(Done));
+                })
+                .On("Caption", [&](rt::Window&, QWidget&) { Player::Click(p.Control(Ok)); })
+                .On("Data Entry Window", [&](rt::Window&, QWidget& data) {
+                    QCOMPARE(data.pos(), QPoint(0, 0));
+                    Player::Click(p.Control(Done));
+                })
+                .On("Caption", [&](rt::Window&, QWidget&) { Player::Click(p.Control(Cancel)); });
+            RunProgram();
+            QVERIFY2(p.Done(), p.Stuck().c_str());
+        }
+        Player p(*screen);
+        p.On("Caption", [&](rt::Window&, QWidget& main) {
+             QVERIFY(main.isMaximized());
+             Player::Click(p.Control(Ok));
+         })
+            .On("Caption", [&](rt::Window&, QWidget&) {
+                Player::Click(p.Control(RadioOf(1)));
+                Player::Click(p.Control(Ok));
+            })
+            .On("Data Entry Window", [&](rt::Window&, QWidget& data) {
+                QCOMPARE(data.pos(), QPoint(0, 0));
+                Player::Click(p.Control(Done));
+            })
+            .On("Caption", [&](rt::Window&, QWidget&) { Player::Click(p.Control(Cancel)); });
+        RunProgram();
+        QVERIFY2(p.Done(), p.Stuck().c_str());
+    }
+
     void PlacementAndStateFromTheProgramReachTheWindow() {
         ProgramRun run;
         Player p(*screen);
