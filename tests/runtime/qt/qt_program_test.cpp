@@ -5,6 +5,7 @@
 #include <QRadioButton>
 #include <QTabWidget>
 #include <QTest>
+#include <QWindow>
 
 #include "app/main_sequence.h"
 #include "app/thread_variables.h"
@@ -187,6 +188,30 @@ private slots:
             })
             .On("Data Entry Window", [&](rt::Window&, QWidget&) {
                 QCOMPARE(TextOf(p.Control(Fee)), QString("448.00"));
+                Player::Click(p.Control(Done));
+            })
+            .On("Caption", [&](rt::Window&, QWidget&) { Player::Click(p.Control(Cancel)); });
+        RunProgram();
+        QVERIFY2(p.Done(), p.Stuck().c_str());
+    }
+
+    // While the data entry window is open, a click on the main window's OK reaches nothing.
+    void TheWindowBelowTakesNoInputWhileTheNestedOneIsOpen() {
+        ProgramRun run;
+        Player p(*screen);
+        rt::Window* main = nullptr;
+        QWidget* ok = nullptr;
+        p.On("Caption", [&](rt::Window& w, QWidget&) {
+             main = &w;
+             ok = p.Control(Ok);
+             Player::Click(p.Control(RadioOf(2)));
+             Player::Click(ok);
+         })
+            .On("Data Entry Window", [&](rt::Window&, QWidget&) {
+                QVERIFY(ok->window()->windowHandle()->isVisible());
+                QTest::mouseClick(ok->window()->windowHandle(), Qt::LeftButton, {}, ok->mapTo(ok->window(), ok->rect().center()));
+                QTest::keyClick(ok->window()->windowHandle(), Qt::Key_O, Qt::AltModifier);
+                QVERIFY(main->queue.empty());
                 Player::Click(p.Control(Done));
             })
             .On("Caption", [&](rt::Window&, QWidget&) { Player::Click(p.Control(Cancel)); });
