@@ -35,16 +35,17 @@ int ShowMessageBox(QWidget* parent, const std::string& text, const std::string& 
 
     std::map<QAbstractButton*, int> codes;
     QPushButton* escape = nullptr;
+    QPushButton* preset = nullptr;
     for (int code = ButtonOk; code <= ButtonHelp; code <<= 1) {
         if ((buttons & code) == 0) continue;
         QPushButton* b = box.addButton(QString::fromStdString(ButtonLabel(code)), RoleOf(code));
         b->setAccessibleName(WithoutAccelerator(b->text()));
         codes[b] = code;
-        if (code == defaultButton) box.setDefaultButton(b);
+        if (code == defaultButton) box.setDefaultButton(preset = b);
         if (code == ButtonCancel || (code == ButtonNo && !escape)) escape = b;
     }
     // Escape is the close box: it answers Cancel or No where the box has one, else the default.
-    if (escape) box.setEscapeButton(escape);
+    if (escape || preset) box.setEscapeButton(escape ? escape : preset);
     box.exec();
     auto it = codes.find(box.clickedButton());
     return it == codes.end() ? defaultButton : it->second;

@@ -66,6 +66,8 @@ private slots:
             {rt::ButtonYes + rt::ButtonNo + rt::ButtonCancel, rt::ButtonYes, {"&No", "&Yes", "Cancel"}, "", rt::ButtonCancel},
             {rt::ButtonAbort + rt::ButtonRetry + rt::ButtonIgnore, rt::ButtonRetry, {"&Abort", "&Ignore", "&Retry"},
              "&Ignore", rt::ButtonIgnore},
+            {rt::ButtonAbort + rt::ButtonRetry + rt::ButtonIgnore, rt::ButtonRetry, {"&Abort", "&Ignore", "&Retry"},
+             "", rt::ButtonRetry},  // no Cancel or No: Escape, like the close box, answers the default
             {rt::ButtonOk + rt::ButtonHelp + 256, rt::ButtonOk, {"&Help", "&OK"}, "&Help", rt::ButtonHelp},
             {0, 0, {"&OK"}, "", rt::ButtonOk},
         };
