@@ -63,18 +63,14 @@ uint8_t WindowController::DoInsert() {
 
 uint8_t WindowController::DoChange() {
     bool changed = false;
-    uint8_t outcome = AttemptUpdate(changed);
-    while (outcome == 1) {
-        const int32_t answer = ERRORS->Prompt(MsgUpdateError, YesNoCancel, rt::ButtonCancel);
-        if (answer == rt::ButtonYes) {
-            outcome = AttemptUpdate(changed);
-            continue;
-        }
-        if (answer == rt::ButtonNo) {
-            if (ORIGINALREQUEST != RequestInsert) rt::POST(rt::EventCloseWindow, 0, 0, 0);
-        } else {
-            ReturnToFirstField();
-        }
+    int32_t declined = 0;
+    uint8_t outcome = UpdateWithRetry(changed, declined);
+    if (declined == rt::ButtonNo) {
+        if (ORIGINALREQUEST != RequestInsert) rt::POST(rt::EventCloseWindow, 0, 0, 0);
+        return ResultConsumed;
+    }
+    if (declined != 0) {
+        ReturnToFirstField();
         return ResultConsumed;
     }
     if (outcome > 1) {
@@ -152,17 +148,9 @@ uint8_t WindowController::SaveInsert() {
 
 uint8_t WindowController::SaveChange() {
     bool changed = false;
-    uint8_t outcome = AttemptUpdate(changed);
-    while (outcome == 1) {
-        const int32_t answer = ERRORS->Prompt(MsgUpdateError, YesNoCancel, rt::ButtonCancel);
-        if (answer == rt::ButtonYes) {
-            outcome = AttemptUpdate(changed);
-            continue;
-        }
-        if (answer != rt::ButtonNo) ReturnToFirstField();
-        break;
-    }
-    if (outcome > 1) ReturnToFirstField();
+    int32_t declined = 0;
+    uint8_t outcome = UpdateWithRetry(changed, declined);
+    if ((declined != 0 && declined != rt::ButtonNo) || outcome > 1) ReturnToFirstField();
     if (outcome == 0) {
         SAVED = PrimaryFile().TakeSnapshot();
         DisableCancelButtons();
@@ -232,6 +220,20 @@ uint8_t WindowController::AttemptUpdate(bool& changed) {
     BusyCursor busy;
     changed = PrimaryFile().MatchesSnapshot(SAVED) == 0;
     return changed ? PRIMARY->UpdateCurrent(HISTORYKEY != 0 ? 1 : 0) : 0;
+}
+
+uint8_t WindowController::UpdateWithRetry(bool& changed, int32_t& declined) {
+    declined = 0;
+    uint8_t outcome = AttemptUpdate(changed);
+    while (outcome == 1) {
+        const int32_t answer = ERRORS->Prompt(MsgUpdateError, YesNoCancel, rt::ButtonCancel);
+        if (answer != rt::ButtonYes) {
+            declined = answer;
+            break;
+        }
+        outcome = AttemptUpdate(changed);
+    }
+    return outcome;
 }
 
 void WindowController::RenewFileSnapshots(bool endFirst) {
