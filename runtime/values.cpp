@@ -295,8 +295,17 @@ bool Deformat(const Picture& picture, const std::string& text, const Binding& va
     Decimal probe(9, static_cast<uint8_t>(picture.places));
     if (!StoreNumeric(Binding(probe), d)) return false;
     if (Format(picture, Binding(probe)).find('#') != std::string::npos) return false;
+    if (value.type == Binding::Type::Decimal) {
+        // Rounding to the variable's places may lengthen the value (99.9999 to 100.000): what is
+        // stored must show under the picture too.
+        Decimal stored = *static_cast<Decimal*>(value.address);
+        if (!StoreNumeric(Binding(stored), d)) return false;
+        if (Format(picture, Binding(stored)).find('#') != std::string::npos) return false;
+        *static_cast<Decimal*>(value.address) = stored;
+        return true;
+    }
     // An integer variable cannot take typed decimals other than zeros.
-    if (value.type != Binding::Type::Decimal && d.fraction.find_first_not_of('0') != std::string::npos) return false;
+    if (d.fraction.find_first_not_of('0') != std::string::npos) return false;
     return StoreNumeric(value, d);
 }
 

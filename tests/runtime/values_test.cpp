@@ -75,6 +75,12 @@ TEST(Pictures, ReadTypedTextOrRefuseItLeavingTheVariable) {
     EXPECT_EQ(d.scaled, 1250);
     EXPECT_FALSE(Deformat(Picture::Parse("n-10.2"), "1.234", Binding(d)));
     EXPECT_EQ(d.scaled, 1250);
+    // Rounded to the variable's three places, 99.9999 becomes 100.000, too wide for n7.4.
+    Decimal three(4, 3);
+    EXPECT_FALSE(Deformat(Picture::Parse("n7.4"), "99.9999", Binding(three)));
+    EXPECT_EQ(three.scaled, 0);
+    EXPECT_TRUE(Deformat(Picture::Parse("n7.4"), "9.9999", Binding(three)));
+    EXPECT_EQ(three.scaled, 10000);
 }
 
 TEST(Records, FieldByPositionAndTypedAssignment) {
