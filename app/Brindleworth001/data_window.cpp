@@ -1,9 +1,7 @@
 // The procedure DataWindow and its window's controller: the fee follows the method's quantity.
+#include "app/Brindleworth001/procedure_controller.h"
 #include "app/Brindleworth001/procedures.h"
-#include "app/globals.h"
-#include "app/thread_variables.h"
 #include "framework/window/toolbar_dispatcher.h"
-#include "framework/window/window_controller.h"
 
 namespace app001 {
 namespace {
@@ -40,17 +38,12 @@ const MethodRow* MethodOf(int32_t method) {
     return method >= 1 && method <= 4 ? &Methods[method - 1] : nullptr;
 }
 
-class DataWindowController : public fw::WindowController {
+class DataWindowController : public ProcedureController {
 public:
-    explicit DataWindowController(DataState& state) : state_(state) {}
+    explicit DataWindowController(DataState& state) : ProcedureController("DataWindow"), state_(state) {}
 
     uint8_t Setup() override {
-        app::GlobalErrors().TrackProcedure("DataWindow", false);
-        REQUEST = app::PendingRequest();
-        if (uint8_t r = WindowController::Setup(); r != 0) return r;
-        FIRSTFIELD = 1;
-        VCRREQUEST = &app::NavigationRequest();
-        ERRORS = &app::GlobalErrors();
+        if (uint8_t r = BeginSetup(); r != 0) return r;
         if (const MethodRow* m = MethodOf(state_.METHOD)) FIRSTFIELD = m->entry;
         AttachToolbar(state_.toolbar);
         app::PendingRequest() = 0;
@@ -59,7 +52,7 @@ public:
         rt::SetPropS(MYWINDOW, rt::PropSheetBefore, "1", SheetControl);
         if (rt::CHOICE(SheetControl) != state_.METHOD) rt::SELECT(SheetControl, state_.METHOD, 0);
         rt::SetPropS(MYWINDOW, rt::PropSheetAfter, "1", SheetControl);
-        app::GlobalSettings().RestoreWindowPlacement("DataWindow", MYWINDOW);
+        app::GlobalSettings().RestoreWindowPlacement(procedure_, MYWINDOW);
         RegisterAlerts();
         return 0;
     }
@@ -72,13 +65,6 @@ public:
         }
         rt::DISPLAY(FeeControl, 0);
         return WindowController::HandleEvent();
-    }
-
-    uint8_t Teardown() override {
-        if (uint8_t r = WindowController::Teardown(); r != 0) return r;
-        if (OPENED) app::GlobalSettings().SaveWindowPlacement("DataWindow", MYWINDOW);
-        app::GlobalErrors().TrackProcedure("", true);
-        return 0;
     }
 
 private:

@@ -1,9 +1,7 @@
 // The procedure Main and its window's controller.
+#include "app/Brindleworth001/procedure_controller.h"
 #include "app/Brindleworth001/procedures.h"
-#include "app/globals.h"
-#include "app/thread_variables.h"
 #include "framework/window/toolbar_dispatcher.h"
-#include "framework/window/window_controller.h"
 
 namespace app001 {
 namespace {
@@ -18,30 +16,18 @@ struct MainState {
     fw::ToolbarDispatcher toolbar;
 };
 
-class MainWindowController : public fw::WindowController {
+class MainWindowController : public ProcedureController {
 public:
-    explicit MainWindowController(MainState& state) : state_(state) {}
+    explicit MainWindowController(MainState& state) : ProcedureController("Main"), state_(state) {}
 
     uint8_t Setup() override {
-        app::GlobalErrors().TrackProcedure("Main", false);
-        REQUEST = app::PendingRequest();
-        if (uint8_t r = WindowController::Setup(); r != 0) return r;
-        FIRSTFIELD = 1;
-        VCRREQUEST = &app::NavigationRequest();
-        ERRORS = &app::GlobalErrors();
+        if (uint8_t r = BeginSetup(); r != 0) return r;
         AttachToolbar(state_.toolbar);
         app::PendingRequest() = 0;
         app::LastResponse() = 0;
         OpenWindow(state_.window, nullptr);
-        app::GlobalSettings().RestoreWindowPlacement("Main", MYWINDOW);
+        app::GlobalSettings().RestoreWindowPlacement(procedure_, MYWINDOW);
         RegisterAlerts();
-        return 0;
-    }
-
-    uint8_t Teardown() override {
-        if (uint8_t r = WindowController::Teardown(); r != 0) return r;
-        if (OPENED) app::GlobalSettings().SaveWindowPlacement("Main", MYWINDOW);
-        app::GlobalErrors().TrackProcedure("", true);
         return 0;
     }
 
