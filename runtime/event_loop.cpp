@@ -159,9 +159,7 @@ void SELECT(int control, int a, int) {
     Control* c = w->Find(control);
     if (!c) return;
     if (c->def->kind == ControlKind::Sheet && a > 0) {
-        int tabs = 0;
-        for (const Control& t : w->controls) tabs += t.def->kind == ControlKind::Tab && t.parent == c->number;
-        if (a <= tabs) {
+        if (a <= w->TabCount(c->number)) {
             c->choice = a;
             detail::Show(*w, c->number);
         }
@@ -170,14 +168,7 @@ void SELECT(int control, int a, int) {
     // A control on a hidden tab: that tab is shown first.
     if (Control* tab = w->Find(c->parent); tab && tab->def->kind == ControlKind::Tab) {
         if (Control* sheet = w->Find(tab->parent)) {
-            int place = 0;
-            for (const Control& t : w->controls) {
-                if (t.def->kind == ControlKind::Tab && t.parent == sheet->number) {
-                    ++place;
-                    if (t.number == tab->number) break;
-                }
-            }
-            sheet->choice = place;
+            sheet->choice = w->PlaceInParent(*tab);
             detail::Show(*w, sheet->number);
         }
     }

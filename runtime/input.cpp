@@ -11,18 +11,6 @@ Control* Usable(Window& window, int number) {
     return c && c->enabled && c->visible ? c : nullptr;
 }
 
-// The radios of an option group, in definition order.
-int PlaceInGroup(const Window& window, const Control& radio) {
-    int place = 0;
-    for (const Control& c : window.controls) {
-        if (c.def->kind == ControlKind::Radio && c.parent == radio.parent) {
-            ++place;
-            if (c.number == radio.number) return place;
-        }
-    }
-    return 0;
-}
-
 // Leaving an entry the user typed into reads it first.
 void LeaveFocused(Window& window) {
     if (Control* c = window.Find(window.focus); c && c->edited) detail::AcceptEntry(window, *c);
@@ -76,7 +64,7 @@ void ChooseRadio(Window& window, int radio) {
     Control* group = window.Find(c->parent);
     if (!group) return;
     LeaveFocused(window);
-    int place = PlaceInGroup(window, *c);
+    int place = window.PlaceInParent(*c);
     group->choice = place;
     group->value.SetText(std::to_string(place));
     window.focus = radio;
@@ -87,9 +75,7 @@ void ChooseRadio(Window& window, int radio) {
 void PickTab(Window& window, int sheet, int tab) {
     Control* c = Usable(window, sheet);
     if (!c || c->def->kind != ControlKind::Sheet || tab < 1 || c->choice == tab) return;
-    int tabs = 0;
-    for (const Control& t : window.controls) tabs += t.def->kind == ControlKind::Tab && t.parent == sheet;
-    if (tab > tabs) return;
+    if (tab > window.TabCount(sheet)) return;
     c->choice = tab;
     detail::Show(window, sheet);
     Queue(window, {EventNewSelection, sheet});
@@ -100,7 +86,7 @@ void CloseBox(Window& window) { Queue(window, {EventCloseWindow}); }
 void Key(Window& window, int control, int keycode) {
     Control* c = Usable(window, control);
     if (!c) return;
-    auto it = c->props.find(PropAlertKey * 256 + 255);
+    auto it = c->props.find(PropKey(PropAlertKey, 255));
     if (it == c->props.end() || TextToInteger(it->second) != keycode) return;
     QueuedEvent e{EventAlertKey, control};
     e.keycode = keycode;

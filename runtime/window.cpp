@@ -34,8 +34,6 @@ std::map<std::string, const WindowDef*>& Definitions() {
 }
 std::string DefinitionKey(const std::string& module, const std::string& label) { return module + "\n" + label; }
 
-int Key(int prop, int index) { return prop * 256 + index; }
-
 std::string Flag(bool on) { return on ? "1" : ""; }
 
 // A position or size the program sets; the unset placement value leaves the window as it is.
@@ -83,6 +81,23 @@ Control* Window::Find(int number) {
     return nullptr;
 }
 const Control* Window::Find(int number) const { return const_cast<Window*>(this)->Find(number); }
+
+int Window::PlaceInParent(const Control& child) const {
+    int place = 0;
+    for (const Control& c : controls) {
+        if (c.def->kind == child.def->kind && c.parent == child.parent) {
+            ++place;
+            if (c.number == child.number) return place;
+        }
+    }
+    return 0;
+}
+
+int Window::TabCount(int sheet) const {
+    int tabs = 0;
+    for (const Control& t : controls) tabs += t.def->kind == ControlKind::Tab && t.parent == sheet;
+    return tabs;
+}
 
 Window* pwopen(const std::string& module, const std::string& label, std::vector<Binding> bindings) {
     const WindowDef* def = FindWindowDefinition(module, label);
@@ -213,7 +228,7 @@ std::string GetPropS(Window* window, int prop, int control, int index) {
     Control* c = control == 0 ? nullptr : w->Find(control);
     if (control != 0 && !c) return "";
     if (c) {
-        auto it = c->props.find(Key(prop, index));
+        auto it = c->props.find(PropKey(prop, index));
         if (it != c->props.end()) return it->second;
         switch (prop) {
             case PropText: return c->def->kind == ControlKind::Entry ? c->def->text : c->shown;
@@ -249,7 +264,7 @@ void SetPropS(Window* window, int prop, const std::string& value, int control, i
     if (prop == PropText && c->def->kind != ControlKind::Entry) {
         c->shown = value;
     } else {
-        c->props[Key(prop, index)] = value;
+        c->props[PropKey(prop, index)] = value;
     }
     Show(*w, control);
 }

@@ -93,6 +93,9 @@ void RegisterWindowDefinition(const WindowDef& definition);
 const WindowDef* FindWindowDefinition(const std::string& module, const std::string& label);
 
 // ---- Prepared windows -----------------------------------------------------------------------
+// The key of a numbered property at an index in Control::props.
+inline int PropKey(int prop, int index) { return prop * 256 + index; }
+
 struct Control {
     const ControlDef* def = nullptr;
     int number = 0;
@@ -104,7 +107,7 @@ struct Control {
     bool visible = true;
     bool enabled = true;
     int choice = 0;              // sheet: selected tab (1..); option: chosen radio (1..)
-    std::map<int, std::string> props;  // numbered properties set by the program (key: prop*256+index)
+    std::map<int, std::string> props;  // numbered properties set by the program, by PropKey
     std::map<int, void*> refs;         // reference properties (SetPropV)
 };
 
@@ -133,6 +136,9 @@ struct Window {
 
     Control* Find(int number);      // null for a number the window does not have
     const Control* Find(int number) const;
+    // The place (from 1) of a tab within its sheet or of a radio within its group; 0 for none.
+    int PlaceInParent(const Control& child) const;
+    int TabCount(int sheet) const;  // the tabs of a sheet
 };
 
 // Prepares a window: its variable controls (option groups, entries, checks) are bound in order.

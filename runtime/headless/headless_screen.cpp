@@ -90,14 +90,7 @@ bool HeadlessScreen::Visible(const Window& window, int control) {
     const Control* tab = window.Find(c->parent);
     if (tab && tab->def->kind == ControlKind::Tab) {
         const Control* sheet = window.Find(tab->parent);
-        if (!sheet) return true;
-        int place = 0;
-        for (const Control& t : window.controls) {
-            if (t.def->kind == ControlKind::Tab && t.parent == sheet->number) {
-                ++place;
-                if (t.number == tab->number) return sheet->choice == place;
-            }
-        }
+        return !sheet || sheet->choice == window.PlaceInParent(*tab);
     }
     return true;
 }
