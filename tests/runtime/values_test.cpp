@@ -36,7 +36,9 @@ TEST(Storedec, RoundsHalfAwayFromZeroAndFlagsOverflow) {
         Decimal d;
         storedec(d, c.value, 4, 2);
         EXPECT_EQ(d.overflow, c.overflow) << c.value;
-        if (!c.overflow) EXPECT_EQ(d.scaled, c.scaled) << c.value;
+        if (!c.overflow) {
+            EXPECT_EQ(d.scaled, c.scaled) << c.value;
+        }
     }
     Decimal fine(9, 8);
     storedec(fine, 1.5e-7, 9, 8);  // a small value keeps its digits

@@ -164,7 +164,9 @@ TEST_F(RecordFileTest, TheAccessorGoesThroughTheFileOrItsActiveKey) {
         rt::RECORD_GET(file, 1);
         EXPECT_EQ(accessor.RereadAt(position), 0);
         EXPECT_EQ(file.number, 2u);
-        if (active != 0) EXPECT_EQ(accessor.KEYQUEUE->Pointer(), active) << "the active key's entry is current";
+        if (active != 0) {
+            EXPECT_EQ(accessor.KEYQUEUE->Pointer(), active) << "the active key's entry is current";
+        }
     }
     accessor.ACTIVEKEY = 1;
     EXPECT_EQ(accessor.RereadAt("garbage"), 5);

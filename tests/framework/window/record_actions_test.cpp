@@ -295,7 +295,9 @@ TEST_F(RecordForm, ClosingAChangedFormFollowsCancelAction) {
         if (c.answer) screen.Answer(c.answer);
         EXPECT_EQ(form->OnCloseRequest(), c.result);
         EXPECT_EQ(screen.Boxes().size(), boxes + (c.answer ? 1 : 0));
-        if (c.answer) EXPECT_EQ(screen.Boxes().back().caption, c.caption);
+        if (c.answer) {
+            EXPECT_EQ(screen.Boxes().back().caption, c.caption);
+        }
         EXPECT_EQ(Posted(), c.posted);
         if (!c.posted.empty()) {
             EXPECT_EQ(form->window->queue.front().field, probe::OkButton) << "saved through the OK control";
