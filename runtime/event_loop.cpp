@@ -15,11 +15,16 @@ void Queue(Window& window, const QueuedEvent& event, bool front) {
 
 void AcceptEntry(Window& window, Control& control) {
     control.edited = false;
-    if (Deformat(control.picture, control.shown, control.value)) {
-        Queue(window, {EventAccepted, control.number});
-    } else {
-        Queue(window, {EventRejected, control.number});
-    }
+    bool accepted = Deformat(control.picture, control.shown, control.value);
+    SetRefusal(window, control, accepted ? std::string() : control.shown);
+    Queue(window, {accepted ? EventAccepted : EventRejected, control.number});
+}
+
+void SetRefusal(Window& window, Control& control, const std::string& refusedText) {
+    std::string why = refusedText.empty() ? std::string() : RefusalReason(control.picture, refusedText);
+    if (why == control.refusal) return;
+    control.refusal = why;
+    Show(window, control.number);
 }
 
 }  // namespace detail
@@ -147,10 +152,12 @@ void SELECT(int control, int a, int) {
             if (c.edited && !Deformat(c.picture, c.shown, c.value)) {
                 c.edited = false;
                 w->completing = false;
+                detail::SetRefusal(*w, c, c.shown);
                 detail::Queue(*w, {EventRejected, c.number});
                 return;
             }
             c.edited = false;
+            detail::SetRefusal(*w, c, std::string());
             detail::Queue(*w, {EventAccepted, c.number});
         }
         detail::Queue(*w, {EventCompleted});

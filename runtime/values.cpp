@@ -309,6 +309,23 @@ bool Deformat(const Picture& picture, const std::string& text, const Binding& va
     return StoreNumeric(value, d);
 }
 
+std::string RefusalReason(const Picture& picture, const std::string& text) {
+    std::string t = Trim(text);
+    if (picture.kind == Picture::Kind::Text) return "\"" + t + "\" cannot be taken here";
+    std::string plain;
+    for (char c : t) {
+        if (c != ',') plain += c;
+    }
+    DecimalText d;
+    if (!ReadDecimalText(plain.empty() ? "0" : plain, true, d)) return t + " is not a number";
+    if (picture.places == 0 && plain.find('.') != std::string::npos) return t + " is not a whole number";
+    if (d.negative && !picture.sign) return "no minus sign in this field";
+    if (static_cast<int>(d.fraction.size()) > picture.places) {
+        return t + " has more than " + std::to_string(picture.places) + " decimals";
+    }
+    return "too large for this field";
+}
+
 Binding WHAT(const RecordRef& record, int n) {
     Binding b;
     if (!record.address || !record.layout || n < 1 || n > static_cast<int>(record.layout->size())) return b;

@@ -74,6 +74,9 @@ std::string Format(const Picture& picture, const Binding& value);
 // Reads typed text by the picture into the variable. Returns false (and leaves the variable as it
 // was) when the picture cannot read the text.
 bool Deformat(const Picture& picture, const std::string& text, const Binding& value);
+// A short reason, for the user, why Deformat refuses `text` under the picture ("12.5 is not a
+// whole number", "too large for this field").
+std::string RefusalReason(const Picture& picture, const std::string& text);
 
 // A record layout: the fields of a record group, for access to a field by its position.
 struct FieldDesc {

@@ -104,6 +104,7 @@ struct Control {
     Picture picture;             // entries
     std::string shown;           // what the user sees: entry text, label
     bool edited = false;         // the user typed into the entry since it was last read
+    std::string refusal;         // why the user's last text was refused; "" once an input is accepted
     bool visible = true;
     bool enabled = true;
     int choice = 0;              // sheet: selected tab (1..); option: chosen radio (1..)
