@@ -1,3 +1,4 @@
+#include "runtime/quit.h"
 #include "runtime/screen.h"
 #include "runtime/window_state.h"
 
@@ -57,6 +58,16 @@ void NextEvent(LoopFrame& frame) {
             if (frame.current.event == EventCompleted) w->completing = false;
             if (frame.current.keycode != 0) detail::ThisThread().keycode = frame.current.keycode;
             return;
+        }
+        if (quit::Requested()) {
+            // Asked once as by the close box; a window that stays open after that is closed.
+            if (w->quitAsked) {
+                input::ForceClose(*w);
+            } else {
+                w->quitAsked = true;
+                input::CloseBox(*w);
+            }
+            continue;
         }
         CurrentScreen().WaitForInput(*w);
         if (w->open && w->queue.empty() && ++w->idleWaits >= GiveUpAfter) input::ForceClose(*w);
