@@ -1,4 +1,6 @@
 // The record form actions: what completing and closing a form do with its primary record.
+#include <optional>
+
 #include "framework/errors/error_manager.h"
 #include "framework/window/window_controller.h"
 #include "runtime/messagebox.h"
@@ -63,17 +65,13 @@ uint8_t WindowController::DoInsert() {
 
 uint8_t WindowController::DoChange() {
     bool changed = false;
-    int32_t declined = 0;
-    uint8_t outcome = UpdateWithRetry(changed, declined);
+    std::optional<int32_t> declined;
+    const uint8_t outcome = UpdateWithRetry(changed, declined);
     if (declined == rt::ButtonNo) {
         if (ORIGINALREQUEST != RequestInsert) rt::POST(rt::EventCloseWindow, 0, 0, 0);
         return ResultConsumed;
     }
-    if (declined != 0) {
-        ReturnToFirstField();
-        return ResultConsumed;
-    }
-    if (outcome > 1) {
+    if (declined || outcome > 1) {
         ReturnToFirstField();
         return ResultConsumed;
     }
@@ -148,9 +146,9 @@ uint8_t WindowController::SaveInsert() {
 
 uint8_t WindowController::SaveChange() {
     bool changed = false;
-    int32_t declined = 0;
-    uint8_t outcome = UpdateWithRetry(changed, declined);
-    if ((declined != 0 && declined != rt::ButtonNo) || outcome > 1) ReturnToFirstField();
+    std::optional<int32_t> declined;
+    const uint8_t outcome = UpdateWithRetry(changed, declined);
+    if ((declined && *declined != rt::ButtonNo) || outcome > 1) ReturnToFirstField();
     if (outcome == 0) {
         SAVED = PrimaryFile().TakeSnapshot();
         DisableCancelButtons();
@@ -222,8 +220,8 @@ uint8_t WindowController::AttemptUpdate(bool& changed) {
     return changed ? PRIMARY->UpdateCurrent(HISTORYKEY != 0 ? 1 : 0) : 0;
 }
 
-uint8_t WindowController::UpdateWithRetry(bool& changed, int32_t& declined) {
-    declined = 0;
+uint8_t WindowController::UpdateWithRetry(bool& changed, std::optional<int32_t>& declined) {
+    declined.reset();
     uint8_t outcome = AttemptUpdate(changed);
     while (outcome == 1) {
         const int32_t answer = ERRORS->Prompt(MsgUpdateError, YesNoCancel, rt::ButtonCancel);

@@ -167,7 +167,8 @@ TEST_F(RecordForm, UpdateErrorAsksToRetry) {
         int updates;
     };
     for (const Case& c : {Case{fw::RequestChange, Yes, {513}, false, 2}, Case{fw::RequestChange, No, {513}, false, 1},
-                          Case{fw::RequestInsert, No, {}, false, 1}, Case{fw::RequestChange, Cancel, {}, true, 1}}) {
+                          Case{fw::RequestInsert, No, {}, false, 1}, Case{fw::RequestChange, Cancel, {}, true, 1},
+                          Case{fw::RequestChange, 0, {}, true, 1}}) {  // any other answer counts as Cancel
         SCOPED_TRACE(std::to_string(c.original) + "/" + std::to_string(c.answer));
         log.clear();
         Open(c.original);
@@ -192,7 +193,7 @@ TEST_F(RecordForm, UpdateErrorAsksToRetry) {
 }
 
 TEST_F(RecordForm, SaveChangeStaysOpenWhateverTheAnswer) {
-    for (const int answer : {Yes, No, Cancel}) {
+    for (const int answer : {Yes, No, Cancel, 0}) {
         SCOPED_TRACE(answer);
         Open(fw::RequestChange);
         form->REQUEST = fw::RequestSave;
@@ -203,7 +204,7 @@ TEST_F(RecordForm, SaveChangeStaysOpenWhateverTheAnswer) {
         EXPECT_EQ(form->OnCompleted(), fw::ResultConsumed);
         EXPECT_EQ(form->REQUEST, fw::RequestChange);
         EXPECT_EQ(Posted(), std::vector<int>{});
-        EXPECT_EQ(AtFirstField(), answer == Cancel);
+        EXPECT_EQ(AtFirstField(), answer != Yes && answer != No) << "any answer but Yes and No redisplays";
         EXPECT_EQ(form->SAVED != 40, answer == Yes) << "a new snapshot only after the save";
         form->Teardown();
     }
