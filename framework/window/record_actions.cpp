@@ -1,6 +1,7 @@
 // The record form actions: what completing and closing a form do with its primary record.
 #include <optional>
 
+#include "framework/errors/builtin_messages.h"
 #include "framework/errors/error_manager.h"
 #include "framework/window/window_controller.h"
 #include "runtime/messagebox.h"
@@ -8,13 +9,6 @@
 namespace fw {
 
 namespace {
-// Message ids of the default error table.
-constexpr uint16_t MsgAddAnother = 3;
-constexpr uint16_t MsgChangesLost = 10;
-constexpr uint16_t MsgDeleteError = 36;
-constexpr uint16_t MsgUpdateError = 37;
-constexpr uint16_t MsgSaveRecord = 38;
-
 constexpr int32_t YesNoCancel = rt::ButtonYes | rt::ButtonNo | rt::ButtonCancel;
 
 // The busy cursor while the record source works.
