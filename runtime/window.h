@@ -6,6 +6,7 @@
 #include <deque>
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -150,6 +151,12 @@ void OPENwindow(Window* window);
 void OPENowned(Window* window, Window* owner);
 void CLOSEwindow(Window* window);
 void freewindow(Window*& window);   // closes it when open, frees it, nulls the reference
+
+// The owning handle for C++ callers of pwopen: frees the window through freewindow.
+struct WindowFreer {
+    void operator()(Window* window) const { freewindow(window); }
+};
+using OwnedWindow = std::unique_ptr<Window, WindowFreer>;
 
 // ---- Event loop (on the calling thread's newest window) -------------------------------------
 void StartEventLoop();

@@ -71,18 +71,14 @@ private:
 }  // namespace
 
 void DataWindow(int32_t METHOD) {
-    RegisterWindows();
     DataState state;
     state.METHOD = METHOD;
     state.SQFT = state.NBROUTLETS = state.SUPVNOSELENGTH = state.NBRWALLS = 0;
     state.FEE = rt::Decimal(4, 2);
-    state.window = rt::pwopen(Module, "P6$WINDOW",
-                              {rt::Binding(state.SQFT), rt::Binding(state.NBROUTLETS), rt::Binding(state.SUPVNOSELENGTH),
-                               rt::Binding(state.NBRWALLS), rt::Binding(state.FEE)});
-    auto* controller = new DataWindowController(state);
-    app::LastResponse() = controller->Execute();
-    delete controller;
-    rt::freewindow(state.window);
+    RunProcedure<DataWindowController>(state, "P6$WINDOW",
+                                       {rt::Binding(state.SQFT), rt::Binding(state.NBROUTLETS),
+                                        rt::Binding(state.SUPVNOSELENGTH), rt::Binding(state.NBRWALLS),
+                                        rt::Binding(state.FEE)});
 }
 
 }  // namespace app001

@@ -48,14 +48,9 @@ private:
 }  // namespace
 
 void Main() {
-    RegisterWindows();
     MainState state;
     state.METHOD = 0;
-    state.window = rt::pwopen(Module, "P1$WINDOW", {rt::Binding(state.METHOD)});
-    auto* controller = new MainWindowController(state);
-    app::LastResponse() = controller->Execute();
-    delete controller;
-    rt::freewindow(state.window);
+    RunProcedure<MainWindowController>(state, "P1$WINDOW", {rt::Binding(state.METHOD)});
 }
 
 }  // namespace app001

@@ -50,7 +50,7 @@ TEST(WindowControls, EachConstantIsTheNumberOfTheControlItNames) {
     for (const Named& named : windows) {
         SCOPED_TRACE(named.definition.label);
         rt::RegisterWindowDefinition(named.definition);
-        rt::Window* window = rt::pwopen(named.definition.module, named.definition.label, {});
+        const rt::OwnedWindow window(rt::pwopen(named.definition.module, named.definition.label, {}));
         ASSERT_NE(window, nullptr);
         EXPECT_EQ(named.controls.size(), window->controls.size()) << "a constant for every control";
         for (const auto& [name, number] : named.controls) {
@@ -60,6 +60,5 @@ TEST(WindowControls, EachConstantIsTheNumberOfTheControlItNames) {
             }
             EXPECT_EQ(found, number) << name;
         }
-        rt::freewindow(window);
     }
 }
