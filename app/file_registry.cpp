@@ -7,11 +7,12 @@ FileRegistry::FileRegistry()
       RELATIONMAPPING(rt::NEWqueue<RelationMapping>()),
       STATUSQ(rt::NEWqueue<StatusEntry>()) {}
 
+// Disposes the queues in the module's own order, the status queue first.
 FileRegistry::~FileRegistry() {
-    rt::DISPOSEqueue(STATUSQ);
-    rt::DISPOSEqueue(FILEMAPPING);
+    STATUSQ.reset();
+    FILEMAPPING.reset();
     RELATIONMAPPING->Free();
-    rt::DISPOSEqueue(RELATIONMAPPING);
+    RELATIONMAPPING.reset();
     ERRS = nullptr;
 }
 

@@ -30,9 +30,9 @@ struct StatusEntry {
 class FileRegistry {
 public:
     void* ERRS = nullptr;
-    rt::Queue<FileMapping>* FILEMAPPING = nullptr;
-    rt::Queue<RelationMapping>* RELATIONMAPPING = nullptr;
-    rt::Queue<StatusEntry>* STATUSQ = nullptr;
+    rt::OwnedQueue<FileMapping> FILEMAPPING;
+    rt::OwnedQueue<RelationMapping> RELATIONMAPPING;
+    rt::OwnedQueue<StatusEntry> STATUSQ;
 
     FileRegistry();
     ~FileRegistry();

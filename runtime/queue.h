@@ -3,6 +3,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "runtime/errorstate.h"
@@ -96,5 +97,13 @@ void DISPOSEqueue(Queue<Record>*& queue) {
     delete queue;
     queue = nullptr;
 }
+
+// The owning handle for C++ callers of NEWqueue: disposes the queue through DISPOSEqueue.
+template <class Record>
+struct QueueDisposer {
+    void operator()(Queue<Record>* queue) const { DISPOSEqueue(queue); }
+};
+template <class Record>
+using OwnedQueue = std::unique_ptr<Queue<Record>, QueueDisposer<Record>>;
 
 }  // namespace rt

@@ -6,6 +6,7 @@
 #include <deque>
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -27,10 +28,10 @@ inline constexpr int EventGainFocus = 517;
 inline constexpr int Event518 = 518;  // sized, maximized or restored
 inline constexpr int EventNotify = 522;
 inline constexpr int EventCompleted = 549;
-inline constexpr int Event561 = 561;
-inline constexpr int Event562 = 562;
-inline constexpr int Event563 = 563;
-inline constexpr int Event1023 = 1023;
+inline constexpr int Event561 = 561;    // after a size change, queued behind 518; each posts 1023
+inline constexpr int Event562 = 562;    // registered by a window resizer; this runtime never sends it
+inline constexpr int Event563 = 563;    // registered by a window resizer; this runtime never sends it
+inline constexpr int Event1023 = 1023;  // posted by the dispatch on every 561, for a window resizer
 
 // ---- Properties ---------------------------------------------------------------------------
 inline constexpr int PropText = 31744;        // caption, label, image picture
@@ -150,6 +151,12 @@ void OPENwindow(Window* window);
 void OPENowned(Window* window, Window* owner);
 void CLOSEwindow(Window* window);
 void freewindow(Window*& window);   // closes it when open, frees it, nulls the reference
+
+// The owning handle for C++ callers of pwopen: frees the window through freewindow.
+struct WindowFreer {
+    void operator()(Window* window) const { freewindow(window); }
+};
+using OwnedWindow = std::unique_ptr<Window, WindowFreer>;
 
 // ---- Event loop (on the calling thread's newest window) -------------------------------------
 void StartEventLoop();

@@ -1,13 +1,11 @@
 // The procedure DataWindow and its window's controller: the fee follows the method's quantity.
 #include "app/Brindleworth001/procedure_controller.h"
 #include "app/Brindleworth001/procedures.h"
+#include "app/Brindleworth001/window_controls.h"
 #include "framework/window/toolbar_dispatcher.h"
 
 namespace app001 {
 namespace {
-
-inline constexpr int32_t SheetControl = 4;  // ?SHEET1
-inline constexpr int32_t FeeControl = 19;   // ?FEE
 
 // The state of one call of DataWindow.
 struct DataState {
@@ -21,17 +19,16 @@ struct DataState {
     fw::ToolbarDispatcher toolbar;
 };
 
-// The four methods: quantity, entry control and rate; METHOD n is row n.
+// The four methods: quantity and rate; METHOD n is row n, its entry data_controls::QuantityEntry(n).
 struct MethodRow {
     int32_t DataState::*quantity;
-    int32_t entry;
     double rate;
 };
 constexpr MethodRow Methods[] = {
-    {&DataState::SQFT, 7, 0.25},
-    {&DataState::NBROUTLETS, 10, 23.75},
-    {&DataState::SUPVNOSELENGTH, 13, 112.0},
-    {&DataState::NBRWALLS, 16, 8.0},
+    {&DataState::SQFT, 0.25},
+    {&DataState::NBROUTLETS, 23.75},
+    {&DataState::SUPVNOSELENGTH, 112.0},
+    {&DataState::NBRWALLS, 8.0},
 };
 
 const MethodRow* MethodOf(int32_t method) {
@@ -44,14 +41,14 @@ public:
 
     uint8_t Setup() override {
         if (uint8_t r = BeginSetup(); r != 0) return r;
-        if (const MethodRow* m = MethodOf(state_.METHOD)) FIRSTFIELD = m->entry;
+        if (MethodOf(state_.METHOD) != nullptr) FIRSTFIELD = data_controls::QuantityEntry(state_.METHOD);
         AttachToolbar(state_.toolbar);
         app::PendingRequest() = 0;
         app::LastResponse() = 0;
         OpenWindow(state_.window, nullptr);
-        rt::SetPropS(MYWINDOW, rt::PropSheetBefore, "1", SheetControl);
-        if (rt::CHOICE(SheetControl) != state_.METHOD) rt::SELECT(SheetControl, state_.METHOD, 0);
-        rt::SetPropS(MYWINDOW, rt::PropSheetAfter, "1", SheetControl);
+        rt::SetPropS(MYWINDOW, rt::PropSheetBefore, "1", data_controls::Sheet1);
+        if (rt::CHOICE(data_controls::Sheet1) != state_.METHOD) rt::SELECT(data_controls::Sheet1, state_.METHOD, 0);
+        rt::SetPropS(MYWINDOW, rt::PropSheetAfter, "1", data_controls::Sheet1);
         app::GlobalSettings().RestoreWindowPlacement(procedure_, MYWINDOW);
         RegisterAlerts();
         return 0;
@@ -63,7 +60,7 @@ public:
             double quantity = static_cast<double>(state_.*(m->quantity));
             rt::storedec(state_.FEE, quantity * m->rate, 4, 2);
         }
-        rt::DISPLAY(FeeControl, 0);
+        rt::DISPLAY(data_controls::Fee, 0);
         return WindowController::HandleEvent();
     }
 
@@ -74,18 +71,14 @@ private:
 }  // namespace
 
 void DataWindow(int32_t METHOD) {
-    RegisterWindows();
     DataState state;
     state.METHOD = METHOD;
     state.SQFT = state.NBROUTLETS = state.SUPVNOSELENGTH = state.NBRWALLS = 0;
     state.FEE = rt::Decimal(4, 2);
-    state.window = rt::pwopen(Module, "P6$WINDOW",
-                              {rt::Binding(state.SQFT), rt::Binding(state.NBROUTLETS), rt::Binding(state.SUPVNOSELENGTH),
-                               rt::Binding(state.NBRWALLS), rt::Binding(state.FEE)});
-    auto* controller = new DataWindowController(state);
-    app::LastResponse() = controller->Execute();
-    delete controller;
-    rt::freewindow(state.window);
+    RunProcedure<DataWindowController>(state, "P6$WINDOW",
+                                       {rt::Binding(state.SQFT), rt::Binding(state.NBROUTLETS),
+                                        rt::Binding(state.SUPVNOSELENGTH), rt::Binding(state.NBRWALLS),
+                                        rt::Binding(state.FEE)});
 }
 
 }  // namespace app001

@@ -1,13 +1,11 @@
 // The procedure Main and its window's controller.
 #include "app/Brindleworth001/procedure_controller.h"
 #include "app/Brindleworth001/procedures.h"
+#include "app/Brindleworth001/window_controls.h"
 #include "framework/window/toolbar_dispatcher.h"
 
 namespace app001 {
 namespace {
-
-inline constexpr int32_t OkControl = 7;      // ?OK
-inline constexpr int32_t MethodControl = 2;  // ?METHOD
 
 // The state of one call of Main.
 struct MainState {
@@ -33,9 +31,9 @@ public:
 
     // OK opens the data entry window for the chosen method; without one the focus goes to the group.
     uint8_t OnAccepted() override {
-        if (rt::ACCEPTED() == OkControl) {
+        if (rt::ACCEPTED() == main_controls::Ok) {
             if (state_.METHOD == 0) {
-                rt::SELECT(MethodControl, 0, 0);
+                rt::SELECT(main_controls::Method, 0, 0);
                 return fw::ResultConsumed;
             }
             DataWindow(static_cast<int32_t>(state_.METHOD));
@@ -50,14 +48,9 @@ private:
 }  // namespace
 
 void Main() {
-    RegisterWindows();
     MainState state;
     state.METHOD = 0;
-    state.window = rt::pwopen(Module, "P1$WINDOW", {rt::Binding(state.METHOD)});
-    auto* controller = new MainWindowController(state);
-    app::LastResponse() = controller->Execute();
-    delete controller;
-    rt::freewindow(state.window);
+    RunProcedure<MainWindowController>(state, "P1$WINDOW", {rt::Binding(state.METHOD)});
 }
 
 }  // namespace app001

@@ -1,10 +1,16 @@
 // What both windows of the module do alike around their own steps: announce the procedure, take
-// the pending request, and on teardown save the placement and withdraw the name.
+// the pending request, and on teardown save the placement and withdraw the name; and the body
+// both procedures run their controller in.
 #pragma once
 
+#include <utility>
+#include <vector>
+
+#include "app/Brindleworth001/procedures.h"
 #include "app/globals.h"
 #include "app/thread_variables.h"
 #include "framework/window/window_controller.h"
+#include "runtime/window.h"
 
 namespace app001 {
 
@@ -35,5 +41,16 @@ protected:
 
     const char* procedure_;  // names the settings section too
 };
+
+// The body both procedures share: prepare the window `label` over the state's variables, run a
+// Controller over it, keep its response in LastResponse, free the window.
+template <class Controller, class State>
+void RunProcedure(State& state, const char* label, std::vector<rt::Binding> bindings) {
+    RegisterWindows();
+    const rt::OwnedWindow window(rt::pwopen(Module, label, std::move(bindings)));
+    state.window = window.get();
+    Controller controller(state);
+    app::LastResponse() = controller.Execute();
+}
 
 }  // namespace app001

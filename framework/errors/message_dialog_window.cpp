@@ -3,8 +3,9 @@
 namespace fw {
 namespace {
 
-rt::ControlDef Button(int number, const char* name, const char* text, int x) {
-    rt::ControlDef button{number, name, rt::ControlKind::Button, text, x, 80, 36, 14};
+// Button k from the right, control DialogButtonBase + k.
+rt::ControlDef Button(int fromRight, const char* name, const char* text, int x) {
+    rt::ControlDef button{DialogButtonBase + fromRight, name, rt::ControlKind::Button, text, x, 80, 36, 14};
     button.hidden = true;
     return button;
 }
@@ -14,14 +15,14 @@ rt::WindowDef Build() {
     window.controls = {
         {DialogImage, "?IMAGE", rt::ControlKind::Image, "", 2, 4, 26, 28},
         {DialogList, "?LIST", rt::ControlKind::List, "", 32, 4, 286, 71},
-        Button(107, "?BUTTON1", "Button 1", 4),
-        Button(106, "?BUTTON2", "Button 2", 44),
-        Button(105, "?BUTTON3", "Button 3", 84),
-        Button(104, "?BUTTON4", "Button 4", 124),
-        Button(103, "?BUTTON5", "Button 5", 164),
-        Button(102, "?BUTTON6", "Button 6", 204),
-        Button(101, "?BUTTON7", "Button 7", 244),
-        Button(100, "?BUTTON8", "Button 8", 284),
+        Button(8, "?BUTTON1", "Button 1", 4),
+        Button(7, "?BUTTON2", "Button 2", 44),
+        Button(6, "?BUTTON3", "Button 3", 84),
+        Button(5, "?BUTTON4", "Button 4", 124),
+        Button(4, "?BUTTON5", "Button 5", 164),
+        Button(3, "?BUTTON6", "Button 6", 204),
+        Button(2, "?BUTTON7", "Button 7", 244),
+        Button(1, "?BUTTON8", "Button 8", 284),
     };
     window.controls[1].format = "217L(2)|M~Message~S(255)@s255@42L(2)|M~Category~L(1)@s255@";
     return window;

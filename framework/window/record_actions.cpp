@@ -1,4 +1,7 @@
 // The record form actions: what completing and closing a form do with its primary record.
+#include <optional>
+
+#include "framework/errors/builtin_messages.h"
 #include "framework/errors/error_manager.h"
 #include "framework/window/window_controller.h"
 #include "runtime/messagebox.h"
@@ -6,13 +9,6 @@
 namespace fw {
 
 namespace {
-// Message ids of the default error table.
-constexpr uint16_t MsgAddAnother = 3;
-constexpr uint16_t MsgChangesLost = 10;
-constexpr uint16_t MsgDeleteError = 36;
-constexpr uint16_t MsgUpdateError = 37;
-constexpr uint16_t MsgSaveRecord = 38;
-
 constexpr int32_t YesNoCancel = rt::ButtonYes | rt::ButtonNo | rt::ButtonCancel;
 
 // The busy cursor while the record source works.
@@ -63,17 +59,13 @@ uint8_t WindowController::DoInsert() {
 
 uint8_t WindowController::DoChange() {
     bool changed = false;
-    int32_t declined = 0;
-    uint8_t outcome = UpdateWithRetry(changed, declined);
+    std::optional<int32_t> declined;
+    const uint8_t outcome = UpdateWithRetry(changed, declined);
     if (declined == rt::ButtonNo) {
         if (ORIGINALREQUEST != RequestInsert) rt::POST(rt::EventCloseWindow, 0, 0, 0);
         return ResultConsumed;
     }
-    if (declined != 0) {
-        ReturnToFirstField();
-        return ResultConsumed;
-    }
-    if (outcome > 1) {
+    if (declined || outcome > 1) {
         ReturnToFirstField();
         return ResultConsumed;
     }
@@ -148,9 +140,9 @@ uint8_t WindowController::SaveInsert() {
 
 uint8_t WindowController::SaveChange() {
     bool changed = false;
-    int32_t declined = 0;
-    uint8_t outcome = UpdateWithRetry(changed, declined);
-    if ((declined != 0 && declined != rt::ButtonNo) || outcome > 1) ReturnToFirstField();
+    std::optional<int32_t> declined;
+    const uint8_t outcome = UpdateWithRetry(changed, declined);
+    if ((declined && *declined != rt::ButtonNo) || outcome > 1) ReturnToFirstField();
     if (outcome == 0) {
         SAVED = PrimaryFile().TakeSnapshot();
         DisableCancelButtons();
@@ -222,8 +214,8 @@ uint8_t WindowController::AttemptUpdate(bool& changed) {
     return changed ? PRIMARY->UpdateCurrent(HISTORYKEY != 0 ? 1 : 0) : 0;
 }
 
-uint8_t WindowController::UpdateWithRetry(bool& changed, int32_t& declined) {
-    declined = 0;
+uint8_t WindowController::UpdateWithRetry(bool& changed, std::optional<int32_t>& declined) {
+    declined.reset();
     uint8_t outcome = AttemptUpdate(changed);
     while (outcome == 1) {
         const int32_t answer = ERRORS->Prompt(MsgUpdateError, YesNoCancel, rt::ButtonCancel);

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "framework/window/record_interfaces.h"
@@ -131,9 +132,9 @@ private:
     // Steps the record form actions share.
     FileAccessor& PrimaryFile() { return *PRIMARY->PRIMARYFILE; }
     uint8_t AttemptUpdate(bool& changed);        // writes a changed record: UpdateCurrent's outcome
-    // AttemptUpdate, asked again while it fails with 1 and the user answers Yes; `declined` is the
-    // answer that ended the asking (No or Cancel), else 0.
-    uint8_t UpdateWithRetry(bool& changed, int32_t& declined);
+    // AttemptUpdate, asked again while it fails with 1 and the user answers Yes; `declined` holds
+    // the answer that ended the asking (any answer but Yes, 0 included), and is empty otherwise.
+    uint8_t UpdateWithRetry(bool& changed, std::optional<int32_t>& declined);
     void RenewFileSnapshots(bool endFirst);      // new snapshots of the further files
     void SetUpAnotherRecord(bool endSnapshot);   // after an insert: an empty record in the buffer
     uint8_t ShowFreshRecord();                   // new snapshot, redisplay, first field; consumed

@@ -5,6 +5,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include "app/Brindleworth001/window_controls.h"
 #include "app/globals.h"
 #include "program_fixture.h"
 #include "runtime/files.h"
@@ -13,7 +14,7 @@
 using H = rt::HeadlessScreen;
 
 TEST_F(ProgramTest, CancelAndTheCloseBoxBothEndTheProgramWithResponseCancelled) {
-    for (auto close : {H::Press(8), H::CloseBox()}) {
+    for (auto close : {H::Press(app001::main_controls::Cancel), H::CloseBox()}) {
         screen.Then(close);
         EXPECT_EQ(RunProgram(), 0);
         EXPECT_EQ(lastResponse, 2);

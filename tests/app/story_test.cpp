@@ -1,6 +1,7 @@
 // The application as a user goes through it, on the headless screen.
 #include <gtest/gtest.h>
 
+#include "app/Brindleworth001/window_controls.h"
 #include "program_fixture.h"
 #include "runtime/window.h"
 
@@ -8,53 +9,52 @@ using H = rt::HeadlessScreen;
 
 namespace {
 
-constexpr int RadioOf(int method) { return 2 + method; }  // ?METHOD:RADIO1 is control 3
-constexpr int EntryOf(int method) { return 4 + 3 * method; }  // 7, 10, 13, 16
-constexpr int Ok = 7, Cancel = 8, Group = 2, Sheet = 4, Fee = 19, Done = 20;
+namespace mc = app001::main_controls;
+namespace dc = app001::data_controls;
 
 }  // namespace
 
 TEST_F(ProgramTest, TheWholeStory) {
     screen.Play({
         H::Look([](rt::Window& w) { EXPECT_EQ(w.caption, "Caption"); }),
-        H::Press(Ok),  // no method yet
+        H::Press(mc::Ok),  // no method yet
         H::Look([&](rt::Window& w) {
             EXPECT_EQ(w.caption, "Caption");
-            EXPECT_EQ(rt::FOCUS(), Group);
+            EXPECT_EQ(rt::FOCUS(), mc::Method);
             EXPECT_EQ(screen.OpenedCaptions().size(), 1u);
         }),
         H::Move(50, 60),
-        H::Choose(RadioOf(3)),
-        H::Press(Ok),
+        H::Choose(mc::MethodRadio(3)),
+        H::Press(mc::Ok),
         H::Look([](rt::Window& w) {
             EXPECT_EQ(w.caption, "Data Entry Window");
-            EXPECT_EQ(rt::CHOICE(Sheet), 3);
-            EXPECT_EQ(rt::FOCUS(), 13);
-            EXPECT_TRUE(H::Visible(w, 13));
-            EXPECT_FALSE(H::Visible(w, 7));
-            EXPECT_EQ(H::Text(w, Fee), "0.00");
+            EXPECT_EQ(rt::CHOICE(dc::Sheet1), 3);
+            EXPECT_EQ(rt::FOCUS(), dc::SupvNoseLength);
+            EXPECT_TRUE(H::Visible(w, dc::SupvNoseLength));
+            EXPECT_FALSE(H::Visible(w, dc::Sqft));
+            EXPECT_EQ(H::Text(w, dc::Fee), "0.00");
         }),
-        H::Type(13, "3"),
-        H::Look([](rt::Window& w) { EXPECT_EQ(H::Text(w, Fee), "336.00"); }),
-        H::Type(Fee, "12"),  // typing into the fee is undone by the next event
-        H::Look([](rt::Window& w) { EXPECT_EQ(H::Text(w, Fee), "336.00"); }),
+        H::Type(dc::SupvNoseLength, "3"),
+        H::Look([](rt::Window& w) { EXPECT_EQ(H::Text(w, dc::Fee), "336.00"); }),
+        H::Type(dc::Fee, "12"),  // typing into the fee is undone by the next event
+        H::Look([](rt::Window& w) { EXPECT_EQ(H::Text(w, dc::Fee), "336.00"); }),
         H::Move(30, 40),
-        H::Press(Done),
+        H::Press(dc::Button1),
         H::Look([](rt::Window& w) {
             EXPECT_EQ(w.caption, "Caption");
-            EXPECT_EQ(rt::CHOICE(Group), 3);  // radio 3 still chosen
+            EXPECT_EQ(rt::CHOICE(mc::Method), 3);  // radio 3 still chosen
         }),
-        H::Press(Ok),
+        H::Press(mc::Ok),
         H::Look([](rt::Window& w) {
             EXPECT_EQ(w.caption, "Data Entry Window");
             EXPECT_EQ(w.x, 30);  // where the first one was left
             EXPECT_EQ(w.y, 40);
-            for (int m = 1; m <= 4; ++m) EXPECT_EQ(H::Text(w, EntryOf(m)), "0");
-            EXPECT_EQ(H::Text(w, Fee), "0.00");
+            for (int m = 1; m <= 4; ++m) EXPECT_EQ(H::Text(w, dc::QuantityEntry(m)), "0");
+            EXPECT_EQ(H::Text(w, dc::Fee), "0.00");
         }),
         H::CloseBox(),
         H::Look([](rt::Window& w) { EXPECT_EQ(w.caption, "Caption"); }),
-        H::Press(Cancel),
+        H::Press(mc::Cancel),
     });
     RunProgram();
     EXPECT_EQ(screen.ActionsLeft(), 0u);
@@ -72,16 +72,16 @@ TEST_F(ProgramTest, TheWholeStory) {
             EXPECT_EQ(w.x, 50);
             EXPECT_EQ(w.y, 60);
         }),
-        H::Choose(RadioOf(1)),
-        H::Press(Ok),
+        H::Choose(mc::MethodRadio(1)),
+        H::Press(mc::Ok),
         H::Look([](rt::Window& w) {
             EXPECT_EQ(w.x, 30);
             EXPECT_EQ(w.y, 40);
-            EXPECT_EQ(rt::CHOICE(Sheet), 1);
-            EXPECT_EQ(rt::FOCUS(), 7);
+            EXPECT_EQ(rt::CHOICE(dc::Sheet1), 1);
+            EXPECT_EQ(rt::FOCUS(), dc::Sqft);
         }),
-        H::Press(Done),
-        H::Press(Cancel),
+        H::Press(dc::Button1),
+        H::Press(mc::Cancel),
     });
     RunProgram();
     EXPECT_EQ(screen.ActionsLeft(), 0u);
@@ -104,41 +104,41 @@ TEST_F(ProgramTest, TheFeeFollowsTheQuantityForEveryMethod) {
     };
     for (const Case& c : cases) {
         screen.Play({
-            H::Choose(RadioOf(c.method)),
-            H::Press(Ok),
-            H::Type(EntryOf(c.method), c.typed),
+            H::Choose(mc::MethodRadio(c.method)),
+            H::Press(mc::Ok),
+            H::Type(dc::QuantityEntry(c.method), c.typed),
             H::Look([c](rt::Window& w) {
-                EXPECT_EQ(H::Text(w, Fee), c.fee) << "method " << c.method << " quantity " << c.typed;
+                EXPECT_EQ(H::Text(w, dc::Fee), c.fee) << "method " << c.method << " quantity " << c.typed;
             }),
-            H::Press(Done),
+            H::Press(dc::Button1),
         });
     }
-    screen.Then(H::Press(Cancel));
+    screen.Then(H::Press(mc::Cancel));
     RunProgram();
     EXPECT_EQ(screen.ActionsLeft(), 0u);
 }
 
 TEST_F(ProgramTest, TextTheEntryCannotReadIsRefusedAndTheFeeKeepsMatchingTheQuantity) {
-    screen.Play({H::Choose(RadioOf(2)), H::Press(Ok), H::Type(10, "4")});
+    screen.Play({H::Choose(mc::MethodRadio(2)), H::Press(mc::Ok), H::Type(dc::NbrOutlets, "4")});
     for (const char* odd : {"abc", "1 2", "--3", "1.5", "1e5", "99999999999999", "4-", "+-1"}) {
         screen.Play({
-            H::Type(10, odd),
+            H::Type(dc::NbrOutlets, odd),
             H::Look([odd](rt::Window& w) {
                 // Refused: the entry shows the quantity again, still 4, and the fee its 95.00.
-                EXPECT_EQ(H::Text(w, 10), "4") << odd;
-                EXPECT_EQ(H::Text(w, Fee), "95.00") << odd;
+                EXPECT_EQ(H::Text(w, dc::NbrOutlets), "4") << odd;
+                EXPECT_EQ(H::Text(w, dc::Fee), "95.00") << odd;
             }),
         });
     }
     screen.Play({
-        H::Type(10, " "),  // a cleared entry reads as 0
-        H::Look([](rt::Window& w) { EXPECT_EQ(H::Text(w, Fee), "0.00"); }),
+        H::Type(dc::NbrOutlets, " "),  // a cleared entry reads as 0
+        H::Look([](rt::Window& w) { EXPECT_EQ(H::Text(w, dc::Fee), "0.00"); }),
     });
     screen.Play({
-        H::Type(10, "1,000"),
-        H::Look([](rt::Window& w) { EXPECT_EQ(H::Text(w, Fee), "23,750.00"); }),
-        H::Press(Done),
-        H::Press(Cancel),
+        H::Type(dc::NbrOutlets, "1,000"),
+        H::Look([](rt::Window& w) { EXPECT_EQ(H::Text(w, dc::Fee), "23,750.00"); }),
+        H::Press(dc::Button1),
+        H::Press(mc::Cancel),
     });
     RunProgram();
     EXPECT_EQ(screen.ActionsLeft(), 0u);

@@ -243,6 +243,17 @@ TEST_F(WindowCore, PropertiesPlacementAndUnknownControls) {
     freewindow(w);
 }
 
+// The owning handle frees through freewindow: a window still open is closed first, so the
+// thread no longer targets it.
+TEST_F(WindowCore, AnOwnedWindowIsClosedAndFreedWhenItsHandleGoes) {
+    {
+        const OwnedWindow w(Prepare());
+        OPENwindow(w.get());
+        EXPECT_EQ(TargetWindow(), w.get());
+    }
+    EXPECT_EQ(TargetWindow(), nullptr);
+}
+
 TEST(MessageBoxes, AnswerFromTheQueueElseTheDefaultAndKeepTheText) {
     H screen;
     screen.Answer(ButtonNo);

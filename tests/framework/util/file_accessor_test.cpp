@@ -150,7 +150,8 @@ TEST_F(RecordFileTest, TheAccessorGoesThroughTheFileOrItsActiveKey) {
     rt::RecordKey byName{&file, 4, 8};
     Accessor accessor;
     accessor.DATAFILE = &file;
-    accessor.KEYQUEUE = rt::NEWqueue<fw::FileKeyEntry>();
+    const rt::OwnedQueue<fw::FileKeyEntry> keys(rt::NEWqueue<fw::FileKeyEntry>());
+    accessor.KEYQUEUE = keys.get();
     for (rt::RecordKey* key : {&byCode, &byName}) {
         accessor.KEYQUEUE->buffer.KEY = key;
         accessor.KEYQUEUE->Add();
@@ -179,7 +180,6 @@ TEST_F(RecordFileTest, TheAccessorGoesThroughTheFileOrItsActiveKey) {
     EXPECT_EQ(accessor.RecordPosition(), "");
     EXPECT_EQ(accessor.RereadAt(rt::FILE_POSITIONf(file)), 3);
     EXPECT_EQ(accessor.checks, checks + 2);
-    rt::DISPOSEqueue(accessor.KEYQUEUE);
 }
 
 }  // namespace

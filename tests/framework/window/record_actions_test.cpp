@@ -167,7 +167,8 @@ TEST_F(RecordForm, UpdateErrorAsksToRetry) {
         int updates;
     };
     for (const Case& c : {Case{fw::RequestChange, Yes, {513}, false, 2}, Case{fw::RequestChange, No, {513}, false, 1},
-                          Case{fw::RequestInsert, No, {}, false, 1}, Case{fw::RequestChange, Cancel, {}, true, 1}}) {
+                          Case{fw::RequestInsert, No, {}, false, 1}, Case{fw::RequestChange, Cancel, {}, true, 1},
+                          Case{fw::RequestChange, 0, {}, true, 1}}) {  // any other answer counts as Cancel
         SCOPED_TRACE(std::to_string(c.original) + "/" + std::to_string(c.answer));
         log.clear();
         Open(c.original);
@@ -192,7 +193,7 @@ TEST_F(RecordForm, UpdateErrorAsksToRetry) {
 }
 
 TEST_F(RecordForm, SaveChangeStaysOpenWhateverTheAnswer) {
-    for (const int answer : {Yes, No, Cancel}) {
+    for (const int answer : {Yes, No, Cancel, 0}) {
         SCOPED_TRACE(answer);
         Open(fw::RequestChange);
         form->REQUEST = fw::RequestSave;
@@ -203,7 +204,7 @@ TEST_F(RecordForm, SaveChangeStaysOpenWhateverTheAnswer) {
         EXPECT_EQ(form->OnCompleted(), fw::ResultConsumed);
         EXPECT_EQ(form->REQUEST, fw::RequestChange);
         EXPECT_EQ(Posted(), std::vector<int>{});
-        EXPECT_EQ(AtFirstField(), answer == Cancel);
+        EXPECT_EQ(AtFirstField(), answer != Yes && answer != No) << "any answer but Yes and No redisplays";
         EXPECT_EQ(form->SAVED != 40, answer == Yes) << "a new snapshot only after the save";
         form->Teardown();
     }
@@ -214,11 +215,20 @@ TEST_F(RecordForm, SaveInsertFirstInsertsThenChanges) {
     form->DISABLECANCELBUTTON = 1;
     form->BUTTONS->buffer = {probe::CancelButton, fw::ResponseCancelled};
     form->BUTTONS->Add();
+
+    // A failed insert leaves the form in insert mode, the record not yet in the file.
+    relation.inserts = {1};
     form->REQUEST = fw::RequestSave;
     form->BEFORESAVEREQUEST = fw::RequestInsert;
     EXPECT_EQ(form->OnCompleted(), fw::ResultConsumed);
+    EXPECT_EQ(form->REQUEST, fw::RequestInsert);
+    EXPECT_EQ(form->SAVED, 40) << "no new snapshot";
+    EXPECT_TRUE(HeadlessScreen::Enabled(*form->window, probe::CancelButton));
+
+    form->REQUEST = fw::RequestSave;
+    EXPECT_EQ(form->OnCompleted(), fw::ResultConsumed);
     EXPECT_EQ(form->REQUEST, fw::RequestChange);
-    EXPECT_EQ(probe::Count(log, "InsertCurrent"), 1);
+    EXPECT_EQ(probe::Count(log, "InsertCurrent"), 2);
     EXPECT_FALSE(HeadlessScreen::Enabled(*form->window, probe::CancelButton));
 
     // The second save of an unchanged record writes nothing.
@@ -269,6 +279,122 @@ TEST_F(RecordForm, BatchDeleteGoesOnWithTheNavigatorOrStaysOnTheRecord) {
         EXPECT_EQ(log.back(), "file.TakeSnapshot");
         EXPECT_TRUE(AtFirstField());
         EXPECT_EQ(Posted(), std::vector<int>{}) << "batch mode does not close";
+        form->Teardown();
+    }
+}
+
+// In batch mode a completed record hands over to the next one instead of closing the form.
+TEST_F(RecordForm, BatchModeGoesOnToTheNextRecord) {
+    struct Case {
+        const char* name;
+        uint8_t request;
+        uint8_t insertAction;
+        bool navigator;
+        uint8_t result;
+        int setUps, continues;
+    };
+    for (const Case& c : {Case{"insert, then close", fw::RequestInsert, fw::InsertThenClose, true, fw::ResultConsumed, 1, 0},
+                          Case{"insert, ask another", fw::RequestInsert, fw::InsertAskAnother, true, fw::ResultConsumed, 1, 0},
+                          Case{"insert, no follow-up", fw::RequestInsert, 9, false, fw::ResultConsumed, 1, 0},
+                          Case{"change written", fw::RequestChange, fw::InsertThenClose, true, fw::ResultConsumed, 0, 1},
+                          Case{"request 6", fw::Request6, fw::InsertThenClose, true, fw::ResultConsumed, 0, 1},
+                          Case{"request 6 without navigator", fw::Request6, fw::InsertThenClose, false, fw::ResultGoOn, 0, 0}}) {
+        SCOPED_TRACE(c.name);
+        log.clear();
+        Open(c.request);
+        form->BATCHPROCESSING = 1;
+        form->INSERTACTION = c.insertAction;
+        if (c.navigator) form->FORMVCR = &navigator;
+        file.matches = 0;
+        form->window->focus = 0;
+        const std::size_t boxes = screen.Boxes().size();
+        EXPECT_EQ(form->OnCompleted(), c.result);
+        EXPECT_EQ(probe::Count(log, "file.SetUpNewRecord"), c.setUps);
+        EXPECT_EQ(probe::Count(log, "ContinueBatch"), c.continues);
+        EXPECT_EQ(screen.Boxes().size(), boxes) << "no question in batch mode";
+        EXPECT_EQ(Posted(), std::vector<int>{}) << "batch mode does not close";
+        if (c.result == fw::ResultConsumed) {
+            EXPECT_EQ(log.back(), "file.TakeSnapshot");
+            EXPECT_TRUE(AtFirstField());
+        }
+        form->Teardown();
+    }
+}
+
+// Setting up another record: the further files' snapshots renewed and written back, the
+// primary's ended first only after DoInsert; a failed set-up closes the form.
+TEST_F(RecordForm, AnotherRecordRenewsTheSnapshotsOrClosesWhenItCannotBeSetUp) {
+    struct Priming : Controller {
+        using Controller::Controller;
+        void PrimeNewRecord() override { log.push_back("PrimeNewRecord"); }
+    };
+    struct Case {
+        const char* name;
+        bool savedInPlace;  // DoChange's path: an insert form saved in place, now completed
+        uint8_t setUpResult;
+        bool primaryEnded;
+        std::vector<int> posted;
+        uint8_t response;
+    };
+    for (const Case& c : {Case{"after an insert", false, 0, true, {}, fw::ResponseCancelled},
+                          Case{"after a save in place", true, 0, false, {}, fw::ResponseCancelled},
+                          Case{"set-up failed", false, 1, true, {513}, 0},
+                          Case{"set-up failed after a save in place", true, 1, false, {513}, fw::ResponseCompleted}}) {
+        SCOPED_TRACE(c.name);
+        Log further;
+        records::File first(further), second(further);
+        first.snapshots = 20;
+        second.snapshots = 30;
+        errors.Setup(&context);
+        log.clear();
+        Priming w(log);
+        w.REQUEST = fw::RequestInsert;
+        ASSERT_EQ(w.Setup(), 0);
+        w.PRIMARY = &relation;
+        w.ERRORS = &errors;
+        w.FIRSTFIELD = probe::AgeEntry;
+        w.INSERTACTION = fw::InsertAnother;
+        w.SAVED = 40;
+        w.FILES = rt::NEWqueue<fw::UpdateFileEntry>();
+        w.FILES->buffer = {&first, 7};
+        w.FILES->Add();
+        w.FILES->buffer = {&second, 8};
+        w.FILES->Add();
+        w.FILES->buffer = {};
+        if (c.savedInPlace) w.REQUEST = fw::RequestChange;
+        file.matches = 0;
+        file.setUpResult = c.setUpResult;
+        w.window->queue.clear();
+        log.clear();
+
+        EXPECT_EQ(w.OnCompleted(), fw::ResultConsumed);
+        EXPECT_EQ(further, (Log{"file.EndSnapshot(7,1)", "file.TakeSnapshot", "file.EndSnapshot(8,1)", "file.TakeSnapshot"}));
+        w.FILES->Get(1);
+        EXPECT_EQ(w.FILES->buffer.UPDATESAVED, 21) << "the new handle written back";
+        w.FILES->Get(2);
+        EXPECT_EQ(w.FILES->buffer.UPDATESAVED, 31);
+        EXPECT_EQ(probe::Count(log, "file.EndSnapshot(40,1)"), c.primaryEnded ? 1 : 0);
+        EXPECT_EQ(probe::Count(log, "PrimeNewRecord"), c.setUpResult == 0 ? 1 : 0);
+        EXPECT_EQ(w.RESPONSE, c.response);
+        std::vector<int> posted;
+        for (const rt::QueuedEvent& e : w.window->queue) posted.push_back(e.event);
+        EXPECT_EQ(posted, c.posted);
+        w.Teardown();
+        file.setUpResult = 0;
+    }
+}
+
+TEST_F(RecordForm, ClosingACancelledInsertAbandonsTheNewRecord) {
+    for (const uint8_t abandon : {0, 1}) {
+        SCOPED_TRACE(int(abandon));
+        log.clear();
+        Open(fw::RequestInsert);
+        form->RESPONSE = fw::ResponseCancelled;
+        form->window->focus = 0;
+        relation.abandon = abandon;
+        EXPECT_EQ(form->OnCloseRequest(), abandon ? fw::ResultConsumed : fw::ResultGoOn);
+        EXPECT_EQ(probe::Count(log, "AbandonNewRecord"), 1);
+        EXPECT_EQ(AtFirstField(), abandon != 0) << "a record that cannot be abandoned keeps the form open";
         form->Teardown();
     }
 }
@@ -348,8 +474,10 @@ struct FileForm : fw::FileAccessor, fw::RelationAccessor {
     }
     ~FileForm() { rt::RECORD_CLOSE(data); }
     uint8_t MatchesSnapshot(uint16_t&) override { return fields.name == snapshot; }
-    uint8_t SetUpNewRecord() override {
+    uint8_t SetUpNewRecord() override {  // an empty buffer, the file's as well as the form's
         fields.name.clear();
+        data.record.clear();
+        data.number = 0;
         return 0;
     }
     void EndSnapshot(uint16_t&, uint8_t) override {}

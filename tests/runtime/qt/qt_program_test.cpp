@@ -7,6 +7,7 @@
 #include <QTest>
 #include <QWindow>
 
+#include "app/Brindleworth001/window_controls.h"
 #include "app/main_sequence.h"
 #include "app/thread_variables.h"
 #include "player.h"
@@ -16,9 +17,8 @@
 
 namespace {
 
-constexpr int Group = 2, Ok = 7, Cancel = 8, Sheet = 4, Fee = 19, Done = 20;
-constexpr int RadioOf(int method) { return 2 + method; }
-constexpr int EntryOf(int method) { return 4 + 3 * method; }
+namespace mc = app001::main_controls;
+namespace dc = app001::data_controls;
 
 int lastResponse = 0;
 int beeps = 0;
@@ -63,49 +63,49 @@ private slots:
         Player p(*screen);
         p.On("Caption", [&](rt::Window&, QWidget& main) {
              Player::Screenshot(main, "main-window");
-             Player::Click(p.Control(Ok));  // no method chosen yet
+             Player::Click(p.Control(mc::Ok));  // no method chosen yet
          })
             .On("Caption", [&](rt::Window& w, QWidget&) {
-                QCOMPARE(Player::Focused(), p.Control(RadioOf(1)));  // the option group has the focus
-                QCOMPARE(w.focus, Group);
-                Player::Click(p.Control(RadioOf(3)));
-                Player::Click(p.Control(Ok));
+                QCOMPARE(Player::Focused(), p.Control(mc::MethodRadio(1)));  // the option group has the focus
+                QCOMPARE(w.focus, mc::Method);
+                Player::Click(p.Control(mc::MethodRadio(3)));
+                Player::Click(p.Control(mc::Ok));
             })
             .On("Data Entry Window", [&](rt::Window&, QWidget& data) {
-                auto* tabs = qobject_cast<QTabWidget*>(p.Control(Sheet));
+                auto* tabs = qobject_cast<QTabWidget*>(p.Control(dc::Sheet1));
                 QVERIFY(tabs);
                 QCOMPARE(tabs->currentIndex(), 2);
                 QCOMPARE(tabs->tabText(2), QString("Tab3"));
-                QCOMPARE(Player::Focused(), p.Control(EntryOf(3)));
-                QVERIFY(!p.Control(EntryOf(1))->isVisible());
-                QCOMPARE(TextOf(p.Control(Fee)), QString("0.00"));
-                QVERIFY(qobject_cast<QLineEdit*>(p.Control(Fee))->alignment() & Qt::AlignRight);
+                QCOMPARE(Player::Focused(), p.Control(dc::QuantityEntry(3)));
+                QVERIFY(!p.Control(dc::QuantityEntry(1))->isVisible());
+                QCOMPARE(TextOf(p.Control(dc::Fee)), QString("0.00"));
+                QVERIFY(qobject_cast<QLineEdit*>(p.Control(dc::Fee))->alignment() & Qt::AlignRight);
                 Player::Type("3");
                 Player::Key(Qt::Key_Tab);  // leaves the entry: past the fee, which Tab skips
                 Player::Screenshot(data, "data-entry-window");
             })
             .On("Data Entry Window", [&](rt::Window&, QWidget&) {
-                QCOMPARE(TextOf(p.Control(Fee)), QString("336.00"));
-                QCOMPARE(Player::Focused(), p.Control(Done));
+                QCOMPARE(TextOf(p.Control(dc::Fee)), QString("336.00"));
+                QCOMPARE(Player::Focused(), p.Control(dc::Button1));
                 // Typing into the fee is undone by the next event.
-                Player::Click(p.Control(Fee));
+                Player::Click(p.Control(dc::Fee));
                 Player::Type("12");
                 Player::Key(Qt::Key_Return);
             })
             .On("Data Entry Window", [&](rt::Window&, QWidget& data) {
-                QCOMPARE(TextOf(p.Control(Fee)), QString("336.00"));
+                QCOMPARE(TextOf(p.Control(dc::Fee)), QString("336.00"));
                 Player::Screenshot(data, "data-entry-window-fee");
-                Player::Click(p.Control(Done));
+                Player::Click(p.Control(dc::Button1));
             })
             .On("Caption", [&](rt::Window&, QWidget&) {
-                QVERIFY(Checked(p.Control(RadioOf(3))));  // still chosen
-                Player::Click(p.Control(Ok));
+                QVERIFY(Checked(p.Control(mc::MethodRadio(3))));  // still chosen
+                Player::Click(p.Control(mc::Ok));
             })
             .On("Data Entry Window", [&](rt::Window&, QWidget& data) {
-                QCOMPARE(TextOf(p.Control(EntryOf(3))), QString("0"));
+                QCOMPARE(TextOf(p.Control(dc::QuantityEntry(3))), QString("0"));
                 data.close();  // the close box
             })
-            .On("Caption", [&](rt::Window&, QWidget&) { Player::Click(p.Control(Cancel)); });
+            .On("Caption", [&](rt::Window&, QWidget&) { Player::Click(p.Control(mc::Cancel)); });
         RunProgram();
         QVERIFY2(p.Done(), p.Stuck().c_str());
         QCOMPARE(lastResponse, 2);
@@ -115,33 +115,33 @@ private slots:
         ProgramRun run;
         Player p(*screen);
         p.On("Caption", [&](rt::Window&, QWidget&) {
-             QCOMPARE(Player::Focused(), p.Control(RadioOf(1)));
+             QCOMPARE(Player::Focused(), p.Control(mc::MethodRadio(1)));
              Player::Key(Qt::Key_Space);  // chooses radio 1; the arrows then move the choice
              Player::Key(Qt::Key_Down);
              Player::Key(Qt::Key_Down);
          })
             .On("Caption", [&](rt::Window&, QWidget&) {
-                QVERIFY(Checked(p.Control(RadioOf(3))));
+                QVERIFY(Checked(p.Control(mc::MethodRadio(3))));
                 Player::Key(Qt::Key_O, Qt::AltModifier);  // "&Ok"
             })
             .On("Data Entry Window", [&](rt::Window&, QWidget&) {
-                QCOMPARE(Player::Focused(), p.Control(EntryOf(3)));
+                QCOMPARE(Player::Focused(), p.Control(dc::QuantityEntry(3)));
                 Player::Type("1,025");
                 Player::Key(Qt::Key_Return);  // Enter reads the entry
             })
             .On("Data Entry Window", [&](rt::Window&, QWidget&) {
-                QCOMPARE(TextOf(p.Control(Fee)), QString("##########"));  // 114,800.00 does not fit the fee
-                QCOMPARE(TextOf(p.Control(EntryOf(3))), QString("1,025"));
+                QCOMPARE(TextOf(p.Control(dc::Fee)), QString("##########"));  // 114,800.00 does not fit the fee
+                QCOMPARE(TextOf(p.Control(dc::QuantityEntry(3))), QString("1,025"));
                 Player::Key(Qt::Key_A, Qt::ControlModifier);
                 Player::Type("25");
                 Player::Key(Qt::Key_Return);
             })
             .On("Data Entry Window", [&](rt::Window&, QWidget&) {
-                QCOMPARE(TextOf(p.Control(Fee)), QString("2,800.00"));
+                QCOMPARE(TextOf(p.Control(dc::Fee)), QString("2,800.00"));
                 Player::Key(Qt::Key_Tab, Qt::ControlModifier);  // the next tab
             })
             .On("Data Entry Window", [&](rt::Window&, QWidget&) {
-                QCOMPARE(qobject_cast<QTabWidget*>(p.Control(Sheet))->currentIndex(), 3);
+                QCOMPARE(qobject_cast<QTabWidget*>(p.Control(dc::Sheet1))->currentIndex(), 3);
                 Player::Key(Qt::Key_O, Qt::AltModifier);  // "D&one"
             })
             .On("Caption", [&](rt::Window&, QWidget&) { Player::Key(Qt::Key_C, Qt::AltModifier); });
@@ -161,17 +161,17 @@ private slots:
         QFETCH(int, leaveBy);
         ProgramRun run;
         Player p(*screen);
-        auto entry = [&] { return qobject_cast<QLineEdit*>(p.Control(EntryOf(3))); };
+        auto entry = [&] { return qobject_cast<QLineEdit*>(p.Control(dc::QuantityEntry(3))); };
         p.On("Caption", [&](rt::Window&, QWidget&) {
-             Player::Click(p.Control(RadioOf(3)));
-             Player::Click(p.Control(Ok));
+             Player::Click(p.Control(mc::MethodRadio(3)));
+             Player::Click(p.Control(mc::Ok));
          })
             .On("Data Entry Window", [&](rt::Window&, QWidget&) {
                 Player::Type("3");
                 Player::Key(Qt::Key_Return);
             })
             .On("Data Entry Window", [&](rt::Window&, QWidget&) {
-                QCOMPARE(TextOf(p.Control(Fee)), QString("336.00"));
+                QCOMPARE(TextOf(p.Control(dc::Fee)), QString("336.00"));
                 beeps = 0;
                 Player::Key(Qt::Key_A, Qt::ControlModifier);
                 Player::Type("123456789012");
@@ -182,15 +182,15 @@ private slots:
                 QCOMPARE(Player::Focused(), entry());
                 QCOMPARE(entry()->text(), QString("3"));
                 QCOMPARE(entry()->selectedText(), QString("3"));
-                QCOMPARE(TextOf(p.Control(Fee)), QString("336.00"));
+                QCOMPARE(TextOf(p.Control(dc::Fee)), QString("336.00"));
                 Player::Type("4");
                 Player::Key(Qt::Key_Return);
             })
             .On("Data Entry Window", [&](rt::Window&, QWidget&) {
-                QCOMPARE(TextOf(p.Control(Fee)), QString("448.00"));
-                Player::Click(p.Control(Done));
+                QCOMPARE(TextOf(p.Control(dc::Fee)), QString("448.00"));
+                Player::Click(p.Control(dc::Button1));
             })
-            .On("Caption", [&](rt::Window&, QWidget&) { Player::Click(p.Control(Cancel)); });
+            .On("Caption", [&](rt::Window&, QWidget&) { Player::Click(p.Control(mc::Cancel)); });
         RunProgram();
         QVERIFY2(p.Done(), p.Stuck().c_str());
     }
@@ -203,8 +203,8 @@ private slots:
         QWidget* ok = nullptr;
         p.On("Caption", [&](rt::Window& w, QWidget&) {
              main = &w;
-             ok = p.Control(Ok);
-             Player::Click(p.Control(RadioOf(2)));
+             ok = p.Control(mc::Ok);
+             Player::Click(p.Control(mc::MethodRadio(2)));
              Player::Click(ok);
          })
             .On("Data Entry Window", [&](rt::Window&, QWidget&) {
@@ -212,9 +212,9 @@ private slots:
                 QTest::mouseClick(ok->window()->windowHandle(), Qt::LeftButton, {}, ok->mapTo(ok->window(), ok->rect().center()));
                 QTest::keyClick(ok->window()->windowHandle(), Qt::Key_O, Qt::AltModifier);
                 QVERIFY(main->queue.empty());
-                Player::Click(p.Control(Done));
+                Player::Click(p.Control(dc::Button1));
             })
-            .On("Caption", [&](rt::Window&, QWidget&) { Player::Click(p.Control(Cancel)); });
+            .On("Caption", [&](rt::Window&, QWidget&) { Player::Click(p.Control(mc::Cancel)); });
         RunProgram();
         QVERIFY2(p.Done(), p.Stuck().c_str());
     }
@@ -232,18 +232,18 @@ private slots:
         };
         p.On("Caption", [&](rt::Window& w, QWidget& main) {
              check(w, main);
-             QCOMPARE(p.Control(Ok)->accessibleName(), QString("Ok"));
-             Player::Click(p.Control(RadioOf(2)));
-             Player::Click(p.Control(Ok));
+             QCOMPARE(p.Control(mc::Ok)->accessibleName(), QString("Ok"));
+             Player::Click(p.Control(mc::MethodRadio(2)));
+             Player::Click(p.Control(mc::Ok));
          })
             .On("Data Entry Window", [&](rt::Window& w, QWidget& data) {
                 check(w, data);
-                QCOMPARE(p.Control(EntryOf(2))->accessibleName(), QString("Nbr Outlets:"));
-                QVERIFY(!(p.Control(Fee)->focusPolicy() & Qt::TabFocus));
-                QVERIFY(p.Control(EntryOf(2))->focusPolicy() & Qt::TabFocus);
-                Player::Click(p.Control(Done));
+                QCOMPARE(p.Control(dc::QuantityEntry(2))->accessibleName(), QString("Nbr Outlets:"));
+                QVERIFY(!(p.Control(dc::Fee)->focusPolicy() & Qt::TabFocus));
+                QVERIFY(p.Control(dc::QuantityEntry(2))->focusPolicy() & Qt::TabFocus);
+                Player::Click(p.Control(dc::Button1));
             })
-            .On("Caption", [&](rt::Window&, QWidget&) { Player::Click(p.Control(Cancel)); });
+            .On("Caption", [&](rt::Window&, QWidget&) { Player::Click(p.Control(mc::Cancel)); });
         RunProgram();
         QVERIFY2(p.Done(), p.Stuck().c_str());
     }
@@ -257,15 +257,15 @@ private slots:
                 .On("Caption", [&](rt::Window& w, QWidget& main) {
                     mainAt = main.pos();
                     QCOMPARE(screen->WindowWidget(w), &main);
-                    Player::Click(p.Control(RadioOf(4)));
-                    Player::Click(p.Control(Ok));
+                    Player::Click(p.Control(mc::MethodRadio(4)));
+                    Player::Click(p.Control(mc::Ok));
                 })
                 .On("Data Entry Window", [&](rt::Window&, QWidget& data) { data.move(data.pos() - QPoint(11, 9)); })
                 .On("Data Entry Window", [&](rt::Window&, QWidget& data) {
                     dataAt = data.pos();
-                    Player::Click(p.Control(Done));
+                    Player::Click(p.Control(dc::Button1));
                 })
-                .On("Caption", [&](rt::Window&, QWidget&) { Player::Click(p.Control(Cancel)); });
+                .On("Caption", [&](rt::Window&, QWidget&) { Player::Click(p.Control(mc::Cancel)); });
             RunProgram();
             QVERIFY2(p.Done(), p.Stuck().c_str());
         }
@@ -274,14 +274,14 @@ private slots:
         Player p(*screen);
         p.On("Caption", [&](rt::Window&, QWidget& main) {
              QCOMPARE(main.pos(), mainAt);
-             Player::Click(p.Control(RadioOf(1)));
-             Player::Click(p.Control(Ok));
+             Player::Click(p.Control(mc::MethodRadio(1)));
+             Player::Click(p.Control(mc::Ok));
          })
             .On("Data Entry Window", [&](rt::Window&, QWidget& data) {
                 QCOMPARE(data.pos(), dataAt);
-                Player::Click(p.Control(Done));
+                Player::Click(p.Control(dc::Button1));
             })
-            .On("Caption", [&](rt::Window&, QWidget&) { Player::Click(p.Control(Cancel)); });
+            .On("Caption", [&](rt::Window&, QWidget&) { Player::Click(p.Control(mc::Cancel)); });
         RunProgram();
         QVERIFY2(p.Done(), p.Stuck().c_str());
     }
@@ -293,37 +293,37 @@ private slots:
             Player p(*screen);
             p.On("Caption", [&](rt::Window&, QWidget& main) { main.setWindowState(Qt::WindowMaximized); })
                 .On("Caption", [&](rt::Window&, QWidget&) {
-                    Player::Click(p.Control(RadioOf(4)));
-                    Player::Click(p.Control(Ok));
+                    Player::Click(p.Control(mc::MethodRadio(4)));
+                    Player::Click(p.Control(mc::Ok));
                 })
                 .On("Data Entry Window", [&](rt::Window&, QWidget& data) { data.move(0, 0); })
                 .On("Data Entry Window", [&](rt::Window&, QWidget& data) {
                     QCOMPARE(data.pos(), QPoint(0, 0));
-                    Player::Click(p.Control(Done));
+                    Player::Click(p.Control(dc::Button1));
                 })
-                .On("Caption", [&](rt::Window&, QWidget&) { Player::Click(p.Control(Ok)); })
+                .On("Caption", [&](rt::Window&, QWidget&) { Player::Click(p.Control(mc::Ok)); })
                 .On("Data Entry Window", [&](rt::Window&, QWidget& data) {
                     QCOMPARE(data.pos(), QPoint(0, 0));
-                    Player::Click(p.Control(Done));
+                    Player::Click(p.Control(dc::Button1));
                 })
-                .On("Caption", [&](rt::Window&, QWidget&) { Player::Click(p.Control(Cancel)); });
+                .On("Caption", [&](rt::Window&, QWidget&) { Player::Click(p.Control(mc::Cancel)); });
             RunProgram();
             QVERIFY2(p.Done(), p.Stuck().c_str());
         }
         Player p(*screen);
         p.On("Caption", [&](rt::Window&, QWidget& main) {
              QVERIFY(main.isMaximized());
-             Player::Click(p.Control(Ok));
+             Player::Click(p.Control(mc::Ok));
          })
             .On("Caption", [&](rt::Window&, QWidget&) {
-                Player::Click(p.Control(RadioOf(1)));
-                Player::Click(p.Control(Ok));
+                Player::Click(p.Control(mc::MethodRadio(1)));
+                Player::Click(p.Control(mc::Ok));
             })
             .On("Data Entry Window", [&](rt::Window&, QWidget& data) {
                 QCOMPARE(data.pos(), QPoint(0, 0));
-                Player::Click(p.Control(Done));
+                Player::Click(p.Control(dc::Button1));
             })
-            .On("Caption", [&](rt::Window&, QWidget&) { Player::Click(p.Control(Cancel)); });
+            .On("Caption", [&](rt::Window&, QWidget&) { Player::Click(p.Control(mc::Cancel)); });
         RunProgram();
         QVERIFY2(p.Done(), p.Stuck().c_str());
     }
@@ -343,7 +343,7 @@ private slots:
              QVERIFY(main.isMaximized());
              rt::SetPropS(&w, rt::PropMaximized, "0");
              QVERIFY(!main.isMaximized());
-             Player::Click(p.Control(Cancel));
+             Player::Click(p.Control(mc::Cancel));
          });
         RunProgram();
         QVERIFY2(p.Done(), p.Stuck().c_str());
