@@ -44,6 +44,9 @@ void Sized(Window& window, int w, int h);
 void Maximized(Window& window, bool maximized);
 void Minimized(Window& window, bool minimized);
 void ForceClose(Window& window);                           // closes and ends the loop, whatever handlers say
+// For a window that will get no more input: asks it to close as the close box does, and closes it
+// regardless once it has refused `patience` such requests.
+void CloseUnattended(Window& window, int patience);
 }  // namespace input
 
 }  // namespace rt

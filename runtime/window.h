@@ -133,8 +133,7 @@ struct Window {
     Window* owner = nullptr;
     std::vector<Control> controls;  // in definition order
     std::deque<QueuedEvent> queue;  // events for the window's own loop
-    int idleWaits = 0;              // waits that brought no event (the screen gave up)
-    bool quitAsked = false;         // the program is ending: the window was asked to close
+    int closesOffered = 0;          // close requests made because no more input will come
     void* screenData = nullptr;     // the screen's own object for this window
 
     Control* Find(int number);      // null for a number the window does not have

@@ -132,10 +132,6 @@ void HeadlessScreen::Opened(Window& window) {
     std::lock_guard<std::mutex> guard(mutex_);
     opened_.push_back(window.caption);
 }
-void HeadlessScreen::Closed(Window& window) {
-    std::lock_guard<std::mutex> guard(mutex_);
-    closesOffered_.erase(&window);
-}
 void HeadlessScreen::Changed(Window&, int) {}
 
 void HeadlessScreen::WaitForInput(Window& window) {
@@ -150,18 +146,8 @@ void HeadlessScreen::WaitForInput(Window& window) {
         }
         next(*this, window);
     }
-    if (!window.open || !window.queue.empty()) return;
     // A window that refuses a few closes is closed regardless, so that no test can hang.
-    int offered = 0;
-    {
-        std::lock_guard<std::mutex> guard(mutex_);
-        offered = ++closesOffered_[&window];
-    }
-    if (offered > 3) {
-        input::ForceClose(window);
-    } else {
-        input::CloseBox(window);
-    }
+    if (window.open && window.queue.empty()) input::CloseUnattended(window, 3);
 }
 
 int HeadlessScreen::MessageBox(const std::string& text, const std::string& caption, const std::string& icon,

@@ -4,7 +4,6 @@
 
 #include <deque>
 #include <functional>
-#include <map>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -62,7 +61,7 @@ public:
 
     // Screen.
     void Opened(Window& window) override;
-    void Closed(Window& window) override;
+    void Closed(Window&) override {}
     void Changed(Window& window, int control) override;
     void WaitForInput(Window& window) override;
     int MessageBox(const std::string& text, const std::string& caption, const std::string& icon, int buttons,
@@ -75,7 +74,6 @@ private:
     std::deque<int> answers_;
     std::vector<ShownBox> boxes_;
     std::vector<std::string> opened_;
-    std::map<const Window*, int> closesOffered_;  // close requests made for a window with no script left
     int beeps_ = 0;
 };
 
