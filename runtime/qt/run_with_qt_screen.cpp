@@ -1,6 +1,7 @@
 #include "runtime/qt/run_with_qt_screen.h"
 
 #include <QApplication>
+#include <QIcon>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -49,6 +50,8 @@ int RunWithQtScreen(int argc, char** argv, const std::function<int()>& program) 
     QtMessageHandler previous = qInstallMessageHandler(StartupMessages);
     QApplication application(argc, argv);
     qInstallMessageHandler(previous);
+    QApplication::setWindowIcon(QIcon(QStringLiteral(":/brindleworth/org.brindleworth.Brindleworth.svg")));
+    QGuiApplication::setDesktopFileName(QStringLiteral("org.brindleworth.Brindleworth"));
     QtScreen screen;
     return program();
 }
