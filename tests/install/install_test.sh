@@ -18,4 +18,10 @@ version=$(env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$prefix/bin/brin
 [[ "$version" =~ ^brindleworth\ [0-9]+\.[0-9]+\.[0-9]+$ ]] || { echo "--version printed: $version"; exit 1; }
 grep -q "version=\"${version#brindleworth }\"" "$prefix/share/metainfo/$id.metainfo.xml"
 env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$prefix/bin/brindleworth" --help | grep -q -- '--version'
+# An unknown option: one line of usage on stderr, exit code 2, no window.
+set +e
+usage=$(env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$prefix/bin/brindleworth" --no-such-option 2>&1)
+code=$?
+set -e
+[ "$code" -eq 2 ] && [ "$(wc -l <<<"$usage")" -eq 1 ] && grep -q 'usage:' <<<"$usage" || { echo "unknown option gave $code: $usage"; exit 1; }
 echo "installed and valid: $prefix"

@@ -1,0 +1,231 @@
+#!/usr/bin/env python3
+"""The program as people meet it: the built brindleworth on its own Xvfb under openbox, driven
+with xdotool. Usage: desktop_test.py BINARY SCREENSHOT_DIR CASE"""
+import os
+import signal
+import sys
+import tempfile
+
+from desktop import Desktop, Program
+
+MAIN, DATA = "Caption", "Data Entry Window"
+NEAR = 2  # pixels a window may come back off where it was left
+# The data entry window's size and the middles of its fee and of each method's entry, in its units.
+DATA_UNITS = (260, 145)
+FEE = (220, 75)
+ENTRY = {1: (117, 75), 2: (128, 76), 3: (126, 75), 4: (117, 74)}
+
+
+def fee(d, data):
+    """Clicks the fee (leaving the quantity) and reads it."""
+    d.click_units(data, DATA_UNITS, FEE)
+    return d.focused_text()
+
+
+def choose_method(d, method):
+    """From the main window's first focus (radio 1): choose the method and press OK."""
+    d.wait_window(MAIN)
+    d.key("space", *["Down"] * (method - 1), "alt+o")
+    return d.wait_window(DATA)
+
+
+def near(a, b):
+    return all(abs(p - q) <= NEAR for p, q in zip(a, b))
+
+
+def case_story(d, binary, config):
+    """A method, its tab, a quantity, the fee; Done back to the main window; Cancel ends with 0."""
+    p = Program(d, binary, config)
+    data = choose_method(d, 3)
+    d.type("3")
+    d.key("Return")
+    assert d.focused_text() == "3"
+    assert fee(d, data) == "336.00"
+    d.shot("story-data-window")
+    d.key("alt+o")
+    d.wait_gone(DATA)
+    d.wait_window(MAIN)
+    d.key("alt+o")  # the method is still chosen: its tab again, the quantity from 0
+    data = d.wait_window(DATA)
+    assert fee(d, data) == "0.00"
+    d.click_units(data, DATA_UNITS, ENTRY[3])
+    d.key("ctrl+a")
+    d.type("10")
+    assert fee(d, data) == "1,120.00"
+    d.key("alt+o")
+    d.wait_gone(DATA)
+    d.key("alt+c")
+    assert p.exit_code() == 0
+
+
+# Method 2 (23.75 a unit). Each row: how the text arrives, the text, what the entry shows after
+# Enter ("" when refused: the value before) and the fee then.
+TYPED = [
+    ("type", "4", "4", "95.00"),
+    ("type", "12.5", "", "95.00"),
+    ("type", "12,5", "", "95.00"),
+    ("type", ",,,1,,,", "", "95.00"),
+    ("type", "1,00", "", "95.00"),
+    ("type", ",1", "", "95.00"),
+    ("type", "1 000", "", "95.00"),
+    ("type", "3e2", "", "95.00"),
+    ("type", "-", "", "95.00"),
+    ("type", "2147483648", "", "95.00"),
+    ("type", "1,000", "1,000", "23,750.00"),
+    ("paste", "12.5", "", "23,750.00"),
+    ("type", "-2", "-2", "-47.50"),
+    ("paste", "2,147,483,647", "2,147,483,647", "##########"),  # a fee its field cannot show
+    ("paste", " 40 ", " 40 ", "950.00"),
+]
+
+
+def case_typed_text(d, binary, config):
+    """Everything typed or pasted reaches the core unchanged: read as meant, or visibly refused."""
+    p = Program(d, binary, config)
+    data = choose_method(d, 2)
+    shown = "0"
+    failures = []
+    for how, text, accepted, expected_fee in TYPED:
+        if how == "type":
+            d.key("ctrl+a")
+            d.type(text)
+        else:
+            d.paste(text)
+        d.key("Return")
+        shown = accepted or shown
+        got = d.focused_text()
+        if got != shown:
+            failures.append(f"{how} {text!r}: the entry shows {got!r}, not {shown!r}")
+        if not accepted and text == "12.5":
+            d.shot("typed-text-refused")
+        got_fee = fee(d, data)
+        if got_fee != expected_fee:
+            failures.append(f"{how} {text!r}: the fee shows {got_fee!r}, not {expected_fee!r}")
+        d.click_units(data, DATA_UNITS, ENTRY[2])
+    assert not failures, "\n".join(failures)
+    d.key("alt+o")
+    d.wait_gone(DATA)
+    d.key("alt+c")
+    assert p.exit_code() == 0
+
+
+def case_placement(d, binary, config):
+    """Both windows come back where they were left, across a reopen and across a restart."""
+    p = Program(d, binary, config)
+    main = d.wait_window(MAIN)
+    d.drag(main, (150, 90))
+    left_main = d.frame(main)
+    data = choose_method(d, 1)
+    d.drag(data, (102, 201))
+    left_data = d.frame(data)
+    d.key("alt+o")
+    d.wait_gone(DATA)
+    d.key("alt+o")
+    data = d.wait_window(DATA)
+    assert near(d.frame(data), left_data), f"reopened at {d.frame(data)}, left at {left_data}"
+    d.key("alt+o")
+    d.wait_gone(DATA)
+    d.key("alt+c")
+    assert p.exit_code() == 0
+    stored = p.settings()
+    assert {"Main", "DataWindow"} <= set(stored.sections())
+    # A restart, naming the display as Qt's own option does.
+    d.env.pop("DISPLAY")
+    p = Program(d, binary, config, ["-display", d.display])
+    d.env["DISPLAY"] = d.display
+    main = d.wait_window(MAIN)
+    assert near(d.frame(main), left_main), f"main restarted at {d.frame(main)}, left at {left_main}"
+    data = choose_method(d, 1)
+    assert near(d.frame(data), left_data), f"data window restarted at {d.frame(data)}, left at {left_data}"
+    d.shot("placement-restarted")
+    d.key("Escape")
+    d.wait_gone(DATA)
+    d.key("Escape")
+    assert p.exit_code() == 0
+
+
+def case_refusal_keeps_place(d, binary, config):
+    """A refused entry does not move the window (fresh settings); the reason shows beside it."""
+    p = Program(d, binary, config)
+    data = choose_method(d, 2)
+    before = d.frame(data)
+    for text in ("2147483648", "-"):
+        d.key("ctrl+a")
+        d.type(text)
+        d.key("Tab")
+        assert d.focused_text() == "0", "the refused entry shows its value again and keeps the focus"
+        assert d.frame(data) == before, f"moved from {before} to {d.frame(data)} after refusing {text!r}"
+        if text == "-":
+            d.shot("refusal-cue")
+    d.key("ctrl+a")
+    d.type("7")
+    d.key("Return")
+    assert d.focused_text() == "7"
+    d.shot("refusal-cue-gone")
+    assert d.frame(data) == before
+    d.key("Escape")
+    d.wait_gone(DATA)
+    d.key("Escape")
+    assert p.exit_code() == 0
+
+
+def case_escape(d, binary, config):
+    """Escape does what the close box does, in both windows."""
+    p = Program(d, binary, config)
+    choose_method(d, 4)
+    d.key("Escape")
+    d.wait_gone(DATA)
+    assert d.window(MAIN), "the main window stays"
+    d.key("Escape")
+    d.wait_gone(MAIN)
+    assert p.exit_code() == 0
+
+
+def case_signals(d, binary, config):
+    """SIGTERM and SIGINT end the program as closing every window would: placements saved."""
+    for number, where in ((signal.SIGTERM, (300, 260)), (signal.SIGINT, (40, 420))):
+        p = Program(d, binary, config)
+        data = choose_method(d, 2)
+        d.drag(data, where)
+        left = d.frame(data)
+        p.signal(number)
+        assert p.exit_code() == 0, f"{number.name}: exit code"
+        stored = p.settings()
+        assert stored["DataWindow"]["Maximize"] == "No" and "XPos" in stored["DataWindow"], dict(stored["DataWindow"])
+        p = Program(d, binary, config)
+        data = choose_method(d, 2)
+        assert near(d.frame(data), left), f"after {number.name}: back at {d.frame(data)}, left at {left}"
+        d.key("Escape")
+        d.wait_gone(DATA)
+        d.key("Escape")
+        assert p.exit_code() == 0
+
+
+def case_unreachable_position(d, binary, config):
+    """A stored position no screen shows: the window appears on the screen; the file keeps it."""
+    os.makedirs(os.path.join(config, "brindleworth"))
+    with open(os.path.join(config, "brindleworth", "brindleworth.ini"), "w") as f:
+        f.write("[Main]\nMaximize=No\nMinimize=No\nXPos=-5000\nYPos=-5000\n")
+    p = Program(d, binary, config)
+    x, y, w, h = d.frame(d.wait_window(MAIN))
+    assert x >= 0 and y >= 0 and x + w <= 1280 and y + h <= 800, f"shown at {(x, y, w, h)}"
+    d.shot("unreachable-position")
+    d.key("alt+c")
+    assert p.exit_code() == 0
+    assert p.settings()["Main"]["XPos"] == "-5000"
+
+
+def main():
+    binary, shots, name = sys.argv[1:4]
+    case = globals()["case_" + name]
+    d = Desktop(shots)
+    try:
+        with tempfile.TemporaryDirectory(prefix="brw-desktop-") as config:
+            case(d, binary, config)
+    finally:
+        d.close()
+    print(f"{name}: passed")
+
+
+if __name__ == "__main__":
+    main()
