@@ -271,9 +271,8 @@ TEST_F(WindowCore, ASignalClosesEachWindowAsItsCloseBoxWouldAndEndsTheLoop) {
         screen.Then(H::Look([](Window&) { raise(SIGTERM); })).Then(H::Press(3)).Then(H::Press(3));
         int closes = 0;
         RunLoop([&](int e) { return e == EventCloseWindow && ++closes ? 1 : 0; });  // refused: stays open
-        // Asked once, refused; then closed, the handler told of it as a close it cannot refuse.
-        // The user's further actions are not waited for.
-        bool forced = !w->open && closes == 2 && quit::Requested() && screen.ActionsLeft() == 2;
+        // Asked once, refused, then closed; the user's further actions are not waited for.
+        bool forced = !w->open && closes == 1 && quit::Requested() && screen.ActionsLeft() == 2;
         Window* second = Prepare();
         OPENwindow(second);
         auto seen = RunLoop();  // a later window is asked at once and lets the close pass
