@@ -508,8 +508,9 @@ QPoint QtWindow::Reachable(QPoint framePos) const {
     const QList<QScreen*> screens = QGuiApplication::screens();
     if (screens.isEmpty()) return framePos;
     QRect frame = frameGeometry();
-    QRect outer(framePos, frame.size());
     int title = std::max(geometry().top() - frame.top(), style()->pixelMetric(QStyle::PM_TitleBarHeight));
+    QRect outer(framePos, frame.size());
+    if (frame == geometry()) outer.setHeight(outer.height() + title);  // not framed yet: the title bar to come
     QRect titleBar(framePos, QSize(outer.width(), title));
     QScreen* nearest = screens.first();
     int nearestDistance = std::numeric_limits<int>::max();

@@ -202,17 +202,24 @@ def case_signals(d, binary, config):
 
 
 def case_unreachable_position(d, binary, config):
-    """A stored position no screen shows: the window appears on the screen; the file keeps it."""
-    os.makedirs(os.path.join(config, "brindleworth"))
-    with open(os.path.join(config, "brindleworth", "brindleworth.ini"), "w") as f:
-        f.write("[Main]\nMaximize=No\nMinimize=No\nXPos=-5000\nYPos=-5000\n")
-    p = Program(d, binary, config)
-    x, y, w, h = d.frame(d.wait_window(MAIN))
-    assert x >= 0 and y >= 0 and x + w <= 1280 and y + h <= 800, f"shown at {(x, y, w, h)}"
-    d.shot("unreachable-position")
-    d.key("alt+c")
-    assert p.exit_code() == 0
-    assert p.settings()["Main"]["XPos"] == "-5000"
+    """A stored position no screen shows (far off, or saved at another scale): the window appears
+    on the nearest screen, and the file keeps the stored values."""
+    for x, y, scale in (("-5000", "-5000", None), ("640", "380", "2")):
+        os.makedirs(os.path.join(config, "brindleworth"), exist_ok=True)
+        with open(os.path.join(config, "brindleworth", "brindleworth.ini"), "w") as f:
+            f.write(f"[Main]\nMaximize=No\nMinimize=No\nXPos={x}\nYPos={y}\n")
+        if scale:
+            d.env["QT_SCALE_FACTOR"] = scale
+        p = Program(d, binary, config)
+        d.env.pop("QT_SCALE_FACTOR", None)
+        fx, fy, w, h = d.frame(d.wait_window(MAIN))
+        # On the screen, but for the frame's border, which is unknown until the window is framed.
+        on = fx >= -NEAR and fy >= -NEAR and fx + w <= 1280 + NEAR and fy + h <= 800 + NEAR
+        assert on, f"{x},{y} at scale {scale}: {(fx, fy, w, h)}"
+        d.shot(f"unreachable-position-{x}")
+        d.key("alt+c")
+        assert p.exit_code() == 0
+        assert (p.settings()["Main"]["XPos"], p.settings()["Main"]["YPos"]) == (x, y)
 
 
 def main():
