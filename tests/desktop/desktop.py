@@ -2,6 +2,7 @@
 built program as a separate process, and xdotool as the user's hands. Every process started here
 is stopped by its own id."""
 import configparser
+import contextlib
 import os
 import signal
 import subprocess
@@ -79,19 +80,30 @@ class Desktop:
 
     def focused_text(self):
         """What the focused entry shows, as the user would copy it."""
-        self.key("ctrl+a", "ctrl+c")
-        return until("the copied text", lambda: self.x("xclip", "-selection", "clipboard", "-o") or None)
+        marker = "(nothing copied yet)"
+        with self.clipboard(marker):
+            self.key("ctrl+a", "ctrl+c")
+            return until("the copied text", lambda: (t := self.x("xclip", "-selection", "clipboard", "-o")) != marker and t)
 
     def paste(self, text):
         """Puts text on the clipboard, as another program would, and pastes it over the entry."""
+        with self.clipboard(text):
+            self.key("ctrl+a", "ctrl+v")
+
+    @contextlib.contextmanager
+    def clipboard(self, text):
+        """Holds `text` on the clipboard (an xclip of our own, stopped by its id afterwards)."""
         holder = subprocess.Popen(["xclip", "-quiet", "-selection", "clipboard", "-i"], stdin=subprocess.PIPE,
                                   stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, env=self.env)
         holder.stdin.write(text.encode())
         holder.stdin.close()
-        until("the clipboard", lambda: self.x("xclip", "-selection", "clipboard", "-o") == text)
-        self.key("ctrl+a", "ctrl+v")
-        holder.terminate()
-        holder.wait()
+        try:
+            until("the clipboard", lambda: self.x("xclip", "-selection", "clipboard", "-o") == text)
+            yield
+        finally:
+            if holder.poll() is None:
+                holder.terminate()
+            holder.wait()
 
     # ---- Windows ----------------------------------------------------------------------------
     def window(self, title):

@@ -29,6 +29,14 @@ def choose_method(d, method):
     return d.wait_window(DATA)
 
 
+def close_both(d, p, data_key="Escape", main_key="Escape"):
+    """Closes the data entry window, then the main window; the program ends with 0."""
+    d.key(data_key)
+    d.wait_gone(DATA)
+    d.key(main_key)
+    assert p.exit_code() == 0
+
+
 def near(a, b):
     return all(abs(p - q) <= NEAR for p, q in zip(a, b))
 
@@ -52,10 +60,7 @@ def case_story(d, binary, config):
     d.key("ctrl+a")
     d.type("10")
     assert fee(d, data) == "1,120.00"
-    d.key("alt+o")
-    d.wait_gone(DATA)
-    d.key("alt+c")
-    assert p.exit_code() == 0
+    close_both(d, p, "alt+o", "alt+c")
 
 
 # Method 2 (23.75 a unit). Each row: how the text arrives, the text, what the entry shows after
@@ -103,10 +108,7 @@ def case_typed_text(d, binary, config):
             failures.append(f"{how} {text!r}: the fee shows {got_fee!r}, not {expected_fee!r}")
         d.click_units(data, DATA_UNITS, ENTRY[2])
     assert not failures, "\n".join(failures)
-    d.key("alt+o")
-    d.wait_gone(DATA)
-    d.key("alt+c")
-    assert p.exit_code() == 0
+    close_both(d, p, "alt+o", "alt+c")
 
 
 def case_placement(d, binary, config):
@@ -123,10 +125,7 @@ def case_placement(d, binary, config):
     d.key("alt+o")
     data = d.wait_window(DATA)
     assert near(d.frame(data), left_data), f"reopened at {d.frame(data)}, left at {left_data}"
-    d.key("alt+o")
-    d.wait_gone(DATA)
-    d.key("alt+c")
-    assert p.exit_code() == 0
+    close_both(d, p, "alt+o", "alt+c")
     stored = p.settings()
     assert {"Main", "DataWindow"} <= set(stored.sections())
     # A restart, naming the display as Qt's own option does.
@@ -138,10 +137,7 @@ def case_placement(d, binary, config):
     data = choose_method(d, 1)
     assert near(d.frame(data), left_data), f"data window restarted at {d.frame(data)}, left at {left_data}"
     d.shot("placement-restarted")
-    d.key("Escape")
-    d.wait_gone(DATA)
-    d.key("Escape")
-    assert p.exit_code() == 0
+    close_both(d, p)
 
 
 def case_refusal_keeps_place(d, binary, config):
@@ -163,10 +159,7 @@ def case_refusal_keeps_place(d, binary, config):
     assert d.focused_text() == "7"
     d.shot("refusal-cue-gone")
     assert d.frame(data) == before
-    d.key("Escape")
-    d.wait_gone(DATA)
-    d.key("Escape")
-    assert p.exit_code() == 0
+    close_both(d, p)
 
 
 def case_escape(d, binary, config):
@@ -195,10 +188,7 @@ def case_signals(d, binary, config):
         p = Program(d, binary, config)
         data = choose_method(d, 2)
         assert near(d.frame(data), left), f"after {number.name}: back at {d.frame(data)}, left at {left}"
-        d.key("Escape")
-        d.wait_gone(DATA)
-        d.key("Escape")
-        assert p.exit_code() == 0
+        close_both(d, p)
 
 
 def case_unreachable_position(d, binary, config):
