@@ -13,7 +13,10 @@ done
 desktop-file-validate "$prefix/share/applications/$id.desktop"
 appstreamcli validate --no-net "$prefix/share/metainfo/$id.metainfo.xml"
 grep -q '<svg' "$prefix/share/icons/hicolor/scalable/apps/$id.svg"
-grep -q '^\.TH BRINDLEWORTH 1' "$prefix/share/man/man1/brindleworth.1"
+man_page="$prefix/share/man/man1/brindleworth.1"
+lexgrog "$man_page" | grep -q 'brindleworth - '  # a NAME section that whatis and apropos can read
+warnings=$(MANWIDTH=80 man --warnings -l "$man_page" 2>&1 >/dev/null)
+[ -z "$warnings" ] || { echo "man page: $warnings"; exit 1; }
 version=$(env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$prefix/bin/brindleworth" --version)
 [[ "$version" =~ ^brindleworth\ [0-9]+\.[0-9]+\.[0-9]+$ ]] || { echo "--version printed: $version"; exit 1; }
 grep -q "version=\"${version#brindleworth }\"" "$prefix/share/metainfo/$id.metainfo.xml"
