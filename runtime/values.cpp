@@ -317,8 +317,9 @@ Refusal ReadTyped(const Picture& picture, const std::string& text, const Binding
     if (picture.places == 0 && plain.find('.') != std::string::npos) return Refusal::NotWhole;
     if (d.negative && !picture.sign) return Refusal::NoSign;
     if (static_cast<int>(d.fraction.size()) > picture.places) return Refusal::Decimals;
-    // The value must show under the picture and fit the variable.
-    Decimal probe(9, static_cast<uint8_t>(picture.places));
+    // The value must show under the picture and fit the variable. The probe holds the 18 digits a
+    // scaled value can have, so that whatever a variable takes and shows reads back.
+    Decimal probe(10, static_cast<uint8_t>(picture.places));
     if (!StoreNumeric(Binding(probe), d)) return Refusal::TooLarge;
     if (Format(picture, Binding(probe)).find('#') != std::string::npos) return Refusal::TooLarge;
     if (value.type == Binding::Type::Decimal) {

@@ -87,6 +87,12 @@ TEST(Pictures, ReadTypedTextOrRefuseItLeavingTheVariable) {
     EXPECT_EQ(three.scaled, 0);
     EXPECT_TRUE(Deformat(Picture::Parse("n7.4"), "9.9999", Binding(three)));
     EXPECT_EQ(three.scaled, 10000);
+    // Rounded up to eleven whole digits, then shown with seven places: what shows reads back.
+    Picture wide = Picture::Parse("n_28.7");
+    Decimal elevenDigits(6, 0);
+    ASSERT_TRUE(Deformat(wide, "9999999999.9", Binding(elevenDigits)));
+    EXPECT_EQ(Format(wide, Binding(elevenDigits)), "10000000000.0000000");
+    EXPECT_TRUE(Deformat(wide, Format(wide, Binding(elevenDigits)), Binding(elevenDigits)));
 }
 
 TEST(Pictures, TheReasonForARefusalNamesWhatIsWrongAndLeavesTheVariable) {
