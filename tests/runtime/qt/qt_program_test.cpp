@@ -202,11 +202,11 @@ private slots:
     void TypedAndPastedTextIsReadOrVisiblyRefusedAndEscapeCloses() {
         ProgramRun run;
         Player p(*screen);
-        auto entry = [&] { return qobject_cast<QLineEdit*>(p.Control(EntryOf(2))); };
+        auto entry = [&] { return qobject_cast<QLineEdit*>(p.Control(dc::QuantityEntry(2))); };
         auto mark = [&] { return entry()->findChild<QAction*>("refusal"); };
         p.On("Caption", [&](rt::Window&, QWidget&) {
-             Player::Click(p.Control(RadioOf(2)));
-             Player::Click(p.Control(Ok));
+             Player::Click(p.Control(mc::MethodRadio(2)));
+             Player::Click(p.Control(mc::Ok));
          })
             .On("Data Entry Window", [&](rt::Window&, QWidget&) {
                 Player::Type("12.5");
@@ -225,13 +225,13 @@ private slots:
             })
             .On("Data Entry Window", [&](rt::Window&, QWidget&) {
                 QCOMPARE(entry()->toolTip(), QString("12,5: commas go only between groups of three digits"));
-                QCOMPARE(TextOf(p.Control(Fee)), QString("0.00"));
+                QCOMPARE(TextOf(p.Control(dc::Fee)), QString("0.00"));
                 QApplication::clipboard()->setText("1,000");
                 Player::Key(Qt::Key_V, Qt::ControlModifier);
                 Player::Key(Qt::Key_Return);
             })
             .On("Data Entry Window", [&](rt::Window&, QWidget&) {
-                QCOMPARE(TextOf(p.Control(Fee)), QString("23,750.00"));
+                QCOMPARE(TextOf(p.Control(dc::Fee)), QString("23,750.00"));
                 QCOMPARE(entry()->toolTip(), QString());
                 QVERIFY(!mark());
                 Player::Key(Qt::Key_Escape);
