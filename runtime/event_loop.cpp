@@ -22,7 +22,7 @@ void AcceptEntry(Window& window, Control& control) {
 }
 
 void SetRefusal(Window& window, Control& control, const std::string& refusedText) {
-    std::string why = refusedText.empty() ? std::string() : RefusalReason(control.picture, refusedText);
+    std::string why = refusedText.empty() ? std::string() : RefusalReason(control.picture, refusedText, control.value);
     if (why == control.refusal) return;
     control.refusal = why;
     Show(window, control.number);
@@ -60,7 +60,7 @@ void NextEvent(LoopFrame& frame) {
             input::CloseUnattended(*w, 1);
             continue;
         }
-        // The screen's contract: it returns with an event queued or the window closed.
+        // The screen's contract: it returns with an event queued, the window closed or a quit asked.
         CurrentScreen().WaitForInput(*w);
     }
 }

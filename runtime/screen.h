@@ -16,7 +16,8 @@ public:
     virtual void Closed(Window& window) = 0;
     virtual void Changed(Window& window, int control) = 0;  // control 0: the window itself
     // The core has no event for `window`: make the user act (through the input operations below)
-    // until at least one event is queued, or close the window when nothing more will come.
+    // until at least one event is queued, or close the window when nothing more will come. A quit
+    // request ends the wait as well; the core then closes the window.
     virtual void WaitForInput(Window& window) = 0;
     virtual int MessageBox(const std::string& text, const std::string& caption, const std::string& icon,
                            int buttons, int defaultButton) = 0;

@@ -272,56 +272,106 @@ std::string Format(const Picture& picture, const Binding& value) {
     return text;
 }
 
-bool Deformat(const Picture& picture, const std::string& text, const Binding& value) {
-    if (!value.Bound()) return false;
+namespace {
+
+// Why typed text cannot be read by a picture into a variable; None when it can.
+enum class Refusal { None, Text, NotNumber, Grouping, NotWhole, NoSign, Decimals, TooLarge };
+
+// Groups of three digits between commas, as the display writes them ("1,000", "2,147,483,647").
+bool GroupedAsShown(const std::string& whole) {
+    std::size_t first = whole.find(',');
+    if (first == 0 || first > 3 || whole[0] == '0') return false;
+    for (std::size_t at = first; at < whole.size(); at += 4) {
+        if (whole[at] != ',' || at + 4 > whole.size()) return false;
+        for (std::size_t i = at + 1; i < at + 4; ++i) {
+            if (!std::isdigit(static_cast<unsigned char>(whole[i]))) return false;
+        }
+    }
+    return true;
+}
+
+// The one reader of typed text: checks it against the picture and the variable, and stores it
+// when nothing refuses it.
+Refusal ReadTyped(const Picture& picture, const std::string& text, const Binding& value) {
     if (picture.kind == Picture::Kind::Text || !IsNumeric(value)) {
+        if (!value.Bound()) return Refusal::Text;
         std::string t = text;
         if (picture.width > 0 && static_cast<int>(t.size()) > picture.width) t.resize(picture.width);
         value.SetText(t);
-        return true;
+        return Refusal::None;
     }
-    std::string t = Trim(text);
-    std::string plain;
-    for (char c : t) {
-        if (c != ',') plain += c;  // the grouping character may be typed or pasted
+    std::string plain = Trim(text);
+    std::size_t signs = !plain.empty() && (plain[0] == '-' || plain[0] == '+') ? 1 : 0;
+    std::size_t point = plain.find('.');
+    std::string whole = plain.substr(signs, point == std::string::npos ? std::string::npos : point - signs);
+    if (whole.find(',') != std::string::npos) {
+        // The grouping character is taken only where the display would put it.
+        if (!picture.grouping || plain.find(',', point) != std::string::npos || !GroupedAsShown(whole)) {
+            return Refusal::Grouping;
+        }
+        std::erase(plain, ',');
     }
     if (plain.empty()) plain = "0";  // a cleared field reads as zero
-    if (picture.places == 0 && plain.find('.') != std::string::npos) return false;  // whole numbers only
     DecimalText d;
-    if (!ReadDecimalText(plain, true, d)) return false;
-    if (d.negative && !picture.sign) return false;
-    if (static_cast<int>(d.fraction.size()) > picture.places) return false;
-    // The value must show under the picture and fit the variable.
-    Decimal probe(9, static_cast<uint8_t>(picture.places));
-    if (!StoreNumeric(Binding(probe), d)) return false;
-    if (Format(picture, Binding(probe)).find('#') != std::string::npos) return false;
+    if (!ReadDecimalText(plain, true, d)) return Refusal::NotNumber;
+    if (picture.places == 0 && plain.find('.') != std::string::npos) return Refusal::NotWhole;
+    if (d.negative && !picture.sign) return Refusal::NoSign;
+    if (static_cast<int>(d.fraction.size()) > picture.places) return Refusal::Decimals;
+    // The value must show under the picture and fit the variable. The probe holds the 18 digits a
+    // scaled value can have, so that whatever a variable takes and shows reads back.
+    Decimal probe(10, static_cast<uint8_t>(picture.places));
+    if (!StoreNumeric(Binding(probe), d)) return Refusal::TooLarge;
+    if (Format(picture, Binding(probe)).find('#') != std::string::npos) return Refusal::TooLarge;
     if (value.type == Binding::Type::Decimal) {
         // Rounding to the variable's places may lengthen the value (99.9999 to 100.000): what is
         // stored must show under the picture too.
         Decimal stored = *static_cast<Decimal*>(value.address);
-        if (!StoreNumeric(Binding(stored), d)) return false;
-        if (Format(picture, Binding(stored)).find('#') != std::string::npos) return false;
+        if (!StoreNumeric(Binding(stored), d)) return Refusal::TooLarge;
+        if (Format(picture, Binding(stored)).find('#') != std::string::npos) return Refusal::TooLarge;
         *static_cast<Decimal*>(value.address) = stored;
-        return true;
+        return Refusal::None;
     }
     // An integer variable cannot take typed decimals other than zeros.
-    if (d.fraction.find_first_not_of('0') != std::string::npos) return false;
-    return StoreNumeric(value, d);
+    if (d.fraction.find_first_not_of('0') != std::string::npos) return Refusal::NotWhole;
+    return StoreNumeric(value, d) ? Refusal::None : Refusal::TooLarge;
 }
 
-std::string RefusalReason(const Picture& picture, const std::string& text) {
-    std::string t = Trim(text);
-    if (picture.kind == Picture::Kind::Text) return "\"" + t + "\" cannot be taken here";
-    std::string plain;
-    for (char c : t) {
-        if (c != ',') plain += c;
+// Room for a copy of any variable, so that a reading can be tried without changing the original.
+struct Scratch {
+    std::string text;
+    Decimal decimal;
+    int64_t number = 0;
+};
+
+Binding CopyInto(const Binding& b, Scratch& scratch) {
+    Binding copy = b;
+    if (!b.Bound()) return copy;
+    switch (b.type) {
+        case Binding::Type::Text: copy.address = &(scratch.text = *static_cast<std::string*>(b.address)); break;
+        case Binding::Type::Decimal: copy.address = &(scratch.decimal = *static_cast<Decimal*>(b.address)); break;
+        default: copy.address = &scratch.number; break;
     }
-    DecimalText d;
-    if (!ReadDecimalText(plain.empty() ? "0" : plain, true, d)) return t + " is not a number";
-    if (picture.places == 0 && plain.find('.') != std::string::npos) return t + " is not a whole number";
-    if (d.negative && !picture.sign) return "no minus sign in this field";
-    if (static_cast<int>(d.fraction.size()) > picture.places) {
-        return t + " has more than " + std::to_string(picture.places) + " decimals";
+    return copy;
+}
+
+}  // namespace
+
+bool Deformat(const Picture& picture, const std::string& text, const Binding& value) {
+    return ReadTyped(picture, text, value) == Refusal::None;
+}
+
+std::string RefusalReason(const Picture& picture, const std::string& text, const Binding& value) {
+    std::string t = Trim(text);
+    Scratch scratch;
+    switch (ReadTyped(picture, text, CopyInto(value, scratch))) {
+        case Refusal::None: return "";
+        case Refusal::Text: return "\"" + t + "\" cannot be taken here";
+        case Refusal::NotNumber: return t + " is not a number";
+        case Refusal::Grouping: return t + ": commas go only between groups of three digits";
+        case Refusal::NotWhole: return t + " is not a whole number";
+        case Refusal::NoSign: return "no minus sign in this field";
+        case Refusal::Decimals: return t + " has more than " + std::to_string(picture.places) + " decimals";
+        case Refusal::TooLarge: break;
     }
     return "too large for this field";
 }

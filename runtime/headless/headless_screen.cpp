@@ -1,5 +1,6 @@
 #include "runtime/headless/headless_screen.h"
 
+#include "runtime/quit.h"
 #include "runtime/window.h"
 
 namespace rt {
@@ -135,8 +136,9 @@ void HeadlessScreen::Opened(Window& window) {
 void HeadlessScreen::Changed(Window&, int) {}
 
 void HeadlessScreen::WaitForInput(Window& window) {
-    // Run actions until one of them gives the window an event; with none left, close the window.
-    while (window.open && window.queue.empty()) {
+    // Run actions until one of them gives the window an event or the program is asked to end;
+    // with none left, close the window.
+    while (window.open && window.queue.empty() && !quit::Requested()) {
         Action next;
         {
             std::lock_guard<std::mutex> guard(mutex_);
@@ -146,8 +148,9 @@ void HeadlessScreen::WaitForInput(Window& window) {
         }
         next(*this, window);
     }
+    if (!window.open || !window.queue.empty() || quit::Requested()) return;  // the core ends it
     // A window that refuses a few closes is closed regardless, so that no test can hang.
-    if (window.open && window.queue.empty()) input::CloseUnattended(window, 3);
+    input::CloseUnattended(window, 3);
 }
 
 int HeadlessScreen::MessageBox(const std::string& text, const std::string& caption, const std::string& icon,

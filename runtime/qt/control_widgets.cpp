@@ -2,7 +2,6 @@
 
 #include <QApplication>
 #include <QPainter>
-#include <QRegularExpressionValidator>
 #include <QStyle>
 #include <algorithm>
 
@@ -27,17 +26,6 @@ QPixmap StockPixmap(int number, int size) {
         default: return {};
     }
     return QApplication::style()->standardIcon(which).pixmap(size, size);
-}
-
-QValidator* ValidatorFor(const Picture& picture, QObject* parent) {
-    if (picture.kind != Picture::Kind::Number) return nullptr;
-    // Blanks around, the sign where the picture has one, digits with grouping commas, decimals.
-    QString pattern = QStringLiteral("\\s*");
-    if (picture.sign) pattern += QStringLiteral("-?");
-    pattern += picture.grouping ? QStringLiteral("[0-9,]*") : QStringLiteral("[0-9]*");
-    if (picture.places > 0) pattern += QStringLiteral("(\\.[0-9]{0,%1})?").arg(picture.places);
-    pattern += QStringLiteral("\\s*");
-    return new QRegularExpressionValidator(QRegularExpression(pattern), parent);
 }
 
 QString Shown(const std::string& text) {

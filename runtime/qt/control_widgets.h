@@ -1,11 +1,10 @@
 // The pieces of the Qt screen's controls that Qt does not have as they are: the line, the list's
-// table model over its query callback, colours, stock icons, entry validators and shown texts.
+// table model over its query callback, colours, stock icons and shown texts.
 #pragma once
 
 #include <QAbstractTableModel>
 #include <QColor>
 #include <QPixmap>
-#include <QValidator>
 #include <QWidget>
 #include <cstdint>
 #include <string>
@@ -23,9 +22,6 @@ QColor ControlColour(const ControlDef& def, std::size_t index);
 
 // The picture of a stock icon number (0 when the text designates none): null for an unknown one.
 QPixmap StockPixmap(int number, int size);
-
-// What the user may type into an entry under its picture; null for a text picture without limits.
-QValidator* ValidatorFor(const Picture& picture, QObject* parent);
 
 // Runtime text as Qt shows it: line breaks as "\n".
 QString Shown(const std::string& text);

@@ -1,11 +1,13 @@
 #include "runtime/qt/message_box.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QMessageBox>
 #include <QPushButton>
 #include <map>
 
 #include "runtime/messagebox.h"
+#include "runtime/quit.h"
 #include "runtime/qt/control_widgets.h"
 
 namespace rt::qt {
@@ -23,6 +25,12 @@ QMessageBox::ButtonRole RoleOf(int button) {
 }
 
 }  // namespace
+
+void CloseMessageBoxes() {
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        if (auto* box = qobject_cast<QMessageBox*>(w); box && box->isVisible()) box->done(0);
+    }
+}
 
 int ShowMessageBox(QWidget* parent, const std::string& text, const std::string& caption, const std::string& icon,
                    int buttons, int defaultButton) {
@@ -46,7 +54,7 @@ int ShowMessageBox(QWidget* parent, const std::string& text, const std::string& 
     }
     // Escape is the close box: it answers Cancel or No where the box has one, else the default.
     if (escape || preset) box.setEscapeButton(escape ? escape : preset);
-    box.exec();
+    if (!quit::Requested()) box.exec();  // a program being ended asks nobody
     auto it = codes.find(box.clickedButton());
     return it == codes.end() ? defaultButton : it->second;
 }

@@ -10,5 +10,7 @@ namespace rt::qt {
 // codes) and returns the code pressed; closed without a button it returns `defaultButton`.
 int ShowMessageBox(QWidget* parent, const std::string& text, const std::string& caption,
                    const std::string& icon, int buttons, int defaultButton);
+// Closes every message box on the screen, each answering as closed without a button.
+void CloseMessageBoxes();
 
 }  // namespace rt::qt

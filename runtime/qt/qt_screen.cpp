@@ -3,9 +3,11 @@
 #include <QApplication>
 #include <QCursor>
 #include <algorithm>
+#include <unistd.h>
 
 #include "runtime/qt/message_box.h"
 #include "runtime/qt/qt_window.h"
+#include "runtime/quit.h"
 
 namespace rt::qt {
 
@@ -13,6 +15,15 @@ QtScreen::QtScreen() {
     focus_ = QObject::connect(qApp, &QApplication::focusChanged, [](QWidget*, QWidget* now) {
         if (auto* w = now ? qobject_cast<QtWindow*>(now->window()) : nullptr) w->ReportFocus(now);
     });
+    if (int fd = quit::WakeFd(); fd >= 0) {
+        quitWake_ = std::make_unique<QSocketNotifier>(fd, QSocketNotifier::Read);
+        QObject::connect(quitWake_.get(), &QSocketNotifier::activated, [fd] {
+            char bytes[64];
+            while (read(fd, bytes, sizeof bytes) > 0) {}
+            // A message box open at the quit takes its default answer; the wait then returns.
+            CloseMessageBoxes();
+        });
+    }
     SetScreen(this);
 }
 
@@ -74,7 +85,7 @@ void QtScreen::WaitForInput(Window& window) {
     }
     Window* outer = waiting_;
     waiting_ = &window;
-    while (window.open && window.queue.empty()) {
+    while (window.open && window.queue.empty() && !quit::Requested()) {
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     }

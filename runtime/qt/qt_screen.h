@@ -4,6 +4,8 @@
 
 #include <QMetaObject>
 #include <QPointer>
+#include <QSocketNotifier>
+#include <memory>
 #include <vector>
 
 #include "runtime/screen.h"
@@ -40,6 +42,7 @@ private:
     std::vector<QPointer<QtWindow>> windows_;  // open windows, oldest first
     Window* waiting_ = nullptr;
     QMetaObject::Connection focus_;
+    std::unique_ptr<QSocketNotifier> quitWake_;  // wakes the wait when a quit is requested
     bool busy_ = false;
 };
 

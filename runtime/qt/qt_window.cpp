@@ -12,10 +12,13 @@
 #include <QRadioButton>
 #include <QScreen>
 #include <QSignalBlocker>
+#include <QStyle>
 #include <QTabWidget>
 #include <QTableView>
+#include <QToolTip>
 #include <QWindow>
 #include <algorithm>
+#include <limits>
 
 #include "runtime/messagebox.h"
 #include "runtime/qt/control_widgets.h"
@@ -63,11 +66,9 @@ QtWindow::QtWindow(Window& window, QWidget* below)
     placed_ = window.def->x != Default || window.def->y != Default;
     placedUnits_ = QPoint(window.x, window.y);
     if (below) {
-        // Modal over the window below, and kept above it by the window manager.
+        // Modal over the window below; kept above it by the window manager once shown.
         below_ = below;
         setWindowModality(Qt::ApplicationModal);
-        winId();
-        if (QWindow* handle = windowHandle()) handle->setTransientParent(below->window()->windowHandle());
     }
     Build();
     for (Control& c : window.controls) Apply(c.number);
@@ -160,10 +161,10 @@ QWidget* QtWindow::Create(const Control& c, QWidget* parent) {
             return label;
         }
         case ControlKind::Entry: {
+            // No validator and no length limit: what the user types or pastes reaches the core as it
+            // is, and the core reads it by the picture or refuses it.
             auto* edit = new QLineEdit(parent);
-            if (QValidator* v = ValidatorFor(c.picture, edit)) edit->setValidator(v);
             if (c.picture.kind == Picture::Kind::Number) edit->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-            if (c.picture.width > 0) edit->setMaxLength(c.picture.width);
             return edit;
         }
         case ControlKind::Button: {
@@ -351,6 +352,7 @@ void QtWindow::ApplyControl(Control& c, QWidget* widget) {
         case ControlKind::Prompt: static_cast<QLabel*>(widget)->setText(Shown(c.shown)); break;
         case ControlKind::Entry: {
             auto* edit = static_cast<QLineEdit*>(widget);
+            ShowRefusal(c, *edit);
             if (edit->text() == Shown(c.shown)) break;
             edit->setText(Shown(c.shown));
             // The program replaced the text the user is in (a refused value shown again): it is
@@ -426,17 +428,18 @@ void QtWindow::ApplyWindow() {
     } else if (minimumSize() != size || maximumSize() != size) {
         setFixedSize(size);
     }
+    // The window moves only when the core's position changed (the program placed it), never
+    // because the core was shown again: what this screen reported back stays where the user left it.
     QPoint units(window_->x, window_->y);
     if (units != placedUnits_) {
         placedUnits_ = units;
         placed_ = true;
+        positioned_ = false;
     }
-    if (placed_) {
-        QPoint pixels(units_.X(units.x()), units_.Y(units.y()));
-        if (pixels != pos()) {
-            placedPixels_ = pixels;
-            move(pixels);
-        }
+    if (placed_ && !positioned_) {
+        positioned_ = true;
+        placedPixels_ = Reachable(QPoint(units_.X(units.x()), units_.Y(units.y())));
+        move(placedPixels_);
     }
     Qt::WindowStates state = windowState() & ~(Qt::WindowMinimized | Qt::WindowMaximized);
     if (window_->minimized) state |= Qt::WindowMinimized;
@@ -494,14 +497,43 @@ void QtWindow::PlaceByRuntime() {
     topLeft.setY(std::clamp(topLeft.y(), screenArea.top(), std::max(screenArea.top(), screenArea.bottom() - height())));
     placedPixels_ = topLeft;
     move(topLeft);
-    placed_ = true;
+    placed_ = positioned_ = true;
     placedUnits_ = QPoint(units_.FromX(topLeft.x()), units_.FromY(topLeft.y()));
     Input([&](Window& w) { input::Moved(w, placedUnits_.x(), placedUnits_.y()); });
+}
+
+// A frame position whose title bar no screen shows is moved onto the nearest screen; the core
+// keeps the position it was given.
+QPoint QtWindow::Reachable(QPoint framePos) const {
+    const QList<QScreen*> screens = QGuiApplication::screens();
+    if (screens.isEmpty()) return framePos;
+    QRect frame = frameGeometry();
+    int title = std::max(geometry().top() - frame.top(), style()->pixelMetric(QStyle::PM_TitleBarHeight));
+    QRect outer(framePos, frame.size());
+    if (frame == geometry()) outer.setHeight(outer.height() + title);  // not framed yet: the title bar to come
+    QRect titleBar(framePos, QSize(outer.width(), title));
+    QScreen* nearest = screens.first();
+    int nearestDistance = std::numeric_limits<int>::max();
+    for (QScreen* s : screens) {
+        QRect seen = s->availableGeometry() & titleBar;
+        if (seen.height() >= titleBar.height() && seen.width() >= titleBar.width() / 2) return framePos;
+        QPoint d = s->availableGeometry().center() - outer.center();
+        if (d.manhattanLength() < nearestDistance) nearestDistance = d.manhattanLength(), nearest = s;
+    }
+    QRect area = nearest->availableGeometry();
+    return QPoint(std::clamp(framePos.x(), area.left(), std::max(area.left(), area.right() + 1 - outer.width())),
+                  std::clamp(framePos.y(), area.top(), std::max(area.top(), area.bottom() + 1 - outer.height())));
 }
 
 void QtWindow::ShowOnScreen() {
     if (shown_) return;
     shown_ = true;
+    // Made a native window only now, so that the position set before counts for the frame, as
+    // every later move and every reported position does.
+    if (below_) {
+        winId();
+        if (QWindow* handle = windowHandle()) handle->setTransientParent(below_->window()->windowHandle());
+    }
     show();
     raise();
     activateWindow();
@@ -538,7 +570,33 @@ void QtWindow::closeEvent(QCloseEvent* event) {
     event->accept();
 }
 
+void QtWindow::ShowRefusal(const Control& c, QLineEdit& edit) {
+    const QString why = QString::fromStdString(c.refusal);
+    if (edit.toolTip() == why) return;
+    edit.setToolTip(why);
+    // The mark: a warning sign inside the entry, with the reason as its tooltip.
+    QAction* mark = edit.findChild<QAction*>(QStringLiteral("refusal"));
+    if (why.isEmpty()) {
+        delete mark;
+        QToolTip::hideText();
+        return;
+    }
+    if (!mark) {
+        mark = edit.addAction(style()->standardIcon(QStyle::SP_MessageBoxWarning), QLineEdit::LeadingPosition);
+        mark->setObjectName(QStringLiteral("refusal"));
+    }
+    mark->setToolTip(why);
+    // A beep is often silent on a desktop: the reason shows at once below the entry.
+    if (edit.isVisible()) QToolTip::showText(edit.mapToGlobal(QPoint(0, edit.height())), why, &edit);
+}
+
 void QtWindow::keyPressEvent(QKeyEvent* event) {
+    if (window_ && event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        // Escape is the close box, as in any dialog window.
+        event->accept();
+        Input([&](Window& w) { input::CloseBox(w); });
+        return;
+    }
     if (window_ && (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)) {
         QWidget* focused = focusWidget();
         int n = ControlOf(focused);

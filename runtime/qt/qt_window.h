@@ -11,6 +11,8 @@
 #include "runtime/qt/definition_units.h"
 #include "runtime/window.h"
 
+class QLineEdit;
+
 namespace rt::qt {
 
 class ListModel;
@@ -64,6 +66,8 @@ private:
     void ApplyFocus();
     QWidget* FocusTarget(int control) const;  // the widget that takes the focus for a control
     QWidget* DefaultButton() const;
+    QPoint Reachable(QPoint framePos) const;
+    void ShowRefusal(const Control& c, QLineEdit& edit);  // the entry's mark and reason, or none
     template <class Act> void Input(Act act) {  // a user action, while the core still has the window
         if (window_ && window_->open) act(*window_);
     }
@@ -76,6 +80,7 @@ private:
     QPoint placedUnits_;                   // the position the core and the screen agree on
     QPoint placedPixels_;                  // where this screen last put the window
     bool placed_ = false;                  // the window has its position: the definition's, else the runtime's choice
+    bool positioned_ = false;              // the window stands at placedUnits_ on the screen
     int shownFocus_ = -1;                  // the core's focus as last shown or reported
     QPointer<QWidget> placedFocus_;        // where the program's focus went: no report when Qt gets there
     bool shown_ = false;

@@ -1,7 +1,10 @@
 #include "runtime/qt/run_with_qt_screen.h"
 
 #include <QApplication>
+#include <QIcon>
+#include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <cstdlib>
 #include <string>
 #include <unistd.h>
@@ -41,7 +44,11 @@ int RunWithQtScreen(int argc, char** argv, const std::function<int()>& program) 
         std::string name = argv[0];
         programName = name.substr(name.find_last_of('/') + 1);
     }
-    if (!Set("QT_QPA_PLATFORM") && !Set("DISPLAY") && !Set("WAYLAND_DISPLAY")) {
+    // Qt's own -display and -platform options name a display too.
+    bool named = std::any_of(argv + 1, argv + argc, [](const char* a) {
+        return std::strcmp(a, "-display") == 0 || std::strcmp(a, "-platform") == 0;
+    });
+    if (!named && !Set("QT_QPA_PLATFORM") && !Set("DISPLAY") && !Set("WAYLAND_DISPLAY")) {
         std::fprintf(stderr, "%s: no display to show the windows on (neither DISPLAY nor WAYLAND_DISPLAY is set)\n",
                      programName.c_str());
         return NoDisplay;
@@ -49,6 +56,8 @@ int RunWithQtScreen(int argc, char** argv, const std::function<int()>& program) 
     QtMessageHandler previous = qInstallMessageHandler(StartupMessages);
     QApplication application(argc, argv);
     qInstallMessageHandler(previous);
+    QApplication::setWindowIcon(QIcon(QStringLiteral(":/brindleworth/org.brindleworth.Brindleworth.svg")));
+    QGuiApplication::setDesktopFileName(QStringLiteral("org.brindleworth.Brindleworth"));
     QtScreen screen;
     return program();
 }

@@ -67,7 +67,11 @@ TEST(Pictures, ReadTypedTextOrRefuseItLeavingTheVariable) {
     for (Case c : {Case{"3", true, 3}, {" 1,000 ", true, 1000}, {"-12", true, -12}, {"", true, 0},
                    {"abc", false, 7}, {"--1", false, 7}, {"1.5", false, 7}, {"1.0", false, 7}, {"5.", false, 7}, {"1e5", false, 7},
                    {"99999999999", false, 7}, {"2147483647", true, 2147483647}, {"2147483648", false, 7},
-                   {"1 2", false, 7}}) {
+                   {"1 2", false, 7},
+                   // A grouping comma only where the display puts one.
+                   {"2,147,483,647", true, 2147483647}, {"-1,000", true, -1000}, {"12,5", false, 7}, {"1,00", false, 7},
+                   {",1", false, 7}, {",,,1,,,", false, 7}, {"1,", false, 7}, {"1000,000", false, 7}, {"0,100", false, 7},
+                   {"1 000", false, 7}, {"3e2", false, 7}, {"12.5", false, 7}, {"12,5.0", false, 7}}) {
         int32_t v = 7;
         EXPECT_EQ(Deformat(whole, c.text, Binding(v)), c.read) << c.text;
         EXPECT_EQ(v, c.value) << c.text;
@@ -83,6 +87,31 @@ TEST(Pictures, ReadTypedTextOrRefuseItLeavingTheVariable) {
     EXPECT_EQ(three.scaled, 0);
     EXPECT_TRUE(Deformat(Picture::Parse("n7.4"), "9.9999", Binding(three)));
     EXPECT_EQ(three.scaled, 10000);
+    // Rounded up to eleven whole digits, then shown with seven places: what shows reads back.
+    Picture wide = Picture::Parse("n_28.7");
+    Decimal elevenDigits(6, 0);
+    ASSERT_TRUE(Deformat(wide, "9999999999.9", Binding(elevenDigits)));
+    EXPECT_EQ(Format(wide, Binding(elevenDigits)), "10000000000.0000000");
+    EXPECT_TRUE(Deformat(wide, Format(wide, Binding(elevenDigits)), Binding(elevenDigits)));
+}
+
+TEST(Pictures, TheReasonForARefusalNamesWhatIsWrongAndLeavesTheVariable) {
+    Picture whole = Picture::Parse("n-14");
+    struct Case { const char* text; const char* reason; };
+    for (Case c : {Case{"12.5", "12.5 is not a whole number"}, {"12,5", "12,5: commas go only between groups of three digits"},
+                   {" 3e2", "3e2 is not a number"}, {"-", "- is not a number"}, {"2147483648", "too large for this field"},
+                   {"1,000", ""}}) {
+        int32_t v = 7;
+        EXPECT_EQ(RefusalReason(whole, c.text, Binding(v)), c.reason) << c.text;
+        EXPECT_EQ(v, 7) << c.text;
+    }
+    int32_t v = 7;
+    EXPECT_EQ(RefusalReason(Picture::Parse("n10"), "-3", Binding(v)), "no minus sign in this field");
+    Decimal d;
+    EXPECT_EQ(RefusalReason(Picture::Parse("n-10.2"), "1.234", Binding(d)), "1.234 has more than 2 decimals");
+    EXPECT_EQ(RefusalReason(Picture::Parse("n-10.2"), "1.5", Binding(v)), "1.5 is not a whole number");  // into a LONG
+    EXPECT_EQ(d.scaled, 0);
+    EXPECT_EQ(RefusalReason(Picture::Parse("n_14"), "1,000", Binding(v)), "1,000: commas go only between groups of three digits");
 }
 
 TEST(Records, FieldByPositionAndTypedAssignment) {

@@ -4,6 +4,10 @@
 
 #include "runtime/headless/headless_screen.h"
 #include "runtime/messagebox.h"
+#include "runtime/quit.h"
+
+#include <csignal>
+#include <cstdlib>
 
 using namespace rt;
 using H = HeadlessScreen;
@@ -276,4 +280,25 @@ TEST(MessageBoxes, AnswerFromTheQueueElseTheDefaultAndKeepTheText) {
     EXPECT_EQ(boxes[0].text, "a|b");
     EXPECT_EQ(StockIconNumber(boxes[0].icon), 3);
     EXPECT_EQ(boxes[1].buttons, ButtonOk);
+}
+
+// SIGTERM while a window waits: it is asked to close as by its close box; a window that refuses
+// is closed anyway, so the program always ends. Run in a child process: the quit is for good.
+TEST_F(WindowCore, ASignalClosesEachWindowAsItsCloseBoxWouldAndEndsTheLoop) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    auto endsByQuit = [this] {
+        quit::InstallSignalHandlers();
+        Window* w = Prepare();
+        OPENwindow(w);
+        screen.Then(H::Look([](Window&) { raise(SIGTERM); })).Then(H::Press(3)).Then(H::Press(3));
+        int closes = 0;
+        RunLoop([&](int e) { return e == EventCloseWindow && ++closes ? 1 : 0; });  // refused: stays open
+        // Asked once, refused, then closed; the user's further actions are not waited for.
+        bool forced = !w->open && closes == 1 && quit::Requested() && screen.ActionsLeft() == 2;
+        Window* second = Prepare();
+        OPENwindow(second);
+        auto seen = RunLoop();  // a later window is asked at once and lets the close pass
+        return forced && !second->open && seen.back().event == EventCloseWindow;
+    };
+    EXPECT_EXIT(std::exit(endsByQuit() ? 0 : 1), ::testing::ExitedWithCode(0), "");
 }

@@ -1,5 +1,7 @@
 // The program as a user goes through it on real windows: clicks, typing and keys on the widgets.
+#include <QAction>
 #include <QApplication>
+#include <QClipboard>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -193,6 +195,51 @@ private slots:
             .On("Caption", [&](rt::Window&, QWidget&) { Player::Click(p.Control(mc::Cancel)); });
         RunProgram();
         QVERIFY2(p.Done(), p.Stuck().c_str());
+    }
+
+    // What the user types or pastes reaches the core as it is; a refusal marks the entry with its
+    // reason until the next accepted input. Escape is the close box in both windows.
+    void TypedAndPastedTextIsReadOrVisiblyRefusedAndEscapeCloses() {
+        ProgramRun run;
+        Player p(*screen);
+        auto entry = [&] { return qobject_cast<QLineEdit*>(p.Control(dc::QuantityEntry(2))); };
+        auto mark = [&] { return entry()->findChild<QAction*>("refusal"); };
+        p.On("Caption", [&](rt::Window&, QWidget&) {
+             Player::Click(p.Control(mc::MethodRadio(2)));
+             Player::Click(p.Control(mc::Ok));
+         })
+            .On("Data Entry Window", [&](rt::Window&, QWidget&) {
+                Player::Type("12.5");
+                QCOMPARE(entry()->text(), QString("12.5"));  // nothing dropped on the way
+                Player::Key(Qt::Key_Return);
+            })
+            .On("Data Entry Window", [&](rt::Window&, QWidget& data) {
+                QCOMPARE(entry()->text(), QString("0"));
+                QCOMPARE(entry()->toolTip(), QString("12.5 is not a whole number"));
+                QVERIFY(mark());
+                Player::Screenshot(data, "refusal-marked");
+                QApplication::clipboard()->setText("12,5");
+                Player::Key(Qt::Key_V, Qt::ControlModifier);
+                QCOMPARE(entry()->text(), QString("12,5"));
+                Player::Key(Qt::Key_Return);
+            })
+            .On("Data Entry Window", [&](rt::Window&, QWidget&) {
+                QCOMPARE(entry()->toolTip(), QString("12,5: commas go only between groups of three digits"));
+                QCOMPARE(TextOf(p.Control(dc::Fee)), QString("0.00"));
+                QApplication::clipboard()->setText("1,000");
+                Player::Key(Qt::Key_V, Qt::ControlModifier);
+                Player::Key(Qt::Key_Return);
+            })
+            .On("Data Entry Window", [&](rt::Window&, QWidget&) {
+                QCOMPARE(TextOf(p.Control(dc::Fee)), QString("23,750.00"));
+                QCOMPARE(entry()->toolTip(), QString());
+                QVERIFY(!mark());
+                Player::Key(Qt::Key_Escape);
+            })
+            .On("Caption", [&](rt::Window&, QWidget&) { Player::Key(Qt::Key_Escape); });
+        RunProgram();
+        QVERIFY2(p.Done(), p.Stuck().c_str());
+        QCOMPARE(lastResponse, 2);
     }
 
     // While the data entry window is open, a click on the main window's OK reaches nothing.

@@ -10,13 +10,13 @@ struct Outcome {
     bool crashed = false;
 };
 
-Outcome Start(const QStringList& set) {
+Outcome Start(const QStringList& set, const QStringList& arguments = {}) {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     for (const char* v : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}) env.remove(v);
     for (const QString& s : set) env.insert(s.section('=', 0, 0), s.section('=', 1));
     QProcess p;
     p.setProcessEnvironment(env);
-    p.start(BRW_RUN_PROBE, {});
+    p.start(BRW_RUN_PROBE, arguments);
     p.waitForFinished(30000);
     Outcome o;
     o.crashed = p.exitStatus() == QProcess::CrashExit;
@@ -51,6 +51,14 @@ private slots:
         Outcome o = Start({"QT_QPA_PLATFORM=offscreen"});
         QVERIFY(!o.crashed);
         QCOMPARE(o.code, 7);
+    }
+
+    // SIGTERM while a message box waits for an answer: the box gives way with its default, so
+    // that the program can go on to end.
+    void AQuitAnswersAWaitingMessageBoxWithItsDefault() {
+        Outcome o = Start({"QT_QPA_PLATFORM=offscreen"}, {"message-box-at-quit"});
+        QVERIFY(!o.crashed);
+        QCOMPARE(o.code, 5);
     }
 };
 

@@ -1,0 +1,202 @@
+"""A desktop of its own for the tests: Xvfb on a free display, openbox as the window manager, the
+built program as a separate process, and xdotool as the user's hands. Every process started here
+is stopped by its own id."""
+import configparser
+import contextlib
+import os
+import signal
+import subprocess
+import tempfile
+import time
+
+WAIT = 10.0  # seconds any expected change on the screen may take
+
+
+def run(*args, **kw):
+    return subprocess.run(args, capture_output=True, text=True, timeout=WAIT, **kw)
+
+
+def until(what, probe, timeout=WAIT):
+    end = time.monotonic() + timeout
+    while True:
+        got = probe()
+        if got:
+            return got
+        if time.monotonic() > end:
+            raise AssertionError(f"timed out waiting for {what}")
+        time.sleep(0.05)
+
+
+class Desktop:
+    def __init__(self, shots):
+        self.shots = shots
+        os.makedirs(shots, exist_ok=True)
+        self.procs = []
+        read, write = os.pipe()
+        # -displayfd: the server picks a free display itself and writes its number.
+        self.xvfb = self._start(["Xvfb", "-displayfd", str(write), "-screen", "0", "1280x800x24", "-nolisten", "tcp"],
+                                pass_fds=(write,))
+        os.close(write)
+        with os.fdopen(read) as f:
+            number = f.readline().strip()
+        if not number:
+            raise RuntimeError("Xvfb did not start")
+        self.display = ":" + number
+        self.env = dict(os.environ, DISPLAY=self.display)
+        for v in ("QT_QPA_PLATFORM", "WAYLAND_DISPLAY", "QT_SCALE_FACTOR"):
+            self.env.pop(v, None)
+        self._start(["openbox", "--sm-disable"], env=self.env)
+        until("the window manager", lambda: "window id" in self.x("xprop", "-root", "_NET_SUPPORTING_WM_CHECK"))
+
+    def _start(self, args, **kw):
+        p = subprocess.Popen(args, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, **kw)
+        self.procs.append(p)
+        return p
+
+    def close(self):
+        for p in reversed(self.procs):
+            if p.poll() is None:
+                p.terminate()
+                try:
+                    p.wait(5)
+                except subprocess.TimeoutExpired:
+                    p.kill()
+                    p.wait()
+
+    def x(self, *args):
+        return run(*args, env=self.env).stdout
+
+    def shot(self, name):
+        run("import", "-window", "root", os.path.join(self.shots, name + ".png"), env=self.env)
+
+    # ---- The user's hands ----------------------------------------------------------------
+    def key(self, *keys):
+        self.x("xdotool", "key", "--delay", "30", *keys)
+        time.sleep(0.15)
+
+    def type(self, text):
+        self.x("xdotool", "type", "--delay", "30", "--", text)
+        time.sleep(0.1)
+
+    def focused_text(self):
+        """What the focused entry shows, as the user would copy it."""
+        marker = "(nothing copied yet)"
+        with self.clipboard(marker):
+            self.key("ctrl+a", "ctrl+c")
+            return until("the copied text", lambda: (t := self.x("xclip", "-selection", "clipboard", "-o")) != marker and t)
+
+    def paste(self, text):
+        """Puts text on the clipboard, as another program would, and pastes it over the entry."""
+        with self.clipboard(text):
+            self.key("ctrl+a", "ctrl+v")
+
+    @contextlib.contextmanager
+    def clipboard(self, text):
+        """Holds `text` on the clipboard (an xclip of our own, stopped by its id afterwards)."""
+        holder = subprocess.Popen(["xclip", "-quiet", "-selection", "clipboard", "-i"], stdin=subprocess.PIPE,
+                                  stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, env=self.env)
+        holder.stdin.write(text.encode())
+        holder.stdin.close()
+        try:
+            until("the clipboard", lambda: self.x("xclip", "-selection", "clipboard", "-o") == text)
+            yield
+        finally:
+            if holder.poll() is None:
+                holder.terminate()
+            holder.wait()
+
+    # ---- Windows ----------------------------------------------------------------------------
+    def window(self, title):
+        out = self.x("xdotool", "search", "--onlyvisible", "--name", f"^{title}$").split()
+        return out[-1] if out else None
+
+    def wait_window(self, title):
+        w = until(f'the window "{title}"', lambda: self.window(title))
+        until(f'"{title}" framed', lambda: self.extents(w))
+        time.sleep(0.2)
+        return w
+
+    def wait_gone(self, title):
+        until(f'"{title}" to close', lambda: self.window(title) is None)
+
+    def extents(self, w):
+        out = self.x("xprop", "-id", w, "_NET_FRAME_EXTENTS")
+        if "=" not in out:
+            return None
+        return [int(v) for v in out.split("=")[1].split(",")]
+
+    def click_units(self, w, definition_size, at):
+        """Clicks the window at a point given in its definition's units (its size in units given)."""
+        info = self.geometry(w)
+        x = info[0] + at[0] * info[2] // definition_size[0]
+        y = info[1] + at[1] * info[3] // definition_size[1]
+        self.x("xdotool", "mousemove", str(x), str(y), "click", "1")
+        time.sleep(0.15)
+
+    def geometry(self, w):
+        """The window's inside: (x, y, width, height)."""
+        info = {}
+        for line in self.x("xwininfo", "-id", w).splitlines():
+            k, _, v = line.strip().partition(":")
+            info[k] = v.strip()
+        return (int(info["Absolute upper-left X"]), int(info["Absolute upper-left Y"]),
+                int(info["Width"]), int(info["Height"]))
+
+    def frame(self, w):
+        """The window's frame as the user sees it: (x, y, width, height)."""
+        x, y, width, height = self.geometry(w)
+        left, right, top, bottom = self.extents(w)
+        return (x - left, y - top, width + left + right, height + top + bottom)
+
+    def drag(self, w, to):
+        """Drags the window by its title bar until its frame stands at `to`."""
+        x, y, width, _ = self.frame(w)
+        top = self.extents(w)[2]
+        gx, gy = x + width // 3, y + top // 2
+        dx, dy = to[0] - x, to[1] - y
+        self.x("xdotool", "mousemove", str(gx), str(gy), "mousedown", "1")
+        for i in range(1, 6):
+            time.sleep(0.05)
+            self.x("xdotool", "mousemove", str(gx + dx * i // 5), str(gy + dy * i // 5))
+        time.sleep(0.1)
+        self.x("xdotool", "mouseup", "1")
+        until("the move", lambda: self.frame(w)[:2] == tuple(to), timeout=3)
+
+
+class Program:
+    """The built program on the desktop, with a settings folder of its own."""
+
+    def __init__(self, desktop, binary, config, args=()):
+        self.desktop = desktop
+        self.config = config
+        env = dict(desktop.env, XDG_CONFIG_HOME=config, HOME=config)
+        self.proc = subprocess.Popen([binary, *args], env=env, stdout=subprocess.PIPE, stderr=subprocess.PIPE,
+                                     text=True)
+        desktop.procs.append(self.proc)  # stopped with the desktop if a test fails on the way
+
+    def exit_code(self):
+        try:
+            out, err = self.proc.communicate(timeout=WAIT)
+        except subprocess.TimeoutExpired:
+            self.proc.kill()
+            self.proc.wait()
+            raise AssertionError("the program did not end")
+        if err.strip():
+            print("program's stderr:", err.strip())
+        return self.proc.returncode
+
+    def stop(self):
+        if self.proc.poll() is None:
+            self.proc.kill()
+            self.proc.wait()
+
+    def signal(self, number):
+        self.proc.send_signal(number)
+
+    def settings(self):
+        parser = configparser.ConfigParser(interpolation=None)
+        parser.optionxform = str
+        path = os.path.join(self.config, "brindleworth", "brindleworth.ini")
+        with open(path, encoding="utf-8") as f:
+            parser.read_file(f)
+        return parser

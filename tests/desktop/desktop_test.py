@@ -1,0 +1,228 @@
+#!/usr/bin/env python3
+"""The program as people meet it: the built brindleworth on its own Xvfb under openbox, driven
+with xdotool. Usage: desktop_test.py BINARY SCREENSHOT_DIR CASE"""
+import os
+import signal
+import sys
+import tempfile
+
+from desktop import Desktop, Program
+
+MAIN, DATA = "Caption", "Data Entry Window"
+NEAR = 2  # pixels a window may come back off where it was left
+# The data entry window's size and the middles of its fee and of each method's entry, in its units.
+DATA_UNITS = (260, 145)
+FEE = (220, 75)
+ENTRY = {1: (117, 75), 2: (128, 76), 3: (126, 75), 4: (117, 74)}
+
+
+def fee(d, data):
+    """Clicks the fee (leaving the quantity) and reads it."""
+    d.click_units(data, DATA_UNITS, FEE)
+    return d.focused_text()
+
+
+def choose_method(d, method):
+    """From the main window's first focus (radio 1): choose the method and press OK."""
+    d.wait_window(MAIN)
+    d.key("space", *["Down"] * (method - 1), "alt+o")
+    return d.wait_window(DATA)
+
+
+def close_both(d, p, data_key="Escape", main_key="Escape"):
+    """Closes the data entry window, then the main window; the program ends with 0."""
+    d.key(data_key)
+    d.wait_gone(DATA)
+    d.key(main_key)
+    assert p.exit_code() == 0
+
+
+def near(a, b):
+    return all(abs(p - q) <= NEAR for p, q in zip(a, b))
+
+
+def case_story(d, binary, config):
+    """A method, its tab, a quantity, the fee; Done back to the main window; Cancel ends with 0."""
+    p = Program(d, binary, config)
+    data = choose_method(d, 3)
+    d.type("3")
+    d.key("Return")
+    assert d.focused_text() == "3"
+    assert fee(d, data) == "336.00"
+    d.shot("story-data-window")
+    d.key("alt+o")
+    d.wait_gone(DATA)
+    d.wait_window(MAIN)
+    d.key("alt+o")  # the method is still chosen: its tab again, the quantity from 0
+    data = d.wait_window(DATA)
+    assert fee(d, data) == "0.00"
+    d.click_units(data, DATA_UNITS, ENTRY[3])
+    d.key("ctrl+a")
+    d.type("10")
+    assert fee(d, data) == "1,120.00"
+    close_both(d, p, "alt+o", "alt+c")
+
+
+# Method 2 (23.75 a unit). Each row: how the text arrives, the text, what the entry shows after
+# Enter ("" when refused: the value before) and the fee then.
+TYPED = [
+    ("type", "4", "4", "95.00"),
+    ("type", "12.5", "", "95.00"),
+    ("type", "12,5", "", "95.00"),
+    ("type", ",,,1,,,", "", "95.00"),
+    ("type", "1,00", "", "95.00"),
+    ("type", ",1", "", "95.00"),
+    ("type", "1 000", "", "95.00"),
+    ("type", "3e2", "", "95.00"),
+    ("type", "-", "", "95.00"),
+    ("type", "2147483648", "", "95.00"),
+    ("type", "1,000", "1,000", "23,750.00"),
+    ("paste", "12.5", "", "23,750.00"),
+    ("type", "-2", "-2", "-47.50"),
+    ("paste", "2,147,483,647", "2,147,483,647", "##########"),  # a fee its field cannot show
+    ("paste", " 40 ", " 40 ", "950.00"),
+]
+
+
+def case_typed_text(d, binary, config):
+    """Everything typed or pasted reaches the core unchanged: read as meant, or visibly refused."""
+    p = Program(d, binary, config)
+    data = choose_method(d, 2)
+    shown = "0"
+    failures = []
+    for how, text, accepted, expected_fee in TYPED:
+        if how == "type":
+            d.key("ctrl+a")
+            d.type(text)
+        else:
+            d.paste(text)
+        d.key("Return")
+        shown = accepted or shown
+        got = d.focused_text()
+        if got != shown:
+            failures.append(f"{how} {text!r}: the entry shows {got!r}, not {shown!r}")
+        if not accepted and text == "12.5":
+            d.shot("typed-text-refused")
+        got_fee = fee(d, data)
+        if got_fee != expected_fee:
+            failures.append(f"{how} {text!r}: the fee shows {got_fee!r}, not {expected_fee!r}")
+        d.click_units(data, DATA_UNITS, ENTRY[2])
+    assert not failures, "\n".join(failures)
+    close_both(d, p, "alt+o", "alt+c")
+
+
+def case_placement(d, binary, config):
+    """Both windows come back where they were left, across a reopen and across a restart."""
+    p = Program(d, binary, config)
+    main = d.wait_window(MAIN)
+    d.drag(main, (150, 90))
+    left_main = d.frame(main)
+    data = choose_method(d, 1)
+    d.drag(data, (102, 201))
+    left_data = d.frame(data)
+    d.key("alt+o")
+    d.wait_gone(DATA)
+    d.key("alt+o")
+    data = d.wait_window(DATA)
+    assert near(d.frame(data), left_data), f"reopened at {d.frame(data)}, left at {left_data}"
+    close_both(d, p, "alt+o", "alt+c")
+    stored = p.settings()
+    assert {"Main", "DataWindow"} <= set(stored.sections())
+    # A restart, naming the display as Qt's own option does.
+    d.env.pop("DISPLAY")
+    p = Program(d, binary, config, ["-display", d.display])
+    d.env["DISPLAY"] = d.display
+    main = d.wait_window(MAIN)
+    assert near(d.frame(main), left_main), f"main restarted at {d.frame(main)}, left at {left_main}"
+    data = choose_method(d, 1)
+    assert near(d.frame(data), left_data), f"data window restarted at {d.frame(data)}, left at {left_data}"
+    d.shot("placement-restarted")
+    close_both(d, p)
+
+
+def case_refusal_keeps_place(d, binary, config):
+    """A refused entry does not move the window (fresh settings); the reason shows beside it."""
+    p = Program(d, binary, config)
+    data = choose_method(d, 2)
+    before = d.frame(data)
+    for text in ("2147483648", "-"):
+        d.key("ctrl+a")
+        d.type(text)
+        d.key("Tab")
+        assert d.focused_text() == "0", "the refused entry shows its value again and keeps the focus"
+        assert d.frame(data) == before, f"moved from {before} to {d.frame(data)} after refusing {text!r}"
+        if text == "-":
+            d.shot("refusal-cue")
+    d.key("ctrl+a")
+    d.type("7")
+    d.key("Return")
+    assert d.focused_text() == "7"
+    d.shot("refusal-cue-gone")
+    assert d.frame(data) == before
+    close_both(d, p)
+
+
+def case_escape(d, binary, config):
+    """Escape does what the close box does, in both windows."""
+    p = Program(d, binary, config)
+    choose_method(d, 4)
+    d.key("Escape")
+    d.wait_gone(DATA)
+    assert d.window(MAIN), "the main window stays"
+    d.key("Escape")
+    d.wait_gone(MAIN)
+    assert p.exit_code() == 0
+
+
+def case_signals(d, binary, config):
+    """SIGTERM and SIGINT end the program as closing every window would: placements saved."""
+    for number, where in ((signal.SIGTERM, (300, 260)), (signal.SIGINT, (40, 420))):
+        p = Program(d, binary, config)
+        data = choose_method(d, 2)
+        d.drag(data, where)
+        left = d.frame(data)
+        p.signal(number)
+        assert p.exit_code() == 0, f"{number.name}: exit code"
+        stored = p.settings()
+        assert stored["DataWindow"]["Maximize"] == "No" and "XPos" in stored["DataWindow"], dict(stored["DataWindow"])
+        p = Program(d, binary, config)
+        data = choose_method(d, 2)
+        assert near(d.frame(data), left), f"after {number.name}: back at {d.frame(data)}, left at {left}"
+        close_both(d, p)
+
+
+def case_unreachable_position(d, binary, config):
+    """A stored position no screen shows (far off, or saved at another scale): the window appears
+    on the nearest screen, and the file keeps the stored values."""
+    for x, y, scale in (("-5000", "-5000", None), ("640", "380", "2")):
+        os.makedirs(os.path.join(config, "brindleworth"), exist_ok=True)
+        with open(os.path.join(config, "brindleworth", "brindleworth.ini"), "w") as f:
+            f.write(f"[Main]\nMaximize=No\nMinimize=No\nXPos={x}\nYPos={y}\n")
+        if scale:
+            d.env["QT_SCALE_FACTOR"] = scale
+        p = Program(d, binary, config)
+        d.env.pop("QT_SCALE_FACTOR", None)
+        fx, fy, w, h = d.frame(d.wait_window(MAIN))
+        # On the screen, but for the frame's border, which is unknown until the window is framed.
+        on = fx >= -NEAR and fy >= -NEAR and fx + w <= 1280 + NEAR and fy + h <= 800 + NEAR
+        assert on, f"{x},{y} at scale {scale}: {(fx, fy, w, h)}"
+        d.shot(f"unreachable-position-{x}")
+        d.key("alt+c")
+        assert p.exit_code() == 0
+        assert (p.settings()["Main"]["XPos"], p.settings()["Main"]["YPos"]) == (x, y)
+
+
+def main():
+    binary, shots, name = sys.argv[1:4]
+    case = globals()["case_" + name]
+    d = Desktop(shots)
+    try:
+        with tempfile.TemporaryDirectory(prefix="brw-desktop-") as config:
+            case(d, binary, config)
+    finally:
+        d.close()
+    print(f"{name}: passed")
+
+
+if __name__ == "__main__":
+    main()

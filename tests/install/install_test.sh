@@ -1,0 +1,46 @@
+#!/usr/bin/env bash
+# `cmake --install` into a scratch prefix puts every file where a desktop looks for it, and each
+# passes its validator; the installed program answers --version and --help without a display.
+set -euo pipefail
+build="$1" prefix="$2"
+rm -rf "$prefix"
+cmake --install "$build" --prefix "$prefix" >/dev/null
+id=org.brindleworth.Brindleworth
+for f in bin/brindleworth share/applications/$id.desktop share/icons/hicolor/scalable/apps/$id.svg \
+         share/metainfo/$id.metainfo.xml share/man/man1/brindleworth.1; do
+  [ -f "$prefix/$f" ] || { echo "not installed: $f"; exit 1; }
+done
+desktop-file-validate "$prefix/share/applications/$id.desktop"
+appstreamcli validate --no-net "$prefix/share/metainfo/$id.metainfo.xml"
+grep -q '<svg' "$prefix/share/icons/hicolor/scalable/apps/$id.svg"
+man_page="$prefix/share/man/man1/brindleworth.1"
+lexgrog "$man_page" | grep -q 'brindleworth - '  # a NAME section that whatis and apropos can read
+warnings=$(MANWIDTH=80 man --warnings -l "$man_page" 2>&1 >/dev/null)
+[ -z "$warnings" ] || { echo "man page: $warnings"; exit 1; }
+version=$(env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$prefix/bin/brindleworth" --version)
+[[ "$version" =~ ^brindleworth\ [0-9]+\.[0-9]+\.[0-9]+$ ]] || { echo "--version printed: $version"; exit 1; }
+grep -q "version=\"${version#brindleworth }\"" "$prefix/share/metainfo/$id.metainfo.xml"
+env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$prefix/bin/brindleworth" --help | grep -q -- '--version'
+# An unknown option: one line of usage on stderr, exit code 2, no window.
+set +e
+usage=$(env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$prefix/bin/brindleworth" --no-such-option 2>&1)
+code=$?
+set -e
+[ "$code" -eq 2 ] && [ "$(wc -l <<<"$usage")" -eq 1 ] && grep -q 'usage:' <<<"$usage" || { echo "unknown option gave $code: $usage"; exit 1; }
+# --version opens no display, even where one is named that nobody serves.
+DISPLAY=:97 QT_QPA_PLATFORM=xcb "$prefix/bin/brindleworth" --version >/dev/null
+# Qt's own -platform option still reaches Qt; SIGTERM then ends the program as closing its
+# windows would: exit code 0 and the main window's placement saved.
+config="$prefix/config" && mkdir -p "$config"
+XDG_CONFIG_HOME="$config" "$prefix/bin/brindleworth" -platform offscreen &
+pid=$!
+sleep 1
+kill -TERM "$pid"
+set +e
+wait "$pid"
+code=$?
+set -e
+[ "$code" -eq 0 ] || { echo "SIGTERM: exit code $code"; exit 1; }
+python3 -c 'import configparser, sys; c = configparser.ConfigParser(); c.read(sys.argv[1]); assert c["Main"]["Maximize"] == "No"' \
+  "$config/brindleworth/brindleworth.ini"
+echo "installed and valid: $prefix"
