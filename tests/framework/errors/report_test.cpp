@@ -73,6 +73,19 @@ TEST_F(ReportTest, EachLoggedMessageIsOneLineOfDateAtTimeArrowText) {
     EXPECT_EQ(manager.STDERRORLOG->USAGE, 0);  // closed again after every line
 }
 
+TEST_F(ReportTest, ALineBreakInAFilledInValueStaysInsideItsOneLine) {
+    manager.SetLogErrors(true);
+    manager.SetSilent(true);
+    // A file name may hold line breaks; the second line must not pass for a message of its own.
+    context.V.FILENAME = "bad\nname.dat\r\n01/01/2030@00:00:00 --> forged";
+    manager.Raise(6);  // "File %File could not be closed.  Error: %ErrorText."
+    const auto lines = TempDir::Lines("QOXError.Log");
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_NE(lines[0].find(" --> File bad name.dat  01/01/2030@00:00:00 --> forged could not be closed."),
+              std::string::npos)
+        << lines[0];
+}
+
 TEST_F(ReportTest, ALogThatCannotBeOpenedNeverStopsTheReport) {
     std::filesystem::create_directory("QOXError.Log");
     manager.SetLogErrors(true);
