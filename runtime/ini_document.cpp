@@ -289,11 +289,13 @@ bool Document::Set(std::string_view section, std::string_view entry, std::string
         Eol eol = line.eol;
         line = MakeLine(std::string(Name(line)) + "=" + encoded);
         line.eol = eol;
+        entries_.clear();
+        indexed_ = false;
+        if (entryEnd == i + 1) return true;
         // The old value's continuation lines go; comments and blank lines among them stay.
         auto first = lines_.begin() + static_cast<std::ptrdiff_t>(i + 1);
-        lines_.erase(std::remove_if(first, lines_.begin() + static_cast<std::ptrdiff_t>(entryEnd),
-                                    [](const Line& l) { return l.kind == Kind::Continuation; }),
-                     lines_.begin() + static_cast<std::ptrdiff_t>(entryEnd));
+        auto last = lines_.begin() + static_cast<std::ptrdiff_t>(entryEnd);
+        lines_.erase(std::remove_if(first, last, [](const Line& l) { return l.kind == Kind::Continuation; }), last);
         Reindex();
         return true;
     }

@@ -113,14 +113,15 @@ struct Fd {
 
 enum class ReadResult { Absent, Read, Failed };
 
-// The whole file. Only a regular file is read: a directory, a pipe or a device in its place
-// fails (without blocking), so that it is never overwritten either.
 // What a rewrite keeps of the file it replaces; a new file is the user's own, for the user alone.
 struct Ownership {
     mode_t mode = 0600;
     uid_t owner = static_cast<uid_t>(-1);  // -1: the writer's own
     gid_t group = static_cast<gid_t>(-1);
 };
+
+// The whole file. Only a regular file is read: a directory, a pipe or a device in its place
+// fails (without blocking), so that it is never overwritten either.
 
 ReadResult ReadFile(const std::string& path, std::string& text, Identity& id, Ownership& ownership) {
     Fd file(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
