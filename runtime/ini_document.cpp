@@ -279,28 +279,41 @@ bool Document::Set(std::string_view section, std::string_view entry, std::string
     }
     std::size_t end = SectionEnd(*header);
     std::size_t after = *header + 1;  // where a new entry goes: after the section's last entry
+    std::optional<std::size_t> last;  // the section's last entry
     for (std::size_t i = *header + 1; i < end; ++i) {
         Line& line = lines_[i];
         if (line.kind != Kind::Entry) continue;
         std::size_t entryEnd = EntryEnd(i);
         after = entryEnd;
+        last = i;
         if (!SameName(Name(line), name)) continue;
         if (entryEnd == i + 1 && Value(line) == value) return false;
+        // Kept as deep as it stood, so that the lines below keep what they were.
         Eol eol = line.eol;
-        line = MakeLine(std::string(Name(line)) + "=" + encoded);
+        line = MakeLine(std::string(LeadingBlanks(i)) + std::string(Name(line)) + "=" + encoded);
         line.eol = eol;
         entries_.clear();
         indexed_ = false;
         if (entryEnd == i + 1) return true;
         // The old value's continuation lines go; comments and blank lines among them stay.
         auto first = lines_.begin() + static_cast<std::ptrdiff_t>(i + 1);
-        auto last = lines_.begin() + static_cast<std::ptrdiff_t>(entryEnd);
-        lines_.erase(std::remove_if(first, last, [](const Line& l) { return l.kind == Kind::Continuation; }), last);
+        auto stop = lines_.begin() + static_cast<std::ptrdiff_t>(entryEnd);
+        lines_.erase(std::remove_if(first, stop, [](const Line& l) { return l.kind == Kind::Continuation; }), stop);
         Reindex();
         return true;
     }
-    Insert(after, MakeLine(std::string(name) + "=" + encoded));
+    // A new entry stands as deep as the entry above it, or, as the first of its section, as the
+    // line below it: no line below turns into a continuation of it.
+    std::size_t model = last ? *last : after;
+    while (!last && model < lines_.size() && IsBlankOrComment(View(lines_[model]))) ++model;
+    Insert(after, MakeLine(std::string(LeadingBlanks(model)) + std::string(name) + "=" + encoded));
     return true;
+}
+
+std::string_view Document::LeadingBlanks(std::size_t line) const {
+    if (line >= lines_.size()) return {};
+    std::string_view text = View(lines_[line]);
+    return text.substr(0, Indent(text));
 }
 
 bool Document::Remove(std::string_view section, std::string_view entry) {

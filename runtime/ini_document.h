@@ -61,6 +61,7 @@ private:
     std::size_t SectionEnd(std::size_t header) const;
     // The line after the entry's last continuation line.
     std::size_t EntryEnd(std::size_t entry) const;
+    std::string_view LeadingBlanks(std::size_t line) const;  // "" past the last line
 
     std::string text_;
     std::vector<std::string> owned_;

@@ -111,6 +111,14 @@ TEST_F(IniTest, WritesChangeOnlyTheirOwnLines) {
          {{"s", "k", std::nullopt}}, "[s]\nj = 3\n"},
         {"a new value replaces the continuation lines", "[s]\nk = one\n  two\nj = 3\n",
          {{"s", "k", "x"}}, "[s]\nk=x\nj = 3\n"},
+        // Written entries stand as deep as their neighbours, so no indented line below them
+        // turns into a continuation of theirs.
+        {"a new first entry as deep as the line below", "[s]\n;c\n\t[t]\nk=1\n", {{"s", "new", "v"}},
+         "[s]\n\tnew=v\n;c\n\t[t]\nk=1\n"},
+        {"a new entry as deep as the last", "[s]\n  a = 1\n [t]\n", {{"s", "new", "v"}},
+         "[s]\n  a = 1\n  new=v\n [t]\n"},
+        {"a rewritten entry as deep as it stood", "[s]\n  k = 1\n [t]\nj=2\n", {{"s", "k", "2"}},
+         "[s]\n  k=2\n [t]\nj=2\n"},
         // An entry that already holds the value keeps its line as another program wrote it.
         {"the value already there: the line kept", "[s]\nk = \"North\",A,\"B\"\nj=x \n",
          {{"s", "k", "North\",A,\"B"}, {"s", "j", "x"}}, "[s]\nk = \"North\",A,\"B\"\nj=x \n"},
