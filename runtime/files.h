@@ -19,8 +19,10 @@ struct FileDriver {
     void (*Close)(FileDef& file);
 };
 
-// The ASCII text-file driver: one record per line, trailing blanks removed, "\n" line ends;
-// records are appended with O_APPEND, so two writers never overwrite each other's lines.
+// The ASCII text-file driver: one record per line, trailing blanks removed, "\n" line ends, a
+// line break inside a record written as a blank; records are appended with O_APPEND, so two
+// writers never overwrite each other's lines, and a record that cannot be written whole is taken
+// back, so no line is ever torn.
 const FileDriver* ASCII();
 
 // A file definition: its name, the driver its module's link step binds, its record buffer.

@@ -48,6 +48,20 @@ std::string Encode(std::string_view value) {
     return out;
 }
 
+bool IsBlankOrComment(std::string_view line) {
+    std::string_view t = Trim(line);
+    return t.empty() || t.front() == ';' || t.front() == '#';
+}
+
+// The blanks a line begins with, counted as configparser counts them: one for each.
+std::size_t Indent(std::string_view line) {
+    std::size_t n = 0;
+    while (n < line.size() && IsBlank(line[n])) ++n;
+    return n;
+}
+
+constexpr std::size_t NoEntry = SIZE_MAX;
+
 uint64_t KeyHash(std::size_t header, std::string_view name) {
     uint64_t h = 1469598103934665603ull ^ header;
     for (char c : name) h = (h ^ static_cast<unsigned char>(Fold(c))) * 1099511628211ull;
@@ -122,6 +136,7 @@ Document Document::Parse(std::string text) {
         pos = Bom.size();
     }
     bool eolSeen = false;
+    std::size_t entryIndent = NoEntry;  // of the entry whose value the next lines may continue
     while (pos < all.size()) {
         const void* found = std::memchr(all.data() + pos, '\n', all.size() - pos);
         std::size_t end = found ? static_cast<std::size_t>(static_cast<const char*>(found) - all.data())
@@ -139,7 +154,18 @@ Document Document::Parse(std::string text) {
                 eolSeen = true;
             }
         }
-        doc.lines_.push_back(Classify(all, pos, length, eol));
+        std::string_view raw = all.substr(pos, length);
+        Line line = Classify(all, pos, length, eol);
+        // Blank and comment lines neither continue an entry's value nor end it.
+        if (!IsBlankOrComment(raw)) {
+            std::size_t indent = Indent(raw);
+            if (entryIndent != NoEntry && indent > entryIndent) {
+                line.kind = Kind::Continuation;
+            } else {
+                entryIndent = line.kind == Kind::Entry ? indent : NoEntry;
+            }
+        }
+        doc.lines_.push_back(line);
         pos = found ? end + 1 : end;
     }
     doc.Reindex();
@@ -154,6 +180,21 @@ std::string_view Document::View(const Line& line) const {
 
 std::string_view Document::Name(const Line& line) const {
     return View(line).substr(line.nameBegin, line.nameLength);
+}
+
+std::string_view Document::Value(const Line& line) const {
+    std::string_view v = View(line).substr(line.valueBegin, line.valueLength);
+    return WrappedInQuotes(v) ? v.substr(1, v.size() - 2) : v;
+}
+
+std::size_t Document::EntryEnd(std::size_t entry) const {
+    std::size_t end = entry + 1;
+    for (std::size_t i = entry + 1; i < lines_.size(); ++i) {
+        Kind kind = lines_[i].kind;
+        if (kind == Kind::Continuation) end = i + 1;
+        if (kind == Kind::Entry || kind == Kind::Section || kind == Kind::BrokenSection) break;
+    }
+    return end;
 }
 
 void Document::Reindex() {
@@ -194,11 +235,7 @@ std::optional<std::string> Document::Find(std::string_view section, std::string_
     std::optional<std::size_t> header = SectionHeader(section);
     if (!header) return std::nullopt;
     std::string_view name = Trim(entry);
-    auto value = [&](const Line& line) {
-        std::string_view v = View(line).substr(line.valueBegin, line.valueLength);
-        if (WrappedInQuotes(v)) v = v.substr(1, v.size() - 2);
-        return std::string(v);
-    };
+    auto value = [&](const Line& line) { return std::string(Value(line)); };
     if (indexed_) {
         uint64_t hash = KeyHash(*header, name);
         for (auto it = std::lower_bound(entries_.begin(), entries_.end(), Keyed{hash, 0, 0});
@@ -242,22 +279,41 @@ bool Document::Set(std::string_view section, std::string_view entry, std::string
     }
     std::size_t end = SectionEnd(*header);
     std::size_t after = *header + 1;  // where a new entry goes: after the section's last entry
+    std::optional<std::size_t> last;  // the section's last entry
     for (std::size_t i = *header + 1; i < end; ++i) {
         Line& line = lines_[i];
         if (line.kind != Kind::Entry) continue;
-        after = i + 1;
+        std::size_t entryEnd = EntryEnd(i);
+        after = entryEnd;
+        last = i;
         if (!SameName(Name(line), name)) continue;
-        std::string text = std::string(Name(line)) + "=" + encoded;
-        if (text == View(line)) return false;
+        if (entryEnd == i + 1 && Value(line) == value) return false;
+        // Kept as deep as it stood, so that the lines below keep what they were.
         Eol eol = line.eol;
-        line = MakeLine(std::move(text));
+        line = MakeLine(std::string(LeadingBlanks(i)) + std::string(Name(line)) + "=" + encoded);
         line.eol = eol;
         entries_.clear();
         indexed_ = false;
+        if (entryEnd == i + 1) return true;
+        // The old value's continuation lines go; comments and blank lines among them stay.
+        auto first = lines_.begin() + static_cast<std::ptrdiff_t>(i + 1);
+        auto stop = lines_.begin() + static_cast<std::ptrdiff_t>(entryEnd);
+        lines_.erase(std::remove_if(first, stop, [](const Line& l) { return l.kind == Kind::Continuation; }), stop);
+        Reindex();
         return true;
     }
-    Insert(after, MakeLine(std::string(name) + "=" + encoded));
+    // A new entry stands as deep as the entry above it, or, as the first of its section, as the
+    // line below it: no line below turns into a continuation of it.
+    std::size_t model = last ? *last : after;
+    while (!last && model < lines_.size() && IsBlankOrComment(View(lines_[model]))) ++model;
+    Insert(after, MakeLine(std::string(LeadingBlanks(model)) + std::string(name) + "=" + encoded));
     return true;
+}
+
+std::string_view Document::LeadingBlanks(std::size_t line) const {
+    if (line >= lines_.size()) return {};
+    std::string_view text = View(lines_[line]);
+    return text.substr(0, Indent(text));
 }
 
 bool Document::Remove(std::string_view section, std::string_view entry) {
@@ -266,10 +322,18 @@ bool Document::Remove(std::string_view section, std::string_view entry) {
     std::string_view name = Trim(entry);
     std::size_t end = SectionEnd(*header);
     std::size_t kept = *header + 1;
-    for (std::size_t i = *header + 1; i < end; ++i) {
+    for (std::size_t i = *header + 1; i < end;) {
         const Line& line = lines_[i];
-        if (line.kind == Kind::Entry && SameName(Name(line), name)) continue;
-        lines_[kept++] = lines_[i];
+        if (line.kind == Kind::Entry && SameName(Name(line), name)) {
+            // The entry goes with its continuation lines; comments and blank lines among them stay.
+            std::size_t entryEnd = EntryEnd(i);
+            for (std::size_t j = i + 1; j < entryEnd; ++j) {
+                if (lines_[j].kind != Kind::Continuation) lines_[kept++] = lines_[j];
+            }
+            i = entryEnd;
+            continue;
+        }
+        lines_[kept++] = lines_[i++];
     }
     if (kept == end) return false;
     lines_.erase(lines_.begin() + static_cast<std::ptrdiff_t>(kept),

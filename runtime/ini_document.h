@@ -23,6 +23,9 @@ public:
     std::optional<std::string> Find(std::string_view section, std::string_view entry) const;
 
     // Each returns whether the text changed. Names and value must be writable (the caller checks).
+    // An entry that already holds the value keeps its line as it is. An entry's indented
+    // continuation lines (a multi-line value) go with it: a new entry is put after them, and a
+    // removed or rewritten entry takes them along.
     bool Set(std::string_view section, std::string_view entry, std::string_view value);
     bool Remove(std::string_view section, std::string_view entry);
 
@@ -33,7 +36,8 @@ public:
     void IndexEntries();
 
 private:
-    enum class Kind : uint8_t { Other, Section, BrokenSection, Entry };
+    // Continuation: a line indented deeper than the entry above it, which it continues.
+    enum class Kind : uint8_t { Other, Section, BrokenSection, Entry, Continuation };
     enum Eol : uint8_t { EolNone, EolLf, EolCrLf };
     struct Line {
         std::size_t begin = 0;      // offset in text_, or in owned_[owned]
@@ -47,6 +51,7 @@ private:
 
     std::string_view View(const Line& line) const;
     std::string_view Name(const Line& line) const;
+    std::string_view Value(const Line& line) const;  // quotes around it removed
     static Line Classify(std::string_view text, std::size_t begin, std::size_t length, Eol eol);
     Line MakeLine(std::string text);  // a new line, its text owned by the document
     void Insert(std::size_t position, Line line);
@@ -54,6 +59,9 @@ private:
     // The header line of the section's first appearance, and the line after its last line.
     std::optional<std::size_t> SectionHeader(std::string_view section) const;
     std::size_t SectionEnd(std::size_t header) const;
+    // The line after the entry's last continuation line.
+    std::size_t EntryEnd(std::size_t entry) const;
+    std::string_view LeadingBlanks(std::size_t line) const;  // "" past the last line
 
     std::string text_;
     std::vector<std::string> owned_;

@@ -10,6 +10,7 @@
 #include <atomic>
 #include <cctype>
 #include <cerrno>
+#include <climits>
 #include <cstdlib>
 #include <ctime>
 #include <memory>
@@ -112,9 +113,17 @@ struct Fd {
 
 enum class ReadResult { Absent, Read, Failed };
 
+// What a rewrite keeps of the file it replaces; a new file is the user's own, for the user alone.
+struct Ownership {
+    mode_t mode = 0600;
+    uid_t owner = static_cast<uid_t>(-1);  // -1: the writer's own
+    gid_t group = static_cast<gid_t>(-1);
+};
+
 // The whole file. Only a regular file is read: a directory, a pipe or a device in its place
 // fails (without blocking), so that it is never overwritten either.
-ReadResult ReadFile(const std::string& path, std::string& text, Identity& id, mode_t& mode) {
+
+ReadResult ReadFile(const std::string& path, std::string& text, Identity& id, Ownership& ownership) {
     Fd file(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
     if (file.fd < 0) return (errno == ENOENT || errno == ENOTDIR) ? ReadResult::Absent : ReadResult::Failed;
     struct stat st;
@@ -134,7 +143,7 @@ ReadResult ReadFile(const std::string& path, std::string& text, Identity& id, mo
     }
     text.resize(filled);
     id = Identity::Of(st);
-    mode = st.st_mode & 07777;
+    ownership = {static_cast<mode_t>(st.st_mode & 07777), st.st_uid, st.st_gid};
     return ReadResult::Read;
 }
 
@@ -204,15 +213,36 @@ void RemoveLeftoverTemporaries(const std::string& path) {
     ::closedir(d);
 }
 
+// The file a write of `path` lands in: a symbolic link, or a chain of them, is followed to the
+// file it names (which need not exist yet), so that the link stays a link. A loop is left as it
+// is: reading it fails, and nothing is written.
+std::string WriteTarget(const std::string& path) {
+    constexpr int MaxLinks = 40;  // as the kernel follows them
+    std::string target = path;
+    for (int links = 0; links < MaxLinks; ++links) {
+        char buffer[PATH_MAX];
+        ssize_t n = ::readlink(target.c_str(), buffer, sizeof buffer);
+        if (n <= 0 || static_cast<std::size_t>(n) == sizeof buffer) break;  // not a link
+        std::string link(buffer, static_cast<std::size_t>(n));
+        target = link.front() == '/' ? link : Directory(target) + "/" + link;
+    }
+    return target;
+}
+
 // Replaces the file by a new one with `text`: either the old or the new file is there at any
-// moment. Gives the new file's identity.
-bool ReplaceFile(const std::string& path, const std::string& text, mode_t mode, Identity& id) {
+// moment. The new file gets the old one's owner and group where the process may give them
+// (root may; others keep their own), and its mode. Gives the new file's identity.
+bool ReplaceFile(const std::string& path, const std::string& text, const Ownership& ownership, Identity& id) {
     std::string temporary = path + TemporarySuffix + "XXXXXX";
     Fd file(::mkostemp(temporary.data(), O_CLOEXEC));
     if (file.fd < 0) return false;
     bool sync = syncWrites.load(std::memory_order_relaxed);
     struct stat st;
-    bool ok = ::fchmod(file.fd, mode) == 0 && WriteAll(file.fd, text) &&
+    // The owner first: a change of owner clears the set-id bits that the mode then gives back.
+    if (::fchown(file.fd, ownership.owner, ownership.group) != 0) {
+        (void)::fchown(file.fd, static_cast<uid_t>(-1), ownership.group);
+    }
+    bool ok = ::fchmod(file.fd, ownership.mode) == 0 && WriteAll(file.fd, text) &&
               (!sync || ::fsync(file.fd) == 0) && ::rename(temporary.c_str(), path.c_str()) == 0;
     if (!ok) {
         ::unlink(temporary.c_str());
@@ -261,8 +291,8 @@ std::string GETINI(const std::string& section, const std::string& entry,
     if (!doc) {
         std::string text;
         Identity id;
-        mode_t mode;
-        if (ReadFile(path, text, id, mode) != ReadResult::Read) return defaultText;
+        Ownership ownership;
+        if (ReadFile(path, text, id, ownership) != ReadResult::Read) return defaultText;
         doc = Parsed().Confirm(path, id, text);
         if (!doc) {
             auto parsed = std::make_shared<ini::Document>(ini::Document::Parse(text));
@@ -279,7 +309,7 @@ void PUTINI(const std::string& section, const std::string& entry,
             const std::optional<std::string>& value, const std::string& fileName) {
     if (!IniNameIsValid(section, true) || !IniNameIsValid(entry, false)) return;
     if (value && !ValueIsValid(*value)) return;
-    std::string path = Resolve(fileName);
+    std::string path = WriteTarget(Resolve(fileName));
     MakeDirectories(Directory(path));
 
     // The lock is held from reading the file to replacing it, so that no writer works on a
@@ -292,8 +322,8 @@ void PUTINI(const std::string& section, const std::string& entry,
 
     std::string text;
     Identity id;
-    mode_t mode = 0600;
-    ReadResult read = ReadFile(path, text, id, mode);
+    Ownership ownership;
+    ReadResult read = ReadFile(path, text, id, ownership);
     if (read == ReadResult::Failed) return;
     if (read == ReadResult::Read && ::access(path.c_str(), W_OK) != 0) return;
     auto doc = std::make_shared<ini::Document>(ini::Document::Parse(std::move(text)));
@@ -301,7 +331,7 @@ void PUTINI(const std::string& section, const std::string& entry,
     if (!changed) return;
     std::string written = doc->Serialize();
     RemoveLeftoverTemporaries(path);
-    if (!ReplaceFile(path, written, mode, id)) return;
+    if (!ReplaceFile(path, written, ownership, id)) return;
     doc->IndexEntries();
     Parsed().Store(path, id, std::move(written), std::move(doc));
 }

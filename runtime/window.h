@@ -86,6 +86,8 @@ struct WindowDef {
     std::string caption;
     int x = Default, y = Default, w = Default, h = Default;
     bool resizable = false;
+    std::string font;            // typeface of the window; "" for the screen's own
+    int fontSize = 0;            // in points; 0 for the screen's own
     std::vector<ControlDef> controls;
 };
 

@@ -1,9 +1,12 @@
-// A text of at most N characters: longer values are cut at the capacity without notice.
+// A text of at most N bytes: longer values are cut at the capacity without notice (before a
+// UTF-8 character that would cross it).
 #pragma once
 
 #include <cstddef>
 #include <string>
 #include <string_view>
+
+#include "runtime/text_cut.h"
 
 namespace fw {
 
@@ -15,7 +18,7 @@ public:
     BoundedText() = default;
     BoundedText(std::string_view text) { *this = text; }
     BoundedText& operator=(std::string_view text) {
-        text_.assign(text.substr(0, N));
+        text_.assign(text.substr(0, rt::CharacterBoundary(text, N)));
         return *this;
     }
 

@@ -3,6 +3,7 @@
 #include "app/locks.h"
 #include "framework/errors/error_log.h"
 #include "runtime/errorstate.h"
+#include "runtime/text_cut.h"
 
 namespace fw {
 
@@ -46,7 +47,7 @@ uint8_t ErrorLogFile::AppendLine(std::string_view line) {
     app::LockScope lock(CRITSECT);
     if (USAGE <= 0) return 5;
     rt::FileDef& file = ErrorLogDefinition();
-    file.record.assign(line.substr(0, file.recordSize));
+    file.record.assign(line.substr(0, rt::CharacterBoundary(line, file.recordSize)));
     rt::FILE_ADDf(file);
     return rt::ERRORCODE() == 0 ? 0 : 5;
 }

@@ -21,7 +21,8 @@ void ErrorManager::ClearHistory() {
 // The dialog shows the history list, not the text: its newest record is the message itself.
 int32_t ErrorManager::ShowWithHistory(std::string_view caption, std::string_view /*text*/, int32_t icon,
                                       int32_t buttons, int32_t defaultButton) {
-    rt::Window* window = MessageDialogWindow();
+    // A window of this dialog's own: another thread's dialog may be open meanwhile.
+    rt::Window* window = TakeMessageDialogWindow();
     if (!window) return defaultButton;  // the error module never prepared its window
     MessageDialog dialog;
     dialog.PrepareDialog(window, this, caption, icon, buttons, defaultButton, 0);
@@ -39,6 +40,7 @@ int32_t ErrorManager::ShowWithHistory(std::string_view caption, std::string_view
     handler.Setup(window, this, &copy);
     dialog.HISTORYHANDLER = &handler;
     dialog.Execute();
+    ReturnMessageDialogWindow(window);
     return dialog.MSGRVAL;
 }
 

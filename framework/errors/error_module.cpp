@@ -1,5 +1,7 @@
 #include "framework/errors/error_module.h"
 
+#include <atomic>
+
 #include "framework/errors/error_log.h"
 #include "framework/errors/message_dialog_window.h"
 #include "runtime/files.h"
@@ -8,6 +10,7 @@ namespace fw {
 namespace {
 
 rt::Window* preparedDialog = nullptr;
+std::atomic<bool> preparedInUse{false};  // a dialog shows the prepared window
 
 }  // namespace
 
@@ -24,5 +27,19 @@ void ErrorModuleProcessEnd() {
 }
 
 rt::Window* MessageDialogWindow() { return preparedDialog; }
+
+rt::Window* TakeMessageDialogWindow() {
+    if (!preparedDialog) return nullptr;
+    if (!preparedInUse.exchange(true)) return preparedDialog;
+    return rt::pwopen(ErrorModuleDefinitions, MessageDialogLabel, {});
+}
+
+void ReturnMessageDialogWindow(rt::Window* window) {
+    if (window == preparedDialog) {
+        preparedInUse.store(false);
+    } else {
+        rt::freewindow(window);
+    }
+}
 
 }  // namespace fw

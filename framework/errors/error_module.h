@@ -15,4 +15,11 @@ void ErrorModuleProcessEnd();
 // The prepared message dialog window; null before the process start step or after the end step.
 rt::Window* MessageDialogWindow();
 
+// A window for one message dialog: the prepared one while no other dialog shows it, else one of
+// its own from the same definition (a dialog on another thread, or over another dialog, is open).
+// Null before the process start step.
+rt::Window* TakeMessageDialogWindow();
+// Gives back a window of TakeMessageDialogWindow once its dialog has closed.
+void ReturnMessageDialogWindow(rt::Window* window);
+
 }  // namespace fw

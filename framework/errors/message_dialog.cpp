@@ -27,10 +27,11 @@ void MessageDialog::PrepareDialog(rt::Window* window, ErrorManager* errors, std:
 uint8_t MessageDialog::Setup() {
     if (uint8_t result = WindowController::Setup()) return result;
     if (HISTORYHANDLER) AddComponent(*HISTORYHANDLER);
+    // The window is prepared once and reused: each dialog starts with no focus, from its
+    // definition's caption and a row of hidden, unmarked buttons.
+    if (WIN) WIN->focus = 0;
     rt::OPENwindow(WIN);
     OPENED = 1;
-    // The window is prepared once and reused: each dialog starts from its definition's caption
-    // and a row of hidden, unmarked buttons.
     rt::SetPropS(WIN, rt::PropText, CAPTION.empty() ? WIN->def->caption : CAPTION);
     for (int k = 1; k <= DialogButtons; ++k) rt::SetPropS(WIN, rt::PropDefault, "0", DialogButtonBase + k);
     rt::HIDE(DialogButtonBase + 1, DialogButtonBase + DialogButtons);

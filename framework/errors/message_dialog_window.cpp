@@ -12,6 +12,8 @@ rt::ControlDef Button(int fromRight, const char* name, const char* text, int x) 
 
 rt::WindowDef Build() {
     rt::WindowDef window{ErrorModuleDefinitions, MessageDialogLabel, "Error", rt::Default, rt::Default, 320, 96};
+    window.font = "MS Sans Serif";
+    window.fontSize = 8;
     window.controls = {
         {DialogImage, "?IMAGE", rt::ControlKind::Image, "", 2, 4, 26, 28},
         {DialogList, "?LIST", rt::ControlKind::List, "", 32, 4, 286, 71},

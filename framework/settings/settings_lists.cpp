@@ -4,6 +4,7 @@
 
 #include "app/locks.h"
 #include "framework/settings/settings_store.h"
+#include "runtime/text_cut.h"
 
 namespace fw {
 
@@ -15,7 +16,7 @@ std::string RecordEntry(const std::string& entry, std::size_t i) {
 
 void Append(std::string& record, const std::string& text) {
     record += text;
-    if (record.size() > MaxRecordText) record.resize(MaxRecordText);
+    record.resize(rt::CharacterBoundary(record, MaxRecordText));
 }
 
 // A default no stored value can equal: values never hold a line break.

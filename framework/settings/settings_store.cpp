@@ -2,17 +2,11 @@
 
 #include "app/locks.h"
 #include "runtime/settings.h"
+#include "runtime/text_cut.h"
 
 namespace fw {
 
-namespace {
-
-std::string Cut(std::string text, std::size_t limit) {
-    if (text.size() > limit) text.resize(limit);
-    return text;
-}
-
-}  // namespace
+using rt::CutText;
 
 SettingsStore::SettingsStore() : CRITSECT(rt::NewCriticalSection()) {}
 
@@ -30,7 +24,7 @@ void SettingsStore::OnShutdown() {}
 void SettingsStore::Setup(const std::string& fileName, int32_t storageKind, int32_t registryRoot) {
     NVTYPE = storageKind;
     EXTRADATA = registryRoot;
-    FILENAME = Cut(fileName, MaxFileName);
+    FILENAME = CutText(fileName, MaxFileName);
     SECTORS = rt::NEWqueue<SectorEntry>();
     OnSetup();
     ReadList(SectorsSection, SectorsEntry, *SECTORS, SECTORS->buffer.FAMILY, SECTORS->buffer.ITEM,
@@ -58,11 +52,11 @@ std::string SettingsStore::GetEntry(const std::string& section, const std::strin
     app::LockScope scope(CRITSECT);
     switch (NVTYPE) {
         case NvTypeIni:
-            return Cut(rt::GETINI(section, entry, defaultText, fileName), MaxEntryText);
+            return CutText(rt::GETINI(section, entry, defaultText, fileName), MaxEntryText);
         case NvTypeRegistry: {
             // An empty stored value reads as absent, as the default.
-            std::string value = Cut(rt::GETREG(RegistryRoot(), KeyPath(section), entry), MaxEntryText);
-            return value.empty() ? Cut(defaultText, MaxEntryText) : value;
+            std::string value = CutText(rt::GETREG(RegistryRoot(), KeyPath(section), entry), MaxEntryText);
+            return value.empty() ? CutText(defaultText, MaxEntryText) : value;
         }
         default:
             return "";
@@ -119,7 +113,7 @@ void SettingsStore::ReadInto(const std::string& section, const std::string& entr
 
 std::string SettingsStore::ReadOrUnknown(const std::string& section, const std::string& entry) {
     app::LockScope scope(CRITSECT);
-    return Cut(GetEntry(section, entry, UnknownText, FILENAME), MaxFieldText);
+    return CutText(GetEntry(section, entry, UnknownText, FILENAME), MaxFieldText);
 }
 
 std::string SettingsStore::ReadField(const std::string& section, const std::string& entry, uint8_t n) {

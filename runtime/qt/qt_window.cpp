@@ -57,10 +57,20 @@ QString LabelOf(const Window& window, const Control& c) {
     return name.startsWith('?') ? name.mid(1) : name;
 }
 
+// The definition's font, which fontconfig substitutes when the typeface is not installed; the
+// screen's own font where the definition names none.
+QFont DefinitionFont(const WindowDef& def) {
+    QFont font = QApplication::font();
+    if (!def.font.empty()) font.setFamily(QString::fromStdString(def.font));
+    if (def.fontSize > 0) font.setPointSize(def.fontSize);
+    return font;
+}
+
 }  // namespace
 
 QtWindow::QtWindow(Window& window, QWidget* below)
-    : QWidget(nullptr, below ? Qt::Dialog : Qt::Window), window_(&window), units_(QApplication::font()) {
+    : QWidget(nullptr, below ? Qt::Dialog : Qt::Window), window_(&window), units_(DefinitionFont(*window.def)) {
+    setFont(DefinitionFont(*window.def));
     setObjectName(QString::fromStdString(window.def->label));
     setAccessibleName(Shown(window.caption));
     placed_ = window.def->x != Default || window.def->y != Default;

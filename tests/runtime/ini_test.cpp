@@ -1,6 +1,7 @@
 // INI access: reading malformed files, writes that keep every other line, unsafe names, places
 // that cannot be written, edits by other programs, and configparser on both sides.
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <optional>
 
@@ -61,6 +62,9 @@ TEST_F(IniTest, ReadsMalformedFilesAsWellAsItCan) {
         {"before any section", "k=v\n[s]\n", "s", "k", Absent},
         {"empty file", "", "s", "k", Absent},
         {"no line end at the end", "[s]\nk=v", "s", "k", "v"},
+        {"multi-line value: its first line", "[s]\nk = one\n  two\n", "s", "k", "one"},
+        {"indented line after an entry continues it", "[s]\nk = one\n  j = 2\n", "s", "j", Absent},
+        {"indented entries of equal depth", "[s]\n  k = 1\n  j = 2\n", "s", "j", "2"},
     };
     for (const ReadCase& c : cases) {
         WriteText(Path("read.ini"), c.text);
@@ -100,6 +104,24 @@ TEST_F(IniTest, WritesChangeOnlyTheirOwnLines) {
         {"values reading would change are quoted", "",
          {{"s", "a", " x "}, {"s", "b", "\"q\""}, {"s", "c", ""}},
          "[s]\na=\" x \"\nb=\"\"q\"\"\nc=\n"},
+        // A multi-line value (configparser's indented continuation lines) is one entry.
+        {"a new entry goes after the continuation lines", "[s]\na = 1\nk = one\n\ttwo\n\n  three\n\n[t]\n",
+         {{"s", "new", "2"}}, "[s]\na = 1\nk = one\n\ttwo\n\n  three\nnew=2\n\n[t]\n"},
+        {"removal takes the continuation lines along", "[s]\nk = one\n  two\n  three\nj = 3\n",
+         {{"s", "k", std::nullopt}}, "[s]\nj = 3\n"},
+        {"a new value replaces the continuation lines", "[s]\nk = one\n  two\nj = 3\n",
+         {{"s", "k", "x"}}, "[s]\nk=x\nj = 3\n"},
+        // Written entries stand as deep as their neighbours, so no indented line below them
+        // turns into a continuation of theirs.
+        {"a new first entry as deep as the line below", "[s]\n;c\n\t[t]\nk=1\n", {{"s", "new", "v"}},
+         "[s]\n\tnew=v\n;c\n\t[t]\nk=1\n"},
+        {"a new entry as deep as the last", "[s]\n  a = 1\n [t]\n", {{"s", "new", "v"}},
+         "[s]\n  a = 1\n  new=v\n [t]\n"},
+        {"a rewritten entry as deep as it stood", "[s]\n  k = 1\n [t]\nj=2\n", {{"s", "k", "2"}},
+         "[s]\n  k=2\n [t]\nj=2\n"},
+        // An entry that already holds the value keeps its line as another program wrote it.
+        {"the value already there: the line kept", "[s]\nk = \"North\",A,\"B\"\nj=x \n",
+         {{"s", "k", "North\",A,\"B"}, {"s", "j", "x"}}, "[s]\nk = \"North\",A,\"B\"\nj=x \n"},
     };
     for (const WriteCase& c : cases) {
         WriteText(Path("write.ini"), c.before);
@@ -220,6 +242,67 @@ TEST_F(IniTest, WhatConfigparserWritesReadsHere) {
     EXPECT_EQ(rt::GETINI("Main", "Gone", Absent, file), Absent);
     EXPECT_EQ(rt::GETINI("New", "Width", Absent, file), "300");
     EXPECT_EQ(rt::GETINI("New", "Blank", Absent, file), "");
+}
+
+TEST_F(IniTest, MultiLineValuesSurviveWritesForConfigparserAndCrudini) {
+    const std::string file = Path("multi.ini");
+    RunPython("import configparser,sys\n"
+              "c=configparser.ConfigParser(interpolation=None)\n"
+              "c[\"s\"]={\"Before\":\"1\",\"Multi\":\"one\\ntwo\\nthree\",\"Gone\":\"a\\nb\"}\n"
+              "c[\"t\"]={\"Last\":\"x\\ny\"}\n"
+              "c.write(open(sys.argv[1],\"w\"))\n",
+              file);
+    ASSERT_NE(ReadText(file).find("\ttwo"), std::string::npos);  // configparser's own continuation form
+    rt::PUTINI("s", "Gone", std::nullopt, file);
+    rt::PUTINI("s", "Added", "2", file);
+    rt::PUTINI("t", "Added", "3", file);
+    EXPECT_EQ(rt::GETINI("s", "Multi", Absent, file), "one");
+    EXPECT_EQ(RunPython(DumpScript, file), "s|added=2\ns|before=1\ns|multi=one\ntwo\nthree\nt|added=3\nt|last=x\ny\n");
+    EXPECT_EQ(brwtest::RunCommand("crudini --get " + file + " s Multi"), "one\ntwo\nthree\n");
+    EXPECT_EQ(brwtest::RunCommand("crudini --get " + file + " t"), "last\nAdded\n");
+}
+
+// A symbolic link (relative, or a chain of them) is written through: the links stay, the file
+// they name gets the new text, and no temporary is left beside the link or the file.
+TEST_F(IniTest, ASymlinkedFileIsWrittenThroughTheLink) {
+    std::filesystem::create_directories(Path("dotfiles/brw"));
+    WriteText(Path("dotfiles/brw/settings.ini"), "; mine\n[s]\nk=1\n");
+    std::filesystem::create_directory_symlink("dotfiles/brw", Path("linkdir"));
+    std::filesystem::create_symlink("linkdir/settings.ini", Path("link.ini"));  // relative, through a linked folder
+    std::filesystem::create_symlink(Path("link.ini"), Path("chain.ini"));       // absolute, to a link
+    rt::PUTINI("s", "k", "2", Path("chain.ini"));
+    rt::PUTINI("s", "j", "3", Path("link.ini"));
+    EXPECT_TRUE(std::filesystem::is_symlink(Path("chain.ini")));
+    EXPECT_TRUE(std::filesystem::is_symlink(Path("link.ini")));
+    EXPECT_EQ(ReadText(Path("dotfiles/brw/settings.ini")), "; mine\n[s]\nk=2\nj=3\n");
+    EXPECT_EQ(rt::GETINI("s", "k", Absent, Path("chain.ini")), "2");
+    for (const std::string& dir : {dir_, Path("dotfiles/brw")}) {
+        for (const auto& e : std::filesystem::directory_iterator(dir)) {
+            EXPECT_EQ(e.path().filename().string().find(".tmp."), std::string::npos) << e.path();
+        }
+    }
+    // A link to a file not there yet: the file is created where the link points.
+    std::filesystem::create_symlink("dotfiles/brw/new.ini", Path("dangling.ini"));
+    rt::PUTINI("s", "k", "v", Path("dangling.ini"));
+    EXPECT_TRUE(std::filesystem::is_symlink(Path("dangling.ini")));
+    EXPECT_EQ(ReadText(Path("dotfiles/brw/new.ini")), "[s]\nk=v\n");
+}
+
+TEST_F(IniTest, AFileOfAnotherUserKeepsItsOwnerGroupAndMode) {
+    if (::geteuid() != 0) GTEST_SKIP() << "only root may write a file another user owns and give it back";
+    const std::string file = Path("theirs.ini");
+    WriteText(file, "[s]\nk=1\n");
+    const uid_t nobody = 65534;
+    const gid_t nogroup = 65534;
+    ASSERT_EQ(::chown(file.c_str(), nobody, nogroup), 0);
+    ASSERT_EQ(::chmod(file.c_str(), 0640), 0);
+    rt::PUTINI("s", "k", "2", file);
+    struct stat st {};
+    ASSERT_EQ(::stat(file.c_str(), &st), 0);
+    EXPECT_EQ(st.st_uid, nobody);
+    EXPECT_EQ(st.st_gid, nogroup);
+    EXPECT_EQ(st.st_mode & 07777, 0640u);
+    EXPECT_EQ(ReadText(file), "[s]\nk=2\n");
 }
 
 TEST_F(IniTest, RegistryKeysAreSectionsOfTheRegistryFile) {

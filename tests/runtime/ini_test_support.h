@@ -25,9 +25,8 @@ inline void WriteText(const std::string& path, const std::string& text) {
     out << text;
 }
 
-// Runs a Python script with arguments; gives what it printed.
-inline std::string RunPython(const std::string& script, const std::string& args) {
-    std::string command = "python3 -c '" + script + "' " + args;
+// Runs a shell command; gives what it printed.
+inline std::string RunCommand(const std::string& command) {
     std::string output;
     if (FILE* p = ::popen(command.c_str(), "r")) {
         char buffer[4096];
@@ -36,6 +35,11 @@ inline std::string RunPython(const std::string& script, const std::string& args)
         ::pclose(p);
     }
     return output;
+}
+
+// Runs a Python script with arguments; gives what it printed.
+inline std::string RunPython(const std::string& script, const std::string& args) {
+    return RunCommand("python3 -c '" + script + "' " + args);
 }
 
 // Every test gets its own empty configuration home; the user's own is never touched.

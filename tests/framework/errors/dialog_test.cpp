@@ -77,6 +77,7 @@ TEST_F(MessageDialogTest, ThePresetIsMarkedFocusedAndAPressReportsItsCode) {
     // A preset outside the set marks nothing; closing the window yields the preset.
     EXPECT_EQ(Run("", 0, set, rt::ButtonOk, HeadlessScreen::CloseBox()), rt::ButtonOk);
     EXPECT_EQ(seen.marked, 0);
+    EXPECT_EQ(seen.focus, 0);  // the window is reused: the last dialog's focus is gone too
     EXPECT_EQ(seen.caption, "Error");
 }
 

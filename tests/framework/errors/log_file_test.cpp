@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 
+#include <csignal>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 
@@ -82,6 +85,38 @@ TEST_F(ErrorLogFileTest, AFailedOpenDoesNotDisableTheLogForLater) {
     EXPECT_EQ(log.AppendLine("kept"), 0);
     EXPECT_EQ(log.CloseLog(false), 0);
     EXPECT_EQ(TempDir::Lines(Log), std::vector<std::string>{"kept"});
+}
+
+// Each record is one whole line: a write the file-size limit cuts short is taken back, and the
+// next line starts on a line of its own. Runs in a child process, which alone gets the limit.
+TEST_F(ErrorLogFileTest, AWriteCutShortLeavesNoTornLine) {
+    {
+        std::ofstream(Log) << "first\n";
+    }
+    EXPECT_EXIT(
+        {
+            std::signal(SIGXFSZ, SIG_IGN);
+            rlimit limit{};
+            ::getrlimit(RLIMIT_FSIZE, &limit);
+            const rlim_t unlimited = limit.rlim_cur;
+            limit.rlim_cur = 6 + 10;  // room for ten bytes more than the file holds
+            ::setrlimit(RLIMIT_FSIZE, &limit);
+            fw::ErrorLogFile log;
+            log.OpenLog(false);
+            const int cut = log.AppendLine(std::string(40, 'x'));
+            const int code = rt::ERRORCODE();
+            const auto size = std::filesystem::file_size(Log);
+            limit.rlim_cur = unlimited;
+            ::setrlimit(RLIMIT_FSIZE, &limit);
+            const int next = log.AppendLine("next");
+            log.CloseLog(false);
+            std::string lines;
+            for (const std::string& line : TempDir::Lines(Log)) lines += line + "|";
+            std::fprintf(stderr, "cut=%d code=%d size=%d next=%d lines=%s\n", cut, code, static_cast<int>(size),
+                         next, lines.c_str());
+            std::exit(0);
+        },
+        ::testing::ExitedWithCode(0), "cut=5 code=90 size=6 next=0 lines=first\\|next\\|\n");
 }
 
 TEST_F(ErrorLogFileTest, AnUnwritableDirectoryFailsTheOpen) {

@@ -1,11 +1,18 @@
+#include <chrono>
+#include <map>
+#include <condition_variable>
 #include <cstdio>
+#include <mutex>
 #include <regex>
 #include <string>
+#include <thread>
 
 #include "error_fixture.h"
 #include "framework/errors/error_module.h"
 #include "framework/errors/message_dialog_window.h"
 #include "runtime/clock.h"
+#include "runtime/threads.h"
+#include "runtime/window.h"
 #include "runtime/messagebox.h"
 #include "temp_dir.h"
 
@@ -71,6 +78,19 @@ TEST_F(ReportTest, EachLoggedMessageIsOneLineOfDateAtTimeArrowText) {
     EXPECT_TRUE(lines[1].ends_with(" --> Are you sure you want to cancel?"));
     EXPECT_TRUE(screen.Boxes().empty());
     EXPECT_EQ(manager.STDERRORLOG->USAGE, 0);  // closed again after every line
+}
+
+TEST_F(ReportTest, ALineBreakInAFilledInValueStaysInsideItsOneLine) {
+    manager.SetLogErrors(true);
+    manager.SetSilent(true);
+    // A file name may hold line breaks; the second line must not pass for a message of its own.
+    context.V.FILENAME = "bad\nname.dat\r\n01/01/2030@00:00:00 --> forged";
+    manager.Raise(6);  // "File %File could not be closed.  Error: %ErrorText."
+    const auto lines = TempDir::Lines("QOXError.Log");
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_NE(lines[0].find(" --> File bad name.dat  01/01/2030@00:00:00 --> forged could not be closed."),
+              std::string::npos)
+        << lines[0];
 }
 
 TEST_F(ReportTest, ALogThatCannotBeOpenedNeverStopsTheReport) {
@@ -168,6 +188,53 @@ TEST_F(ReportTest, ShowHistoryOffersOkAndHelpAndKeepsTheHistory) {
     screen.Then(Describe(shown)).Then(HeadlessScreen::CloseBox());
     manager.ShowHistory();
     EXPECT_EQ(shown, "Errors History;O&k,&Help,;");
+}
+
+// Two threads each show a history dialog while the other's is open: each gets a window of its
+// own, sees its own caption, receives the button it pressed, and is left with no window open.
+TEST_F(ReportTest, TwoThreadsShowTheirOwnHistoryDialogsAtOnce) {
+    struct Seen {
+        std::string caption;
+        bool bothOpen = false;
+        int32_t result = 0;
+        bool windowLeft = true;
+    };
+    std::mutex mutex;
+    std::condition_variable changed;
+    int waiting = 0;
+    std::map<int, Seen> seen;  // by THREAD()
+    // Each dialog, once open, waits (a while at most) until the other one is open too.
+    auto meet = [&](rt::HeadlessScreen&, rt::Window& w) {
+        std::unique_lock<std::mutex> lock(mutex);
+        Seen& mine = seen[rt::THREAD()];
+        mine.caption = w.caption;
+        ++waiting;
+        changed.notify_all();
+        mine.bothOpen = changed.wait_for(lock, std::chrono::seconds(5), [&] { return waiting >= 2; });
+    };
+    auto answer = [](rt::HeadlessScreen& screen, rt::Window& w) {
+        HeadlessScreen::Press(w.caption == "First" ? 101 : 100)(screen, w);  // "&Yes" / "&No"
+    };
+    screen.Then(meet).Then(meet).Then(answer).Then(answer);
+    auto show = [&](const char* caption) {
+        const int32_t result = manager.ShowWithHistory(caption, "", 0, rt::ButtonYes + rt::ButtonNo, rt::ButtonYes);
+        std::lock_guard<std::mutex> lock(mutex);
+        Seen& mine = seen[rt::THREAD()];
+        mine.result = result;
+        mine.windowLeft = rt::TargetWindow() != nullptr;
+    };
+    std::thread first(show, "First"), second(show, "Second");
+    first.join();
+    second.join();
+    ASSERT_EQ(seen.size(), 2u);
+    std::map<std::string, int32_t> results;
+    for (const auto& [thread, s] : seen) {
+        EXPECT_TRUE(s.bothOpen) << s.caption;
+        EXPECT_FALSE(s.windowLeft) << s.caption;
+        results[s.caption] = s.result;
+    }
+    EXPECT_EQ(results, (std::map<std::string, int32_t>{{"First", rt::ButtonYes}, {"Second", rt::ButtonNo}}));
+    EXPECT_FALSE(fw::MessageDialogWindow()->open);
 }
 
 }  // namespace

@@ -29,6 +29,15 @@ protected:
     SettingsStore store;
 };
 
+// The store on the program's own INI file, for what other programs see in that file.
+class StoreFileTest : public brwtest::TempConfigTest {
+protected:
+    void SetUp() override {
+        TempConfigTest::SetUp();
+        std::filesystem::create_directories(ConfigDir());
+    }
+};
+
 std::string KindName(const ::testing::TestParamInfo<int32_t>& info) {
     switch (info.param) {
         case NvTypeIni: return "Ini";
@@ -220,6 +229,52 @@ TEST_P(StoreTest, TheSectorsListIsLoadedAtSetupAndSavedAtTeardown) {
     store.WriteValue(SectorsSection, SectorsEntry, "9");
     next.Teardown();
     EXPECT_EQ(store.ReadValue(SectorsSection, SectorsEntry), Stores() ? "9" : "");
+}
+
+TEST_F(StoreFileTest, TheSectorsListPassesThroughARunUnchanged) {
+    // Quotes around the whole text and a trailing blank, as another program may have left them.
+    const std::string before = "[__Dont_Touch_Me__]\nSectors=3\nSectors_1=\"North\",A,\"B\"\n"
+                               "Sectors_2=F2,I2,T2 \nSectors_3=\"a,b,c \"\n";
+    WriteText(rt::DefaultIniFile(), before);
+    SettingsStore s;
+    s.Setup("", NvTypeIni, 0);
+    ASSERT_EQ(s.SECTORS->Records(), 3u);
+    s.Teardown();
+    EXPECT_EQ(ReadText(rt::DefaultIniFile()), before);
+}
+
+// Every cut of a UTF-8 text ends on a character boundary: the file stays readable for
+// configparser and crudini, and what the store returns is whole characters.
+TEST_F(StoreFileTest, LengthLimitsCutAtACharacterBoundary) {
+    SettingsStore s;
+    s.Setup("", NvTypeIni, 0);
+    std::string twoByte;
+    for (int i = 0; i < 2600; ++i) twoByte += "\xC3\xBC";  // "ü"; 1023, 999 and 4999 fall inside one
+    struct Row {
+        std::string A;
+    };
+    rt::Queue<Row> rows;
+    rows.buffer.A = twoByte;
+    rows.Add();
+    s.WriteList("Long", "L", rows, rows.buffer.A);
+    s.WriteValue("Long", "V", twoByte);
+    const std::string file = rt::DefaultIniFile();
+    // Compared as a whole, reported by length: the texts are thousands of bytes long.
+    auto expectCut = [&](const std::string& text, std::size_t length, const char* what) {
+        EXPECT_EQ(text.size(), length) << what;
+        EXPECT_TRUE(text == twoByte.substr(0, length)) << what;
+    };
+    expectCut(rt::GETINI("Long", "L_1", "", ""), 4998, "record");
+    expectCut(s.ReadValue("Long", "V"), 1022, "entry");
+    expectCut(s.ReadOrUnknown("Long", "V"), 998, "unknown");
+    expectCut(s.ReadField("Long", "V", 1), 998, "field");
+    EXPECT_EQ(brwtest::RunPython("import configparser,sys\n"
+                                 "c=configparser.ConfigParser(interpolation=None)\n"
+                                 "c.read(sys.argv[1],encoding=\"utf-8\")\n"
+                                 "print(len(c[\"Long\"][\"L_1\"]))\n",
+                                 file),
+              "2499\n");
+    EXPECT_EQ(brwtest::RunCommand("crudini --get " + file + " Long L_1 | wc -c"), "4999\n");
 }
 
 TEST_P(StoreTest, AFreshRunLeavesAnEmptySectorsList) {

@@ -1,12 +1,14 @@
 // The message box and the framework's message dialog with the history list, on real windows.
 #include <QAbstractButton>
 #include <QApplication>
+#include <QFontMetricsF>
 #include <QHeaderView>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTableView>
 #include <QTest>
+#include <cmath>
 
 #include "app/globals.h"
 #include "app/thread_variables.h"
@@ -128,6 +130,12 @@ private slots:
                 QVERIFY(no->isDefault());
                 QCOMPARE(Player::Focused(), no);
                 QVERIFY(!qobject_cast<QLabel*>(p.Control(300))->pixmap().isNull());
+                // The definition's font, as fontconfig substitutes it; the units follow its metrics.
+                QCOMPARE(dialog.font().family(), QString("MS Sans Serif"));
+                QCOMPARE(dialog.font().pointSize(), 8);
+                const QString letters = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";
+                const double unit = QFontMetricsF(dialog.font()).horizontalAdvance(letters) / letters.size() / 4.0;
+                QCOMPARE(yes->width(), static_cast<int>(std::lround(36 * unit)));
                 Player::Screenshot(dialog, "message-dialog");
                 if (c.enter) {
                     Player::Key(Qt::Key_Tab, Qt::ShiftModifier);  // to Yes: Enter on it would press it
