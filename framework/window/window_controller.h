@@ -47,45 +47,57 @@ inline constexpr std::size_t PositionCapacity = 1024;  // LASTINSERTEDPOSITION i
 
 class WindowController {
 public:
-    uint8_t AUTOREFRESH = 0;
-    uint8_t AUTOTOOLBAR = 0;
-    rt::Queue<ButtonEntry>* BUTTONS = nullptr;
-    rt::Queue<ComponentEntry>* CL = nullptr;
-    uint8_t CANCELACTION = 0;
-    uint8_t CHANGEACTION = 0;
-    uint8_t DEAD = 0;
-    uint8_t DELETEACTION = 0;
-    uint8_t BATCHPROCESSING = 0;
-    ErrorManager* ERRORS = nullptr;
-    rt::Queue<UpdateFileEntry>* FILES = nullptr;
-    uint8_t FILESOPENED = 0;
-    int32_t FIRSTFIELD = 0;
-    uint8_t FORCEDRESET = 0;
-    rt::Queue<FieldHistoryEntry>* HISTORY = nullptr;
-    int32_t HISTORYKEY = 0;
-    uint8_t INITED = 0;
-    uint8_t INSERTACTION = 0;
-    std::string LASTINSERTEDPOSITION;  // blank: no record inserted while the form stayed open
-    int32_t OKCONTROL = 0;
-    int32_t SAVECONTROL = 0;
-    uint8_t DISABLECANCELBUTTON = 0;
-    uint8_t OPENED = 0;
-    uint8_t ORIGINALREQUEST = 0;
-    uint8_t RECORDSAVED = 0;
-    uint8_t BEFORESAVEREQUEST = 0;
-    RelationAccessor* PRIMARY = nullptr;
-    uint8_t REQUEST = 0;
-    uint8_t RESETONGAINFOCUS = 0;
-    WindowResizer* RESIZE = nullptr;
-    uint8_t RESPONSE = 0;
-    uint16_t SAVED = 0;
-    FormNavigator* FORMVCR = nullptr;
-    ToolbarDispatcher* TOOLBAR = nullptr;
-    Translator* TRANSLATOR = nullptr;
-    int32_t* VCRREQUEST = nullptr;
+    // Life cycle: the window the controller opened, how far set-up and tear-down have come, and
+    // the window's outcome, which Execute returns.
     rt::Window* MYWINDOW = nullptr;
     rt::Window* OWNERWINDOW = nullptr;
+    uint8_t OPENED = 0;
+    uint8_t INITED = 0;          // InitedAfterOpen, Inited561Seen
+    uint8_t DEAD = 0;            // torn down: the loop and Teardown do nothing more
+    uint8_t RESPONSE = 0;
 
+    // Dispatch: how events are handled before any component sees them.
+    uint8_t AUTOREFRESH = 0;
+    uint8_t AUTOTOOLBAR = 0;
+    uint8_t RESETONGAINFOCUS = 0;
+    uint8_t FORCEDRESET = 0;     // the next Refresh is forced
+    int32_t FIRSTFIELD = 0;      // selected once the window is open and after a refused save
+    rt::Queue<ButtonEntry>* BUTTONS = nullptr;
+    uint8_t DISABLECANCELBUTTON = 0;
+    int32_t OKCONTROL = 0;
+    int32_t SAVECONTROL = 0;
+    rt::Queue<FieldHistoryEntry>* HISTORY = nullptr;
+    int32_t HISTORYKEY = 0;      // the key that recalls the focused field's earlier value
+
+    // Record form: the primary record, what the window was opened to do with it and what
+    // follows each action. FILESOPENED and RECORDSAVED belong to the declared form: no operation
+    // here reads or writes them, they stay for a derived form that keeps its own state there.
+    RelationAccessor* PRIMARY = nullptr;
+    uint8_t REQUEST = 0;
+    uint8_t ORIGINALREQUEST = 0;
+    uint8_t BEFORESAVEREQUEST = 0;
+    uint8_t INSERTACTION = 0;
+    uint8_t CHANGEACTION = 0;
+    uint8_t DELETEACTION = 0;
+    uint8_t CANCELACTION = 0;
+    uint8_t BATCHPROCESSING = 0;
+    uint16_t SAVED = 0;          // the snapshot of the primary record
+    rt::Queue<UpdateFileEntry>* FILES = nullptr;
+    std::string LASTINSERTEDPOSITION;  // blank: no record inserted while the form stayed open
+    FormNavigator* FORMVCR = nullptr;
+    int32_t* VCRREQUEST = nullptr;
+    uint8_t FILESOPENED = 0;
+    uint8_t RECORDSAVED = 0;
+
+    // Attachments: what is plugged into the controller. It owns the CL queue, not the components
+    // in it; Teardown tears down the components and the toolbar and detaches the resizer.
+    ErrorManager* ERRORS = nullptr;
+    rt::Queue<ComponentEntry>* CL = nullptr;
+    ToolbarDispatcher* TOOLBAR = nullptr;
+    WindowResizer* RESIZE = nullptr;
+    Translator* TRANSLATOR = nullptr;
+
+    // The table of virtual operations, in its fixed order; a window's class overrides single ones.
     virtual void RunEventLoop();
     virtual uint8_t Setup();                     // 0: usable; otherwise the loop does not run
     virtual uint8_t Teardown();                  // 0 released, ResultConsumed: nothing to release
