@@ -6,9 +6,9 @@
 
 #include "app/Brindleworth001/procedures.h"
 #include "app/globals.h"
-#include "app/locks.h"
 #include "app/thread_variables.h"
 #include "framework/errors/error_module.h"
+#include "framework/util/locks.h"
 #include "runtime/window.h"
 
 namespace app {
@@ -28,7 +28,7 @@ struct FileOpener {
     void* OPENER = nullptr;
 };
 rt::Queue<FileOpener> fileOpenerList;
-ThreadLock fileAccessLock;
+fw::ThreadLock fileAccessLock;
 
 // Edit-in-place module: its colour list and two prepared windows that nothing opens.
 struct EditColour {
