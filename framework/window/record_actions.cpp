@@ -1,5 +1,4 @@
 // The record form actions: what completing and closing a form do with its primary record.
-#include "framework/errors/error_manager.h"
 #include "framework/window/window_controller.h"
 #include "runtime/messagebox.h"
 
