@@ -6,16 +6,9 @@
 #include <string_view>
 
 #include "framework/errors/bounded_text.h"
+#include "framework/window/error_questions.h"  // the message levels
 
 namespace fw {
-
-// Message levels; Raise answers with SeverityNone, SeverityDeclined or SeverityInform.
-inline constexpr uint8_t SeverityNone = 0;
-inline constexpr uint8_t SeverityAsk = 1;
-inline constexpr uint8_t SeverityInternal = 2;
-inline constexpr uint8_t SeverityFatal = 3;
-inline constexpr uint8_t SeverityDeclined = 4;
-inline constexpr uint8_t SeverityInform = 5;
 
 // The id that stands for the default category in AssignCategory and CategoryOf.
 inline constexpr uint16_t DefaultCategoryId = 65535;

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <limits>
 
-#include "app/locks.h"
 #include "framework/settings/settings_store.h"
+#include "framework/util/locks.h"
 
 namespace fw {
 
@@ -59,7 +59,7 @@ void SettingsStore::SaveWindowPlacement(const std::string& procedure, rt::Window
 }
 
 void SettingsStore::WritePlacement(const std::string& section, const WindowPlacement& p) {
-    app::LockScope scope(CRITSECT);
+    LockScope scope(CRITSECT);
     WriteValue(section, "Maximize", YesNo(p.MAXIMIZED));
     WriteValue(section, "Minimize", YesNo(p.MINIMIZED));
     for (const Coordinate& c : Coordinates) {
@@ -72,7 +72,7 @@ void SettingsStore::WritePlacement(const std::string& section, const WindowPlace
 }
 
 void SettingsStore::ReadPlacement(const std::string& section, WindowPlacement& p) {
-    app::LockScope scope(CRITSECT);
+    LockScope scope(CRITSECT);
     std::string t = ReadValue(section, "Maximize");
     if (t == "No") {
         p.MAXIMIZED = 0;

@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 
+#include "framework/window/error_questions.h"
 #include "framework/window/record_interfaces.h"
 #include "framework/window/window_attachments.h"
 #include "framework/window/window_codes.h"
@@ -16,7 +17,6 @@
 
 namespace fw {
 
-class ErrorManager;
 class ToolbarDispatcher;
 
 struct ComponentEntry {
@@ -56,7 +56,7 @@ public:
     uint8_t DEAD = 0;
     uint8_t DELETEACTION = 0;
     uint8_t BATCHPROCESSING = 0;
-    ErrorManager* ERRORS = nullptr;
+    ErrorQuestions* ERRORS = nullptr;
     rt::Queue<UpdateFileEntry>* FILES = nullptr;
     uint8_t FILESOPENED = 0;
     int32_t FIRSTFIELD = 0;
