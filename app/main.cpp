@@ -1,9 +1,15 @@
-// The program: its procedures on real windows. Where no display can be opened, it says so in one
-// line and ends with a non-zero code.
+// The program: its procedures on real windows, on the desktop or in a terminal. Where neither can
+// be shown, it says so in one line and ends with a non-zero code.
 #include "app/main_sequence.h"
+#include "app/screen_choice.h"
 #include "runtime/process.h"
 #include "runtime/qt/run_with_qt_screen.h"
+#include "runtime/terminal/run_with_terminal_screen.h"
 
 int main(int argc, char** argv) {
-    rt::_exit(rt::qt::RunWithQtScreen(argc, argv, [] { return app::Run(); }));
+    auto program = [] { return app::Run(); };
+    if (app::ChooseScreen(argc, argv) == app::ScreenKind::Terminal) {
+        rt::_exit(rt::terminal::RunWithTerminalScreen(argc, argv, program));
+    }
+    rt::_exit(rt::qt::RunWithQtScreen(argc, argv, program));
 }
