@@ -98,11 +98,18 @@ std::vector<std::string> TerminalScreen::FrameText() const {
 }
 
 TerminalScreen::Got TerminalScreen::Read(KeyPress& key, int& x, int& y) {
+    bool idled = false;
     for (;;) {
         if (quit::Requested()) return Got::Quit;
         wint_t ch = 0;
         const int r = get_wch(&ch);
+        if (r == ERR && !idled) {
+            idled = true;  // and a look again: the hook may have typed
+            Idle();
+            continue;
+        }
         if (r == ERR) {
+            idled = false;
             pollfd fds[] = {{inputFd_, POLLIN, 0}, {quit::WakeFd(), POLLIN, 0}};
             if (poll(fds, fds[1].fd >= 0 ? 2 : 1, -1) < 0 && errno != EINTR) return Got::Quit;  // input is gone
             if (fds[0].revents & (POLLHUP | POLLERR | POLLNVAL) && !(fds[0].revents & POLLIN)) return Got::Quit;
@@ -148,7 +155,6 @@ void TerminalScreen::WaitForInput(Window& window) {
     for (auto& w : windows_) w->Show();
     while (window.open && window.queue.empty()) {
         Redraw();
-        BeforeRead();
         KeyPress key;
         int x = 0, y = 0;
         const Got got = Read(key, x, y);
@@ -167,7 +173,6 @@ int TerminalScreen::MessageBox(const std::string& text, const std::string& capti
         DrawWindows();
         if (!TooSmall()) box.Draw(COLS, LINES);
         refresh();
-        BeforeRead();
         KeyPress key;
         int x = 0, y = 0;
         const Got got = Read(key, x, y);

@@ -36,8 +36,8 @@ public:
     void Beep() override;
 
 protected:
-    // Called before each wait for a key; tests type through it.
-    virtual void BeforeRead() {}
+    // Called when no key is waiting, before the screen blocks for one; tests type through it.
+    virtual void Idle() {}
 
 private:
     enum class Got { Key, Press, Release, Resize, Quit };
