@@ -252,6 +252,39 @@ def case_no_colour(s, a):
     ends_well(s)
 
 
+def case_choice(s, a):
+    """Without a terminal: the one-line messages; with a display platform: the Qt screen, loaded."""
+    env = {k: v for k, v in os.environ.items() if k not in ("DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM")}
+    env["XDG_CONFIG_HOME"] = a.env["XDG_CONFIG_HOME"]
+    for args, says in (([], "no display"), (["--screen=terminal"], "no terminal")):
+        r = subprocess.run([a.program] + args, env=env, stdin=subprocess.DEVNULL, capture_output=True, text=True, timeout=20)
+        lines = r.stderr.splitlines()
+        check(r.returncode == 2 and len(lines) == 1 and says in lines[0],
+              "%s: code %d, stderr %r" % (args, r.returncode, r.stderr))
+    env["QT_QPA_PLATFORM"] = "offscreen"
+    p = subprocess.Popen([a.program], env=env, stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
+                         stderr=subprocess.DEVNULL)
+    try:
+        deadline = time.time() + WAIT
+        loaded = False
+        while time.time() < deadline and not loaded and p.poll() is None:
+            with open("/proc/%d/maps" % p.pid) as f:
+                loaded = "libQt6Widgets" in f.read()
+            time.sleep(0.05)
+        check(loaded, "the desktop screen did not load with a display platform set")
+    finally:
+        p.kill()
+        p.wait()
+    # The terminal start loads no Qt (the pane's program, checked while its window is up).
+    s.wait("Caption")
+    with open(os.path.join(s.work, "pid.txt")) as f:
+        pid = int(f.read().strip())
+    with open("/proc/%d/maps" % pid) as f:
+        check("libQt6" not in f.read(), "Qt is loaded in the terminal")
+    s.send("Escape")
+    ends_well(s)
+
+
 CASES = {
     "story": (case_story, "program", {}),
     "refusal": (case_refusal, "program", {}),
@@ -261,6 +294,7 @@ CASES = {
     "sigterm": (case_sigterm, "pid", {}),
     "ascii": (case_ascii, "program", {"LANG": "C", "LC_ALL": "C"}),
     "no_colour": (case_no_colour, "program", {"NO_COLOR": "1"}),
+    "choice": (case_choice, "pid", {}),
 }
 
 
