@@ -23,8 +23,8 @@ class Failure(Exception):
 class Session:
     """One tmux server on its own socket, running one shell command in a 100x30 pane."""
 
-    def __init__(self, case, work, command, env, columns=100, rows=30):
-        self.socket = "brw-%s-%d" % (case, os.getpid())
+    def __init__(self, case, work, command, env, columns=100, rows=30, run=1):
+        self.socket = "brw-%s-%d-%d" % (case, os.getpid(), run)  # a server of its own for each run
         self.case = case
         self.work = work
         self.captures = 0
@@ -191,7 +191,7 @@ def case_placement(s, a):
     check(s.code() == 0, "the first run did not end with 0", s.pane())
     s.close()
     # The same settings file brings the window back where it was moved to.
-    s2 = Session(s.case, s.work, a.command, a.env)
+    s2 = Session(s.case, s.work, a.command, a.env, run=2)
     try:
         p = s2.wait("Caption")
         r = row_of(p, "Caption")

@@ -1,7 +1,5 @@
 // The message box and the framework's message dialog with the history list, in a terminal.
-#include "app/globals.h"
-#include "app/thread_variables.h"
-#include "framework/errors/error_manager.h"
+#include "../history_sequence.h"
 #include "runtime/messagebox.h"
 #include "typed_terminal.h"
 
@@ -11,17 +9,7 @@ using namespace keys;
 
 int answer = 0;
 
-// A main sequence that records two messages silently, then shows the history in the message dialog.
-void ShowTheHistory() {
-    fw::ErrorManager& errors = app::GlobalErrors();
-    errors.Setup(&app::ThreadErrorContext());
-    errors.SetHistoryThreshold(10);
-    errors.SetSilent(true);
-    errors.Report("The file could not be opened", "Files", "", rt::ButtonOk, rt::ButtonOk, 0);
-    errors.Report("The record was changed by another station", "Records", "", rt::ButtonOk, rt::ButtonOk, 0);
-    errors.SetSilent(false);
-    answer = errors.ShowWithHistory("Errors History", "", 0, rt::ButtonOk + rt::ButtonHelp, rt::ButtonOk);
-}
+void ShowTheHistory() { answer = ShowTwoMessagesInTheHistory(rt::ButtonOk + rt::ButtonHelp, rt::ButtonOk); }
 
 }  // namespace
 
