@@ -35,6 +35,7 @@ class Session:
                 f.write("export %s=%s\n" % (k, shlex.quote(v)))
             f.write("unset DISPLAY WAYLAND_DISPLAY QT_QPA_PLATFORM\n")
             f.write("cd %s\n" % shlex.quote(work))
+            f.write("trap : INT\n")  # as an interactive shell: Ctrl+C is the program's alone
             f.write("stty -a > stty-before.txt\n")
             f.write(command + "\n")
             f.write("echo $? > code.txt\n")
@@ -62,10 +63,13 @@ class Session:
     def wait(self, text, gone=False):
         """Waits until the pane shows `text` (or no longer shows it); returns the pane."""
         deadline = time.time() + WAIT
+        previous = None
         while True:
             p = self.pane()
-            if (text in p) != gone:
+            # Found, and drawn whole: the same on two looks in a row.
+            if (text in p) != gone and p == previous:
                 return p
+            previous = p
             if time.time() > deadline:
                 raise Failure("%s %r within %.0fs; the pane:\n%s" % ("still shows" if gone else "never showed",
                                                                        text, WAIT, p))
@@ -217,18 +221,35 @@ def case_resize(s, a):
     ends_well(s)
 
 
-def case_sigterm(s, a):
+def case_sigterm(s, a, interrupt=False):
     s.wait("Caption")
     s.send("Down", "o")
     s.wait("Data Entry Window")
-    with open(os.path.join(s.work, "pid.txt")) as f:
-        pid = int(f.read().strip())
-    os.kill(pid, signal.SIGTERM)
+    if interrupt:
+        s.send("C-c")  # the terminal's SIGINT
+    else:
+        with open(os.path.join(s.work, "pid.txt")) as f:
+            os.kill(int(f.read().strip()), signal.SIGTERM)
     ends_well(s)
     with open(os.path.join(a.env["XDG_CONFIG_HOME"], "brindleworth", "brindleworth.ini")) as f:
         settings = f.read()
     check("[DataWindow]" in settings and "[Main]" in settings, "the placements were not saved:\n" + settings)
     s.keep("after-sigterm", a.captures)
+
+
+def case_sigint(s, a):
+    case_sigterm(s, a, interrupt=True)
+
+
+def case_halt(s, a):
+    s.wait("Press a key to end")
+    s.send("Enter")
+    p = s.wait("SHELL-READY")
+    check("a fatal message, printed after the terminal is given back" in p, "the fatal text is not on the shell's screen", p)
+    check(s.code() == 4, "the fatal exit code is not 4", p)
+    before, after = s.stty()
+    check(before == after, "the terminal's settings changed:\n%s\n---\n%s" % (before, after))
+    s.keep("after-halt", a.captures)
 
 
 def case_ascii(s, a):
@@ -289,9 +310,11 @@ CASES = {
     "story": (case_story, "program", {}),
     "refusal": (case_refusal, "program", {}),
     "history": (case_history, "probe", {}),
+    "halt": (case_halt, "probe halt", {}),
     "placement": (case_placement, "program", {}),
     "resize": (case_resize, "program", {}),
     "sigterm": (case_sigterm, "pid", {}),
+    "sigint": (case_sigint, "program", {}),
     "ascii": (case_ascii, "program", {"LANG": "C", "LC_ALL": "C"}),
     "no_colour": (case_no_colour, "program", {"NO_COLOR": "1"}),
     "choice": (case_choice, "pid", {}),
@@ -312,8 +335,8 @@ def main():
     work = tempfile.mkdtemp(prefix="brw-terminal-%s-" % a.case)
     a.env = {"LANG": "C.UTF-8", "LC_ALL": "C.UTF-8", "TERM": "screen", "XDG_CONFIG_HOME": os.path.join(work, "config")}
     a.env.update(env)
-    if what == "probe":
-        a.command = shlex.quote(a.probe)
+    if what.startswith("probe"):
+        a.command = " ".join([shlex.quote(a.probe)] + what.split()[1:])
     elif what == "pid":
         a.command = "sh -c 'echo $$ > pid.txt; exec %s'" % a.program.replace("'", "")
     else:

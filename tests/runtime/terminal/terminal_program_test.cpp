@@ -37,7 +37,7 @@ TEST_F(TerminalTest, TheStoryWithTheKeyboard) {
             EXPECT_EQ(f.RowOf("Fee:"), f.RowOf("Supv Nose Length:")) << f.All();  // the fee beside the entry
             EXPECT_FALSE(f.Has("Sq Ft:")) << f.All();  // another tab's controls are not shown
         })
-        .Then(Alt('o'), [](const Frame& f) {
+        .Then(" ", [](const Frame& f) {  // Tab skipped the fee: Space presses Done
             EXPECT_EQ(EntryBeside(f, "Supv Nose Length:"), "3") << f.All();
             EXPECT_EQ(EntryBeside(f, "Fee:"), "336.00") << f.All();
         })
@@ -108,4 +108,32 @@ TEST_F(TerminalTest, BelowTheSmallestSizeItSaysSoUntilTheTerminalGrows) {
         .Then(Alt('c'));
     EXPECT_EQ(RunProgram(), 0);
     EXPECT_TRUE(screen->Done());
+}
+
+// The mouse as an xterm reports it (SGR: "ESC [ < button ; column ; row M", "m" on release).
+std::string Mouse(int column, int row, bool press) {
+    return "\x1b[<0;" + std::to_string(column + 1) + ";" + std::to_string(row + 1) + (press ? "M" : "m");
+}
+
+TEST_F(TerminalTest, TheMouseChoosesPressesAndDragsTheWindowByItsTitle) {
+    // A press and its release come apart, as a hand makes them.
+    screen->Then("", [&](const Frame& f) {
+        const int column = f.ColumnOf("Caption"), row = f.RowOf("Caption");
+        const int radioColumn = f.ColumnOf("( ) 2"), radioRow = f.RowOf("( ) 2");
+        const int closeColumn = f.ColumnOf("[x]") + 1;
+        // The title bar dragged 5 columns right and a row down; then what moved with it clicked.
+        screen->Then(Mouse(column, row, true))
+            .Then(Mouse(column + 5, row + 1, false))
+            .Then(Mouse(radioColumn + 5, radioRow + 1, true), [=](const Frame& moved) {
+                EXPECT_EQ(moved.ColumnOf("Caption"), column + 5) << moved.All();
+                EXPECT_EQ(moved.RowOf("Caption"), row + 1) << moved.All();
+            })
+            .Then(Mouse(radioColumn + 5, radioRow + 1, false))
+            .Then(Mouse(closeColumn + 5, row + 1, true), [](const Frame& chosen) {
+                EXPECT_TRUE(chosen.Has("(*) 2")) << chosen.All();
+            });
+    });
+    EXPECT_EQ(RunProgram(), 0);
+    EXPECT_TRUE(screen->Done());
+    EXPECT_EQ(lastResponse, 2);  // the close box, as Cancel
 }
