@@ -16,10 +16,7 @@ TerminalWindow* Of(const Window& window) { return static_cast<TerminalWindow*>(w
 
 }  // namespace
 
-TerminalScreen::TerminalScreen(int inputFd) : inputFd_(inputFd) {
-    quit::InstallSignalHandlers();
-    SetScreen(this);
-}
+TerminalScreen::TerminalScreen(int inputFd) : inputFd_(inputFd) { SetScreen(this); }
 
 TerminalScreen::~TerminalScreen() {
     if (&CurrentScreen() == this) SetScreen(nullptr);

@@ -248,10 +248,7 @@ void TerminalWindow::FocusControl(int control) {
     if (const Control* c = window_->Find(from); c && c->def->kind == ControlKind::Entry) {
         Input([&](Window& w) { input::Leave(w, from); });
     }
-    if (StopOf(window_->focus) != StopOf(control) || window_->focus != ReportedFocus(control)) {
-        const int to = ReportedFocus(control);
-        Input([&](Window& w) { input::Focus(w, to); });
-    }
+    if (const int to = ReportedFocus(control); window_->focus != to) Input([&](Window& w) { input::Focus(w, to); });
     editing_ = control;
     cursor_ = -1;
     replaceOnType_ = true;
