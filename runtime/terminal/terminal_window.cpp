@@ -154,6 +154,21 @@ void TerminalWindow::FitPrompts() {
     }
 }
 
+// A window wider than the terminal is shown at the terminal's width: a control that would reach
+// past the right edge moves left to end there (a list narrows instead: its last columns go).
+void TerminalWindow::FitInto(int width) {
+    for (auto& [number, item] : items_) {
+        item.shown = item.cells;
+        if (item.cells.x + item.cells.w <= width) continue;
+        const Control* c = window_->Find(number);
+        if (c && c->def->kind == ControlKind::List) {
+            item.shown.w = std::max(1, width - item.cells.x);
+        } else {
+            item.shown.x = std::max(0, width - item.cells.w);
+        }
+    }
+}
+
 Cells TerminalWindow::Frame(int columns, int rows) const {
     Cells f{Column(window_->x), Row(window_->y), Column(window_->w) + 2, Row(window_->h) + 2};
     f.w = std::min(f.w, columns);
@@ -493,7 +508,7 @@ void TerminalWindow::Click(int x, int y, bool pressed, int columns, int rows) {
     // The innermost control under the pointer: the last in definition order.
     for (auto it = window_->controls.rbegin(); it != window_->controls.rend(); ++it) {
         const Control& c = *it;
-        if (!OnScreen(c) || !c.enabled || !items_[c.number].cells.Contains(ix, iy)) continue;
+        if (!OnScreen(c) || !c.enabled || !items_[c.number].shown.Contains(ix, iy)) continue;
         const int n = c.number;
         switch (c.def->kind) {
             case ControlKind::Button: case ControlKind::Check: Input([&](Window& w) { input::Press(w, n); }); return;
@@ -501,7 +516,7 @@ void TerminalWindow::Click(int x, int y, bool pressed, int columns, int rows) {
             case ControlKind::Entry: case ControlKind::Sheet: case ControlKind::Option: FocusControl(n); return;
             case ControlKind::List: {
                 FocusControl(n);
-                const int row = iy - items_[n].cells.y - 1 + listTop_[n];
+                const int row = iy - items_[n].shown.y - 1 + listTop_[n];
                 if (row >= 1) StepList(*window_->Find(n), row - listRow_[n]);
                 return;
             }
@@ -531,6 +546,7 @@ void TerminalWindow::Draw(int columns, int rows, bool active) {
     p.Text(f.x + 2, f.y, FirstCells(title, std::max(0, f.w - 4 - CloseBoxWidth)), frameAttributes | ColourOf(active ? PairTitle : PairWindow));
     p.Text(f.x + f.w - 1 - CloseBoxWidth, f.y, "[x]", frameAttributes | ColourOf(PairWindow));
     const Painter inner = p.Within(Cells{f.x + 1, f.y + 1, f.w - 2, f.h - 2});
+    FitInto(f.w - 2);
     const int focus = active ? ShownFocus() : -1;
     for (const Control& c : window_->controls) {
         if (OnScreen(c)) DrawControl(inner, f.x + 1, f.y + 1, c, focus);
@@ -538,12 +554,12 @@ void TerminalWindow::Draw(int columns, int rows, bool active) {
     // Why the user's text was refused, beside the entry, over what lies below it.
     for (const Control& c : window_->controls) {
         if (c.def->kind != ControlKind::Entry || c.refusal.empty() || !OnScreen(c)) continue;
-        const Cells& r = items_[c.number].cells;
+        const Cells& r = items_[c.number].shown;
         inner.Text(f.x + 1 + r.x, f.y + 1 + r.y + r.h, "! " + c.refusal, A_BOLD | ColourOf(PairRefusal));
     }
     if (active && !moving_) {
         if (const Control* c = window_->Find(focus); c && c->def->kind == ControlKind::Entry) {
-            const Cells& r = items_[c->number].cells;
+            const Cells& r = items_[c->number].shown;
             const int length = CellCount(c->shown);
             const bool right = c->picture.kind == Picture::Kind::Number;
             const int shownFrom = right ? r.w - 1 - std::min(length, r.w - 2) : 1;
@@ -559,7 +575,7 @@ void TerminalWindow::Draw(int columns, int rows, bool active) {
 void TerminalWindow::DrawControl(const Painter& p, int ox, int oy, const Control& c, int focus) {
     const bool focused = c.number == focus;
     const Item& item = items_[c.number];
-    const Cells r{ox + item.cells.x, oy + item.cells.y, item.cells.w, item.cells.h};
+    const Cells r{ox + item.shown.x, oy + item.shown.y, item.shown.w, item.shown.h};
     const int base = ColourOf(PairWindow) | (c.enabled ? 0 : A_DIM);
     const int focusAttributes = focused ? A_REVERSE : 0;
     switch (c.def->kind) {

@@ -36,6 +36,7 @@ public:
 private:
     struct Item {
         Cells cells;       // inside the window, from its top left inner cell
+        Cells shown;       // where it is drawn: inside a terminal narrower than the window
         Label label;
     };
 
@@ -43,6 +44,7 @@ private:
     Cells PlaceControl(const Control& c) const;
     void FitOptionGroups();
     void FitPrompts();
+    void FitInto(int width);
     bool OnScreen(const Control& c) const;  // visible, on the shown tab of its sheet
     std::vector<int> FocusStops() const;
     int ShownFocus() const;                  // the stop that has the focus

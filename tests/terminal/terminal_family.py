@@ -234,7 +234,7 @@ def case_sigterm(s, a, interrupt=False):
     with open(os.path.join(a.env["XDG_CONFIG_HOME"], "brindleworth", "brindleworth.ini")) as f:
         settings = f.read()
     check("[DataWindow]" in settings and "[Main]" in settings, "the placements were not saved:\n" + settings)
-    s.keep("after-sigterm", a.captures)
+    s.keep("after-signal", a.captures)
 
 
 def case_sigint(s, a):
@@ -310,6 +310,7 @@ CASES = {
     "story": (case_story, "program", {}),
     "refusal": (case_refusal, "program", {}),
     "history": (case_history, "probe", {}),
+    "history_80x24": (case_history, "probe", {}),  # the dialog is wider than the terminal
     "halt": (case_halt, "probe halt", {}),
     "placement": (case_placement, "program", {}),
     "resize": (case_resize, "program", {}),
@@ -341,7 +342,8 @@ def main():
         a.command = "sh -c 'echo $$ > pid.txt; exec %s'" % a.program.replace("'", "")
     else:
         a.command = shlex.quote(a.program)
-    s = Session(a.case, work, a.command, a.env)
+    columns, rows = (80, 24) if a.case.endswith("80x24") else (100, 30)
+    s = Session(a.case, work, a.command, a.env, columns, rows)
     try:
         run(s, a)
     except Failure as e:
