@@ -238,9 +238,12 @@ int TerminalWindow::ShownFocus() const {
         c->def->kind != ControlKind::Image && c->def->kind != ControlKind::Line) {
         return focus;
     }
+    // The next stop in definition order (control numbers need not follow it).
     std::vector<int> stops = FocusStops();
-    for (int s : stops) {
-        if (s > focus) return s;
+    bool after = false;
+    for (const Control& each : window_->controls) {
+        if (after && std::find(stops.begin(), stops.end(), each.number) != stops.end()) return each.number;
+        after = after || each.number == focus;
     }
     return stops.empty() ? 0 : stops.front();
 }
