@@ -138,6 +138,27 @@ ReadResult ReadFile(const std::string& path, std::string& text, Identity& id, mo
     return ReadResult::Read;
 }
 
+// The file's parsed form: the cached one while the file is unchanged since it was parsed (a stat
+// tells), else the file read and parsed again. Gives the file's identity and mode too.
+ReadResult Load(const std::string& path, std::shared_ptr<const ini::Document>& doc, Identity& id, mode_t& mode) {
+    struct stat st;
+    if (::stat(path.c_str(), &st) != 0) return (errno == ENOENT || errno == ENOTDIR) ? ReadResult::Absent : ReadResult::Failed;
+    if (!S_ISREG(st.st_mode)) return ReadResult::Failed;
+    id = Identity::Of(st);
+    mode = st.st_mode & 07777;
+    doc = Parsed().Find(path, id);
+    if (doc) return ReadResult::Read;
+    std::string text;
+    if (ReadResult read = ReadFile(path, text, id, mode); read != ReadResult::Read) return read;
+    doc = Parsed().Confirm(path, id, text);
+    if (doc) return ReadResult::Read;
+    auto parsed = std::make_shared<ini::Document>(ini::Document::Parse(text));
+    parsed->IndexEntries();
+    doc = parsed;
+    Parsed().Store(path, id, std::move(text), doc);
+    return ReadResult::Read;
+}
+
 std::string Resolve(const std::string& fileName) {
     return fileName.empty() ? DefaultIniFile() : fileName;
 }
@@ -254,31 +275,24 @@ bool IniNameIsValid(const std::string& name, bool isSection) {
 std::string GETINI(const std::string& section, const std::string& entry,
                    const std::string& defaultText, const std::string& fileName) {
     if (!IniNameIsValid(section, true) || !IniNameIsValid(entry, false)) return defaultText;
-    std::string path = Resolve(fileName);
-    struct stat st;
-    if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return defaultText;
-    std::shared_ptr<const ini::Document> doc = Parsed().Find(path, Identity::Of(st));
-    if (!doc) {
-        std::string text;
-        Identity id;
-        mode_t mode;
-        if (ReadFile(path, text, id, mode) != ReadResult::Read) return defaultText;
-        doc = Parsed().Confirm(path, id, text);
-        if (!doc) {
-            auto parsed = std::make_shared<ini::Document>(ini::Document::Parse(text));
-            parsed->IndexEntries();
-            doc = parsed;
-            Parsed().Store(path, id, std::move(text), doc);
-        }
-    }
+    std::shared_ptr<const ini::Document> doc;
+    Identity id;
+    mode_t mode;
+    if (Load(Resolve(fileName), doc, id, mode) != ReadResult::Read) return defaultText;
     std::optional<std::string> value = doc->Find(section, entry);
     return value ? *value : defaultText;
 }
 
 void PUTINI(const std::string& section, const std::string& entry,
             const std::optional<std::string>& value, const std::string& fileName) {
-    if (!IniNameIsValid(section, true) || !IniNameIsValid(entry, false)) return;
-    if (value && !ValueIsValid(*value)) return;
+    PutIniEntries({{section, entry, value}}, fileName);
+}
+
+void PutIniEntries(const std::vector<IniChange>& changes, const std::string& fileName) {
+    for (const IniChange& c : changes) {
+        if (!IniNameIsValid(c.section, true) || !IniNameIsValid(c.entry, false)) return;
+        if (c.value && !ValueIsValid(*c.value)) return;
+    }
     std::string path = Resolve(fileName);
     MakeDirectories(Directory(path));
 
@@ -290,14 +304,17 @@ void PUTINI(const std::string& section, const std::string& entry,
         if (errno != EINTR) return;
     }
 
-    std::string text;
+    // The cached parse serves when the file is, by its identity, the one it was made from.
+    std::shared_ptr<const ini::Document> current;
     Identity id;
     mode_t mode = 0600;
-    ReadResult read = ReadFile(path, text, id, mode);
+    ReadResult read = Load(path, current, id, mode);
     if (read == ReadResult::Failed) return;
     if (read == ReadResult::Read && ::access(path.c_str(), W_OK) != 0) return;
-    auto doc = std::make_shared<ini::Document>(ini::Document::Parse(std::move(text)));
-    bool changed = value ? doc->Set(section, entry, *value) : doc->Remove(section, entry);
+    auto doc = std::make_shared<ini::Document>(current ? *current : ini::Document::Parse(""));
+    bool changed = false;
+    for (const IniChange& c : changes) changed |= c.value ? doc->Set(c.section, c.entry, *c.value)
+                                                          : doc->Remove(c.section, c.entry);
     if (!changed) return;
     std::string written = doc->Serialize();
     RemoveLeftoverTemporaries(path);
