@@ -1,6 +1,7 @@
 #include "runtime/qt/run_with_qt_screen.h"
 
 #include <QApplication>
+#include <QWindow>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -34,6 +35,23 @@ void StartupMessages(QtMsgType type, const QMessageLogContext&, const QString& m
     _exit(NoDisplay);
 }
 
+// For start-up benchmarks only (BRW_EXIT_WHEN_SHOWN set): the process ends at once, without
+// teardown, when its first window is on the screen, so that its run time and peak memory are those
+// of start-up alone.
+class ExitWhenShown : public QObject {
+public:
+    bool eventFilter(QObject* object, QEvent* event) override {
+        if (event->type() == QEvent::Expose) {
+            auto* window = qobject_cast<QWindow*>(object);
+            if (window && window->isExposed()) {
+                std::fflush(stdout);
+                _exit(0);
+            }
+        }
+        return false;
+    }
+};
+
 }  // namespace
 
 int RunWithQtScreen(int argc, char** argv, const std::function<int()>& program) {
@@ -49,6 +67,8 @@ int RunWithQtScreen(int argc, char** argv, const std::function<int()>& program) 
     QtMessageHandler previous = qInstallMessageHandler(StartupMessages);
     QApplication application(argc, argv);
     qInstallMessageHandler(previous);
+    ExitWhenShown exitWhenShown;
+    if (Set("BRW_EXIT_WHEN_SHOWN")) application.installEventFilter(&exitWhenShown);
     QtScreen screen;
     return program();
 }
