@@ -1,0 +1,91 @@
+"""The rows of bench/README.md's table: what each figure is, its baseline and its target.
+
+A row is (program, label, measured, baseline, target). measured and baseline name Google Benchmark
+runs of that program ("name" as the JSON reports it, or "name@counter" for a counter instead of
+the time). target: ("max", x) is met when the median ratio is at most x, ("below", x) when it is
+under x, ("abs_ns", x) when the measured median is at most x nanoseconds (no baseline), None when
+the row is reported only.
+"""
+
+SIZES = (100, 1000, 10000)
+
+
+def ini_rows():
+    rows = []
+    for n in SIZES:
+        rows += [
+            ("ini", f"Cold read, {n:,} entries: `GETINI`, file changed before every read", f"BM_Cold_Ours/{n}",
+             (f"BM_Cold_Limit/{n}", "the limit: read whole, memmem"), ("max", 2.0)),
+            ("ini", f"Cold read, {n:,} entries", f"BM_Cold_Ours/{n}",
+             (f"BM_Cold_SimpleIni/{n}", "SimpleIni: load, get"), ("max", 0.1) if n >= 1000 else None),
+            ("ini", f"Cold read, {n:,} entries", f"BM_Cold_Ours/{n}",
+             (f"BM_Cold_Python/{n}/iterations:1/manual_time", "configparser (own process, self-timed)"), None),
+        ]
+    for n in SIZES:
+        rows += [
+            ("ini", f"Warm read, {n:,} entries: `GETINI`, file unchanged", f"BM_Warm_Ours/{n}",
+             (f"BM_Warm_StatAndLookup/{n}", "one `stat` and an `unordered_map` lookup"), ("max", 2.0)),
+            ("ini", f"Warm read, {n:,} entries (peer does not look at the file: not the same work)",
+             f"BM_Warm_Ours/{n}", (f"BM_Warm_SimpleIniLoadedOnce/{n}", "SimpleIni loaded once, `GetValue`"), None),
+            ("ini", f"Warm read, {n:,} entries (peer does not look at the file: not the same work)",
+             f"BM_Warm_Ours/{n}",
+             (f"BM_Warm_Python/{n}/iterations:1/manual_time", "configparser loaded once, lookup"), None),
+        ]
+    for n in SIZES:
+        rows += [
+            ("ini", f"First read in a fresh process, {n:,} entries (exec to exit)", f"BM_Fresh_Ours/{n}/real_time",
+             (f"BM_Fresh_SimpleIni/{n}/real_time", "SimpleIni program"), None),
+            ("ini", f"First read in a fresh process, {n:,} entries", f"BM_Fresh_Ours/{n}/real_time",
+             (f"BM_Fresh_Limit/{n}/real_time", "limit program"), None),
+            ("ini", f"First read in a fresh process, {n:,} entries", f"BM_Fresh_Ours/{n}/real_time",
+             (f"BM_Fresh_Python/{n}/real_time", "python3 configparser"), None),
+        ]
+    for n in SIZES:
+        rows += [
+            ("ini", f"One write, {n:,} entries: `PUTINI`, fsync off", f"BM_Write_Ours/{n}",
+             (f"BM_Write_SimpleIni/{n}", "SimpleIni: load, set, save"), None),
+            ("ini", f"One write, {n:,} entries", f"BM_Write_Ours/{n}",
+             (f"BM_Write_Python/{n}/iterations:1/manual_time", "configparser: read, set, write"), None),
+        ]
+    rows += [
+        ("ini", "Window placement save (six entries), fsync off", "BM_PlacementSave_NoSync",
+         ("BM_OnePutini_NoSync", "one `PUTINI` of the same file"), ("max", 1.3)),
+        ("ini", "Window placement save (six entries), fsync on", "BM_PlacementSave_Sync/real_time",
+         ("BM_OnePutini_Sync/real_time", "one `PUTINI` of the same file"), ("max", 1.3)),
+        ("ini", "`ReadList` of 10,000 records (linear: 10)", "BM_ReadList/10000",
+         ("BM_ReadList/1000", "`ReadList` of 1,000 records"), None),
+    ]
+    return rows
+
+
+ROWS = ini_rows() + [
+    ("event", "Event path: queue, `RunEventLoop`, `HandleEvent` (two components)", "BM_Event_Ours/iterations:1000000",
+     ("BM_Event_DirectCalls", "the same six virtual calls, direct"), ("max", 4.0)),
+    ("event", "Event path", "BM_Event_Ours/iterations:1000000",
+     ("BM_Event_MinimalLoop", "`std::deque`, a switch, the same calls"), ("max", 1.5)),
+    ("event", "Event path", "BM_Event_Ours/iterations:1000000",
+     ("BM_Event_QtPostAndProcess", "Qt `postEvent` + `processEvents`, same calls"), ("below", 1.0)),
+    ("event", "Event path: resident memory growth over a million events, KiB",
+     "BM_Event_Ours/iterations:1000000@rss_growth_KiB", None, None),
+    ("startup", "Start-up under Xvfb: exec until the main window is mapped (MapNotify)",
+     "BM_Start_Xvfb_Ours/iterations:5/manual_time",
+     ("BM_Start_Xvfb_BareQt/iterations:5/manual_time", "bare Qt program, same widgets"), ("max", 1.05)),
+    ("startup", "Start-up offscreen: exec until the main window is exposed and the process ended",
+     "BM_Start_Offscreen_Ours/iterations:5/real_time",
+     ("BM_Start_Offscreen_BareQt/iterations:5/real_time", "bare Qt program, same widgets"), ("max", 1.05)),
+    ("startup", "Peak RSS under Xvfb, KiB (`/usr/bin/time -v`)", "BM_PeakMemory_Xvfb_Ours/iterations:2/real_time@peak_KiB",
+     ("BM_PeakMemory_Xvfb_BareQt/iterations:2/real_time@peak_KiB", "bare Qt program"), ("max", 1.05)),
+    ("startup", "Peak RSS offscreen, KiB (`/usr/bin/time -v`)",
+     "BM_PeakMemory_Offscreen_Ours/iterations:2/real_time@peak_KiB",
+     ("BM_PeakMemory_Offscreen_BareQt/iterations:2/real_time@peak_KiB", "bare Qt program"), ("max", 1.05)),
+] + [
+    ("errors", f"Silent report with the error history at its limit of {n:,}", f"BM_ReportWithHistoryAtLimit/{n}",
+     None, ("abs_ns", 1000)) for n in (1000, 10000, 100000)
+] + [
+    ("errors", "Error history at its limit: 100,000 against 1,000 (flat: 1)", "BM_ReportWithHistoryAtLimit/100000",
+     ("BM_ReportWithHistoryAtLimit/1000", "limit of 1,000"), ("max", 1.5)),
+    ("errors", "`FetchEntry` of the oldest id among 5,000 entries (linear by design: 96)", "BM_FetchEntry/5000",
+     ("BM_FetchEntry/52", "among the 52 built-in entries"), None),
+    ("errors", "`Raise` of a level-0 entry", "BM_RaiseLevel0", None, None),
+    ("errors", "`ExpandText` with all twelve placeholders", "BM_ExpandTextEveryPlaceholder", None, None),
+]
