@@ -179,10 +179,13 @@ std::size_t Document::SectionEnd(std::size_t header) const {
 
 void Document::IndexEntries() {
     entries_.clear();
-    std::size_t header = SIZE_MAX;  // entries above any header, or under a broken one, reach no one
+    std::size_t header = SIZE_MAX;  // entries above any header, under a broken or a short one: not indexed
     for (std::size_t i = 0; i < lines_.size(); ++i) {
-        const Line& line = lines_[i];
-        if (line.kind == Kind::Section) header = i;
+        Line& line = lines_[i];
+        if (line.kind == Kind::Section) {
+            line.indexed = SectionEnd(i) - i > WalkedLines;
+            header = line.indexed ? i : SIZE_MAX;
+        }
         if (line.kind == Kind::BrokenSection) header = SIZE_MAX;
         if (line.kind == Kind::Entry && header != SIZE_MAX) entries_.push_back({KeyHash(header, Name(line)), i, header});
     }
@@ -199,7 +202,7 @@ std::optional<std::string> Document::Find(std::string_view section, std::string_
         if (WrappedInQuotes(v)) v = v.substr(1, v.size() - 2);
         return std::string(v);
     };
-    if (indexed_) {
+    if (indexed_ && lines_[*header].indexed) {
         uint64_t hash = KeyHash(*header, name);
         for (auto it = std::lower_bound(entries_.begin(), entries_.end(), Keyed{hash, 0, 0});
              it != entries_.end() && it->hash == hash; ++it) {

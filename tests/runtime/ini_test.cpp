@@ -40,6 +40,8 @@ struct ReadCase {
 
 TEST_F(IniTest, ReadsMalformedFilesAsWellAsItCan) {
     const std::string megabyte(1 << 20, 'x');
+    std::string filler;  // makes a section long enough to be looked up through the index
+    for (int i = 0; i < 40; ++i) filler += "f" + std::to_string(i) + "=x\n";
     const ReadCase cases[] = {
         {"case and blanks", "[Main]\n  xpos =  12  \n", "MAIN", " XPos ", "12"},
         {"double quotes", "[s]\nk=\" a b \"\n", "s", "k", " a b "},
@@ -61,6 +63,11 @@ TEST_F(IniTest, ReadsMalformedFilesAsWellAsItCan) {
         {"before any section", "k=v\n[s]\n", "s", "k", Absent},
         {"empty file", "", "s", "k", Absent},
         {"no line end at the end", "[s]\nk=v", "s", "k", "v"},
+        {"long section, case and blanks", "[Main]\n" + filler + "  xpos =  12  \n", "MAIN", " XPos ", "12"},
+        {"long section, entry twice", "[s]\n" + filler + "k=1\nk=2\n", "s", "k", "1"},
+        {"long section twice, second ignored", "[s]\n" + filler + "[t]\n[s]\n" + filler + "j=3\n", "s", "j", Absent},
+        {"long section ended by a broken header", "[s]\n" + filler + "[t\nj=2\n", "s", "j", Absent},
+        {"short section after a long one", "[s]\n" + filler + "[t]\nk=v\n", "t", "k", "v"},
     };
     for (const ReadCase& c : cases) {
         WriteText(Path("read.ini"), c.text);
