@@ -220,8 +220,9 @@ BENCHMARK(BM_Fresh_Ours)->Apply(Sizes)->UseRealTime();
 BENCHMARK(BM_Fresh_SimpleIni)->Apply(Sizes)->UseRealTime();
 BENCHMARK(BM_Fresh_Limit)->Apply(Sizes)->UseRealTime();
 BENCHMARK(BM_Fresh_Python)->Apply(Sizes)->UseRealTime();
-BENCHMARK(BM_Write_Ours)->Apply(Sizes);
-BENCHMARK(BM_Write_SimpleIni)->Apply(Sizes);
+// Writes wait on the disk, which a shared machine's other work makes jitter: longer rounds.
+BENCHMARK(BM_Write_Ours)->Apply(Sizes)->MinTime(0.3);
+BENCHMARK(BM_Write_SimpleIni)->Apply(Sizes)->MinTime(0.3);
 BENCHMARK(BM_Write_Python)->Apply(Sizes)->Iterations(1)->UseManualTime();
 
 // ---- Window placement: one save of six entries against one PUTINI ---------------------------
@@ -262,10 +263,10 @@ void BM_PlacementSave_NoSync(benchmark::State& state) { PlacementSave(state, fal
 void BM_PlacementSave_Sync(benchmark::State& state) { PlacementSave(state, true); }
 void BM_OnePutini_NoSync(benchmark::State& state) { OnePutini(state, false); }
 void BM_OnePutini_Sync(benchmark::State& state) { OnePutini(state, true); }
-BENCHMARK(BM_PlacementSave_NoSync);
-BENCHMARK(BM_PlacementSave_Sync)->UseRealTime();
-BENCHMARK(BM_OnePutini_NoSync);
-BENCHMARK(BM_OnePutini_Sync)->UseRealTime();
+BENCHMARK(BM_PlacementSave_NoSync)->MinTime(0.3);
+BENCHMARK(BM_PlacementSave_Sync)->MinTime(0.3)->UseRealTime();
+BENCHMARK(BM_OnePutini_NoSync)->MinTime(0.3);
+BENCHMARK(BM_OnePutini_Sync)->MinTime(0.3)->UseRealTime();
 
 // ---- ReadList: linear in the records ---------------------------------------------------------
 

@@ -107,7 +107,7 @@ def table(results):
     for program, (figures, loads) in results.items():
         lines.append(f"\n`bench_{program}_bench`, load average {loads[0]:.1f} before and {loads[1]:.1f} after:\n")
         lines.append(HEADER)
-        lines += [row_text(figures, r) for r in ROWS if r[0] == program]
+        lines += [t for t in (row_text(figures, r) for r in ROWS if r[0] == program) if "| not run |" not in t]
     return "\n".join(lines)
 
 
