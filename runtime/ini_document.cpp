@@ -68,6 +68,15 @@ std::string Lower(std::string_view text) {
     return out;
 }
 
+// Lines the text holds, a last one without its line end counted too.
+std::size_t LineCount(std::string_view text) {
+    std::size_t lines = 1;
+    for (const char* p = text.data(); const void* nl = std::memchr(p, '\n', text.size() - (p - text.data()));
+         p = static_cast<const char*>(nl) + 1)
+        ++lines;
+    return lines;
+}
+
 }  // namespace
 
 std::string_view Trim(std::string_view text) {
@@ -122,6 +131,7 @@ Document Document::Parse(std::string text) {
         pos = Bom.size();
     }
     bool eolSeen = false;
+    doc.lines_.reserve(LineCount(all.substr(pos)));
     while (pos < all.size()) {
         const void* found = std::memchr(all.data() + pos, '\n', all.size() - pos);
         std::size_t end = found ? static_cast<std::size_t>(static_cast<const char*>(found) - all.data())

@@ -120,7 +120,8 @@ ReadResult ReadFile(const std::string& path, std::string& text, Identity& id, mo
     struct stat st;
     if (::fstat(file.fd, &st) != 0 || !S_ISREG(st.st_mode)) return ReadResult::Failed;
     text.clear();
-    text.resize(static_cast<std::size_t>(st.st_size));
+    // One byte beyond the size, so that the read which finds the end needs no larger buffer.
+    text.resize(static_cast<std::size_t>(st.st_size) + 1);
     std::size_t filled = 0;
     for (;;) {
         if (filled == text.size()) text.resize(text.size() + 4096);
