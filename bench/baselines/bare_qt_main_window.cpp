@@ -1,7 +1,6 @@
 // The start-up baseline: a bare Qt 6 program, built on its own, that shows the widgets of the
 // program's main window at the same places (the word-wrapped prompt, the group box, four radios,
-// two buttons) and ends at once when the window is exposed, as the program does under
-// BRW_EXIT_WHEN_SHOWN.
+// two buttons). Under BRW_EXIT_WHEN_SHOWN, as the program, it ends at once when the window is exposed.
 #include <QApplication>
 #include <QFontMetricsF>
 #include <QGroupBox>
@@ -9,8 +8,11 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QWindow>
+#include <QScreen>
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <unistd.h>
 
 namespace {
@@ -52,7 +54,8 @@ void Place(QWidget* w, const Units& u, int x, int y, int width = -1, int height 
 int main(int argc, char** argv) {
     QApplication application(argc, argv);
     ExitWhenExposed exitWhenExposed;
-    application.installEventFilter(&exitWhenExposed);
+    const char* exitWhenShown = std::getenv("BRW_EXIT_WHEN_SHOWN");
+    if (exitWhenShown && *exitWhenShown) application.installEventFilter(&exitWhenExposed);
     Units u(QApplication::font());
     QWidget window(nullptr, Qt::Window);
     window.setWindowTitle("Caption");
@@ -65,12 +68,20 @@ int main(int argc, char** argv) {
                     "Normally, you would pick up \"Method\" from a config file.");
     Place(prompt, u, 19, 11, 190, 39);
     auto* group = new QGroupBox("Method:", &window);
-    Place(group, u, 80, 53, -1, 58);
     const char* radios[] = {"1", "2", "3", "4"};
     const int rows[] = {64, 74, 85, 96};
-    for (int i = 0; i < 4; ++i) Place(new QRadioButton(radios[i], &window), u, 90, rows[i]);
+    int radioWidth = 0;
+    for (int i = 0; i < 4; ++i) {
+        auto* radio = new QRadioButton(radios[i], &window);
+        Place(radio, u, 90, rows[i]);
+        radioWidth = std::max(radioWidth, radio->width());
+    }
+    // The group box encloses its radios, with their margin on both sides.
+    group->setGeometry(u.X(80), u.Y(53), 2 * u.X(10) + radioWidth, u.Y(58));
+    group->lower();
     Place(new QPushButton("&Ok", &window), u, 76, 120, 36);
     Place(new QPushButton("&Cancel", &window), u, 132, 120);
+    window.move(window.screen()->availableGeometry().center() - window.rect().center());
     window.show();
     return application.exec();
 }
