@@ -65,46 +65,36 @@ void Check(benchmark::State& state, const std::string& value) {
 
 // ---- Cold read: the file changed before every read ------------------------------------------
 
-void BM_Cold_Ours(benchmark::State& state) {
-    const std::string& path = File("cold-ours", Entries(state));
+// Changes the file, then reads the entry with `read` (file, section, entry), once an iteration.
+template <class Read>
+void Cold(benchmark::State& state, const std::string& file, Read read) {
+    const std::string& path = File(file, Entries(state));
     const std::string section = bench::SectionOf(Entries(state));
     std::string value;
     for (auto _ : state) {
         state.PauseTiming();
         bench::Touch(path);
         state.ResumeTiming();
-        value = rt::GETINI(section, bench::LookedUpEntry, "", path);
+        value = read(path, section, bench::LookedUpEntry);
     }
     Check(state, value);
+}
+
+void BM_Cold_Ours(benchmark::State& state) {
+    Cold(state, "cold-ours", [](const std::string& path, const std::string& section, const std::string& entry) {
+        return rt::GETINI(section, entry, "", path);
+    });
 }
 
 void BM_Cold_SimpleIni(benchmark::State& state) {
-    const std::string& path = File("cold-simpleini", Entries(state));
-    const std::string section = bench::SectionOf(Entries(state));
-    std::string value;
-    for (auto _ : state) {
-        state.PauseTiming();
-        bench::Touch(path);
-        state.ResumeTiming();
+    Cold(state, "cold-simpleini", [](const std::string& path, const std::string& section, const std::string& entry) {
         CSimpleIniA ini;
         ini.LoadFile(path.c_str());
-        value = ini.GetValue(section.c_str(), bench::LookedUpEntry.c_str(), "");
-    }
-    Check(state, value);
+        return std::string(ini.GetValue(section.c_str(), entry.c_str(), ""));
+    });
 }
 
-void BM_Cold_Limit(benchmark::State& state) {
-    const std::string& path = File("cold-limit", Entries(state));
-    const std::string section = bench::SectionOf(Entries(state));
-    std::string value;
-    for (auto _ : state) {
-        state.PauseTiming();
-        bench::Touch(path);
-        state.ResumeTiming();
-        value = bench::LimitRead(path, section, bench::LookedUpEntry);
-    }
-    Check(state, value);
-}
+void BM_Cold_Limit(benchmark::State& state) { Cold(state, "cold-limit", bench::LimitRead); }
 
 // Python times its own operations (its interpreter's start is not counted): one iteration is one
 // run of the peer, its figure the mean of `count` operations.

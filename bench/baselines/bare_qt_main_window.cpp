@@ -1,19 +1,18 @@
 // The start-up baseline: a bare Qt 6 program, built on its own, that shows the widgets of the
 // program's main window at the same places (the word-wrapped prompt, the group box, four radios,
-// two buttons). Under BRW_EXIT_WHEN_SHOWN, as the program, it ends at once when the window is exposed.
+// two buttons). Under BRW_EXIT_WHEN_SHOWN it ends when the window is exposed, by the program's own
+// header-only filter (nothing of the program is linked).
 #include <QApplication>
 #include <QFontMetricsF>
 #include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QWindow>
 #include <QScreen>
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
-#include <cstdlib>
-#include <unistd.h>
+
+#include "runtime/qt/exit_when_shown.h"
 
 namespace {
 
@@ -30,20 +29,6 @@ struct Units {
     int Y(int u) const { return static_cast<int>(std::lround(u * down)); }
 };
 
-class ExitWhenExposed : public QObject {
-public:
-    bool eventFilter(QObject* object, QEvent* event) override {
-        if (event->type() == QEvent::Expose) {
-            auto* window = qobject_cast<QWindow*>(object);
-            if (window && window->isExposed()) {
-                std::fflush(stdout);
-                _exit(0);
-            }
-        }
-        return false;
-    }
-};
-
 void Place(QWidget* w, const Units& u, int x, int y, int width = -1, int height = -1) {
     QSize hint = w->sizeHint();
     w->setGeometry(u.X(x), u.Y(y), width < 0 ? hint.width() : u.X(width), height < 0 ? hint.height() : u.Y(height));
@@ -53,9 +38,8 @@ void Place(QWidget* w, const Units& u, int x, int y, int width = -1, int height 
 
 int main(int argc, char** argv) {
     QApplication application(argc, argv);
-    ExitWhenExposed exitWhenExposed;
-    const char* exitWhenShown = std::getenv("BRW_EXIT_WHEN_SHOWN");
-    if (exitWhenShown && *exitWhenShown) application.installEventFilter(&exitWhenExposed);
+    rt::qt::ExitWhenShown exitWhenShown;
+    if (rt::qt::ExitWhenShown::Asked()) application.installEventFilter(&exitWhenShown);
     Units u(QApplication::font());
     QWidget window(nullptr, Qt::Window);
     window.setWindowTitle("Caption");

@@ -1,12 +1,12 @@
 #include "runtime/qt/run_with_qt_screen.h"
 
 #include <QApplication>
-#include <QWindow>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <unistd.h>
 
+#include "runtime/qt/exit_when_shown.h"
 #include "runtime/qt/qt_screen.h"
 
 namespace rt::qt {
@@ -35,23 +35,6 @@ void StartupMessages(QtMsgType type, const QMessageLogContext&, const QString& m
     _exit(NoDisplay);
 }
 
-// For start-up benchmarks only (BRW_EXIT_WHEN_SHOWN set): the process ends at once, without
-// teardown, when its first window is on the screen, so that its run time and peak memory are those
-// of start-up alone.
-class ExitWhenShown : public QObject {
-public:
-    bool eventFilter(QObject* object, QEvent* event) override {
-        if (event->type() == QEvent::Expose) {
-            auto* window = qobject_cast<QWindow*>(object);
-            if (window && window->isExposed()) {
-                std::fflush(stdout);
-                _exit(0);
-            }
-        }
-        return false;
-    }
-};
-
 }  // namespace
 
 int RunWithQtScreen(int argc, char** argv, const std::function<int()>& program) {
@@ -68,7 +51,7 @@ int RunWithQtScreen(int argc, char** argv, const std::function<int()>& program) 
     QApplication application(argc, argv);
     qInstallMessageHandler(previous);
     ExitWhenShown exitWhenShown;
-    if (Set("BRW_EXIT_WHEN_SHOWN")) application.installEventFilter(&exitWhenShown);
+    if (ExitWhenShown::Asked()) application.installEventFilter(&exitWhenShown);
     QtScreen screen;
     return program();
 }
