@@ -100,7 +100,7 @@ void BM_Cold_Limit(benchmark::State& state) { Cold(state, "cold-limit", bench::L
 // run of the peer, its figure the mean of `count` operations.
 void Python(benchmark::State& state, const std::string& mode, const std::string& file) {
     const std::string& path = File(file, Entries(state));
-    const int count = std::max(5, 200'000 / Entries(state));
+    const int count = std::max(3, 50'000 / Entries(state));
     for (auto _ : state) {
         std::string out = bench::ProcessOutput("python3 " + PythonPeer + " " + mode + " " + path + " " +
                                                bench::SectionOf(Entries(state)) + " " + bench::LookedUpEntry +
@@ -210,9 +210,10 @@ BENCHMARK(BM_Fresh_Ours)->Apply(Sizes)->UseRealTime();
 BENCHMARK(BM_Fresh_SimpleIni)->Apply(Sizes)->UseRealTime();
 BENCHMARK(BM_Fresh_Limit)->Apply(Sizes)->UseRealTime();
 BENCHMARK(BM_Fresh_Python)->Apply(Sizes)->UseRealTime();
-// Writes wait on the disk, which a shared machine's other work makes jitter: longer rounds.
-BENCHMARK(BM_Write_Ours)->Apply(Sizes)->MinTime(0.3);
-BENCHMARK(BM_Write_SimpleIni)->Apply(Sizes)->MinTime(0.3);
+// Writes wait on the disk, which a shared machine's other work makes jitter: longer rounds, counted
+// in wall-clock time (a writer's processor time is a small part of it).
+BENCHMARK(BM_Write_Ours)->Apply(Sizes)->MinTime(0.2)->UseRealTime();
+BENCHMARK(BM_Write_SimpleIni)->Apply(Sizes)->MinTime(0.2)->UseRealTime();
 BENCHMARK(BM_Write_Python)->Apply(Sizes)->Iterations(1)->UseManualTime();
 
 // ---- Window placement: one save of six entries against one PUTINI ---------------------------
@@ -253,10 +254,10 @@ void BM_PlacementSave_NoSync(benchmark::State& state) { PlacementSave(state, fal
 void BM_PlacementSave_Sync(benchmark::State& state) { PlacementSave(state, true); }
 void BM_OnePutini_NoSync(benchmark::State& state) { OnePutini(state, false); }
 void BM_OnePutini_Sync(benchmark::State& state) { OnePutini(state, true); }
-BENCHMARK(BM_PlacementSave_NoSync)->MinTime(0.3);
-BENCHMARK(BM_PlacementSave_Sync)->MinTime(0.3)->UseRealTime();
-BENCHMARK(BM_OnePutini_NoSync)->MinTime(0.3);
-BENCHMARK(BM_OnePutini_Sync)->MinTime(0.3)->UseRealTime();
+BENCHMARK(BM_PlacementSave_NoSync)->MinTime(0.2)->UseRealTime();
+BENCHMARK(BM_PlacementSave_Sync)->MinTime(0.2)->UseRealTime();
+BENCHMARK(BM_OnePutini_NoSync)->MinTime(0.2)->UseRealTime();
+BENCHMARK(BM_OnePutini_Sync)->MinTime(0.2)->UseRealTime();
 
 // ---- ReadList: linear in the records ---------------------------------------------------------
 

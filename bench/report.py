@@ -10,6 +10,7 @@ run over repetition i of its baseline) and given as min, median and max; the loa
 before and after each program.
 """
 import json
+import re
 import os
 import statistics
 import subprocess
@@ -22,6 +23,7 @@ MIN_TIME = {"ini": "0.05", "event": "0.2", "startup": "0.1", "errors": "0.1"}
 HERE = os.path.dirname(os.path.abspath(__file__))
 README = os.path.join(HERE, "README.md")
 BEGIN, END = "<!-- table: scripts/bench writes from here -->", "<!-- table: to here -->"
+RUN_OPTIONS = re.compile(r"/(min_time:[0-9.]+|iterations:[0-9]+|real_time|manual_time)")
 NS = {"ns": 1, "us": 1e3, "ms": 1e6, "s": 1e9}
 
 
@@ -47,13 +49,15 @@ def run(build, program, bench_filter=None):
     for r in runs:
         if r.get("run_type") != "iteration" or r.get("error_occurred"):
             continue
-        figures.setdefault(r["run_name"], {})[r.get("repetition_index", 0)] = r
+        figures.setdefault(RUN_OPTIONS.sub("", r["run_name"]), {})[r.get("repetition_index", 0)] = r
     return figures, (before, after)
 
 
 def value(figures, spec):
     name, _, counter = spec.partition("@")
     reps = figures.get(name, {})
+    if counter == "cpu":
+        return {i: r["cpu_time"] * NS[r["time_unit"]] for i, r in reps.items()}
     if counter:
         return {i: r[counter] for i, r in reps.items() if counter in r}
     return {i: r["real_time"] * NS[r["time_unit"]] for i, r in reps.items()}
@@ -67,7 +71,7 @@ def show_time(ns):
 
 
 def show(spec, v):
-    return f"{v:,.0f}" if "@" in spec else show_time(v)
+    return f"{v:,.0f}" if "@" in spec and not spec.endswith("@cpu") else show_time(v)
 
 
 def row_text(figures, row):
@@ -102,12 +106,13 @@ HEADER = ("| Row | Measured (median) | Baseline, same run (median) | Ratio: medi
           "| Met |\n|---|---|---|---|---|---|")
 
 
-def table(results):
+def table(results, filtered=False):
     lines = []
     for program, (figures, loads) in results.items():
         lines.append(f"\n`bench_{program}_bench`, load average {loads[0]:.1f} before and {loads[1]:.1f} after:\n")
         lines.append(HEADER)
-        lines += [t for t in (row_text(figures, r) for r in ROWS if r[0] == program) if "| not run |" not in t]
+        texts = [row_text(figures, r) for r in ROWS if r[0] == program]
+        lines += [t for t in texts if not (filtered and "| not run |" in t)]
     return "\n".join(lines)
 
 
@@ -115,8 +120,8 @@ def main():
     build = sys.argv[1]
     if len(sys.argv) > 2:
         program = sys.argv[2]
-        results = {program: run(build, program, sys.argv[3] if len(sys.argv) > 3 else None)}
-        print(table(results))
+        bench_filter = sys.argv[3] if len(sys.argv) > 3 else None
+        print(table({program: run(build, program, bench_filter)}, filtered=bench_filter is not None))
         return
     results = {p: run(build, p) for p in ("ini", "event", "startup", "errors")}
     cores = os.cpu_count()

@@ -1,8 +1,8 @@
 """The rows of bench/README.md's table: what each figure is, its baseline and its target.
 
 A row is (program, label, measured, baseline, target). measured and baseline name Google Benchmark
-runs of that program ("name" as the JSON reports it, or "name@counter" for a counter instead of
-the time). target: ("max", x) is met when the median ratio is at most x, ("below", x) when it is
+runs of that program ("BM_Name/arg", without the suffixes of the run's options, or
+"BM_Name/arg@counter" for a counter instead of the wall-clock time, "@cpu" for processor time). target: ("max", x) is met when the median ratio is at most x, ("below", x) when it is
 under x, ("abs_ns", x) when the measured median is at most x nanoseconds (no baseline), None when
 the row is reported only.
 """
@@ -19,7 +19,7 @@ def ini_rows():
             ("ini", f"Cold read, {n:,} entries", f"BM_Cold_Ours/{n}",
              (f"BM_Cold_SimpleIni/{n}", "SimpleIni: load, get"), ("max", 0.1) if n >= 1000 else None),
             ("ini", f"Cold read, {n:,} entries", f"BM_Cold_Ours/{n}",
-             (f"BM_Cold_Python/{n}/iterations:1/manual_time", "configparser (own process, self-timed)"), None),
+             (f"BM_Cold_Python/{n}", "configparser (own process, self-timed)"), None),
         ]
     for n in SIZES:
         rows += [
@@ -29,29 +29,33 @@ def ini_rows():
              f"BM_Warm_Ours/{n}", (f"BM_Warm_SimpleIniLoadedOnce/{n}", "SimpleIni loaded once, `GetValue`"), None),
             ("ini", f"Warm read, {n:,} entries (peer does not look at the file: not the same work)",
              f"BM_Warm_Ours/{n}",
-             (f"BM_Warm_Python/{n}/iterations:1/manual_time", "configparser loaded once, lookup"), None),
+             (f"BM_Warm_Python/{n}", "configparser loaded once, lookup"), None),
         ]
     for n in SIZES:
         rows += [
-            ("ini", f"First read in a fresh process, {n:,} entries (exec to exit)", f"BM_Fresh_Ours/{n}/real_time",
-             (f"BM_Fresh_SimpleIni/{n}/real_time", "SimpleIni program"), None),
-            ("ini", f"First read in a fresh process, {n:,} entries", f"BM_Fresh_Ours/{n}/real_time",
-             (f"BM_Fresh_Limit/{n}/real_time", "limit program"), None),
-            ("ini", f"First read in a fresh process, {n:,} entries", f"BM_Fresh_Ours/{n}/real_time",
-             (f"BM_Fresh_Python/{n}/real_time", "python3 configparser"), None),
+            ("ini", f"First read in a fresh process, {n:,} entries (exec to exit)", f"BM_Fresh_Ours/{n}",
+             (f"BM_Fresh_SimpleIni/{n}", "SimpleIni program"), None),
+            ("ini", f"First read in a fresh process, {n:,} entries", f"BM_Fresh_Ours/{n}",
+             (f"BM_Fresh_Limit/{n}", "limit program"), None),
+            ("ini", f"First read in a fresh process, {n:,} entries", f"BM_Fresh_Ours/{n}",
+             (f"BM_Fresh_Python/{n}", "python3 configparser"), None),
         ]
     for n in SIZES:
         rows += [
             ("ini", f"One write, {n:,} entries: `PUTINI`, fsync off", f"BM_Write_Ours/{n}",
              (f"BM_Write_SimpleIni/{n}", "SimpleIni: load, set, save"), None),
             ("ini", f"One write, {n:,} entries", f"BM_Write_Ours/{n}",
-             (f"BM_Write_Python/{n}/iterations:1/manual_time", "configparser: read, set, write"), None),
+             (f"BM_Write_Python/{n}", "configparser: read, set, write"), None),
         ]
     rows += [
         ("ini", "Window placement save (six entries), fsync off", "BM_PlacementSave_NoSync",
          ("BM_OnePutini_NoSync", "one `PUTINI` of the same file"), ("max", 1.3)),
-        ("ini", "Window placement save (six entries), fsync on", "BM_PlacementSave_Sync/real_time",
-         ("BM_OnePutini_Sync/real_time", "one `PUTINI` of the same file"), ("max", 1.3)),
+        ("ini", "Window placement save (six entries), fsync on", "BM_PlacementSave_Sync",
+         ("BM_OnePutini_Sync", "one `PUTINI` of the same file"), ("max", 1.3)),
+        ("ini", "Window placement save, fsync off: processor time (the disk's jitter left out)",
+         "BM_PlacementSave_NoSync@cpu", ("BM_OnePutini_NoSync@cpu", "one `PUTINI` of the same file"), None),
+        ("ini", "Window placement save, fsync on: processor time", "BM_PlacementSave_Sync@cpu",
+         ("BM_OnePutini_Sync@cpu", "one `PUTINI` of the same file"), None),
         ("ini", "`ReadList` of 10,000 records (linear: 10)", "BM_ReadList/10000",
          ("BM_ReadList/1000", "`ReadList` of 1,000 records"), None),
     ]
@@ -59,25 +63,25 @@ def ini_rows():
 
 
 ROWS = ini_rows() + [
-    ("event", "Event path: queue, `RunEventLoop`, `HandleEvent` (two components)", "BM_Event_Ours/iterations:1000000",
+    ("event", "Event path: queue, `RunEventLoop`, `HandleEvent` (two components)", "BM_Event_Ours",
      ("BM_Event_DirectCalls", "the same six virtual calls, direct"), ("max", 4.0)),
-    ("event", "Event path", "BM_Event_Ours/iterations:1000000",
+    ("event", "Event path", "BM_Event_Ours",
      ("BM_Event_MinimalLoop", "`std::deque`, a switch, the same calls"), ("max", 1.5)),
-    ("event", "Event path", "BM_Event_Ours/iterations:1000000",
+    ("event", "Event path", "BM_Event_Ours",
      ("BM_Event_QtPostAndProcess", "Qt `postEvent` + `processEvents`, same calls"), ("below", 1.0)),
     ("event", "Event path: resident memory growth over a million events, KiB",
-     "BM_Event_Ours/iterations:1000000@rss_growth_KiB", None, None),
+     "BM_Event_Ours@rss_growth_KiB", None, None),
     ("startup", "Start-up under Xvfb: exec until the main window is mapped (MapNotify)",
-     "BM_Start_Xvfb_Ours/iterations:5/manual_time",
-     ("BM_Start_Xvfb_BareQt/iterations:5/manual_time", "bare Qt program, same widgets"), ("max", 1.05)),
+     "BM_Start_Xvfb_Ours",
+     ("BM_Start_Xvfb_BareQt", "bare Qt program, same widgets"), ("max", 1.05)),
     ("startup", "Start-up offscreen: exec until the main window is exposed and the process ended",
-     "BM_Start_Offscreen_Ours/iterations:5/real_time",
-     ("BM_Start_Offscreen_BareQt/iterations:5/real_time", "bare Qt program, same widgets"), ("max", 1.05)),
-    ("startup", "Peak RSS under Xvfb, KiB (`/usr/bin/time -v`)", "BM_PeakMemory_Xvfb_Ours/iterations:2/real_time@peak_KiB",
-     ("BM_PeakMemory_Xvfb_BareQt/iterations:2/real_time@peak_KiB", "bare Qt program"), ("max", 1.05)),
+     "BM_Start_Offscreen_Ours",
+     ("BM_Start_Offscreen_BareQt", "bare Qt program, same widgets"), ("max", 1.05)),
+    ("startup", "Peak RSS under Xvfb, KiB (`/usr/bin/time -v`)", "BM_PeakMemory_Xvfb_Ours@peak_KiB",
+     ("BM_PeakMemory_Xvfb_BareQt@peak_KiB", "bare Qt program"), ("max", 1.05)),
     ("startup", "Peak RSS offscreen, KiB (`/usr/bin/time -v`)",
-     "BM_PeakMemory_Offscreen_Ours/iterations:2/real_time@peak_KiB",
-     ("BM_PeakMemory_Offscreen_BareQt/iterations:2/real_time@peak_KiB", "bare Qt program"), ("max", 1.05)),
+     "BM_PeakMemory_Offscreen_Ours@peak_KiB",
+     ("BM_PeakMemory_Offscreen_BareQt@peak_KiB", "bare Qt program"), ("max", 1.05)),
 ] + [
     ("errors", f"Silent report with the error history at its limit of {n:,}", f"BM_ReportWithHistoryAtLimit/{n}",
      None, ("abs_ns", 1000)) for n in (1000, 10000, 100000)
