@@ -159,8 +159,18 @@ TEST_F(IniTest, NamesAndValuesTheFormCannotCarryChangeNothing) {
         rt::PUTINI(p.section, p.entry, p.value, Path("safe.ini"));
         EXPECT_EQ(rt::GETINI(p.section, p.entry, Absent, Path("safe.ini")),
                   p.section == "s" && p.entry == "k" ? "1" : Absent);
+        // In a group, one such change refuses the whole group: the valid ones are not written either.
+        rt::PutIniEntries({{"t", "k", "9"}, {p.section, p.entry, p.value}}, Path("safe.ini"));
+        EXPECT_EQ(rt::GETINI("t", "k", Absent, Path("safe.ini")), "2");
     }
     EXPECT_EQ(ReadText(Path("safe.ini")), before);
+}
+
+TEST_F(IniTest, AGroupOfWritesIsAppliedInOrder) {
+    WriteText(Path("group.ini"), "[s]\nk=1\nj=2\n");
+    rt::PutIniEntries({{"s", "k", "3"}, {"s", "j", std::nullopt}, {"new", "n", "4"}, {"s", "k", "5"}},
+                      Path("group.ini"));
+    EXPECT_EQ(ReadText(Path("group.ini")), "[s]\nk=5\n\n[new]\nn=4\n");
 }
 
 TEST_F(IniTest, PlacesThatCannotBeWrittenChangeNothing) {
