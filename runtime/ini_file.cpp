@@ -320,8 +320,11 @@ void PutIniEntries(const std::vector<IniChange>& changes, const std::string& fil
     std::string written = doc->Serialize();
     RemoveLeftoverTemporaries(path);
     if (!ReplaceFile(path, written, mode, id)) return;
-    doc->IndexEntries();
-    Parsed().Store(path, id, std::move(written), std::move(doc));
+    // The cache keeps the parse of the text as written, not the edited copy: the next writer
+    // copies it, and an edited copy carries every replaced line along.
+    auto parsed = std::make_shared<ini::Document>(ini::Document::Parse(written));
+    parsed->IndexEntries();
+    Parsed().Store(path, id, std::move(written), std::move(parsed));
 }
 
 }  // namespace rt
