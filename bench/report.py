@@ -3,7 +3,7 @@
   report.py BUILD_DIR                 every program; the table between the README's markers
   report.py BUILD_DIR NAME [FILTER]   one program (bench_NAME_bench); its rows printed only
 
-Each program runs its benchmarks ROUNDS times, the repetitions of all of them interleaved in
+Each program runs its benchmarks ROUNDS[program] times, the repetitions of all of them interleaved in
 random order (Google Benchmark's random interleaving), so that the load of a shared machine falls
 on both sides of a ratio alike. A row's ratio is taken per round (repetition i of the measured
 run over repetition i of its baseline) and given as min, median and max; the load average is read
@@ -18,7 +18,7 @@ import sys
 
 from rows import ROWS
 
-ROUNDS = 7
+ROUNDS = {"ini": 7, "event": 7, "startup": 15, "errors": 7}  # start-up: few, long, noisy iterations
 MIN_TIME = {"ini": "0.05", "event": "0.2", "startup": "0.1", "errors": "0.1"}
 HERE = os.path.dirname(os.path.abspath(__file__))
 README = os.path.join(HERE, "README.md")
@@ -34,7 +34,7 @@ def load():
 
 def run(build, program, bench_filter=None):
     out = os.path.join(build, "bench", f"results-{program}.json")
-    args = [os.path.join(build, "bench", f"bench_{program}_bench"), f"--benchmark_repetitions={ROUNDS}",
+    args = [os.path.join(build, "bench", f"bench_{program}_bench"), f"--benchmark_repetitions={ROUNDS[program]}",
             "--benchmark_enable_random_interleaving=true", f"--benchmark_min_time={MIN_TIME[program]}",
             f"--benchmark_out={out}", "--benchmark_out_format=json"]
     if bench_filter:
@@ -109,7 +109,8 @@ HEADER = ("| Row | Measured (median) | Baseline, same run (median) | Ratio: medi
 def table(results, filtered=False):
     lines = []
     for program, (figures, loads) in results.items():
-        lines.append(f"\n`bench_{program}_bench`, load average {loads[0]:.1f} before and {loads[1]:.1f} after:\n")
+        lines.append(f"\n`bench_{program}_bench`, {ROUNDS[program]} rounds, load average {loads[0]:.1f} before and "
+                     f"{loads[1]:.1f} after:\n")
         lines.append(HEADER)
         texts = [row_text(figures, r) for r in ROWS if r[0] == program]
         lines += [t for t in texts if not (filtered and "| not run |" in t)]
@@ -129,7 +130,7 @@ def main():
         text = f.read()
     head, rest = text.split(BEGIN)
     _, tail = rest.split(END)
-    body = (f"\nOne `scripts/bench` run, {ROUNDS} rounds, on {cores} cores; wall-clock times.\n" + table(results)
+    body = (f"\nOne `scripts/bench` run on {cores} cores; wall-clock times unless a row says otherwise.\n" + table(results)
             + "\n")
     with open(README, "w") as f:
         f.write(head + BEGIN + body + END + tail)
