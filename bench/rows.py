@@ -10,43 +10,35 @@ the row is reported only.
 SIZES = (100, 1000, 10000)
 
 
+# Each kind of INI row: its label, our run and its peers (run, description, target at size n).
+INI_KINDS = [
+    ("Cold read, {n:,} entries: `GETINI`, file changed before every read", "BM_Cold_Ours", [
+        ("BM_Cold_Limit", "the limit: read whole, memmem", lambda n: ("max", 2.0)),
+        ("BM_Cold_SimpleIni", "SimpleIni: load, get", lambda n: ("max", 0.1) if n >= 1000 else None),
+        ("BM_Cold_Python", "configparser (own process, self-timed)", lambda n: None),
+    ]),
+    ("Warm read, {n:,} entries: `GETINI`, file unchanged", "BM_Warm_Ours", [
+        ("BM_Warm_StatAndLookup", "one `stat` and an `unordered_map` lookup", lambda n: ("max", 2.0)),
+        ("BM_Warm_SimpleIniLoadedOnce", "SimpleIni loaded once, `GetValue` (never looks at the file: not the same work)",
+         lambda n: None),
+        ("BM_Warm_Python", "configparser loaded once, lookup (never looks at the file: not the same work)",
+         lambda n: None),
+    ]),
+    ("First read in a fresh process, {n:,} entries (exec to exit)", "BM_Fresh_Ours", [
+        ("BM_Fresh_SimpleIni", "SimpleIni program", lambda n: None),
+        ("BM_Fresh_Limit", "limit program", lambda n: None),
+        ("BM_Fresh_Python", "python3 configparser", lambda n: None),
+    ]),
+    ("One write, {n:,} entries: `PUTINI`, fsync off", "BM_Write_Ours", [
+        ("BM_Write_SimpleIni", "SimpleIni: load, set, save", lambda n: None),
+        ("BM_Write_Python", "configparser: read, set, write", lambda n: None),
+    ]),
+]
+
+
 def ini_rows():
-    rows = []
-    for n in SIZES:
-        rows += [
-            ("ini", f"Cold read, {n:,} entries: `GETINI`, file changed before every read", f"BM_Cold_Ours/{n}",
-             (f"BM_Cold_Limit/{n}", "the limit: read whole, memmem"), ("max", 2.0)),
-            ("ini", f"Cold read, {n:,} entries", f"BM_Cold_Ours/{n}",
-             (f"BM_Cold_SimpleIni/{n}", "SimpleIni: load, get"), ("max", 0.1) if n >= 1000 else None),
-            ("ini", f"Cold read, {n:,} entries", f"BM_Cold_Ours/{n}",
-             (f"BM_Cold_Python/{n}", "configparser (own process, self-timed)"), None),
-        ]
-    for n in SIZES:
-        rows += [
-            ("ini", f"Warm read, {n:,} entries: `GETINI`, file unchanged", f"BM_Warm_Ours/{n}",
-             (f"BM_Warm_StatAndLookup/{n}", "one `stat` and an `unordered_map` lookup"), ("max", 2.0)),
-            ("ini", f"Warm read, {n:,} entries (peer does not look at the file: not the same work)",
-             f"BM_Warm_Ours/{n}", (f"BM_Warm_SimpleIniLoadedOnce/{n}", "SimpleIni loaded once, `GetValue`"), None),
-            ("ini", f"Warm read, {n:,} entries (peer does not look at the file: not the same work)",
-             f"BM_Warm_Ours/{n}",
-             (f"BM_Warm_Python/{n}", "configparser loaded once, lookup"), None),
-        ]
-    for n in SIZES:
-        rows += [
-            ("ini", f"First read in a fresh process, {n:,} entries (exec to exit)", f"BM_Fresh_Ours/{n}",
-             (f"BM_Fresh_SimpleIni/{n}", "SimpleIni program"), None),
-            ("ini", f"First read in a fresh process, {n:,} entries", f"BM_Fresh_Ours/{n}",
-             (f"BM_Fresh_Limit/{n}", "limit program"), None),
-            ("ini", f"First read in a fresh process, {n:,} entries", f"BM_Fresh_Ours/{n}",
-             (f"BM_Fresh_Python/{n}", "python3 configparser"), None),
-        ]
-    for n in SIZES:
-        rows += [
-            ("ini", f"One write, {n:,} entries: `PUTINI`, fsync off", f"BM_Write_Ours/{n}",
-             (f"BM_Write_SimpleIni/{n}", "SimpleIni: load, set, save"), None),
-            ("ini", f"One write, {n:,} entries", f"BM_Write_Ours/{n}",
-             (f"BM_Write_Python/{n}", "configparser: read, set, write"), None),
-        ]
+    rows = [("ini", label.format(n=n), f"{ours}/{n}", (f"{peer}/{n}", text), target(n))
+            for label, ours, peers in INI_KINDS for n in SIZES for peer, text, target in peers]
     rows += [
         ("ini", "Window placement save (six entries), fsync off", "BM_PlacementSave_NoSync",
          ("BM_OnePutini_NoSync", "one `PUTINI` of the same file"), ("max", 1.3)),
