@@ -28,7 +28,7 @@ public:
     std::string DEFAULTCATEGORY;
     rt::Queue<ErrorEntry>* ERRORS = nullptr;
     ERRORLOGINTERFACE* ERRORLOG = nullptr;
-    rt::Queue<HistoryRecord>* HISTORY = nullptr;
+    HistoryQueue* HISTORY = nullptr;
     rt::Queue<ProcNameRecord>* PROCNAMES = nullptr;
     ErrorLogFile* STDERRORLOG = nullptr;
     bool SILENT = false;

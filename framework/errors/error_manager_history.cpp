@@ -26,7 +26,7 @@ int32_t ErrorManager::ShowWithHistory(std::string_view caption, std::string_view
     if (!window) return defaultButton;  // the error module never prepared its window
     MessageDialog dialog;
     dialog.PrepareDialog(window, this, caption, icon, buttons, defaultButton, 0);
-    rt::Queue<HistoryRecord> copy;
+    HistoryQueue copy;
     {
         LockScope lock(CRITSECT);
         const std::size_t count = HISTORY ? HISTORY->Records() : 0;

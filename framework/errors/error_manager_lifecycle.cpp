@@ -40,7 +40,7 @@ void ErrorManager::SetupWithLog(ERRORLOGINTERFACE* log) {
     std::span<const uint8_t> block = BuiltinMessageBlock();
     LoadEntries(static_cast<int32_t>(block.size()), block.data());
     if (!PROCNAMES) PROCNAMES = rt::NEWqueue<ProcNameRecord>();
-    if (!HISTORY) HISTORY = rt::NEWqueue<HistoryRecord>();
+    if (!HISTORY) HISTORY = rt::NEWqueue<HistoryRecord, std::deque<HistoryRecord>>();
 }
 
 void ErrorManager::Teardown() {

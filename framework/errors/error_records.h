@@ -2,11 +2,13 @@
 #pragma once
 
 #include <cstdint>
+#include <deque>
 #include <string>
 #include <string_view>
 
 #include "framework/errors/bounded_text.h"
 #include "framework/window/error_questions.h"  // the message levels
+#include "runtime/queue.h"
 
 namespace fw {
 
@@ -28,6 +30,9 @@ struct HistoryRecord {
     BoundedText<1023> TXT;
     int16_t ID = 0;
 };
+
+// The history drops its oldest record for every new one once at its threshold: deque storage.
+using HistoryQueue = rt::Queue<HistoryRecord, std::deque<HistoryRecord>>;
 
 // One entered procedure of one thread.
 struct ProcNameRecord {

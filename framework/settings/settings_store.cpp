@@ -68,7 +68,11 @@ void SettingsStore::PutEntry(const std::string& section, const std::string& entr
     LockScope scope(CRITSECT);
     switch (NVTYPE) {
         case NvTypeIni:
-            rt::PUTINI(section, entry, value, fileName);
+            if (group_ && fileName == FILENAME) {
+                group_->push_back({section, entry, value});
+            } else {
+                rt::PUTINI(section, entry, value, fileName);
+            }
             break;
         case NvTypeRegistry:
             if (value.empty()) {
@@ -86,7 +90,11 @@ void SettingsStore::EraseEntry(const std::string& section, const std::string& en
     LockScope scope(CRITSECT);
     switch (NVTYPE) {
         case NvTypeIni:
-            rt::PUTINI(section, entry, std::nullopt, FILENAME);
+            if (group_) {
+                group_->push_back({section, entry, std::nullopt});
+            } else {
+                rt::PUTINI(section, entry, std::nullopt, FILENAME);
+            }
             break;
         case NvTypeRegistry:
             rt::DELETEREG(RegistryRoot(), KeyPath(section), entry);
@@ -94,6 +102,16 @@ void SettingsStore::EraseEntry(const std::string& section, const std::string& en
         default:
             break;
     }
+}
+
+void SettingsStore::BeginGroup() {
+    group_.emplace();
+}
+
+void SettingsStore::EndGroup() {
+    std::vector<rt::IniChange> changes = std::move(*group_);
+    group_.reset();
+    if (!changes.empty()) rt::PutIniEntries(changes, FILENAME);
 }
 
 void SettingsStore::WriteValue(const std::string& section, const std::string& entry,

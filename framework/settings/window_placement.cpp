@@ -58,8 +58,11 @@ void SettingsStore::SaveWindowPlacement(const std::string& procedure, rt::Window
     WritePlacement(procedure, p);
 }
 
+// The six entries reach an INI file as one transaction: it holds the whole new placement or the
+// whole old one.
 void SettingsStore::WritePlacement(const std::string& section, const WindowPlacement& p) {
     LockScope scope(CRITSECT);
+    BeginGroup();
     WriteValue(section, "Maximize", YesNo(p.MAXIMIZED));
     WriteValue(section, "Minimize", YesNo(p.MINIMIZED));
     for (const Coordinate& c : Coordinates) {
@@ -69,6 +72,7 @@ void SettingsStore::WritePlacement(const std::string& section, const WindowPlace
             WriteValue(section, c.entry, std::to_string(p.*c.field));
         }
     }
+    EndGroup();
 }
 
 void SettingsStore::ReadPlacement(const std::string& section, WindowPlacement& p) {
