@@ -33,8 +33,15 @@ int ReadCommandLine(int argc, char** argv) {
     parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);  // as Qt writes its own
     const QCommandLineOption help({QStringLiteral("h"), QStringLiteral("help")}, QStringLiteral("Show this help and exit."));
     const QCommandLineOption version({QStringLiteral("v"), QStringLiteral("version")}, QStringLiteral("Show the version and exit."));
+    // Taken out of the arguments before (app/screen_choice.h) when it names a screen: here only to
+    // be listed, and refused with any other value.
+    const QCommandLineOption screen(QStringLiteral("screen"),
+                                    QStringLiteral("Show the windows on the desktop (qt) or in the terminal (terminal). "
+                                                   "By default: the desktop when a display opens, else the terminal."),
+                                    QStringLiteral("qt|terminal"));
     parser.addOption(help);
     parser.addOption(version);
+    parser.addOption(screen);
     for (const QtOption& q : QtOptions) {
         QCommandLineOption option(QString::fromLatin1(q.name), QStringLiteral("Qt's own option."));
         if (q.value) option.setValueName(QStringLiteral("value"));
@@ -46,7 +53,12 @@ int ReadCommandLine(int argc, char** argv) {
         QString why = parser.errorText().isEmpty()
                           ? QStringLiteral("unexpected argument '%1'").arg(parser.positionalArguments().first())
                           : parser.errorText();
-        std::fprintf(stderr, "%s: %s (usage: %s [--help] [--version])\n", qPrintable(name), qPrintable(why), qPrintable(name));
+        std::fprintf(stderr, "%s: %s (usage: %s [--help] [--version] [--screen=qt|terminal])\n", qPrintable(name), qPrintable(why), qPrintable(name));
+        return UsageError;
+    }
+    if (parser.isSet(screen)) {
+        std::fprintf(stderr, "%s: unknown screen '%s' (usage: %s [--screen=qt|terminal])\n", qPrintable(name),
+                     qPrintable(parser.value(screen)), qPrintable(name));
         return UsageError;
     }
     if (parser.isSet(help)) {
@@ -61,3 +73,6 @@ int ReadCommandLine(int argc, char** argv) {
 }
 
 }  // namespace app
+
+// The module's entry, which the program loads when it has arguments to read.
+extern "C" int brw_ReadCommandLine(int argc, char** argv) { return app::ReadCommandLine(argc, argv); }

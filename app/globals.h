@@ -8,6 +8,11 @@
 
 namespace app {
 
+// The main module's process-start step constructs the three; its process-end step destroys the
+// store and the error manager.
+void CreateGlobalServices();
+void DestroyGlobalServices();
+
 fw::FuzzyMatcher& GlobalMatcher();
 fw::ErrorManager& GlobalErrors();
 fw::SettingsStore& GlobalSettings();

@@ -1,26 +1,17 @@
 #include "app/modules.h"
 
-#include <memory>
 #include <new>
-#include <optional>
 
 #include "app/Brindleworth001/procedures.h"
 #include "app/globals.h"
-#include "app/locks.h"
 #include "app/thread_variables.h"
 #include "framework/errors/error_module.h"
+#include "framework/util/locks.h"
 #include "runtime/window.h"
 
 namespace app {
 
-ThreadVariables ThreadBlock{};
-
 namespace {
-
-// ---- Process-wide objects -----------------------------------------------------------------
-std::optional<fw::FuzzyMatcher> matcher;  // no destruction step: it lives to the process's end
-std::unique_ptr<fw::ErrorManager> errors;
-std::unique_ptr<fw::SettingsStore> settings;
 
 // File-access module.
 struct FileOpener {
@@ -28,7 +19,7 @@ struct FileOpener {
     void* OPENER = nullptr;
 };
 rt::Queue<FileOpener> fileOpenerList;
-ThreadLock fileAccessLock;
+fw::ThreadLock fileAccessLock;
 
 // Edit-in-place module: its colour list and two prepared windows that nothing opens.
 struct EditColour {
@@ -45,14 +36,11 @@ rt::Window* preparedText = nullptr;
 // ---- Main module --------------------------------------------------------------------------
 void MainProcessStart() {
     rt::init();
-    matcher.emplace();
-    errors = std::make_unique<fw::ErrorManager>();
-    settings = std::make_unique<fw::SettingsStore>();
+    CreateGlobalServices();
 }
 
 void MainProcessEnd() {
-    settings.reset();
-    errors.reset();
+    DestroyGlobalServices();
 }
 
 void MainThreadStart() {
@@ -126,10 +114,6 @@ const rt::ModuleEntry Modules[ModuleCount] = {
 const rt::ProgramHeader header{Modules, ModuleCount, &ThreadBlock, sizeof ThreadBlock, nullptr, nullptr};
 
 }  // namespace
-
-fw::FuzzyMatcher& GlobalMatcher() { return *matcher; }
-fw::ErrorManager& GlobalErrors() { return *errors; }
-fw::SettingsStore& GlobalSettings() { return *settings; }
 
 const rt::ProgramHeader& Header() { return header; }
 

@@ -56,6 +56,20 @@ void BM_FetchEntry(benchmark::State& state) {
 }
 BENCHMARK(BM_FetchEntry)->Arg(52)->Arg(5000);
 
+// One silent report into a history already at its threshold of state.range(0) messages: the
+// oldest is dropped and the new one appended. Flat across thresholds when both steps are O(1).
+void BM_ReportWithHistoryAtLimit(benchmark::State& state) {
+    Manager m;
+    m.errors.SetSilent(true);
+    m.errors.SetLogErrors(false);
+    m.errors.SetHistoryThreshold(static_cast<int32_t>(state.range(0)));
+    static const std::string text = "a message for the history";
+    for (int64_t i = 0; i < state.range(0); ++i) m.errors.Report(text, "T", "", 1, 1, 0);
+    for (auto _ : state) benchmark::DoNotOptimize(m.errors.Report(text, "T", "", 1, 1, 0));
+    state.counters["history"] = static_cast<double>(m.errors.HISTORY->Records());
+}
+BENCHMARK(BM_ReportWithHistoryAtLimit)->Arg(1000)->Arg(10000)->Arg(100000);
+
 }  // namespace
 
 BENCHMARK_MAIN();

@@ -82,6 +82,15 @@ std::string Lower(std::string_view text) {
     return out;
 }
 
+// Lines the text holds, a last one without its line end counted too.
+std::size_t LineCount(std::string_view text) {
+    std::size_t lines = 1;
+    for (const char* p = text.data(); const void* nl = std::memchr(p, '\n', text.size() - (p - text.data()));
+         p = static_cast<const char*>(nl) + 1)
+        ++lines;
+    return lines;
+}
+
 }  // namespace
 
 std::string_view Trim(std::string_view text) {
@@ -137,6 +146,7 @@ Document Document::Parse(std::string text) {
     }
     bool eolSeen = false;
     std::size_t entryIndent = NoEntry;  // of the entry whose value the next lines may continue
+    doc.lines_.reserve(LineCount(all.substr(pos)));
     while (pos < all.size()) {
         const void* found = std::memchr(all.data() + pos, '\n', all.size() - pos);
         std::size_t end = found ? static_cast<std::size_t>(static_cast<const char*>(found) - all.data())
@@ -220,10 +230,13 @@ std::size_t Document::SectionEnd(std::size_t header) const {
 
 void Document::IndexEntries() {
     entries_.clear();
-    std::size_t header = SIZE_MAX;  // entries above any header, or under a broken one, reach no one
+    std::size_t header = SIZE_MAX;  // entries above any header, under a broken or a short one: not indexed
     for (std::size_t i = 0; i < lines_.size(); ++i) {
-        const Line& line = lines_[i];
-        if (line.kind == Kind::Section) header = i;
+        Line& line = lines_[i];
+        if (line.kind == Kind::Section) {
+            line.indexed = SectionEnd(i) - i > WalkedLines;
+            header = line.indexed ? i : SIZE_MAX;
+        }
         if (line.kind == Kind::BrokenSection) header = SIZE_MAX;
         if (line.kind == Kind::Entry && header != SIZE_MAX) entries_.push_back({KeyHash(header, Name(line)), i, header});
     }
@@ -236,7 +249,7 @@ std::optional<std::string> Document::Find(std::string_view section, std::string_
     if (!header) return std::nullopt;
     std::string_view name = Trim(entry);
     auto value = [&](const Line& line) { return std::string(Value(line)); };
-    if (indexed_) {
+    if (indexed_ && lines_[*header].indexed) {
         uint64_t hash = KeyHash(*header, name);
         for (auto it = std::lower_bound(entries_.begin(), entries_.end(), Keyed{hash, 0, 0});
              it != entries_.end() && it->hash == hash; ++it) {

@@ -31,8 +31,9 @@ public:
 
     std::string Serialize() const;
 
-    // Indexes the entries for Find, so that a lookup does not walk its section. Done before a
-    // document is shared; Set and Remove drop the index.
+    // Indexes the entries of long sections for Find, so that a lookup does not walk such a
+    // section; a short one is walked, which costs less than indexing it. Done before a document is
+    // shared; Set and Remove drop the index.
     void IndexEntries();
 
 private:
@@ -45,6 +46,7 @@ private:
         int32_t owned = -1;         // -1: the line lies in text_ as read
         Eol eol = EolNone;
         Kind kind = Kind::Other;
+        bool indexed = false;       // a section header whose entries IndexEntries indexed
         std::size_t nameBegin = 0, nameLength = 0;    // relative to the line
         std::size_t valueBegin = 0, valueLength = 0;  // entries only
     };
@@ -77,6 +79,7 @@ private:
     };
     std::vector<Keyed> entries_;  // sorted; empty when not indexed
     bool indexed_ = false;
+    static constexpr std::size_t WalkedLines = 32;  // sections up to this long are walked, not indexed
 };
 
 // Blanks trimmed around names and values.

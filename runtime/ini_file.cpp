@@ -129,7 +129,8 @@ ReadResult ReadFile(const std::string& path, std::string& text, Identity& id, Ow
     struct stat st;
     if (::fstat(file.fd, &st) != 0 || !S_ISREG(st.st_mode)) return ReadResult::Failed;
     text.clear();
-    text.resize(static_cast<std::size_t>(st.st_size));
+    // One byte beyond the size, so that the read which finds the end needs no larger buffer.
+    text.resize(static_cast<std::size_t>(st.st_size) + 1);
     std::size_t filled = 0;
     for (;;) {
         if (filled == text.size()) text.resize(text.size() + 4096);
@@ -144,6 +145,28 @@ ReadResult ReadFile(const std::string& path, std::string& text, Identity& id, Ow
     text.resize(filled);
     id = Identity::Of(st);
     ownership = {static_cast<mode_t>(st.st_mode & 07777), st.st_uid, st.st_gid};
+    return ReadResult::Read;
+}
+
+// The file's parsed form: the cached one while the file is unchanged since it was parsed (a stat
+// tells), else the file read and parsed again. Gives the file's identity and ownership too.
+ReadResult Load(const std::string& path, std::shared_ptr<const ini::Document>& doc, Identity& id,
+                Ownership& ownership) {
+    struct stat st;
+    if (::stat(path.c_str(), &st) != 0) return (errno == ENOENT || errno == ENOTDIR) ? ReadResult::Absent : ReadResult::Failed;
+    if (!S_ISREG(st.st_mode)) return ReadResult::Failed;
+    id = Identity::Of(st);
+    ownership = {static_cast<mode_t>(st.st_mode & 07777), st.st_uid, st.st_gid};
+    doc = Parsed().Find(path, id);
+    if (doc) return ReadResult::Read;
+    std::string text;
+    if (ReadResult read = ReadFile(path, text, id, ownership); read != ReadResult::Read) return read;
+    doc = Parsed().Confirm(path, id, text);
+    if (doc) return ReadResult::Read;
+    auto parsed = std::make_shared<ini::Document>(ini::Document::Parse(text));
+    parsed->IndexEntries();
+    doc = parsed;
+    Parsed().Store(path, id, std::move(text), doc);
     return ReadResult::Read;
 }
 
@@ -284,31 +307,24 @@ bool IniNameIsValid(const std::string& name, bool isSection) {
 std::string GETINI(const std::string& section, const std::string& entry,
                    const std::string& defaultText, const std::string& fileName) {
     if (!IniNameIsValid(section, true) || !IniNameIsValid(entry, false)) return defaultText;
-    std::string path = Resolve(fileName);
-    struct stat st;
-    if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return defaultText;
-    std::shared_ptr<const ini::Document> doc = Parsed().Find(path, Identity::Of(st));
-    if (!doc) {
-        std::string text;
-        Identity id;
-        Ownership ownership;
-        if (ReadFile(path, text, id, ownership) != ReadResult::Read) return defaultText;
-        doc = Parsed().Confirm(path, id, text);
-        if (!doc) {
-            auto parsed = std::make_shared<ini::Document>(ini::Document::Parse(text));
-            parsed->IndexEntries();
-            doc = parsed;
-            Parsed().Store(path, id, std::move(text), doc);
-        }
-    }
+    std::shared_ptr<const ini::Document> doc;
+    Identity id;
+    Ownership ownership;
+    if (Load(Resolve(fileName), doc, id, ownership) != ReadResult::Read) return defaultText;
     std::optional<std::string> value = doc->Find(section, entry);
     return value ? *value : defaultText;
 }
 
 void PUTINI(const std::string& section, const std::string& entry,
             const std::optional<std::string>& value, const std::string& fileName) {
-    if (!IniNameIsValid(section, true) || !IniNameIsValid(entry, false)) return;
-    if (value && !ValueIsValid(*value)) return;
+    PutIniEntries({{section, entry, value}}, fileName);
+}
+
+void PutIniEntries(const std::vector<IniChange>& changes, const std::string& fileName) {
+    for (const IniChange& c : changes) {
+        if (!IniNameIsValid(c.section, true) || !IniNameIsValid(c.entry, false)) return;
+        if (c.value && !ValueIsValid(*c.value)) return;
+    }
     std::string path = WriteTarget(Resolve(fileName));
     MakeDirectories(Directory(path));
 
@@ -320,20 +336,26 @@ void PUTINI(const std::string& section, const std::string& entry,
         if (errno != EINTR) return;
     }
 
-    std::string text;
+    // The cached parse serves when the file is, by its identity, the one it was made from.
+    std::shared_ptr<const ini::Document> current;
     Identity id;
     Ownership ownership;
-    ReadResult read = ReadFile(path, text, id, ownership);
+    ReadResult read = Load(path, current, id, ownership);
     if (read == ReadResult::Failed) return;
     if (read == ReadResult::Read && ::access(path.c_str(), W_OK) != 0) return;
-    auto doc = std::make_shared<ini::Document>(ini::Document::Parse(std::move(text)));
-    bool changed = value ? doc->Set(section, entry, *value) : doc->Remove(section, entry);
+    auto doc = std::make_shared<ini::Document>(current ? *current : ini::Document::Parse(""));
+    bool changed = false;
+    for (const IniChange& c : changes) changed |= c.value ? doc->Set(c.section, c.entry, *c.value)
+                                                          : doc->Remove(c.section, c.entry);
     if (!changed) return;
     std::string written = doc->Serialize();
     RemoveLeftoverTemporaries(path);
     if (!ReplaceFile(path, written, ownership, id)) return;
-    doc->IndexEntries();
-    Parsed().Store(path, id, std::move(written), std::move(doc));
+    // The cache keeps the parse of the text as written, not the edited copy: the next writer
+    // copies it, and an edited copy carries every replaced line along.
+    auto parsed = std::make_shared<ini::Document>(ini::Document::Parse(written));
+    parsed->IndexEntries();
+    Parsed().Store(path, id, std::move(written), std::move(parsed));
 }
 
 }  // namespace rt

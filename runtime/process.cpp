@@ -64,7 +64,14 @@ void _exit(int code) {
 void init() { THREAD(); }
 int code() { return 0; }
 
+namespace {
+void (*haltHook)() = nullptr;
+}  // namespace
+
+void SetHaltHook(void (*restore)()) { haltHook = restore; }
+
 void HALT(int code, const std::string& text) {
+    if (haltHook) haltHook();
     if (!text.empty()) std::fprintf(stderr, "%s\n", text.c_str());
     std::fflush(nullptr);
     ::_exit(code);

@@ -42,6 +42,8 @@ int code();   // the runtime's code word (unused by the program)
 
 // Prints the text on stderr and ends the process with the code.
 [[noreturn]] void HALT(int code, const std::string& text);
+// A screen that took over the terminal gives it back before HALT prints (null: none).
+void SetHaltHook(void (*restore)());
 
 // Ends the process's thread steps for threads the runtime started (used by StartThread).
 void RunThreadStartSteps();

@@ -3,6 +3,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <deque>
 #include <memory>
 #include <vector>
 
@@ -14,7 +15,9 @@ namespace rt {
 inline constexpr int ErrNoRecord = 30;     // no entry at that position or with that key
 inline constexpr int ErrBadPosition = 31;  // position out of range for PUT/DELETE
 
-template <class Record>
+// Storage: std::vector by default; std::deque for a queue that drops its first entry often (the
+// error history at its threshold), so that the drop costs O(1) instead of moving every entry.
+template <class Record, class Storage = std::vector<Record>>
 class Queue {
 public:
     Record buffer{};  // the one record buffer: fetches fill it, adds and puts read it
@@ -82,18 +85,18 @@ public:
     }
 
 private:
-    std::vector<Record> entries_;
+    Storage entries_;
     std::size_t pointer_ = 0;
 };
 
-template <class Record>
-Queue<Record>* NEWqueue() {
-    return new Queue<Record>();
+template <class Record, class Storage = std::vector<Record>>
+Queue<Record, Storage>* NEWqueue() {
+    return new Queue<Record, Storage>();
 }
 
 // Frees the queue and nulls the reference; a null reference is left alone.
-template <class Record>
-void DISPOSEqueue(Queue<Record>*& queue) {
+template <class Record, class Storage>
+void DISPOSEqueue(Queue<Record, Storage>*& queue) {
     delete queue;
     queue = nullptr;
 }

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace rt {
 
@@ -22,6 +23,17 @@ std::string GETINI(const std::string& section, const std::string& entry,
 // (see IniNameIsValid) and values holding a line break or NUL are refused: nothing is written.
 void PUTINI(const std::string& section, const std::string& entry,
             const std::optional<std::string>& value, const std::string& fileName);
+
+// One entry of a group of writes: the value, or nullopt to remove the entry.
+struct IniChange {
+    std::string section;
+    std::string entry;
+    std::optional<std::string> value;
+};
+
+// Writes the changes, in order, in one transaction (one lock, one parse, one rewrite): the file
+// then holds all of them or none. A change PUTINI would refuse refuses the whole group.
+void PutIniEntries(const std::vector<IniChange>& changes, const std::string& fileName);
 
 // Registry values under a root key (by its numeric value, HKEY_CLASSES_ROOT = 0x80000000) and a
 // key path ("Software\\Brindleworth"). An absent value reads as empty text.

@@ -1,8 +1,15 @@
 # brw_test(name sources... LIBS libs...): one gtest executable, its tests known to ctest.
 include(GoogleTest)
+
+# The tests' shared helpers, included by their path from the source root ("tests/...").
+file(GLOB_RECURSE BRW_TEST_HEADERS CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/*.h)
+add_library(brw_test_support INTERFACE)
+brw_headers(brw_test_support INTERFACE ${BRW_TEST_HEADERS})
+
 function(brw_test name)
   cmake_parse_arguments(T "" "" "LIBS" ${ARGN})
   add_executable(${name} ${T_UNPARSED_ARGUMENTS})
-  target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gmock GTest::gtest_main Threads::Threads)
+  target_link_libraries(${name} PRIVATE ${T_LIBS} brw_test_support brw_warnings
+    GTest::gtest GTest::gmock GTest::gtest_main Threads::Threads)
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300)
 endfunction()

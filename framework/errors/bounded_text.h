@@ -16,7 +16,9 @@ public:
     static constexpr std::size_t Capacity = N;
 
     BoundedText() = default;
-    BoundedText(std::string_view text) { *this = text; }
+    // Constructed, not assigned: once the assignment is inlined into a constructor from a literal,
+    // GCC 12 warns of a copy that could overlap itself (-Wrestrict), which it cannot.
+    BoundedText(std::string_view text) : text_(text.substr(0, N)) {}
     BoundedText& operator=(std::string_view text) {
         text_.assign(text.substr(0, rt::CharacterBoundary(text, N)));
         return *this;

@@ -1,7 +1,7 @@
 #include <string>
 
-#include "app/locks.h"
 #include "framework/errors/error_log.h"
+#include "framework/util/locks.h"
 #include "runtime/errorstate.h"
 #include "runtime/text_cut.h"
 
@@ -15,7 +15,7 @@ rt::FileDef& ErrorLogDefinition() {
 ErrorLogFile::~ErrorLogFile() { CloseLog(true); }
 
 uint8_t ErrorLogFile::OpenLog(bool force) {
-    app::LockScope lock(CRITSECT);
+    LockScope lock(CRITSECT);
     rt::FileDef& file = ErrorLogDefinition();
     if (USAGE == 0 || force) {
         if (!rt::FileExists(rt::FILE_NAME(file))) {
@@ -30,7 +30,7 @@ uint8_t ErrorLogFile::OpenLog(bool force) {
 }
 
 uint8_t ErrorLogFile::CloseLog(bool force) {
-    app::LockScope lock(CRITSECT);
+    LockScope lock(CRITSECT);
     // A close with nothing open (after an open that failed) leaves the count at 0, so that the
     // next OpenLog opens the file anew instead of only counting.
     if (USAGE <= 0 && !force) return 0;
@@ -44,7 +44,7 @@ uint8_t ErrorLogFile::CloseLog(bool force) {
 }
 
 uint8_t ErrorLogFile::AppendLine(std::string_view line) {
-    app::LockScope lock(CRITSECT);
+    LockScope lock(CRITSECT);
     if (USAGE <= 0) return 5;
     rt::FileDef& file = ErrorLogDefinition();
     file.record.assign(line.substr(0, rt::CharacterBoundary(line, file.recordSize)));

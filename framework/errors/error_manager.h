@@ -11,6 +11,7 @@
 #include "framework/errors/error_context.h"
 #include "framework/errors/error_log.h"
 #include "framework/errors/error_records.h"
+#include "framework/window/error_questions.h"
 #include "runtime/queue.h"
 #include "runtime/threads.h"
 
@@ -22,12 +23,12 @@ inline constexpr std::size_t WorkingTextCapacity = 2000;
 // Exit code of the process after a fatal message.
 inline constexpr int FatalExitCode = SeverityFatal;
 
-class ErrorManager {
+class ErrorManager : public ErrorQuestions {
 public:
     std::string DEFAULTCATEGORY;
     rt::Queue<ErrorEntry>* ERRORS = nullptr;
     ERRORLOGINTERFACE* ERRORLOG = nullptr;
-    rt::Queue<HistoryRecord>* HISTORY = nullptr;
+    HistoryQueue* HISTORY = nullptr;
     rt::Queue<ProcNameRecord>* PROCNAMES = nullptr;
     ErrorLogFile* STDERRORLOG = nullptr;
     bool SILENT = false;
@@ -110,11 +111,11 @@ public:
 
     // Raising and asking ----------------------------------------------------------------------
     // Captures the runtime's error state, then Dispatch: 0 go on, 4 declined, 5 informed.
-    uint8_t Raise(uint16_t id);
+    uint8_t Raise(uint16_t id) override;
     // Makes the entry the current error and runs the handler of its level.
     uint8_t Dispatch(uint16_t id);
     // Asks with the caller's buttons in the runtime's message box; the button chosen.
-    int32_t Prompt(uint16_t id, int32_t buttons, int32_t defaultButton);
+    int32_t Prompt(uint16_t id, int32_t buttons, int32_t defaultButton) override;
 
     // The calling thread's context ------------------------------------------------------------
     ErrorContext* ThreadContext();  // null before Setup

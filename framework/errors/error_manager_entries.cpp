@@ -1,19 +1,19 @@
 // The entry table: ids to levels, titles and texts; the entry added last wins every lookup.
-#include "app/locks.h"
 #include "framework/errors/error_manager.h"
+#include "framework/util/locks.h"
 
 namespace fw {
 
 void ErrorManager::DefineEntry(uint16_t id, std::string_view message, std::string_view title, uint8_t level,
                                std::string_view category) {
-    app::LockScope lock(CRITSECT);
+    LockScope lock(CRITSECT);
     if (!ERRORS) return;
     ERRORS->buffer = ErrorEntry{id, message, title, level, std::string(category)};
     ERRORS->Add();
 }
 
 void ErrorManager::LoadEntries(int32_t size, const uint8_t* block) {
-    app::LockScope lock(CRITSECT);
+    LockScope lock(CRITSECT);
     if (!ERRORS || !block || size < 2) return;
     const std::size_t end = static_cast<std::size_t>(size);
     const std::size_t count = block[0] + 256u * block[1];
@@ -35,7 +35,7 @@ void ErrorManager::LoadEntries(int32_t size, const uint8_t* block) {
 }
 
 void ErrorManager::DeleteEntry(uint16_t id) {
-    app::LockScope lock(CRITSECT);
+    LockScope lock(CRITSECT);
     if (SelectEntry(id) == 0) ERRORS->Delete();
 }
 
@@ -51,7 +51,7 @@ uint8_t ErrorManager::ScanEntries(uint16_t id, std::size_t from) {
 uint8_t ErrorManager::SelectEntry(uint16_t id) { return ScanEntries(id, ERRORS ? ERRORS->Records() : 0); }
 
 uint8_t ErrorManager::FetchEntry(uint16_t id, ErrorEntry& entry) {
-    app::LockScope lock(CRITSECT);
+    LockScope lock(CRITSECT);
     if (SelectEntry(id) != 0) return 5;
     entry = ERRORS->buffer;
     return 0;
@@ -62,7 +62,7 @@ void ErrorManager::AssignCategory(uint16_t id, std::string_view category) {
         SetDefaultCategory(category);
         return;
     }
-    app::LockScope lock(CRITSECT);
+    LockScope lock(CRITSECT);
     if (SelectEntry(id) != 0) return;
     ERRORS->buffer.CATEGORY = category;
     ERRORS->Put();
@@ -70,7 +70,7 @@ void ErrorManager::AssignCategory(uint16_t id, std::string_view category) {
 
 std::string ErrorManager::CategoryOf(uint16_t id) {
     if (id == DefaultCategoryId) return DefaultCategory();
-    app::LockScope lock(CRITSECT);
+    LockScope lock(CRITSECT);
     if (SelectEntry(id) == 0 && !ERRORS->buffer.CATEGORY.empty()) return ERRORS->buffer.CATEGORY;
     return DEFAULTCATEGORY;
 }

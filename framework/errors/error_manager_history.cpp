@@ -1,20 +1,20 @@
 // The error history and its display in the message dialog.
-#include "app/locks.h"
 #include "framework/errors/error_manager.h"
 #include "framework/errors/error_module.h"
 #include "framework/errors/history_list_handler.h"
 #include "framework/errors/message_dialog.h"
+#include "framework/util/locks.h"
 #include "runtime/messagebox.h"
 
 namespace fw {
 
 void ErrorManager::AppendHistory() {
-    app::LockScope lock(CRITSECT);
+    LockScope lock(CRITSECT);
     if (HISTORY) HISTORY->Add();
 }
 
 void ErrorManager::ClearHistory() {
-    app::LockScope lock(CRITSECT);
+    LockScope lock(CRITSECT);
     if (HISTORY) HISTORY->Free();
 }
 
@@ -26,9 +26,9 @@ int32_t ErrorManager::ShowWithHistory(std::string_view caption, std::string_view
     if (!window) return defaultButton;  // the error module never prepared its window
     MessageDialog dialog;
     dialog.PrepareDialog(window, this, caption, icon, buttons, defaultButton, 0);
-    rt::Queue<HistoryRecord> copy;
+    HistoryQueue copy;
     {
-        app::LockScope lock(CRITSECT);
+        LockScope lock(CRITSECT);
         const std::size_t count = HISTORY ? HISTORY->Records() : 0;
         for (std::size_t position = 1; position <= count; ++position) {
             HISTORY->Get(position);

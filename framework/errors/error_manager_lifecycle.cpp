@@ -1,7 +1,7 @@
 // The manager's life cycle: construction, set-up, tear-down, destruction.
-#include "app/locks.h"
 #include "framework/errors/builtin_messages.h"
 #include "framework/errors/error_manager.h"
+#include "framework/util/locks.h"
 
 namespace fw {
 
@@ -14,13 +14,13 @@ ErrorManager::~ErrorManager() {
 }
 
 void ErrorManager::Setup(ErrorContext* threadContext) {
-    app::LockScope lock(CRITSECT);
+    LockScope lock(CRITSECT);
     STATUS = threadContext;
     SetupDefaults();
 }
 
 void ErrorManager::SetupDefaults() {
-    app::LockScope lock(CRITSECT);
+    LockScope lock(CRITSECT);
     if (STDERRORLOG) return;
     STDERRORLOG = new ErrorLogFile();
     AssignCategory(DefaultCategoryId, "QOX");
@@ -34,17 +34,17 @@ void ErrorManager::SetupDefaults() {
 }
 
 void ErrorManager::SetupWithLog(ERRORLOGINTERFACE* log) {
-    app::LockScope lock(CRITSECT);
+    LockScope lock(CRITSECT);
     ERRORLOG = log;
     if (!ERRORS) ERRORS = rt::NEWqueue<ErrorEntry>();
     std::span<const uint8_t> block = BuiltinMessageBlock();
     LoadEntries(static_cast<int32_t>(block.size()), block.data());
     if (!PROCNAMES) PROCNAMES = rt::NEWqueue<ProcNameRecord>();
-    if (!HISTORY) HISTORY = rt::NEWqueue<HistoryRecord>();
+    if (!HISTORY) HISTORY = rt::NEWqueue<HistoryRecord, std::deque<HistoryRecord>>();
 }
 
 void ErrorManager::Teardown() {
-    app::LockScope lock(CRITSECT);
+    LockScope lock(CRITSECT);
     rt::DISPOSEqueue(ERRORS);
     rt::DISPOSEqueue(HISTORY);
     rt::DISPOSEqueue(PROCNAMES);

@@ -1,7 +1,7 @@
 // Presenting a message: the one way every showing level handler reaches the user. It logs the
 // message, records it in the history and displays it, each as the settings say.
-#include "app/locks.h"
 #include "framework/errors/error_manager.h"
+#include "framework/util/locks.h"
 #include "runtime/clock.h"
 #include "runtime/errorstate.h"
 #include "runtime/messagebox.h"
@@ -36,7 +36,7 @@ int32_t ErrorManager::Report(std::string_view text, std::string_view caption, st
 
 // One line "date@time --> text"; a log that fails is reported on and never stops the report.
 void ErrorManager::LogReport(std::string_view text) {
-    app::LockScope lock(CRITSECT);
+    LockScope lock(CRITSECT);
     if (!ERRORLOG) return;
     if (ERRORLOG->OpenLog(false) != 0) ReportLogFailure("Unable to Open error log; ");
     const std::string line = rt::FormatDate(rt::TODAY(), "D17") + "@" + rt::FormatTime(rt::CLOCK(), "T8") +
@@ -47,7 +47,7 @@ void ErrorManager::LogReport(std::string_view text) {
 
 // Drops the oldest records down to the threshold, then appends this one.
 void ErrorManager::RecordReport(std::string_view text) {
-    app::LockScope lock(CRITSECT);
+    LockScope lock(CRITSECT);
     if (!HISTORY) return;
     const int32_t threshold = HistoryThreshold();
     while (threshold > 0 && HISTORY->Records() >= static_cast<std::size_t>(threshold)) {

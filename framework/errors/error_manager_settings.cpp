@@ -1,19 +1,19 @@
 // The settings accessors: each holds the lock for one read or one write.
-#include "app/locks.h"
 #include "framework/errors/error_manager.h"
+#include "framework/util/locks.h"
 
 namespace fw {
 namespace {
 
 template <class T>
 T LockedRead(rt::LockObject* lock, const T& field) {
-    app::LockScope scope(lock);
+    LockScope scope(lock);
     return field;
 }
 
 template <class T, class V>
 void LockedWrite(rt::LockObject* lock, T& field, const V& value) {
-    app::LockScope scope(lock);
+    LockScope scope(lock);
     field = value;
 }
 

@@ -2,8 +2,8 @@
 #include <algorithm>
 #include <cctype>
 
-#include "app/locks.h"
 #include "framework/errors/error_manager.h"
+#include "framework/util/locks.h"
 
 namespace fw {
 namespace {
@@ -71,7 +71,7 @@ std::string ErrorManager::ExpandText() {
 }
 
 std::string ErrorManager::CurrentProcedure() {
-    app::LockScope lock(CRITSECT);
+    LockScope lock(CRITSECT);
     if (!PROCNAMES) return std::string();
     const int32_t thread = rt::THREAD();
     for (std::size_t position = PROCNAMES->Records(); position >= 1; --position) {
@@ -82,7 +82,7 @@ std::string ErrorManager::CurrentProcedure() {
 }
 
 void ErrorManager::TrackProcedure(std::string_view name, bool leaving) {
-    app::LockScope lock(CRITSECT);
+    LockScope lock(CRITSECT);
     if (!PROCNAMES) return;
     if (!leaving) {
         PROCNAMES->buffer = ProcNameRecord{rt::THREAD(), std::string(TrimRight(name))};

@@ -2,20 +2,15 @@
 #pragma once
 
 #include <cstdint>
+#include <deque>
 #include <string>
 #include <string_view>
 
 #include "framework/errors/bounded_text.h"
+#include "framework/window/error_questions.h"  // the message levels
+#include "runtime/queue.h"
 
 namespace fw {
-
-// Message levels; Raise answers with SeverityNone, SeverityDeclined or SeverityInform.
-inline constexpr uint8_t SeverityNone = 0;
-inline constexpr uint8_t SeverityAsk = 1;
-inline constexpr uint8_t SeverityInternal = 2;
-inline constexpr uint8_t SeverityFatal = 3;
-inline constexpr uint8_t SeverityDeclined = 4;
-inline constexpr uint8_t SeverityInform = 5;
 
 // The id that stands for the default category in AssignCategory and CategoryOf.
 inline constexpr uint16_t DefaultCategoryId = 65535;
@@ -35,6 +30,9 @@ struct HistoryRecord {
     BoundedText<1023> TXT;
     int16_t ID = 0;
 };
+
+// The history drops its oldest record for every new one once at its threshold: deque storage.
+using HistoryQueue = rt::Queue<HistoryRecord, std::deque<HistoryRecord>>;
 
 // One entered procedure of one thread.
 struct ProcNameRecord {

@@ -6,7 +6,7 @@
 
 namespace fw {
 
-void HistoryListHandler::Setup(rt::Window* window, ErrorManager* errors, rt::Queue<HistoryRecord>* history) {
+void HistoryListHandler::Setup(rt::Window* window, ErrorManager* errors, HistoryQueue* history) {
     WIN = window;
     ERR = errors;
     HISTORY = history;

@@ -17,12 +17,12 @@ class ErrorManager;
 class HistoryListHandler : public WINDOWCOMPONENT {
 public:
     ErrorManager* ERR = nullptr;
-    rt::Queue<HistoryRecord>* HISTORY = nullptr;  // not owned: a private copy of the history
+    HistoryQueue* HISTORY = nullptr;  // not owned: a private copy of the history
     int16_t LBCOLUMNS = 0;
     rt::Window* WIN = nullptr;
 
     virtual ~HistoryListHandler() = default;
-    void Setup(rt::Window* window, ErrorManager* errors, rt::Queue<HistoryRecord>* history);
+    void Setup(rt::Window* window, ErrorManager* errors, HistoryQueue* history);
 
     // The list of the prepared window outlives this handler: it stops asking it.
     void Teardown() override;

@@ -2,8 +2,8 @@
 #include <algorithm>
 #include <limits>
 
-#include "app/locks.h"
 #include "framework/settings/settings_store.h"
+#include "framework/util/locks.h"
 #include "runtime/text_cut.h"
 
 namespace fw {
@@ -29,7 +29,7 @@ constexpr int32_t MaxMissingRecordsInARow = 1000;
 
 void SettingsStore::WriteList(const std::string& section, const std::string& entry, SettingsList list,
                               rt::Binding f1, rt::Binding f2, rt::Binding f3, rt::Binding f4) {
-    app::LockScope scope(CRITSECT);
+    LockScope scope(CRITSECT);
     std::size_t n = list.Records();
     WriteValue(section, entry, std::to_string(n));
     for (std::size_t i = 1; i <= n; ++i) {
@@ -47,7 +47,7 @@ void SettingsStore::WriteList(const std::string& section, const std::string& ent
 
 void SettingsStore::ReadList(const std::string& section, const std::string& entry, SettingsList list,
                              rt::Binding f1, rt::Binding f2, rt::Binding f3, rt::Binding f4) {
-    app::LockScope scope(CRITSECT);
+    LockScope scope(CRITSECT);
     int64_t count = rt::TextToInteger(ReadValue(section, entry));
     int32_t n = static_cast<int32_t>(std::clamp<int64_t>(count, 0, std::numeric_limits<int32_t>::max()));
     auto addRecord = [&](int32_t i) {

@@ -1,6 +1,6 @@
 #include "framework/settings/settings_store.h"
 
-#include "app/locks.h"
+#include "framework/util/locks.h"
 #include "runtime/settings.h"
 #include "runtime/text_cut.h"
 
@@ -32,7 +32,7 @@ void SettingsStore::Setup(const std::string& fileName, int32_t storageKind, int3
 }
 
 void SettingsStore::Teardown() {
-    app::LockScope scope(CRITSECT);
+    LockScope scope(CRITSECT);
     if (!SECTORS) return;
     WriteList(SectorsSection, SectorsEntry, *SECTORS, SECTORS->buffer.FAMILY, SECTORS->buffer.ITEM,
               SECTORS->buffer.TYPE);
@@ -49,7 +49,7 @@ std::string SettingsStore::KeyPath(const std::string& section) const {
 
 std::string SettingsStore::GetEntry(const std::string& section, const std::string& entry,
                                     const std::string& defaultText, const std::string& fileName) {
-    app::LockScope scope(CRITSECT);
+    LockScope scope(CRITSECT);
     switch (NVTYPE) {
         case NvTypeIni:
             return CutText(rt::GETINI(section, entry, defaultText, fileName), MaxEntryText);
@@ -65,10 +65,14 @@ std::string SettingsStore::GetEntry(const std::string& section, const std::strin
 
 void SettingsStore::PutEntry(const std::string& section, const std::string& entry,
                              const std::string& value, const std::string& fileName) {
-    app::LockScope scope(CRITSECT);
+    LockScope scope(CRITSECT);
     switch (NVTYPE) {
         case NvTypeIni:
-            rt::PUTINI(section, entry, value, fileName);
+            if (group_ && fileName == FILENAME) {
+                group_->push_back({section, entry, value});
+            } else {
+                rt::PUTINI(section, entry, value, fileName);
+            }
             break;
         case NvTypeRegistry:
             if (value.empty()) {
@@ -83,10 +87,14 @@ void SettingsStore::PutEntry(const std::string& section, const std::string& entr
 }
 
 void SettingsStore::EraseEntry(const std::string& section, const std::string& entry) {
-    app::LockScope scope(CRITSECT);
+    LockScope scope(CRITSECT);
     switch (NVTYPE) {
         case NvTypeIni:
-            rt::PUTINI(section, entry, std::nullopt, FILENAME);
+            if (group_) {
+                group_->push_back({section, entry, std::nullopt});
+            } else {
+                rt::PUTINI(section, entry, std::nullopt, FILENAME);
+            }
             break;
         case NvTypeRegistry:
             rt::DELETEREG(RegistryRoot(), KeyPath(section), entry);
@@ -96,9 +104,19 @@ void SettingsStore::EraseEntry(const std::string& section, const std::string& en
     }
 }
 
+void SettingsStore::BeginGroup() {
+    group_.emplace();
+}
+
+void SettingsStore::EndGroup() {
+    std::vector<rt::IniChange> changes = std::move(*group_);
+    group_.reset();
+    if (!changes.empty()) rt::PutIniEntries(changes, FILENAME);
+}
+
 void SettingsStore::WriteValue(const std::string& section, const std::string& entry,
                                const std::string& value) {
-    app::LockScope scope(CRITSECT);
+    LockScope scope(CRITSECT);
     PutEntry(section, entry, value, FILENAME);
 }
 
@@ -107,17 +125,17 @@ std::string SettingsStore::ReadValue(const std::string& section, const std::stri
 }
 
 void SettingsStore::ReadInto(const std::string& section, const std::string& entry, rt::Binding variable) {
-    app::LockScope scope(CRITSECT);
+    LockScope scope(CRITSECT);
     variable.SetText(GetEntry(section, entry, variable.Text(), FILENAME));
 }
 
 std::string SettingsStore::ReadOrUnknown(const std::string& section, const std::string& entry) {
-    app::LockScope scope(CRITSECT);
+    LockScope scope(CRITSECT);
     return CutText(GetEntry(section, entry, UnknownText, FILENAME), MaxFieldText);
 }
 
 std::string SettingsStore::ReadField(const std::string& section, const std::string& entry, uint8_t n) {
-    app::LockScope scope(CRITSECT);
+    LockScope scope(CRITSECT);
     std::string s = ReadOrUnknown(section, entry);
     std::size_t start = 0;
     for (; n > 1; --n) {

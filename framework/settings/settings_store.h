@@ -4,9 +4,12 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "runtime/queue.h"
+#include "runtime/settings.h"
 #include "runtime/threads.h"
 #include "runtime/values.h"
 #include "runtime/window.h"
@@ -119,6 +122,12 @@ public:
     void ReadPlacement(const std::string& section, WindowPlacement& p);
 
 private:
+    // INI writes between the two go to the file as one transaction, at EndGroup; every write still
+    // passes through PutEntry and EraseEntry.
+    void BeginGroup();
+    void EndGroup();
+
+    std::optional<std::vector<rt::IniChange>> group_;  // the grouped writes, while a group is open
     uint32_t RegistryRoot() const;
     std::string KeyPath(const std::string& section) const;
 };

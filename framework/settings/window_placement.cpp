@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <limits>
 
-#include "app/locks.h"
 #include "framework/settings/settings_store.h"
+#include "framework/util/locks.h"
 
 namespace fw {
 
@@ -58,8 +58,11 @@ void SettingsStore::SaveWindowPlacement(const std::string& procedure, rt::Window
     WritePlacement(procedure, p);
 }
 
+// The six entries reach an INI file as one transaction: it holds the whole new placement or the
+// whole old one.
 void SettingsStore::WritePlacement(const std::string& section, const WindowPlacement& p) {
-    app::LockScope scope(CRITSECT);
+    LockScope scope(CRITSECT);
+    BeginGroup();
     WriteValue(section, "Maximize", YesNo(p.MAXIMIZED));
     WriteValue(section, "Minimize", YesNo(p.MINIMIZED));
     for (const Coordinate& c : Coordinates) {
@@ -69,10 +72,11 @@ void SettingsStore::WritePlacement(const std::string& section, const WindowPlace
             WriteValue(section, c.entry, std::to_string(p.*c.field));
         }
     }
+    EndGroup();
 }
 
 void SettingsStore::ReadPlacement(const std::string& section, WindowPlacement& p) {
-    app::LockScope scope(CRITSECT);
+    LockScope scope(CRITSECT);
     std::string t = ReadValue(section, "Maximize");
     if (t == "No") {
         p.MAXIMIZED = 0;

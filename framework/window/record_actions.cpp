@@ -1,8 +1,6 @@
 // The record form actions: what completing and closing a form do with its primary record.
 #include <optional>
 
-#include "framework/errors/builtin_messages.h"
-#include "framework/errors/error_manager.h"
 #include "framework/window/window_controller.h"
 #include "runtime/messagebox.h"
 

@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 
+#include "framework/window/error_questions.h"
 #include "framework/window/record_interfaces.h"
 #include "framework/window/window_attachments.h"
 #include "framework/window/window_codes.h"
@@ -16,7 +17,6 @@
 
 namespace fw {
 
-class ErrorManager;
 class ToolbarDispatcher;
 
 struct ComponentEntry {
@@ -91,7 +91,7 @@ public:
 
     // Attachments: what is plugged into the controller. It owns the CL queue, not the components
     // in it; Teardown tears down the components and the toolbar and detaches the resizer.
-    ErrorManager* ERRORS = nullptr;
+    ErrorQuestions* ERRORS = nullptr;
     rt::Queue<ComponentEntry>* CL = nullptr;
     ToolbarDispatcher* TOOLBAR = nullptr;
     WindowResizer* RESIZE = nullptr;

@@ -9,6 +9,7 @@
 #include <string>
 #include <unistd.h>
 
+#include "runtime/qt/exit_when_shown.h"
 #include "runtime/qt/qt_screen.h"
 
 namespace rt::qt {
@@ -58,6 +59,8 @@ int RunWithQtScreen(int argc, char** argv, const std::function<int()>& program) 
     qInstallMessageHandler(previous);
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/brindleworth/org.brindleworth.Brindleworth.svg")));
     QGuiApplication::setDesktopFileName(QStringLiteral("org.brindleworth.Brindleworth"));
+    ExitWhenShown exitWhenShown;
+    if (ExitWhenShown::Asked()) application.installEventFilter(&exitWhenShown);
     QtScreen screen;
     return program();
 }

@@ -41,6 +41,8 @@ struct ReadCase {
 
 TEST_F(IniTest, ReadsMalformedFilesAsWellAsItCan) {
     const std::string megabyte(1 << 20, 'x');
+    std::string filler;  // makes a section long enough to be looked up through the index
+    for (int i = 0; i < 40; ++i) filler += "f" + std::to_string(i) + "=x\n";
     const ReadCase cases[] = {
         {"case and blanks", "[Main]\n  xpos =  12  \n", "MAIN", " XPos ", "12"},
         {"double quotes", "[s]\nk=\" a b \"\n", "s", "k", " a b "},
@@ -65,6 +67,11 @@ TEST_F(IniTest, ReadsMalformedFilesAsWellAsItCan) {
         {"multi-line value: its first line", "[s]\nk = one\n  two\n", "s", "k", "one"},
         {"indented line after an entry continues it", "[s]\nk = one\n  j = 2\n", "s", "j", Absent},
         {"indented entries of equal depth", "[s]\n  k = 1\n  j = 2\n", "s", "j", "2"},
+        {"long section, case and blanks", "[Main]\n" + filler + "xpos =  12  \n", "MAIN", " XPos ", "12"},
+        {"long section, entry twice", "[s]\n" + filler + "k=1\nk=2\n", "s", "k", "1"},
+        {"long section twice, second ignored", "[s]\n" + filler + "[t]\n[s]\n" + filler + "j=3\n", "s", "j", Absent},
+        {"long section ended by a broken header", "[s]\n" + filler + "[t\nj=2\n", "s", "j", Absent},
+        {"short section after a long one", "[s]\n" + filler + "[t]\nk=v\n", "t", "k", "v"},
     };
     for (const ReadCase& c : cases) {
         WriteText(Path("read.ini"), c.text);
@@ -174,8 +181,18 @@ TEST_F(IniTest, NamesAndValuesTheFormCannotCarryChangeNothing) {
         rt::PUTINI(p.section, p.entry, p.value, Path("safe.ini"));
         EXPECT_EQ(rt::GETINI(p.section, p.entry, Absent, Path("safe.ini")),
                   p.section == "s" && p.entry == "k" ? "1" : Absent);
+        // In a group, one such change refuses the whole group: the valid ones are not written either.
+        rt::PutIniEntries({{"t", "k", "9"}, {p.section, p.entry, p.value}}, Path("safe.ini"));
+        EXPECT_EQ(rt::GETINI("t", "k", Absent, Path("safe.ini")), "2");
     }
     EXPECT_EQ(ReadText(Path("safe.ini")), before);
+}
+
+TEST_F(IniTest, AGroupOfWritesIsAppliedInOrder) {
+    WriteText(Path("group.ini"), "[s]\nk=1\nj=2\n");
+    rt::PutIniEntries({{"s", "k", "3"}, {"s", "j", std::nullopt}, {"new", "n", "4"}, {"s", "k", "5"}},
+                      Path("group.ini"));
+    EXPECT_EQ(ReadText(Path("group.ini")), "[s]\nk=5\n\n[new]\nn=4\n");
 }
 
 TEST_F(IniTest, PlacesThatCannotBeWrittenChangeNothing) {

@@ -97,7 +97,7 @@ TEST_F(MessageDialogTest, AcceptingAnythingButAShownButtonGoesOn) {
 }
 
 TEST(HistoryListHandlerTest, AnswersTheListsQueries) {
-    rt::Queue<fw::HistoryRecord> history;
+    fw::HistoryQueue history;
     for (auto [text, category] : {std::pair{"first", "QOX"}, std::pair{"second", "APP"}}) {
         history.buffer.TXT = text;
         history.buffer.CATEGORY = category;
@@ -114,13 +114,13 @@ TEST(HistoryListHandlerTest, AnswersTheListsQueries) {
                  {2, 1, "second"}, {2, 2, "APP"}, {2, 3, ""}, {0, 1, ""}, {3, 1, ""}, {-4, 1, ""}};
     for (const Case& c : cases)
         EXPECT_EQ(fw::ListQueryCallback(&handler, c.row, c.column), c.answer) << c.row << "," << c.column;
-    rt::Queue<fw::HistoryRecord> empty;
+    fw::HistoryQueue empty;
     handler.Setup(nullptr, nullptr, &empty);
     EXPECT_EQ(fw::ListQueryCallback(&handler, -1, 0), "0");
 }
 
 TEST_F(MessageDialogTest, TheListAsksTheHandlerOnceTheWindowIsOpen) {
-    rt::Queue<fw::HistoryRecord> history;
+    fw::HistoryQueue history;
     history.buffer.TXT = "only";
     history.buffer.CATEGORY = "QOX";
     history.Add();
@@ -143,7 +143,7 @@ TEST_F(MessageDialogTest, TheListAsksTheHandlerOnceTheWindowIsOpen) {
 
 // The prepared window outlives every dialog: once its handler is gone, its list must not call it.
 TEST_F(MessageDialogTest, AClosedDialogsListAsksNoHandler) {
-    rt::Queue<fw::HistoryRecord> history;
+    fw::HistoryQueue history;
     fw::HistoryListHandler handler;
     handler.Setup(fw::MessageDialogWindow(), nullptr, &history);
     fw::MessageDialog dialog;

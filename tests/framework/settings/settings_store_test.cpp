@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <signal.h>
+#include <sys/resource.h>
+
 #include <atomic>
 #include <filesystem>
 #include <thread>
@@ -15,6 +18,7 @@ namespace {
 
 using namespace fw;
 using brwtest::ReadText;
+using brwtest::RunPython;
 using brwtest::WriteText;
 
 class StoreTest : public brwtest::TempConfigTest, public ::testing::WithParamInterface<int32_t> {
@@ -356,6 +360,61 @@ TEST_F(RegistryAddressingTest, APlacementIsNeverSeenHalfWritten) {
     }
     for (std::thread& t : threads) t.join();
     EXPECT_FALSE(torn);
+}
+
+class PlacementFileTest : public brwtest::TempConfigTest {
+protected:
+    void SetUp() override {
+        TempConfigTest::SetUp();
+        store.Setup(Path("placement.ini"), NvTypeIni, 0);
+    }
+    SettingsStore store;
+};
+
+// The file may not grow by more than a few bytes: a save of the whole placement cannot be
+// written, and must not leave part of it written either.
+TEST_F(PlacementFileTest, ASaveThatCannotBeWrittenLeavesTheWholeOldPlacement) {
+    store.WritePlacement("Main", {1, 1, 1, 1, 0, 0, 0});
+    const std::string before = ReadText(Path("placement.ini"));
+    rlimit saved{};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
+    rlimit small = saved;
+    small.rlim_cur = before.size() + 10;  // room for one longer coordinate, not four
+    auto previous = ::signal(SIGXFSZ, SIG_IGN);
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+    store.WritePlacement("Main", {123456789, 123456789, 123456789, 123456789, 0, 0, 0});
+    ::setrlimit(RLIMIT_FSIZE, &saved);
+    ::signal(SIGXFSZ, previous);
+    EXPECT_EQ(ReadText(Path("placement.ini")), before);
+    WindowPlacement p;
+    store.ReadPlacement("Main", p);
+    EXPECT_EQ(p.GOT, 1);
+    EXPECT_EQ(p.X, 1);
+    EXPECT_EQ(p.H, 1);
+}
+
+// Another program edits the file between two saves and between a save and a read: the store
+// sees its edit, and its next save keeps it.
+TEST_F(PlacementFileTest, AnotherProgramsEditsAreSeenAndKept) {
+    const std::string file = Path("placement.ini");
+    static const std::string Edit =
+        "import configparser,sys\n"
+        "c=configparser.ConfigParser()\nc.optionxform=str\nc.read(sys.argv[1])\n"
+        "c.setdefault(sys.argv[2],{})\nc[sys.argv[2]][sys.argv[3]]=sys.argv[4]\n"
+        "f=open(sys.argv[1],\"w\")\nc.write(f,space_around_delimiters=False)\nf.close()";
+    store.WritePlacement("Main", {10, 20, 30, 40, 0, 0, 0});
+    RunPython(Edit, file + " Other Key outside");
+    store.WritePlacement("Main", {11, 21, 31, 41, 0, 0, 0});
+    EXPECT_EQ(rt::GETINI("Other", "Key", "", file), "outside");
+    RunPython(Edit, file + " Main XPos 99");
+    WindowPlacement p;
+    store.ReadPlacement("Main", p);
+    EXPECT_EQ(p.X, 99);
+    EXPECT_EQ(p.Y, 21);
+    EXPECT_EQ(RunPython("import configparser,sys\nc=configparser.ConfigParser()\nc.read(sys.argv[1])\n"
+                        "print(c[\"Other\"][\"Key\"], c[\"Main\"][\"Height\"])",
+                        file),
+              "outside 41\n");
 }
 
 }  // namespace

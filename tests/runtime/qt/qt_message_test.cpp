@@ -13,6 +13,7 @@
 #include "app/globals.h"
 #include "app/thread_variables.h"
 #include "framework/errors/error_manager.h"
+#include "../history_sequence.h"
 #include "player.h"
 #include "program_run.h"
 #include "runtime/messagebox.h"
@@ -38,16 +39,7 @@ int answer = 0;
 int32_t dialogButtons = 0, dialogDefault = 0;
 
 // A main sequence that records two messages silently, then shows the history in the message dialog.
-void ShowTheHistory() {
-    fw::ErrorManager& errors = app::GlobalErrors();
-    errors.Setup(&app::ThreadErrorContext());
-    errors.SetHistoryThreshold(10);
-    errors.SetSilent(true);
-    errors.Report("The file could not be opened", "Files", "", rt::ButtonOk, rt::ButtonOk, 0);
-    errors.Report("The record was changed by another station", "Records", "", rt::ButtonOk, rt::ButtonOk, 0);
-    errors.SetSilent(false);
-    answer = errors.ShowWithHistory("Errors History", "", 0, dialogButtons, dialogDefault);
-}
+void ShowTheHistory() { answer = ShowTwoMessagesInTheHistory(dialogButtons, dialogDefault); }
 
 }  // namespace
 

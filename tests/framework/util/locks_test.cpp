@@ -1,4 +1,4 @@
-#include "app/locks.h"
+#include "framework/util/locks.h"
 
 #include <gtest/gtest.h>
 
@@ -21,7 +21,7 @@ public:
 TEST(LockScope, HoldsAtMostOneLockAndANullLockHoldsNothing) {
     CountingLock a, b;
     {
-        app::LockScope scope;
+        fw::LockScope scope;
         scope.Enter(nullptr);
         EXPECT_EQ(scope.SYNC, nullptr);
         scope.Leave();  // holding nothing: nothing happens
@@ -36,20 +36,20 @@ TEST(LockScope, HoldsAtMostOneLockAndANullLockHoldsNothing) {
     EXPECT_EQ(b.held, 0);
     EXPECT_EQ(b.acquired, 1);
     {
-        app::LockScope scope(&a);
+        fw::LockScope scope(&a);
     }
     EXPECT_EQ(a.held, 0);
 }
 
 TEST(ThreadLock, OwnsARealReentrantLock) {
-    app::ThreadLock lock;
+    fw::ThreadLock lock;
     lock.Construct();
     std::atomic<int> inside{0};
     {
-        app::LockScope outer(lock.CS);
-        app::LockScope inner(lock.CS);  // the same thread again
+        fw::LockScope outer(lock.CS);
+        fw::LockScope inner(lock.CS);  // the same thread again
         std::thread other([&] {
-            app::LockScope scope(lock.CS);
+            fw::LockScope scope(lock.CS);
             inside = 1;
         });
         std::this_thread::sleep_for(std::chrono::milliseconds(20));

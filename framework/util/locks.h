@@ -3,7 +3,7 @@
 
 #include "runtime/threads.h"
 
-namespace app {
+namespace fw {
 
 // Owns one runtime lock for as long as it is constructed.
 class ThreadLock {
@@ -44,4 +44,4 @@ public:
     }
 };
 
-}  // namespace app
+}  // namespace fw

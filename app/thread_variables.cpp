@@ -1,0 +1,7 @@
+#include "app/thread_variables.h"
+
+namespace app {
+
+ThreadVariables ThreadBlock{};
+
+}  // namespace app

@@ -1,0 +1,40 @@
+# Per-target build settings: the project's warnings, and include roots that follow the layers.
+#
+# Every include names a header by its path from the source root ("runtime/window.h"), but no
+# target sees the source root. Each library has an include root of its own in the build folder,
+# holding links to its own headers under those paths, and hands it on to what links it. So a
+# target sees exactly the headers of itself and of the libraries it links: a runtime library that
+# includes "framework/..." or "app/..." fails to build, and so does any include of a library above.
+
+# The project's warnings, for every target; BRW_WERROR=ON (CI) makes them errors.
+option(BRW_WERROR "Treat compiler warnings as errors" OFF)
+add_library(brw_warnings INTERFACE)
+target_compile_options(brw_warnings INTERFACE -Wall -Wextra -Wno-missing-field-initializers
+  $<$<BOOL:${BRW_WERROR}>:-Werror>)
+
+# brw_headers(target INTERFACE|PUBLIC headers...): links the headers into the target's include
+# root under their paths from the source root and hands the root to the target's users.
+function(brw_headers target scope)
+  set(root ${CMAKE_BINARY_DIR}/include/${target})
+  file(REMOVE_RECURSE ${root})
+  foreach(header ${ARGN})
+    get_filename_component(header ${header} ABSOLUTE BASE_DIR ${CMAKE_CURRENT_SOURCE_DIR})
+    file(RELATIVE_PATH path ${CMAKE_SOURCE_DIR} ${header})
+    get_filename_component(folder ${root}/${path} DIRECTORY)
+    file(MAKE_DIRECTORY ${folder})
+    file(CREATE_LINK ${header} ${root}/${path} SYMBOLIC)
+  endforeach()
+  target_include_directories(${target} ${scope} ${root})
+endfunction()
+
+# brw_library(name sources... [HEADERS headers...]): a static library of the calling folder with
+# the project's warnings; it exposes the given headers, by default every *.h of the folder.
+function(brw_library name)
+  cmake_parse_arguments(L "" "" "HEADERS" ${ARGN})
+  if(NOT L_HEADERS)
+    file(GLOB L_HEADERS CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
+  endif()
+  add_library(${name} STATIC ${L_UNPARSED_ARGUMENTS})
+  target_link_libraries(${name} PRIVATE brw_warnings)
+  brw_headers(${name} PUBLIC ${L_HEADERS})
+endfunction()

@@ -1,0 +1,37 @@
+// What a window controller asks of the error manager, which lies above it (its message dialog is
+// a window controller): the message levels a raised message answers with, and the two questions.
+#pragma once
+
+#include <cstdint>
+
+namespace fw {
+
+// Message levels; Raise answers with SeverityNone, SeverityDeclined or SeverityInform.
+inline constexpr uint8_t SeverityNone = 0;
+inline constexpr uint8_t SeverityAsk = 1;
+inline constexpr uint8_t SeverityInternal = 2;
+inline constexpr uint8_t SeverityFatal = 3;
+inline constexpr uint8_t SeverityDeclined = 4;
+inline constexpr uint8_t SeverityInform = 5;
+
+// Ids of the built-in messages that the record form actions raise; their rows are in the
+// error manager's built-in table.
+inline constexpr uint16_t MsgAddAnother = 3;    // "Record Added": add another record?
+inline constexpr uint16_t MsgChangesLost = 10;  // "Changes will be lost!"
+inline constexpr uint16_t MsgDeleteError = 36;  // "Record Delete Error": try again?
+inline constexpr uint16_t MsgUpdateError = 37;  // "Record Update Error": try again?
+inline constexpr uint16_t MsgSaveRecord = 38;   // "Save Record": save the changes?
+
+// The error manager as the record form actions call it.
+class ErrorQuestions {
+public:
+    // Raises the message by id as its level says: 0 go on, 4 declined, 5 informed.
+    virtual uint8_t Raise(uint16_t id) = 0;
+    // Asks with the caller's buttons in the runtime's message box; the button chosen.
+    virtual int32_t Prompt(uint16_t id, int32_t buttons, int32_t defaultButton) = 0;
+
+protected:
+    ~ErrorQuestions() = default;
+};
+
+}  // namespace fw

@@ -1,0 +1,113 @@
+#include "runtime/terminal/message_box.h"
+
+#include <algorithm>
+#include <curses.h>
+
+#include "runtime/messagebox.h"
+#include "runtime/terminal/glyphs.h"
+#include "runtime/terminal/painter.h"
+
+namespace rt::terminal {
+namespace {
+
+constexpr int WidestLine = 70;
+
+std::string Shown(const Label& label, bool isDefault) {
+    return std::string(isDefault ? "< " : "[ ") + label.text + (isDefault ? " >" : " ]");
+}
+
+}  // namespace
+
+MessageBoxView::MessageBoxView(const std::string& text, const std::string& caption, const std::string& icon,
+                               int buttons, int defaultButton)
+    : caption_(caption), symbol_(StockSymbol(StockIconNumber(icon))), defaultButton_(defaultButton) {
+    std::string line;
+    for (char ch : text) {
+        if (ch == '\r') continue;
+        if (ch == '|' || ch == '\n') {
+            lines_.push_back(line);
+            line.clear();
+        } else {
+            line += ch;
+        }
+    }
+    lines_.push_back(line);
+    if (buttons == 0) buttons = ButtonOk;
+    for (int code = ButtonOk; code <= ButtonHelp; code <<= 1) {
+        if (!(buttons & code)) continue;
+        if (code == defaultButton) focus_ = static_cast<int>(buttons_.size());
+        buttons_.push_back(Button{code, ParseLabel(ButtonLabel(code)), {}});
+    }
+}
+
+int MessageBoxView::EscapeAnswer() const {
+    for (int code : {ButtonCancel, ButtonNo}) {
+        for (const Button& b : buttons_) {
+            if (b.code == code) return code;
+        }
+    }
+    return defaultButton_;
+}
+
+void MessageBoxView::Draw(int columns, int rows) {
+    int rowWidth = 0;
+    for (const Button& b : buttons_) rowWidth += CellCount(Shown(b.label, b.code == defaultButton_)) + 1;
+    const int symbolWidth = symbol_.empty() ? 0 : 4;
+    int textWidth = 0;
+    for (const std::string& l : lines_) textWidth = std::max(textWidth, std::min(WidestLine, CellCount(l)));
+    int w = std::max({textWidth + symbolWidth + 4, rowWidth + 3, CellCount(caption_) + 10, 30});
+    w = std::min(w, columns);
+    const int h = std::min(static_cast<int>(lines_.size()) + 5, rows);
+    const Cells f{(columns - w) / 2, (rows - h) / 2, w, h};
+    const Painter p = Painter(Cells{0, 0, columns, rows}).Within(f);
+    p.Fill(f, ColourOf(PairWindow));
+    p.Frame(f, A_BOLD | ColourOf(PairWindow));
+    p.Text(f.x + 2, f.y, " " + FirstCells(caption_, w - 6) + " ", A_BOLD | ColourOf(PairTitle));
+    const Painter inner = p.Within(Cells{f.x + 1, f.y + 1, f.w - 2, f.h - 2});
+    if (!symbol_.empty()) inner.Text(f.x + 2, f.y + 2, symbol_, A_BOLD | ColourOf(PairWindow));
+    for (std::size_t i = 0; i < lines_.size(); ++i) {
+        inner.Text(f.x + 2 + symbolWidth, f.y + 2 + static_cast<int>(i), lines_[i], ColourOf(PairWindow));
+    }
+    int x = f.x + (w - rowWidth + 1) / 2;
+    const int y = f.y + h - 2;
+    for (std::size_t i = 0; i < buttons_.size(); ++i) {
+        Button& b = buttons_[i];
+        const bool isDefault = b.code == defaultButton_;
+        const std::string text = Shown(b.label, isDefault);
+        const int attributes = ColourOf(PairWindow) | (isDefault ? A_BOLD : 0) | (static_cast<int>(i) == focus_ ? A_REVERSE : 0);
+        inner.Text(x, y, text, attributes);
+        DrawLabel(inner, x + 2, y, b.label, attributes);
+        b.cells = Cells{x, y, CellCount(text), 1};
+        x += CellCount(text) + 1;
+    }
+    curs_set(0);
+}
+
+int MessageBoxView::Key(const KeyPress& key) {
+    const int count = static_cast<int>(buttons_.size());
+    if (key.function) {
+        if (key.code == KEY_LEFT || key.code == KEY_BTAB || key.code == KEY_UP) focus_ = (focus_ + count - 1) % count;
+        if (key.code == KEY_RIGHT || key.code == KEY_DOWN) focus_ = (focus_ + 1) % count;
+        if (key.code == KEY_ENTER) return buttons_[focus_].code;
+        return 0;
+    }
+    switch (key.code) {
+        case KeyEscape: return EscapeAnswer();
+        case KeyTab: focus_ = (focus_ + 1) % count; return 0;
+        case KeyEnter: case KeyReturn: case KeySpace: return buttons_[focus_].code;
+        default: break;
+    }
+    for (const Button& b : buttons_) {
+        if (IsLetter(key, b.label.letter)) return b.code;
+    }
+    return 0;
+}
+
+int MessageBoxView::Click(int x, int y) {
+    for (const Button& b : buttons_) {
+        if (b.cells.Contains(x, y)) return b.code;
+    }
+    return 0;
+}
+
+}  // namespace rt::terminal

@@ -1,0 +1,36 @@
+// The runtime's message box in the terminal: a box over the windows with exactly the requested
+// buttons, the default marked, "|" as a line break.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "runtime/terminal/cells.h"
+#include "runtime/terminal/labels.h"
+
+namespace rt::terminal {
+
+class MessageBoxView {
+public:
+    MessageBoxView(const std::string& text, const std::string& caption, const std::string& icon, int buttons,
+                   int defaultButton);
+    void Draw(int columns, int rows);
+    // The button code the key or click answers with, 0 while the box stays.
+    int Key(const KeyPress& key);
+    int Click(int x, int y);
+    int EscapeAnswer() const;  // the close box: Cancel or No where the box has one, else the default
+
+private:
+    struct Button {
+        int code;
+        Label label;
+        Cells cells;  // as last drawn
+    };
+    std::vector<std::string> lines_;
+    std::string caption_, symbol_;
+    std::vector<Button> buttons_;
+    int defaultButton_ = 0;
+    int focus_ = 0;  // index into buttons_
+};
+
+}  // namespace rt::terminal

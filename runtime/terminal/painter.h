@@ -1,0 +1,27 @@
+// Drawing text into the terminal's cells, clipped to a rectangle: one cell per character.
+#pragma once
+
+#include <string>
+
+#include "runtime/terminal/cells.h"
+
+namespace rt::terminal {
+
+// The characters of a UTF-8 text, one string per cell.
+int CellCount(const std::string& text);
+std::string FirstCells(const std::string& text, int cells);
+std::string LastCells(const std::string& text, int cells);
+
+class Painter {
+public:
+    explicit Painter(Cells clip) : clip_(clip) {}
+    Painter Within(Cells inner) const;  // clipped further to `inner`
+    void Text(int x, int y, const std::string& text, int attributes = 0) const;
+    void Fill(Cells area, int attributes = 0) const;
+    void Frame(Cells area, int attributes = 0) const;  // a box along the rectangle's edge
+
+private:
+    Cells clip_;
+};
+
+}  // namespace rt::terminal

@@ -1,0 +1,187 @@
+#include "runtime/terminal/terminal_screen.h"
+
+#include <cerrno>
+#include <curses.h>
+#include <poll.h>
+
+#include "runtime/quit.h"
+#include "runtime/terminal/message_box.h"
+#include "runtime/terminal/painter.h"
+#include "runtime/terminal/terminal_window.h"
+
+namespace rt::terminal {
+namespace {
+
+TerminalWindow* Of(const Window& window) { return static_cast<TerminalWindow*>(window.screenData); }
+
+}  // namespace
+
+TerminalScreen::TerminalScreen(int inputFd) : inputFd_(inputFd) { SetScreen(this); }
+
+TerminalScreen::~TerminalScreen() {
+    if (&CurrentScreen() == this) SetScreen(nullptr);
+    for (auto& w : windows_) {
+        if (Window* core = w->Core()) core->screenData = nullptr;
+    }
+}
+
+TerminalWindow* TerminalScreen::Active() const {
+    for (auto it = windows_.rbegin(); it != windows_.rend(); ++it) {
+        if ((*it)->Shown()) return it->get();
+    }
+    return nullptr;
+}
+
+bool TerminalScreen::TooSmall() const { return COLS < MinimumColumns || LINES < MinimumRows; }
+
+void TerminalScreen::Opened(Window& window) {
+    const TerminalWindow* below = Active();
+    windows_.push_back(std::make_unique<TerminalWindow>(window, below, COLS, LINES));
+    window.screenData = windows_.back().get();
+}
+
+void TerminalScreen::Closed(Window& window) {
+    TerminalWindow* w = Of(window);
+    if (!w) return;
+    window.screenData = nullptr;
+    std::erase_if(windows_, [w](const std::unique_ptr<TerminalWindow>& p) { return p.get() == w; });
+}
+
+void TerminalScreen::Changed(Window& window, int control) {
+    if (TerminalWindow* w = Of(window)) w->Apply(control);
+}
+
+void TerminalScreen::DrawWindows() {
+    erase();
+    if (TooSmall()) {
+        const std::string lines[] = {
+            "The terminal is too small: " + std::to_string(COLS) + "x" + std::to_string(LINES) + ".",
+            "Brindleworth needs at least " + std::to_string(MinimumColumns) + "x" + std::to_string(MinimumRows) +
+                "; make the terminal larger.",
+        };
+        const Painter p(Cells{0, 0, COLS, LINES});
+        for (int i = 0; i < 2; ++i) p.Text(0, LINES / 2 - 1 + i, lines[i], A_BOLD);
+        curs_set(0);
+        return;
+    }
+    TerminalWindow* active = Active();
+    for (auto& w : windows_) {
+        if (w->Shown() && w.get() != active) w->Draw(COLS, LINES, false);
+    }
+    if (active) active->Draw(COLS, LINES, true);  // last: the text cursor stays in it
+}
+
+void TerminalScreen::Redraw() {
+    DrawWindows();
+    refresh();
+}
+
+std::vector<std::string> TerminalScreen::FrameText() const {
+    std::vector<std::string> rows;
+    std::vector<cchar_t> cells(static_cast<std::size_t>(COLS) + 1);
+    for (int y = 0; y < LINES; ++y) {
+        std::string row;
+        mvwin_wchnstr(curscr, y, 0, cells.data(), COLS);
+        for (int x = 0; x < COLS; ++x) {
+            wchar_t text[CCHARW_MAX + 1] = {};
+            attr_t attributes;
+            short pair;
+            getcchar(&cells[static_cast<std::size_t>(x)], text, &attributes, &pair, nullptr);
+            row += text[0] ? Utf8(static_cast<int>(text[0])) : " ";
+        }
+        rows.push_back(row);
+    }
+    return rows;
+}
+
+TerminalScreen::Got TerminalScreen::Read(KeyPress& key, int& x, int& y) {
+    bool idled = false;
+    for (;;) {
+        if (quit::Requested()) return Got::Quit;
+        wint_t ch = 0;
+        const int r = get_wch(&ch);
+        if (r == ERR && !idled) {
+            idled = true;  // and a look again: the hook may have typed
+            Idle();
+            continue;
+        }
+        if (r == ERR) {
+            idled = false;
+            pollfd fds[] = {{inputFd_, POLLIN, 0}, {quit::WakeFd(), POLLIN, 0}};
+            if (poll(fds, fds[1].fd >= 0 ? 2 : 1, -1) < 0 && errno != EINTR) return Got::Quit;  // input is gone
+            if (fds[0].revents & (POLLHUP | POLLERR | POLLNVAL) && !(fds[0].revents & POLLIN)) return Got::Quit;
+            continue;
+        }
+        if (r == KEY_CODE_YES) {
+            if (ch == KEY_RESIZE) return Got::Resize;
+            if (ch == KEY_MOUSE) {
+                MEVENT event;
+                if (getmouse(&event) != OK) continue;
+                x = event.x;
+                y = event.y;
+                if (event.bstate & BUTTON1_PRESSED) return Got::Press;
+                if (event.bstate & BUTTON1_RELEASED) return Got::Release;
+                continue;
+            }
+            key = KeyPress{static_cast<int>(ch), true, false};
+            return Got::Key;
+        }
+        key = KeyPress{static_cast<int>(ch), false, false};
+        if (ch == KeyEscape) {
+            // Escape and a character at once: Alt with that character.
+            wint_t next = 0;
+            int n = get_wch(&next);
+            if (n == ERR) {
+                pollfd fd{inputFd_, POLLIN, 0};
+                if (poll(&fd, 1, ESCDELAY) > 0) n = get_wch(&next);
+            }
+            if (n == OK && next != KeyEscape) key = KeyPress{static_cast<int>(next), false, true};
+            if (n == KEY_CODE_YES) key = KeyPress{static_cast<int>(next), true, true};
+        }
+        return Got::Key;
+    }
+}
+
+void TerminalScreen::Key(const KeyPress& key) {
+    if (TerminalWindow* w = Active(); w && !TooSmall()) w->Key(key, COLS, LINES);
+}
+
+void TerminalScreen::WaitForInput(Window& window) {
+    if (!Of(window) && window.open) Opened(window);
+    // Windows appear once the program has placed them, oldest first, each over the one below.
+    for (auto& w : windows_) w->Show();
+    while (window.open && window.queue.empty()) {
+        Redraw();
+        KeyPress key;
+        int x = 0, y = 0;
+        const Got got = Read(key, x, y);
+        if (got == Got::Quit) return;
+        TerminalWindow* active = TooSmall() ? nullptr : Active();
+        if (!active) continue;
+        if (got == Got::Key) active->Key(key, COLS, LINES);
+        if (got == Got::Press || got == Got::Release) active->Click(x, y, got == Got::Press, COLS, LINES);
+    }
+}
+
+int TerminalScreen::MessageBox(const std::string& text, const std::string& caption, const std::string& icon,
+                               int buttons, int defaultButton) {
+    MessageBoxView box(text, caption, icon, buttons, defaultButton);
+    for (;;) {
+        DrawWindows();
+        if (!TooSmall()) box.Draw(COLS, LINES);
+        refresh();
+        KeyPress key;
+        int x = 0, y = 0;
+        const Got got = Read(key, x, y);
+        if (got == Got::Quit) return box.EscapeAnswer();
+        if (TooSmall()) continue;
+        int answer = 0;
+        if (got == Got::Key) answer = box.Key(key);
+        if (got == Got::Press) answer = box.Click(x, y);
+        if (answer != 0) return answer;
+    }
+}
+
+void TerminalScreen::Beep() { beep(); }
+
+}  // namespace rt::terminal

@@ -1,0 +1,53 @@
+// The terminal screen: the runtime's windows in character cells on an open Terminal. The core
+// tells it what to show; the keys and clicks read while a window waits tell the core what the
+// user did. Only the newest window takes input: it is modal over the ones below.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "runtime/screen.h"
+#include "runtime/terminal/labels.h"
+
+namespace rt::terminal {
+
+class TerminalWindow;
+
+inline constexpr int MinimumColumns = 80, MinimumRows = 24;
+
+class TerminalScreen : public Screen {
+public:
+    explicit TerminalScreen(int inputFd);  // on an open Terminal; installs itself as the process's screen
+    ~TerminalScreen() override;            // restores the built-in screen
+
+    // The terminal's text as last drawn, a string per row (for tests and benchmarks).
+    std::vector<std::string> FrameText() const;
+    void Redraw();
+    // One key as if typed, to the window that takes input.
+    void Key(const KeyPress& key);
+
+    void Opened(Window& window) override;
+    void Closed(Window& window) override;
+    void Changed(Window& window, int control) override;
+    void WaitForInput(Window& window) override;
+    int MessageBox(const std::string& text, const std::string& caption, const std::string& icon, int buttons,
+                   int defaultButton) override;
+    void Beep() override;
+
+protected:
+    // Called when no key is waiting, before the screen blocks for one; tests type through it.
+    virtual void Idle() {}
+
+private:
+    enum class Got { Key, Press, Release, Resize, Quit };
+    Got Read(KeyPress& key, int& x, int& y);  // blocks until the user does something or a quit is asked
+    TerminalWindow* Active() const;            // the newest window on the screen
+    bool TooSmall() const;
+    void DrawWindows();
+
+    int inputFd_;
+    std::vector<std::unique_ptr<TerminalWindow>> windows_;  // open windows, oldest first
+};
+
+}  // namespace rt::terminal

@@ -1,0 +1,87 @@
+// One runtime window in the terminal: its controls placed in cells from the definition, drawn
+// from the core's state, and the user's keys and clicks reported to the core.
+#pragma once
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "runtime/terminal/cells.h"
+#include "runtime/terminal/labels.h"
+#include "runtime/terminal/painter.h"
+#include "runtime/window.h"
+
+namespace rt::terminal {
+
+class TerminalWindow {
+public:
+    // `below`: the window this one is opened over (modal over it); null for the first.
+    TerminalWindow(Window& window, const TerminalWindow* below, int columns, int rows);
+
+    void Detach() { window_ = nullptr; }  // the core closed the window
+    Window* Core() const { return window_; }
+    void Apply(int control);               // the core changed a control; 0: the window itself
+    bool Shown() const { return shown_; }
+    void Show() { shown_ = true; }
+
+    // Where the window is on a terminal of this size: inside it, however it was placed.
+    Cells Frame(int columns, int rows) const;
+    void Draw(int columns, int rows, bool active);
+    bool Moving() const { return moving_; }
+
+    // The user's key or click while this window is the active one.
+    void Key(const KeyPress& key, int columns, int rows);
+    void Click(int x, int y, bool pressed, int columns, int rows);
+
+private:
+    struct Item {
+        Cells cells;       // inside the window, from its top left inner cell
+        Cells shown;       // where it is drawn: inside a terminal narrower than the window
+        Label label;
+    };
+
+    void Place();
+    Cells PlaceControl(const Control& c) const;
+    void FitOptionGroups();
+    void FitPrompts();
+    void FitInto(int width);
+    bool OnScreen(const Control& c) const;  // visible, on the shown tab of its sheet
+    std::vector<int> FocusStops() const;
+    int ShownFocus() const;                  // the stop that has the focus
+    int StopOf(int control) const;           // the radio's group for a radio, else the control
+    int ReportedFocus(int stop) const;       // the control the core is told the focus went to
+    void MoveFocus(int step);
+    void FocusControl(int control);
+    bool Accelerator(const KeyPress& key);
+    void PressDefault();
+    void EditEntry(Control& c, const KeyPress& key);
+    void StepRadio(const Control& group, int step);
+    void StepTab(const Control& sheet, int step);
+    void StepList(Control& list, int step);
+    void MoveBy(int dx, int dy, int columns, int rows);
+
+    void DrawControl(const Painter& p, int ox, int oy, const Control& c, int focus);
+    void DrawEntry(const Painter& p, Cells r, const Control& c, bool focused);
+    void DrawSheet(const Painter& p, Cells r, const Control& c, bool focused);
+    void DrawList(const Painter& p, Cells r, const Control& c, bool focused);
+    void DrawLine(const Painter& p, int ox, int oy, const Control& c);
+    std::string Ask(int control, int32_t row, int16_t column) const;
+
+    template <class Act> void Input(Act act) {  // a user action, while the core still has the window
+        if (window_ && window_->open) act(*window_);
+    }
+
+    Window* window_;
+    std::map<int, Item> items_;              // by control number
+    std::map<int, Cells> tabCells_;          // tab labels as last drawn, on the terminal
+    std::map<int, int> listRow_, listTop_;   // per list: the selected row (from 1), the first row shown
+    int cursor_ = -1;                        // the cell the entry's text cursor is at, -1: at its end
+    bool replaceOnType_ = false;             // typing replaces the entry's text (it was just reached)
+    int editing_ = 0;                        // the entry `cursor_` belongs to
+    bool shown_ = false;
+    bool moving_ = false;
+    bool dragging_ = false;
+    int dragX_ = 0, dragY_ = 0;
+};
+
+}  // namespace rt::terminal

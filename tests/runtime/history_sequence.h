@@ -1,0 +1,22 @@
+// A main sequence's work that the message dialog tests share: two messages recorded silently in
+// the error history, then the history shown in the message dialog with the given buttons.
+#pragma once
+
+#include <cstdint>
+
+#include "app/globals.h"
+#include "app/thread_variables.h"
+#include "framework/errors/error_manager.h"
+#include "runtime/messagebox.h"
+
+// The button that answered the dialog.
+inline int32_t ShowTwoMessagesInTheHistory(int32_t buttons, int32_t defaultButton) {
+    fw::ErrorManager& errors = app::GlobalErrors();
+    errors.Setup(&app::ThreadErrorContext());
+    errors.SetHistoryThreshold(10);
+    errors.SetSilent(true);
+    errors.Report("The file could not be opened", "Files", "", rt::ButtonOk, rt::ButtonOk, 0);
+    errors.Report("The record was changed by another station", "Records", "", rt::ButtonOk, rt::ButtonOk, 0);
+    errors.SetSilent(false);
+    return errors.ShowWithHistory("Errors History", "", 0, buttons, defaultButton);
+}

@@ -1,0 +1,360 @@
+#!/usr/bin/env python3
+"""The built program in a terminal: each case starts it in its own tmux server, types with
+send-keys, reads the pane with capture-pane and keeps each window's capture as an artifact."""
+
+import argparse
+import os
+import re
+import shlex
+import shutil
+import signal
+import subprocess
+import sys
+import tempfile
+import time
+
+WAIT = 10.0  # seconds for the pane to show what a step expects
+
+
+class Failure(Exception):
+    pass
+
+
+class Session:
+    """One tmux server on its own socket, running one shell command in a 100x30 pane."""
+
+    def __init__(self, case, work, command, env, columns=100, rows=30, run=1):
+        self.socket = "brw-%s-%d-%d" % (case, os.getpid(), run)  # a server of its own for each run
+        self.case = case
+        self.work = work
+        self.captures = 0
+        script = os.path.join(work, "pane.sh")
+        with open(script, "w") as f:
+            f.write("#!/bin/sh\n")
+            for k, v in env.items():
+                f.write("export %s=%s\n" % (k, shlex.quote(v)))
+            f.write("unset DISPLAY WAYLAND_DISPLAY QT_QPA_PLATFORM\n")
+            f.write("cd %s\n" % shlex.quote(work))
+            f.write("trap : INT\n")  # as an interactive shell: Ctrl+C is the program's alone
+            f.write("stty -a > stty-before.txt\n")
+            f.write(command + "\n")
+            f.write("echo $? > code.txt\n")
+            f.write("stty -a > stty-after.txt\n")
+            f.write("echo SHELL-READY; read line; echo \"GOT:$line\"; sleep 30\n")
+        os.chmod(script, 0o755)
+        self.tmux("new-session", "-d", "-x", str(columns), "-y", str(rows), "-s", "main", script)
+
+    def tmux(self, *args):
+        return subprocess.run(["tmux", "-L", self.socket, "-f", "/dev/null"] + list(args),
+                              check=True, capture_output=True, text=True).stdout
+
+    def close(self):
+        subprocess.run(["tmux", "-L", self.socket, "kill-server"], capture_output=True)
+
+    def send(self, *keys):
+        for k in keys:
+            self.tmux("send-keys", "-t", "main", k)
+            time.sleep(0.05)
+
+    def pane(self, escapes=False):
+        args = ["capture-pane", "-p", "-t", "main"] + (["-e"] if escapes else [])
+        return self.tmux(*args)
+
+    def wait(self, text, gone=False):
+        """Waits until the pane shows `text` (or no longer shows it); returns the pane."""
+        deadline = time.time() + WAIT
+        previous = None
+        while True:
+            p = self.pane()
+            # Found, and drawn whole: the same on two looks in a row.
+            if (text in p) != gone and p == previous:
+                return p
+            previous = p
+            if time.time() > deadline:
+                raise Failure("%s %r within %.0fs; the pane:\n%s" % ("still shows" if gone else "never showed",
+                                                                       text, WAIT, p))
+            time.sleep(0.05)
+
+    def keep(self, name, directory):
+        """Keeps the pane as it is now as an artifact."""
+        os.makedirs(directory, exist_ok=True)
+        with open(os.path.join(directory, "%s-%s.txt" % (self.case, name)), "w") as f:
+            f.write(self.pane())
+
+    def code(self):
+        """The program's exit code once it has ended."""
+        self.wait("SHELL-READY")
+        with open(os.path.join(self.work, "code.txt")) as f:
+            return int(f.read().strip())
+
+    def stty(self):
+        with open(os.path.join(self.work, "stty-before.txt")) as f1, open(os.path.join(self.work, "stty-after.txt")) as f2:
+            return f1.read(), f2.read()
+
+
+def row_of(pane, text):
+    for i, line in enumerate(pane.splitlines()):
+        if text in line:
+            return i
+    return -1
+
+
+def entry_beside(pane, label):
+    """The text of the entry on the row of `label`, after it."""
+    for line in pane.splitlines():
+        at = line.find(label)
+        if at >= 0:
+            m = re.search(r"\[\s*([^\]]*?)\s*\]", line[at:])
+            return m.group(1) if m else None
+    return None
+
+
+def check(condition, message, pane=""):
+    if not condition:
+        raise Failure(message + ("\nthe pane:\n" + pane if pane else ""))
+
+
+def ends_well(s):
+    check(s.code() == 0, "the program's exit code is not 0", s.pane())
+    # The size may differ (a resized pane); every setting is as before.
+    before, after = (re.sub(r"rows \d+; columns \d+;", "", t) for t in s.stty())
+    check(before == after, "the terminal's settings changed:\n%s\n---\n%s" % (before, after))
+    # The shell takes typed lines again, echoed as before.
+    s.send("hello", "Enter")
+    s.wait("GOT:hello")
+
+
+# ---- The cases ------------------------------------------------------------------------------------
+
+def case_story(s, a):
+    p = s.wait("Caption")
+    check("( ) 1" in p and "[ Ok ]" in p and "[ Cancel ]" in p and "Method:" in p, "the main window is not whole", p)
+    check("\u250c" in p, "no line drawing in a UTF-8 locale", p)
+    s.keep("main-window", a.captures)
+    s.send("Down", "Down", "Down")
+    s.wait("(*) 3")
+    s.send("o")
+    p = s.wait("Data Entry Window")
+    check("[Tab3]" in p and "Supv Nose Length:" in p, "the method's tab is not shown", p)
+    check(entry_beside(p, "Fee:") == "0.00", "no fee of 0.00", p)
+    s.keep("data-entry-window", a.captures)
+    s.send("3", "Tab")
+    p = s.wait("336.00")
+    check(entry_beside(p, "Supv Nose Length:") == "3" and entry_beside(p, "Fee:") == "336.00",
+          "the fee does not follow the quantity", p)
+    check(row_of(p, "Fee:") == row_of(p, "Supv Nose Length:"), "the fee is not beside the entry", p)
+    s.keep("data-entry-fee", a.captures)
+    s.send("M-o")  # Done
+    p = s.wait("Data Entry Window", gone=True)
+    check("(*) 3" in p, "the method is no longer chosen", p)
+    s.send("M-c")  # Cancel
+    ends_well(s)
+
+
+def case_refusal(s, a):
+    s.wait("Caption")
+    s.send("Down", "o")
+    s.wait("Sq Ft:")
+    s.send("1", "x", "Tab")
+    p = s.wait("is not a number")
+    check(row_of(p, "! 1x is not a number") == row_of(p, "Sq Ft:") + 1, "the reason is not under the entry", p)
+    check(entry_beside(p, "Fee:") == "0.00", "a refused entry changed the fee", p)
+    s.keep("refused-entry", a.captures)
+    s.send("8", "Tab")
+    p = s.wait("is not a number", gone=True)
+    check(entry_beside(p, "Fee:") == "2.00", "the accepted entry does not give its fee", p)
+    s.send("Escape")
+    s.wait("Data Entry Window", gone=True)
+    s.send("Escape")
+    ends_well(s)
+
+
+def case_history(s, a):
+    p = s.wait("Errors History")
+    check("Message" in p and "Category" in p, "the list has no headers", p)
+    check(row_of(p, "The record was changed by another station") == row_of(p, "The file could not be opened") + 1,
+          "the history rows are not one under the other", p)
+    check("< Ok >" in p and "[ Help ]" in p and "Button" not in p, "not exactly the requested buttons", p)
+    s.keep("message-dialog", a.captures)
+    s.send("Enter")
+    ends_well(s)
+
+
+def case_placement(s, a):
+    p = s.wait("Caption")
+    column = p.splitlines()[row_of(p, "Caption")].find("Caption")
+    s.send("F7", "Right", "Right", "Right", "Down", "Enter")
+    deadline = time.time() + WAIT
+    while time.time() < deadline:
+        p = s.pane()
+        if p.splitlines()[max(0, row_of(p, "Caption"))].find("Caption") == column + 3:
+            break
+        time.sleep(0.05)
+    s.keep("moved", a.captures)
+    s.send("Escape")
+    check(s.code() == 0, "the first run did not end with 0", s.pane())
+    s.close()
+    # The same settings file brings the window back where it was moved to.
+    s2 = Session(s.case, s.work, a.command, a.env, run=2)
+    try:
+        p = s2.wait("Caption")
+        r = row_of(p, "Caption")
+        check(p.splitlines()[r].find("Caption") == column + 3, "the window did not come back where it was moved", p)
+        s2.keep("restored", a.captures)
+        s2.send("Escape")
+        ends_well(s2)
+    finally:
+        s2.close()
+
+
+def case_resize(s, a):
+    s.wait("Caption")
+    s.tmux("resize-window", "-t", "main", "-x", "70", "-y", "20")
+    p = s.wait("too small")
+    check("70x20" in p, "the size is not told", p)
+    s.keep("too-small", a.captures)
+    s.tmux("resize-window", "-t", "main", "-x", "90", "-y", "26")
+    p = s.wait("Caption")
+    check("[ Cancel ]" in p and "too small" not in p, "not redrawn at 90x26", p)
+    s.keep("resized", a.captures)
+    s.send("Escape")
+    ends_well(s)
+
+
+def case_sigterm(s, a, interrupt=False):
+    s.wait("Caption")
+    s.send("Down", "o")
+    s.wait("Data Entry Window")
+    if interrupt:
+        s.send("C-c")  # the terminal's SIGINT
+    else:
+        with open(os.path.join(s.work, "pid.txt")) as f:
+            os.kill(int(f.read().strip()), signal.SIGTERM)
+    ends_well(s)
+    with open(os.path.join(a.env["XDG_CONFIG_HOME"], "brindleworth", "brindleworth.ini")) as f:
+        settings = f.read()
+    check("[DataWindow]" in settings and "[Main]" in settings, "the placements were not saved:\n" + settings)
+    s.keep("after-signal", a.captures)
+
+
+def case_sigint(s, a):
+    case_sigterm(s, a, interrupt=True)
+
+
+def case_halt(s, a):
+    s.wait("Press a key to end")
+    s.send("Enter")
+    p = s.wait("SHELL-READY")
+    check("a fatal message, printed after the terminal is given back" in p, "the fatal text is not on the shell's screen", p)
+    check(s.code() == 4, "the fatal exit code is not 4", p)
+    before, after = s.stty()
+    check(before == after, "the terminal's settings changed:\n%s\n---\n%s" % (before, after))
+    s.keep("after-halt", a.captures)
+
+
+def case_ascii(s, a):
+    p = s.wait("Caption")
+    check("+-" in p and "\u250c" not in p and "\u2500" not in p, "not ASCII outside a UTF-8 locale", p)
+    s.keep("ascii", a.captures)
+    s.send("Escape")
+    ends_well(s)
+
+
+def case_no_colour(s, a):
+    s.wait("Caption")
+    p = s.pane(escapes=True)
+    # Colour settings in the pane's rendition changes; 39 and 49 (the terminal's own colours) are none.
+    colours = [m for m in re.findall(r"\x1b\[([0-9;]*)m", p)
+               if any(x.isdigit() and (30 <= int(x) <= 38 or 40 <= int(x) <= 48 or 90 <= int(x) <= 107)
+                      for x in m.split(";"))]
+    check(not colours, "colours under NO_COLOR: %r" % colours[:5], p)
+    check("\x1b[7m" in p or ";7m" in p or "\x1b[1m" in p, "no attributes at all", p)
+    s.send("Escape")
+    ends_well(s)
+
+
+def case_choice(s, a):
+    """Without a terminal: the one-line messages; with a display platform: the Qt screen, loaded."""
+    env = {k: v for k, v in os.environ.items() if k not in ("DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM")}
+    env["XDG_CONFIG_HOME"] = a.env["XDG_CONFIG_HOME"]
+    for args, says in (([], "no display"), (["--screen=terminal"], "no terminal")):
+        r = subprocess.run([a.program] + args, env=env, stdin=subprocess.DEVNULL, capture_output=True, text=True, timeout=20)
+        lines = r.stderr.splitlines()
+        check(r.returncode == 2 and len(lines) == 1 and says in lines[0],
+              "%s: code %d, stderr %r" % (args, r.returncode, r.stderr))
+    env["QT_QPA_PLATFORM"] = "offscreen"
+    p = subprocess.Popen([a.program], env=env, stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
+                         stderr=subprocess.DEVNULL)
+    try:
+        deadline = time.time() + WAIT
+        loaded = False
+        while time.time() < deadline and not loaded and p.poll() is None:
+            with open("/proc/%d/maps" % p.pid) as f:
+                loaded = "libQt6Widgets" in f.read()
+            time.sleep(0.05)
+        check(loaded, "the desktop screen did not load with a display platform set")
+    finally:
+        p.kill()
+        p.wait()
+    # The terminal start loads no Qt (the pane's program, checked while its window is up).
+    s.wait("Caption")
+    with open(os.path.join(s.work, "pid.txt")) as f:
+        pid = int(f.read().strip())
+    with open("/proc/%d/maps" % pid) as f:
+        check("libQt6" not in f.read(), "Qt is loaded in the terminal")
+    s.send("Escape")
+    ends_well(s)
+
+
+CASES = {
+    "story": (case_story, "program", {}),
+    "refusal": (case_refusal, "program", {}),
+    "history": (case_history, "probe", {}),
+    "history_80x24": (case_history, "probe", {}),  # the dialog is wider than the terminal
+    "halt": (case_halt, "probe halt", {}),
+    "placement": (case_placement, "program", {}),
+    "resize": (case_resize, "program", {}),
+    "sigterm": (case_sigterm, "pid", {}),
+    "sigint": (case_sigint, "program", {}),
+    "ascii": (case_ascii, "program", {"LANG": "C", "LC_ALL": "C"}),
+    "no_colour": (case_no_colour, "program", {"NO_COLOR": "1"}),
+    "choice": (case_choice, "pid", {}),
+}
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("case", choices=sorted(CASES))
+    parser.add_argument("--program", required=True)
+    parser.add_argument("--probe", required=True)
+    parser.add_argument("--captures", required=True)
+    a = parser.parse_args()
+    if not shutil.which("tmux"):
+        print("tmux is not installed (scripts/bootstrap installs it)")
+        return 1
+    run, what, env = CASES[a.case]
+    work = tempfile.mkdtemp(prefix="brw-terminal-%s-" % a.case)
+    a.env = {"LANG": "C.UTF-8", "LC_ALL": "C.UTF-8", "TERM": "screen", "XDG_CONFIG_HOME": os.path.join(work, "config")}
+    a.env.update(env)
+    if what.startswith("probe"):
+        a.command = " ".join([shlex.quote(a.probe)] + what.split()[1:])
+    elif what == "pid":
+        a.command = "sh -c 'echo $$ > pid.txt; exec %s'" % a.program.replace("'", "")
+    else:
+        a.command = shlex.quote(a.program)
+    columns, rows = (80, 24) if a.case.endswith("80x24") else (100, 30)
+    s = Session(a.case, work, a.command, a.env, columns, rows)
+    try:
+        run(s, a)
+    except Failure as e:
+        print("FAILED: %s" % e)
+        return 1
+    finally:
+        s.close()
+        shutil.rmtree(work, ignore_errors=True)
+    print("passed")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
