@@ -47,6 +47,7 @@ TypedTerminal& TypedTerminal::Then(const std::string& keys, Look look) {
 }
 
 void TypedTerminal::Idle() {
+    if (typeFd_ < 0) return;
     if (steps_.empty()) {
         ++ranOut_;
         ASSERT_LT(ranOut_, MaxRunOuts) << "the program does not end:\n" << Shown().All();
@@ -58,6 +59,7 @@ void TypedTerminal::Idle() {
         Step step = std::move(steps_.front());
         steps_.pop_front();
         if (step.look) step.look(Shown());
+        if (typeFd_ < 0) return;  // the look hung up
         if (!step.keys.empty() || steps_.empty()) return Type(typeFd_, step.keys);
     }
 }
@@ -85,6 +87,12 @@ void TerminalTest::TearDown() {
     if (pipe_[1] >= 0) close(pipe_[1]);
     std::filesystem::current_path(previous_);
     std::filesystem::remove_all(home_);
+}
+
+void TerminalTest::HangUp() {
+    close(pipe_[1]);
+    pipe_[1] = -1;
+    screen->HangUp();
 }
 
 int TerminalTest::RunProgram() {
