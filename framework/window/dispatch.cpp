@@ -9,11 +9,11 @@ namespace {
 constexpr int ListKind = 37;  // what PropKind reads for a list control
 }  // namespace
 
-uint8_t WindowController::HandleEvent() {
+HandlerResult WindowController::HandleEvent() {
     if (rt::FIELD() == 0) {
-        if (const uint8_t result = OnWindowEvent()) return result;
+        if (const HandlerResult result = OnWindowEvent(); result != ResultGoOn) return result;
     }
-    uint8_t result = ResultGoOn;
+    HandlerResult result = ResultGoOn;
     switch (rt::EVENT()) {
     case rt::EventAccepted: result = OnAccepted(); break;
     case rt::EventNewSelection: result = OnNewSelection(); break;
@@ -25,14 +25,15 @@ uint8_t WindowController::HandleEvent() {
     case rt::Event561: rt::POST(rt::Event1023, 0, 0, 1); break;
     default: break;
     }
-    if (result) return result;
+    if (result != ResultGoOn) return result;
     if (rt::FIELD() != 0) {
-        if (const uint8_t fieldResult = OnFieldEvent()) return fieldResult;
+        if (const HandlerResult fieldResult = OnFieldEvent(); fieldResult != ResultGoOn) return fieldResult;
     }
     const std::size_t count = CL->Records();
     for (std::size_t position = 1; position <= count; ++position) {
         CL->Get(position);
-        if (const uint8_t componentResult = CL->buffer.WC->HandleEvent()) return componentResult;
+        const HandlerResult componentResult = CL->buffer.WC->HandleEvent();
+        if (componentResult != ResultGoOn) return componentResult;
     }
     if (AUTOREFRESH) {
         for (std::size_t position = 1; position <= count; ++position) {
@@ -46,7 +47,7 @@ uint8_t WindowController::HandleEvent() {
     return ResultGoOn;
 }
 
-uint8_t WindowController::OnWindowEvent() {
+HandlerResult WindowController::OnWindowEvent() {
     switch (rt::EVENT()) {
     case rt::EventCloseWindow:
     case rt::EventCloseAll: return OnCloseRequest();
@@ -81,7 +82,7 @@ uint8_t WindowController::OnWindowEvent() {
     }
 }
 
-uint8_t WindowController::OnAccepted() {
+HandlerResult WindowController::OnAccepted() {
     const int32_t accepted = rt::ACCEPTED();
     if (TOOLBAR != nullptr) {
         TOOLBAR->HandleEvent(VCRREQUEST, *this);
@@ -117,14 +118,14 @@ void WindowController::RequestCompletion() {
     }
 }
 
-void WindowController::Respond(uint8_t response) {
+void WindowController::Respond(Response response) {
     RESPONSE = response;
     rt::POST(rt::EventCloseWindow, 0, 0, 0);
     // A cancelled window drops the record navigation it was asked for.
     if (response == ResponseCancelled && TOOLBAR != nullptr && VCRREQUEST != nullptr) *VCRREQUEST = 0;
 }
 
-uint8_t WindowController::OnNewSelection() {
+HandlerResult WindowController::OnNewSelection() {
     if (rt::TextToInteger(rt::GetPropS(nullptr, rt::PropKind, rt::FIELD())) == ListKind) {
         Refresh(0);
         if (AUTOTOOLBAR && TOOLBAR != nullptr) TOOLBAR->SelectTarget(0);
@@ -132,7 +133,7 @@ uint8_t WindowController::OnNewSelection() {
     return ResultGoOn;
 }
 
-uint8_t WindowController::OnRejected() {
+HandlerResult WindowController::OnRejected() {
     const int control = rt::FIELD();
     rt::BEEP(150, 16);
     rt::DISPLAY(control);
@@ -140,11 +141,11 @@ uint8_t WindowController::OnRejected() {
     return ResultGoOn;
 }
 
-uint8_t WindowController::OnSelected() { return ResultGoOn; }
+HandlerResult WindowController::OnSelected() { return ResultGoOn; }
 
-uint8_t WindowController::OnNotify(int32_t, int32_t, int32_t) { return ResultGoOn; }
+HandlerResult WindowController::OnNotify(int32_t, int32_t, int32_t) { return ResultGoOn; }
 
-uint8_t WindowController::OnFieldEvent() { return ResultGoOn; }
+HandlerResult WindowController::OnFieldEvent() { return ResultGoOn; }
 
 void WindowController::ApplyButtonState(int32_t control, uint8_t disable) {
     if (control == 0) return;

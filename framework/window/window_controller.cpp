@@ -10,23 +10,23 @@ namespace {
 constexpr int PendingKeyCodes[] = {2, 130};
 
 // The loop's action for a handler result: end, skip the default handling, or run it.
-int LoopAction(uint8_t result) {
+int LoopAction(HandlerResult result) {
     if (result == ResultEndLoop) return -1;
     if (result == ResultConsumed) return 1;
     return 0;
 }
 }  // namespace
 
-uint8_t WindowController::Execute() {
-    const uint8_t result = Setup();
-    if (result == 0) RunEventLoop();
+Response WindowController::Execute() {
+    const HandlerResult result = Setup();
+    if (result == ResultGoOn) RunEventLoop();
     Teardown();
-    return RESPONSE != 0 ? RESPONSE : ResponseCancelled;
+    return RESPONSE != ResponseNone ? RESPONSE : ResponseCancelled;
 }
 
-uint8_t WindowController::ExecuteFor() { return ResponseCancelled; }
+Response WindowController::ExecuteFor() { return ResponseCancelled; }
 
-uint8_t WindowController::Setup() {
+HandlerResult WindowController::Setup() {
     ORIGINALREQUEST = REQUEST;
     CL = rt::NEWqueue<ComponentEntry>();
     BUTTONS = rt::NEWqueue<ButtonEntry>();
@@ -41,7 +41,7 @@ uint8_t WindowController::Setup() {
     AUTOTOOLBAR = 1;
     AUTOREFRESH = 1;
     OWNERWINDOW = nullptr;
-    return 0;
+    return ResultGoOn;
 }
 
 void WindowController::RunEventLoop() {
@@ -69,7 +69,7 @@ void WindowController::AfterOpen() {
     INITED |= InitedAfterOpen;
 }
 
-uint8_t WindowController::Teardown() {
+HandlerResult WindowController::Teardown() {
     if (DEAD || CL == nullptr) return ResultConsumed;
     while (CL->Records() > 0) {
         CL->Get(1);
@@ -93,7 +93,7 @@ uint8_t WindowController::Teardown() {
     if (RESIZE != nullptr) DetachResizer(*RESIZE);
     DEAD = 1;
     rt::PopBind();
-    return 0;
+    return ResultGoOn;
 }
 
 void WindowController::DetachResizer(WindowResizer& resizer) {

@@ -21,7 +21,7 @@ HeadlessScreen& HeadlessScreen::Play(std::vector<Action> actions) {
     return *this;
 }
 
-HeadlessScreen& HeadlessScreen::Answer(int button) {
+HeadlessScreen& HeadlessScreen::Answer(ButtonCode button) {
     std::lock_guard<std::mutex> guard(mutex_);
     answers_.push_back(button);
     return *this;
@@ -156,13 +156,13 @@ void HeadlessScreen::WaitForInput(Window& window) {
 int HeadlessScreen::MessageBox(const std::string& text, const std::string& caption, const std::string& icon,
                                int buttons, int defaultButton) {
     std::lock_guard<std::mutex> guard(mutex_);
-    int answer = defaultButton;
+    ButtonCode answer = static_cast<ButtonCode>(defaultButton);
     if (!answers_.empty()) {
         answer = answers_.front();
         answers_.pop_front();
     }
-    boxes_.push_back({text, caption, icon, buttons, defaultButton, answer});
-    return answer;
+    boxes_.push_back({text, caption, icon, ButtonSet::FromBits(buttons), static_cast<ButtonCode>(defaultButton), answer});
+    return static_cast<int>(answer);
 }
 
 }  // namespace rt

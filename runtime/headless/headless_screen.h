@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "runtime/messagebox.h"
 #include "runtime/screen.h"
 
 namespace rt {
@@ -19,7 +20,8 @@ public:
 
     struct ShownBox {
         std::string text, caption, icon;
-        int buttons = 0, defaultButton = 0, answer = 0;
+        ButtonSet buttons;
+        ButtonCode defaultButton{}, answer{};
     };
 
     HeadlessScreen();            // installs itself as the process's screen
@@ -29,7 +31,7 @@ public:
     HeadlessScreen& Then(Action action);
     HeadlessScreen& Play(std::vector<Action> actions);
     // Queues answers for the next message boxes; without one a box answers with its default.
-    HeadlessScreen& Answer(int button);
+    HeadlessScreen& Answer(ButtonCode button);
     std::size_t ActionsLeft() const;
 
     // Actions.
@@ -71,7 +73,7 @@ public:
 private:
     mutable std::mutex mutex_;
     std::deque<Action> actions_;
-    std::deque<int> answers_;
+    std::deque<ButtonCode> answers_;
     std::vector<ShownBox> boxes_;
     std::vector<std::string> opened_;
     int beeps_ = 0;

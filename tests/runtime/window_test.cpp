@@ -273,7 +273,7 @@ TEST(MessageBoxes, AnswerFromTheQueueElseTheDefaultAndKeepTheText) {
     H screen;
     screen.Answer(ButtonNo);
     EXPECT_EQ(MessageBox("a|b", "T", StockIcon3, ButtonYes + ButtonNo, ButtonYes), ButtonNo);
-    EXPECT_EQ(MessageBox("c", "T", "", 0, 0), ButtonOk);                        // no buttons: OK
+    EXPECT_EQ(MessageBox("c", "T", "", ButtonSet{}, ButtonCode{}), ButtonOk);   // no buttons: OK
     EXPECT_EQ(MessageBox("d", "T", "", ButtonYes + ButtonNo, ButtonCancel), ButtonYes);  // default outside the set
     auto boxes = screen.Boxes();
     ASSERT_EQ(boxes.size(), 3u);
