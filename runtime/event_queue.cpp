@@ -1,10 +1,14 @@
 #include "runtime/event_queue.h"
 
 namespace rt {
+namespace {
+// Its address tells the threads apart without a call.
+constinit thread_local char threadMark = 0;
+}  // namespace
 
 void EventQueue::Open() {
     std::lock_guard<std::mutex> guard(mutex_);
-    owner_.store(std::this_thread::get_id(), std::memory_order_relaxed);
+    owner_.store(&threadMark, std::memory_order_relaxed);
     accepting_.store(true, std::memory_order_relaxed);
 }
 
@@ -19,7 +23,7 @@ void EventQueue::Close() {
 }
 
 bool EventQueue::Push(const QueuedEvent& event, bool front) {
-    if (owner_.load(std::memory_order_relaxed) == std::this_thread::get_id()) {
+    if (owner_.load(std::memory_order_relaxed) == &threadMark) {
         if (accepting_.load(std::memory_order_relaxed)) Place(event, front);
         return false;
     }

@@ -7,7 +7,6 @@
 #include <cstdint>
 #include <deque>
 #include <mutex>
-#include <thread>
 #include <utility>
 
 namespace rt {
@@ -44,7 +43,7 @@ private:
     void Place(const QueuedEvent& event, bool front);  // owner
     void TakeHandedOver();                              // owner
 
-    std::atomic<std::thread::id> owner_{};
+    std::atomic<const char*> owner_{nullptr};  // a mark of the owning thread
     std::atomic<bool> accepting_{false};  // written under mutex_
     std::atomic<bool> pending_{false};    // handedOver_ holds events
     std::mutex mutex_;

@@ -11,11 +11,13 @@ constexpr int ListKind = 37;  // what PropKind reads for a list control
 }  // namespace
 
 uint8_t WindowController::HandleEvent() {
-    if (rt::FIELD() == 0) {
+    const int event = rt::EVENT();  // the current event stays current while its handlers run
+    const int field = rt::FIELD();
+    if (field == 0) {
         if (const uint8_t result = OnWindowEvent()) return result;
     }
     uint8_t result = ResultGoOn;
-    switch (rt::EVENT()) {
+    switch (event) {
     case rt::EventAccepted: result = OnAccepted(); break;
     case rt::EventNewSelection: result = OnNewSelection(); break;
     case rt::EventAlertKey:
@@ -27,7 +29,7 @@ uint8_t WindowController::HandleEvent() {
     default: break;
     }
     if (result) return result;
-    if (rt::FIELD() != 0) {
+    if (field != 0) {
         if (const uint8_t fieldResult = OnFieldEvent()) return fieldResult;
     }
     if (const uint8_t componentResult = WalkQueue(CL, [](const ComponentEntry& e) { return e.WC->HandleEvent(); })) {
