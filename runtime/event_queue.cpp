@@ -1,14 +1,10 @@
 #include "runtime/event_queue.h"
 
 namespace rt {
-namespace {
-// Its address tells the threads apart without a call.
-constinit thread_local char threadMark = 0;
-}  // namespace
 
 void EventQueue::Open() {
     std::lock_guard<std::mutex> guard(mutex_);
-    owner_.store(&threadMark, std::memory_order_relaxed);
+    owner_.store(&detail::threadMark, std::memory_order_relaxed);
     accepting_.store(true, std::memory_order_relaxed);
 }
 
@@ -22,31 +18,6 @@ void EventQueue::Close() {
     Events::clear();
 }
 
-bool EventQueue::Push(const QueuedEvent& event, bool front) {
-    if (owner_.load(std::memory_order_relaxed) == &threadMark) {
-        if (accepting_.load(std::memory_order_relaxed)) Place(event, front);
-        return false;
-    }
-    std::lock_guard<std::mutex> guard(mutex_);
-    if (!accepting_.load(std::memory_order_relaxed)) return false;
-    handedOver_.emplace_back(event, front);
-    pending_.store(true, std::memory_order_relaxed);
-    return true;
-}
-
-bool EventQueue::Pop(QueuedEvent& event) {
-    if (pending_.load(std::memory_order_relaxed)) TakeHandedOver();
-    if (Events::empty()) return false;
-    event = Events::front();
-    pop_front();
-    return true;
-}
-
-bool EventQueue::empty() {
-    if (pending_.load(std::memory_order_relaxed)) TakeHandedOver();
-    return Events::empty();
-}
-
 void EventQueue::clear() {
     {
         std::lock_guard<std::mutex> guard(mutex_);
@@ -56,12 +27,12 @@ void EventQueue::clear() {
     Events::clear();
 }
 
-void EventQueue::Place(const QueuedEvent& event, bool front) {
-    if (front) {
-        push_front(event);
-    } else {
-        push_back(event);
-    }
+bool EventQueue::HandOver(const QueuedEvent& event, bool front) {
+    std::lock_guard<std::mutex> guard(mutex_);
+    if (!accepting_.load(std::memory_order_relaxed)) return false;
+    handedOver_.emplace_back(event, front);
+    pending_.store(true, std::memory_order_relaxed);
+    return true;
 }
 
 // In the order they were handed over, each as its sender asked: at the back or before the others.

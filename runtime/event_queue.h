@@ -19,6 +19,11 @@ struct QueuedEvent {
     int32_t notifyCode = 0, notifyThread = 0, notifyParameter = 0;
 };
 
+namespace detail {
+// Its address tells the threads apart without a call.
+inline constinit thread_local char threadMark = 0;
+}  // namespace detail
+
 class EventQueue : private std::deque<QueuedEvent> {
     using Events = std::deque<QueuedEvent>;
 
@@ -32,20 +37,46 @@ public:
 
     void Open();   // on the window's thread, which then owns the queue; events are accepted
     void Close();  // drops every event and refuses new ones until the next Open
+
     // Queues an event from any thread, front: before the others; refused while closed. True when
     // it was handed over from another thread, whose owner may have to be woken for it.
-    bool Push(const QueuedEvent& event, bool front);
-    bool Pop(QueuedEvent& event);  // owner: takes the next event; false when none waits
-    bool empty();                  // owner: no event waits, handed-over ones included
-    void clear();                  // owner: drops every waiting event; the queue stays open
+    bool Push(const QueuedEvent& event, bool front) {
+        if (owner_.load(std::memory_order_relaxed) != &detail::threadMark) return HandOver(event, front);
+        if (accepting_.load(std::memory_order_relaxed)) Place(event, front);
+        return false;
+    }
+
+    // Owner: takes the next event; false when none waits.
+    bool Pop(QueuedEvent& event) {
+        if (pending_.load(std::memory_order_relaxed)) TakeHandedOver();
+        if (Events::empty()) return false;
+        event = Events::front();
+        pop_front();
+        return true;
+    }
+
+    // Owner: no event waits, handed-over ones included.
+    bool empty() {
+        if (pending_.load(std::memory_order_relaxed)) TakeHandedOver();
+        return Events::empty();
+    }
+
+    void clear();  // owner: drops every waiting event; the queue stays open
 
 private:
-    void Place(const QueuedEvent& event, bool front);  // owner
-    void TakeHandedOver();                              // owner
+    void Place(const QueuedEvent& event, bool front) {
+        if (front) {
+            push_front(event);
+        } else {
+            push_back(event);
+        }
+    }
+    bool HandOver(const QueuedEvent& event, bool front);  // another thread's Push
+    void TakeHandedOver();                                // owner
 
-    std::atomic<const char*> owner_{nullptr};  // a mark of the owning thread
-    std::atomic<bool> accepting_{false};  // written under mutex_
-    std::atomic<bool> pending_{false};    // handedOver_ holds events
+    std::atomic<const char*> owner_{nullptr};  // the owning thread's mark
+    std::atomic<bool> accepting_{false};       // written under mutex_
+    std::atomic<bool> pending_{false};         // handedOver_ holds events
     std::mutex mutex_;
     std::deque<std::pair<QueuedEvent, bool>> handedOver_;  // with their front flag; under mutex_
 };

@@ -9,18 +9,9 @@
 namespace rt {
 namespace detail {
 
-namespace {
-ThreadWindows& Made() {
+ThreadWindows& MakeThreadWindows() {
     thread_local ThreadWindows state;
     return state;
-}
-}  // namespace
-
-ThreadWindows& ThisThread() {
-    // A plain pointer needs no per-thread set-up on each use; the state is made on the first.
-    constinit thread_local ThreadWindows* state = nullptr;
-    if (state == nullptr) [[unlikely]] state = &Made();
-    return *state;
 }
 
 void Show(Window& window, int control) { CurrentScreen().Changed(window, control); }
