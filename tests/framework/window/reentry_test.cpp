@@ -12,7 +12,7 @@ using rt::HeadlessScreen;
 
 // A component that, while handling an event, removes its own entry from the controller and frees
 // itself.
-struct Vanishing : fw::WINDOWCOMPONENT {
+struct Vanishing final : fw::WINDOWCOMPONENT {
     Log& log;
     fw::WindowController& owner;
     Vanishing(Log& l, fw::WindowController& o) : log(l), owner(o) {}
@@ -176,7 +176,9 @@ TEST(Reentry, AControllerWithoutAWindowDoesNotTakeOverTheLoopOfTheWindowBelow) {
     rt::StartEventLoop();
     do {
         seen.push_back(rt::EVENT());
-        if (rt::EVENT() == rt::EventOpenWindow) EXPECT_EQ(unprepared.Execute(), fw::ResponseCancelled);
+        if (rt::EVENT() == rt::EventOpenWindow) {
+            EXPECT_EQ(unprepared.Execute(), fw::ResponseCancelled);
+        }
     } while (!rt::EndEventLoop(0));
     EXPECT_EQ(unprepared.events, 0);
     EXPECT_EQ(seen, (std::vector<int>{rt::EventOpenWindow, rt::EventGainFocus, rt::EventAccepted, rt::EventCloseWindow}));
