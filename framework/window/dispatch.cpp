@@ -1,5 +1,6 @@
 // Event dispatch: the order in which the handlers and the components see an event, and the
 // default behaviour of each handler.
+#include "framework/window/queue_walk.h"
 #include "framework/window/toolbar_dispatcher.h"
 #include "framework/window/window_controller.h"
 
@@ -10,11 +11,13 @@ constexpr int ListKind = 37;  // what PropKind reads for a list control
 }  // namespace
 
 uint8_t WindowController::HandleEvent() {
-    if (rt::FIELD() == 0) {
+    const int event = rt::EVENT();  // the current event stays current while its handlers run
+    const int field = rt::FIELD();
+    if (field == 0) {
         if (const uint8_t result = OnWindowEvent()) return result;
     }
     uint8_t result = ResultGoOn;
-    switch (rt::EVENT()) {
+    switch (event) {
     case rt::EventAccepted: result = OnAccepted(); break;
     case rt::EventNewSelection: result = OnNewSelection(); break;
     case rt::EventAlertKey:
@@ -22,26 +25,22 @@ uint8_t WindowController::HandleEvent() {
         break;
     case rt::EventRejected: result = OnRejected(); break;
     case rt::EventSelected: result = OnSelected(); break;
-    case rt::Event561: rt::POST(rt::Event1023, 0, 0, 1); break;
+    case rt::Event561: rt::POST(MYWINDOW, rt::Event1023, 0, 1); break;
     default: break;
     }
     if (result) return result;
-    if (rt::FIELD() != 0) {
+    if (field != 0) {
         if (const uint8_t fieldResult = OnFieldEvent()) return fieldResult;
     }
-    const std::size_t count = CL->Records();
-    for (std::size_t position = 1; position <= count; ++position) {
-        CL->Get(position);
-        if (const uint8_t componentResult = CL->buffer.WC->HandleEvent()) return componentResult;
+    if (const uint8_t componentResult = WalkQueue(CL, [](const ComponentEntry& e) { return e.WC->HandleEvent(); })) {
+        return componentResult;
     }
     if (AUTOREFRESH) {
-        for (std::size_t position = 1; position <= count; ++position) {
-            CL->Get(position);
-            if (CL->buffer.WC->NeedsRefresh()) {
-                Refresh(0);
-                break;
-            }
-        }
+        WalkQueue(CL, [this](const ComponentEntry& e) -> uint8_t {
+            if (!e.WC->NeedsRefresh()) return 0;
+            Refresh(0);
+            return 1;  // the first one asks for the refresh; the later ones are not asked
+        });
     }
     return ResultGoOn;
 }
@@ -87,14 +86,12 @@ uint8_t WindowController::OnAccepted() {
         TOOLBAR->HandleEvent(VCRREQUEST, *this);
         if (accepted == DittoButton) RecallField(rt::FOCUS());
     }
-    const std::size_t count = BUTTONS->Records();
-    for (std::size_t position = 1; position <= count; ++position) {
-        BUTTONS->Get(position);
-        if (BUTTONS->buffer.CONTROL == accepted) {
-            Respond(BUTTONS->buffer.ACTION);
-            return ResultConsumed;
-        }
-    }
+    const uint8_t responded = WalkQueue(BUTTONS, [this, accepted](const ButtonEntry& button) -> uint8_t {
+        if (button.CONTROL != accepted) return 0;
+        Respond(button.ACTION);
+        return ResultConsumed;
+    });
+    if (responded) return responded;
     if (OKCONTROL != 0 && OKCONTROL == accepted) RequestCompletion();
     if (SAVECONTROL != 0 && SAVECONTROL == accepted) {
         if (REQUEST == Request6) return ResultConsumed;
@@ -108,10 +105,10 @@ uint8_t WindowController::OnAccepted() {
 
 void WindowController::RequestCompletion() {
     if (ORIGINALREQUEST == RequestInsert || ORIGINALREQUEST == RequestChange || ORIGINALREQUEST == Request6) {
-        if (ORIGINALREQUEST == Request6 && !BATCHPROCESSING) rt::POST(rt::EventCompleted, 0, 0, 0);
+        if (ORIGINALREQUEST == Request6 && !BATCHPROCESSING) rt::POST(MYWINDOW, rt::EventCompleted, 0, 0);
         rt::SELECT(0, 0, 0);
     } else if (!BATCHPROCESSING) {
-        rt::POST(rt::EventCompleted, 0, 0, 0);
+        rt::POST(MYWINDOW, rt::EventCompleted, 0, 0);
     } else {
         rt::SELECT(0, 0, 0);
     }
@@ -119,7 +116,7 @@ void WindowController::RequestCompletion() {
 
 void WindowController::Respond(uint8_t response) {
     RESPONSE = response;
-    rt::POST(rt::EventCloseWindow, 0, 0, 0);
+    rt::POST(MYWINDOW, rt::EventCloseWindow, 0, 0);  // the controller's own window, whichever is newest
     // A cancelled window drops the record navigation it was asked for.
     if (response == ResponseCancelled && TOOLBAR != nullptr && VCRREQUEST != nullptr) *VCRREQUEST = 0;
 }
@@ -156,25 +153,14 @@ void WindowController::ApplyButtonState(int32_t control, uint8_t disable) {
 }
 
 void WindowController::PullFromScreen() {
-    const std::size_t count = CL->Records();
-    for (std::size_t position = 1; position <= count; ++position) {
-        CL->Get(position);
-        CL->buffer.WC->PullFromScreen();
-    }
+    WalkQueue(CL, [](const ComponentEntry& e) { e.WC->PullFromScreen(); });
 }
 
 void WindowController::RegisterAlerts() {
-    const std::size_t count = CL->Records();
-    for (std::size_t position = 1; position <= count; ++position) {
-        CL->Get(position);
-        CL->buffer.WC->RegisterAlerts();
-    }
-    if (HISTORY == nullptr) return;
-    const std::size_t fields = HISTORY->Records();
-    for (std::size_t position = 1; position <= fields; ++position) {
-        HISTORY->Get(position);
-        rt::SetPropS(nullptr, rt::PropAlertKey, std::to_string(HISTORYKEY), HISTORY->buffer.FIELDCONTROL, 255);
-    }
+    WalkQueue(CL, [](const ComponentEntry& e) { e.WC->RegisterAlerts(); });
+    WalkQueue(HISTORY, [this](const FieldHistoryEntry& field) {
+        rt::SetPropS(nullptr, rt::PropAlertKey, std::to_string(HISTORYKEY), field.FIELDCONTROL, 255);
+    });
 }
 
 }  // namespace fw

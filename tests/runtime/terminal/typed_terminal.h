@@ -61,6 +61,7 @@ protected:
     int RunProgram();  // the whole program; sets lastResponse
     static int RunSequence(void (*sequence)());  // the program's process steps around `sequence`
     std::string SettingsFile() const;
+    int TypeFd() const { return pipe_[1]; }  // keys written here reach the screen
     void WriteSettings(const std::string& text) const;
 
     std::unique_ptr<rt::terminal::Terminal> terminal;
