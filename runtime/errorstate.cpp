@@ -3,13 +3,21 @@
 namespace rt {
 namespace {
 
-struct ErrorState {
-    int code = 0;
+// The code and a mark of whether any text is held, trivially built and destroyed: a success after
+// a success writes one number and needs no per-thread set-up.
+constinit thread_local int errorCode = 0;
+constinit thread_local bool holdsTexts = false;
+
+struct ErrorTexts {
     std::string text;
     std::string fileCode;
     std::string fileMessage;
 };
-thread_local ErrorState state;
+
+ErrorTexts& Texts() {
+    thread_local ErrorTexts texts;
+    return texts;
+}
 
 // The runtime's own text for the codes its operations leave.
 std::string StandardText(int code) {
@@ -32,27 +40,33 @@ std::string StandardText(int code) {
     }
 }
 
+void Store(int code, std::string_view text, std::string_view fileCode, std::string_view fileMessage) {
+    errorCode = code;
+    ErrorTexts& texts = Texts();
+    texts.text = text.empty() ? StandardText(code) : std::string(text);
+    texts.fileCode = fileCode;
+    texts.fileMessage = fileMessage;
+    holdsTexts = !(texts.text.empty() && texts.fileCode.empty() && texts.fileMessage.empty());
+}
+
 }  // namespace
 
-int ERRORCODE() { return state.code; }
+int ERRORCODE() { return errorCode; }
 
-void SetErrorCode(int code, const std::string& text) {
-    state.code = code;
-    state.text = text.empty() ? StandardText(code) : text;
-    state.fileCode.clear();
-    state.fileMessage.clear();
+void SetErrorCode(int code, std::string_view text) {
+    if (code == 0 && text.empty() && !holdsTexts) {
+        errorCode = 0;  // success with no text to clear: the common case
+        return;
+    }
+    Store(code, text, {}, {});
 }
 
-void SetFileError(int code, const std::string& fileCode, const std::string& fileMessage,
-                  const std::string& text) {
-    state.code = code;
-    state.text = text.empty() ? StandardText(code) : text;
-    state.fileCode = fileCode;
-    state.fileMessage = fileMessage;
+void SetFileError(int code, std::string_view fileCode, std::string_view fileMessage, std::string_view text) {
+    Store(code, text, fileCode, fileMessage);
 }
 
-std::string StackErrstr() { return state.text; }
-std::string FILEERRORCODE() { return state.fileCode; }
-std::string FILEERRORMSG() { return state.fileMessage; }
+std::string StackErrstr() { return holdsTexts ? Texts().text : std::string(); }
+std::string FILEERRORCODE() { return holdsTexts ? Texts().fileCode : std::string(); }
+std::string FILEERRORMSG() { return holdsTexts ? Texts().fileMessage : std::string(); }
 
 }  // namespace rt

@@ -1,3 +1,5 @@
+#include <algorithm>
+
 #include "runtime/quit.h"
 #include "runtime/screen.h"
 #include "runtime/window_state.h"
@@ -6,12 +8,7 @@ namespace rt {
 namespace detail {
 
 void Queue(Window& window, const QueuedEvent& event, bool front) {
-    if (!window.open) return;
-    if (front) {
-        window.queue.push_front(event);
-    } else {
-        window.queue.push_back(event);
-    }
+    if (window.queue.Push(event, front)) CurrentScreen().Wake();
 }
 
 void AcceptEntry(Window& window, Control& control) {
@@ -48,9 +45,7 @@ void NextEvent(LoopFrame& frame) {
             frame.over = true;
             return;
         }
-        if (!w->queue.empty()) {
-            frame.current = w->queue.front();
-            w->queue.pop_front();
+        if (w->queue.Pop(frame.current)) {
             if (frame.current.event == EventCompleted) w->completing = false;
             if (frame.current.keycode != 0) detail::ThisThread().keycode = frame.current.keycode;
             return;
@@ -78,6 +73,7 @@ void DefaultHandling(LoopFrame& frame) {
 void StartEventLoop() {
     Window* w = TargetWindow();
     auto& loops = detail::ThisThread().loops;
+    if (std::any_of(loops.begin(), loops.end(), [w](const LoopFrame& f) { return f.window == w; })) w = nullptr;
     loops.push_back(LoopFrame{w, {}, w == nullptr});
     NextEvent(loops.back());
 }
@@ -137,9 +133,11 @@ void NOTIFY(Window* window, int32_t code, int32_t parameter) {
 
 void POST(int event, int control, int thread, int front) {
     if (thread != 0 && thread != THREAD()) return;  // windows of other threads are not reachable here
-    Window* w = TargetWindow();
-    if (!w) return;
-    detail::Queue(*w, {event, control}, front != 0);
+    POST(TargetWindow(), event, control, front);
+}
+
+void POST(Window* window, int event, int control, int front) {
+    if (window) detail::Queue(*window, {event, control}, front != 0);
 }
 
 void SELECT(int control, int a, int) {

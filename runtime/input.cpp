@@ -27,8 +27,11 @@ void SizeEvents(Window& window) {
 void Press(Window& window, int control) {
     Control* c = Usable(window, control);
     if (!c || (c->def->kind != ControlKind::Button && c->def->kind != ControlKind::Check)) return;
-    LeaveFocused(window);
-    window.focus = control;
+    // A toolbar's button leaves the user in the control they were in (Ditto recalls that one).
+    if (!(c->def->attributes & AttrNoFocus)) {
+        LeaveFocused(window);
+        window.focus = control;
+    }
     if (c->def->standardAction == StdActionClose) {
         Queue(window, {EventCloseWindow});
     } else {

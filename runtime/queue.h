@@ -75,6 +75,12 @@ public:
         SetErrorCode(0);
     }
 
+    // The entry at position (from 1), read in place for a walk: the buffer, the current entry and
+    // ERRORCODE stay as they are. Null out of range.
+    const Record* At(std::size_t position) const {
+        return position - 1 < entries_.size() ? &entries_[position - 1] : nullptr;  // 0 wraps: out of range
+    }
+
     std::size_t Records() const { return entries_.size(); }
     std::size_t Pointer() const { return pointer_; }  // position of the last entry fetched or added; 0 when none
 

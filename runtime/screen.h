@@ -22,6 +22,9 @@ public:
     // A box with the buttons whose codes sum to `buttons` (never 0); the code of the one pressed.
     virtual int MessageBox(const std::string& text, const std::string& caption, const std::string& icon,
                            int buttons, int defaultButton) = 0;
+    // From any thread: an event was handed over to a window of another thread; a screen that
+    // blocks in WaitForInput returns to let the core look.
+    virtual void Wake() {}
     virtual void Beep() {}
     virtual void SetCursor(int /*cursor*/) {}  // 0: the normal cursor again; else a busy cursor
 };

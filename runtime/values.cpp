@@ -176,9 +176,14 @@ double TextToNumber(const std::string& text) {
 int64_t TextToInteger(const std::string& text) {
     DecimalText d;
     if (!ReadDecimalText(Trim(text), false, d)) return 0;
-    if (d.whole.size() > 18) return d.negative ? std::numeric_limits<int64_t>::min() : std::numeric_limits<int64_t>::max();
-    int64_t v = d.whole.empty() ? 0 : std::stoll(d.whole);
-    return d.negative ? -v : v;
+    // The magnitude in 64 bits unsigned; the negative side reaches one further than the positive.
+    const uint64_t limit = d.negative ? uint64_t{1} << 63 : std::numeric_limits<int64_t>::max();
+    uint64_t magnitude = 0;
+    const auto read = std::from_chars(d.whole.data(), d.whole.data() + d.whole.size(), magnitude);
+    if (read.ec == std::errc::result_out_of_range || magnitude > limit) {
+        return d.negative ? std::numeric_limits<int64_t>::min() : std::numeric_limits<int64_t>::max();
+    }
+    return d.negative ? static_cast<int64_t>(0 - magnitude) : static_cast<int64_t>(magnitude);
 }
 
 std::string NumberToText(double value) {

@@ -9,7 +9,7 @@
 namespace rt {
 namespace detail {
 
-ThreadWindows& ThisThread() {
+ThreadWindows& MakeThreadWindows() {
     thread_local ThreadWindows state;
     return state;
 }
@@ -132,6 +132,7 @@ void OPENwindow(Window* window) {
     window->open = true;
     window->thread = THREAD();
     window->closesOffered = 0;
+    window->queue.Open();
     detail::ThisThread().open.push_back(window);
     DISPLAY(0);
     CurrentScreen().Opened(*window);
@@ -147,7 +148,8 @@ void OPENowned(Window* window, Window* owner) {
 void CLOSEwindow(Window* window) {
     if (!window || !window->open) return;
     window->open = false;
-    window->queue.clear();
+    window->completing = false;  // a completion cut short ends with the window
+    window->queue.Close();
     std::erase(detail::ThisThread().open, window);
     CurrentScreen().Closed(*window);
 }

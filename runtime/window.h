@@ -3,13 +3,13 @@
 #pragma once
 
 #include <cstdint>
-#include <deque>
 #include <functional>
 #include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "runtime/event_queue.h"
 #include "runtime/threads.h"
 #include "runtime/values.h"
 
@@ -69,7 +69,7 @@ struct ControlDef {
     ControlKind kind = ControlKind::Prompt;
     std::string text;            // label, picture of an entry, picture of an image
     int x = Default, y = Default, w = Default, h = Default;
-    uint32_t attributes = 0;     // AttrSkip: left out of the Tab order
+    uint32_t attributes = 0;     // AttrSkip: left out of the Tab order; AttrNoFocus: takes no focus
     std::vector<uint32_t> colours;  // 00BBGGRR; NoColour for none
     int standardAction = 0;      // StdActionClose closes the window like the close box
     bool isDefault = false;      // the default button
@@ -78,6 +78,7 @@ struct ControlDef {
     int parent = 0;              // the sheet of a tab, the tab a control lies on, the option group of a radio
 };
 inline constexpr uint32_t AttrSkip = 0x20;
+inline constexpr uint32_t AttrNoFocus = 0x40;  // a toolbar's button: pressing it leaves the focus where it is
 inline constexpr uint32_t NoColour = 0xFFFFFFFFu;
 
 struct WindowDef {
@@ -115,14 +116,6 @@ struct Control {
     std::map<int, void*> refs;         // reference properties (SetPropV)
 };
 
-// An event waiting in a window's queue.
-struct QueuedEvent {
-    int event = 0;
-    int field = 0;
-    int keycode = 0;
-    int32_t notifyCode = 0, notifyThread = 0, notifyParameter = 0;
-};
-
 struct Window {
     const WindowDef* def = nullptr;
     std::string caption;
@@ -134,8 +127,9 @@ struct Window {
     int thread = 0;
     Window* owner = nullptr;
     std::vector<Control> controls;  // in definition order
-    std::deque<QueuedEvent> queue;  // events for the window's own loop
+    EventQueue queue;               // events for the window's own loop
     int closesOffered = 0;          // close requests made because no more input will come
+    bool quitAsked = false;         // the program is ending: the window was asked to close
     void* screenData = nullptr;     // the screen's own object for this window
 
     Control* Find(int number);      // null for a number the window does not have
@@ -160,6 +154,8 @@ struct WindowFreer {
 using OwnedWindow = std::unique_ptr<Window, WindowFreer>;
 
 // ---- Event loop (on the calling thread's newest window) -------------------------------------
+// A window runs one loop at a time: while the newest window's loop is running already, a loop
+// started for it is over at once.
 void StartEventLoop();
 // Finishes the current event: -1 ends the loop, 0 runs the default handling, +1 skips it; then
 // waits for the next event. Returns non-zero once the loop is over.
@@ -177,6 +173,8 @@ int NOTIFICATION(int32_t& code, int32_t& thread, int32_t& parameter);
 
 // Queues an event for the target window's loop (thread 0: this thread); front = 1 puts it first.
 void POST(int event, int control = 0, int thread = 0, int front = 0);
+// Queues an event for that window's own loop, from any thread; a null or closed window: nothing.
+void POST(Window* window, int event, int control = 0, int front = 0);
 // SELECT(control): focus; SELECT(sheet, n): tab n; SELECT(0): complete every field, then 549.
 void SELECT(int control = 0, int a = 0, int b = 0);
 void DISPLAY(int control = 0, int last = 0);
@@ -190,7 +188,7 @@ void SETCURSOR(int cursor = 0);
 void PushBind(int level);
 void PopBind();
 void UNREGISTEREVENT(int event, void* routine, void* object, int a = 0, int b = 0, int c = 0, int d = 0);
-void NOTIFY(Window* window, int32_t code, int32_t parameter);  // delivers EventNotify
+void NOTIFY(Window* window, int32_t code, int32_t parameter);  // delivers EventNotify, from any thread
 
 // Numbered properties of a window (control 0) or a control; window null: the target window.
 std::string GetPropS(Window* window, int prop, int control = 0, int index = 0);

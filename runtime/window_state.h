@@ -30,7 +30,13 @@ struct ThreadWindows {
     int keycode = 0;
 };
 
-ThreadWindows& ThisThread();
+ThreadWindows& MakeThreadWindows();  // the thread's state, made on its first use
+// A plain pointer needs no per-thread set-up on each use.
+inline constinit thread_local ThreadWindows* threadWindows = nullptr;
+inline ThreadWindows& ThisThread() {
+    if (threadWindows == nullptr) [[unlikely]] threadWindows = &MakeThreadWindows();
+    return *threadWindows;
+}
 void Queue(Window& window, const QueuedEvent& event, bool front = false);
 void Show(Window& window, int control);  // tells the screen; control 0: the window
 // Reads an entry's text by its picture into its variable: event 1, or 26 when it cannot be read.

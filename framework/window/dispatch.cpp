@@ -1,5 +1,6 @@
 // Event dispatch: the order in which the handlers and the components see an event, and the
 // default behaviour of each handler.
+#include "framework/window/queue_walk.h"
 #include "framework/window/toolbar_dispatcher.h"
 #include "framework/window/window_controller.h"
 
@@ -10,11 +11,13 @@ constexpr int ListKind = 37;  // what PropKind reads for a list control
 }  // namespace
 
 HandlerResult WindowController::HandleEvent() {
-    if (rt::FIELD() == 0) {
+    const int event = rt::EVENT();  // the current event stays current while its handlers run
+    const int field = rt::FIELD();
+    if (field == 0) {
         if (const HandlerResult result = OnWindowEvent(); result != ResultGoOn) return result;
     }
     HandlerResult result = ResultGoOn;
-    switch (rt::EVENT()) {
+    switch (event) {
     case rt::EventAccepted: result = OnAccepted(); break;
     case rt::EventNewSelection: result = OnNewSelection(); break;
     case rt::EventAlertKey:
@@ -22,27 +25,24 @@ HandlerResult WindowController::HandleEvent() {
         break;
     case rt::EventRejected: result = OnRejected(); break;
     case rt::EventSelected: result = OnSelected(); break;
-    case rt::Event561: rt::POST(rt::Event1023, 0, 0, 1); break;
+    case rt::Event561: rt::POST(MYWINDOW, rt::Event1023, 0, 1); break;
     default: break;
     }
     if (result != ResultGoOn) return result;
-    if (rt::FIELD() != 0) {
+    if (field != 0) {
         if (const HandlerResult fieldResult = OnFieldEvent(); fieldResult != ResultGoOn) return fieldResult;
     }
-    const std::size_t count = CL->Records();
-    for (std::size_t position = 1; position <= count; ++position) {
-        CL->Get(position);
-        const HandlerResult componentResult = CL->buffer.WC->HandleEvent();
-        if (componentResult != ResultGoOn) return componentResult;
+    if (const HandlerResult componentResult =
+            WalkQueue(CL, [](const ComponentEntry& e) { return e.WC->HandleEvent(); });
+        componentResult != ResultGoOn) {
+        return componentResult;
     }
     if (AUTOREFRESH) {
-        for (std::size_t position = 1; position <= count; ++position) {
-            CL->Get(position);
-            if (CL->buffer.WC->NeedsRefresh()) {
-                Refresh(0);
-                break;
-            }
-        }
+        WalkQueue(CL, [this](const ComponentEntry& e) -> uint8_t {
+            if (!e.WC->NeedsRefresh()) return 0;
+            Refresh(0);
+            return 1;  // the first one asks for the refresh; the later ones are not asked
+        });
     }
     return ResultGoOn;
 }
@@ -88,14 +88,12 @@ HandlerResult WindowController::OnAccepted() {
         TOOLBAR->HandleEvent(VCRREQUEST, *this);
         if (accepted == DittoButton) RecallField(rt::FOCUS());
     }
-    const std::size_t count = BUTTONS->Records();
-    for (std::size_t position = 1; position <= count; ++position) {
-        BUTTONS->Get(position);
-        if (BUTTONS->buffer.CONTROL == accepted) {
-            Respond(BUTTONS->buffer.ACTION);
-            return ResultConsumed;
-        }
-    }
+    const HandlerResult responded = WalkQueue(BUTTONS, [this, accepted](const ButtonEntry& button) {
+        if (button.CONTROL != accepted) return ResultGoOn;
+        Respond(button.ACTION);
+        return ResultConsumed;
+    });
+    if (responded != ResultGoOn) return responded;
     if (OKCONTROL != 0 && OKCONTROL == accepted) RequestCompletion();
     if (SAVECONTROL != 0 && SAVECONTROL == accepted) {
         if (REQUEST == Request6) return ResultConsumed;
@@ -109,10 +107,10 @@ HandlerResult WindowController::OnAccepted() {
 
 void WindowController::RequestCompletion() {
     if (ORIGINALREQUEST == RequestInsert || ORIGINALREQUEST == RequestChange || ORIGINALREQUEST == Request6) {
-        if (ORIGINALREQUEST == Request6 && !BATCHPROCESSING) rt::POST(rt::EventCompleted, 0, 0, 0);
+        if (ORIGINALREQUEST == Request6 && !BATCHPROCESSING) rt::POST(MYWINDOW, rt::EventCompleted, 0, 0);
         rt::SELECT(0, 0, 0);
     } else if (!BATCHPROCESSING) {
-        rt::POST(rt::EventCompleted, 0, 0, 0);
+        rt::POST(MYWINDOW, rt::EventCompleted, 0, 0);
     } else {
         rt::SELECT(0, 0, 0);
     }
@@ -120,7 +118,7 @@ void WindowController::RequestCompletion() {
 
 void WindowController::Respond(Response response) {
     RESPONSE = response;
-    rt::POST(rt::EventCloseWindow, 0, 0, 0);
+    rt::POST(MYWINDOW, rt::EventCloseWindow, 0, 0);  // the controller's own window, whichever is newest
     // A cancelled window drops the record navigation it was asked for.
     if (response == ResponseCancelled && TOOLBAR != nullptr && VCRREQUEST != nullptr) *VCRREQUEST = 0;
 }
@@ -157,25 +155,14 @@ void WindowController::ApplyButtonState(int32_t control, uint8_t disable) {
 }
 
 void WindowController::PullFromScreen() {
-    const std::size_t count = CL->Records();
-    for (std::size_t position = 1; position <= count; ++position) {
-        CL->Get(position);
-        CL->buffer.WC->PullFromScreen();
-    }
+    WalkQueue(CL, [](const ComponentEntry& e) { e.WC->PullFromScreen(); });
 }
 
 void WindowController::RegisterAlerts() {
-    const std::size_t count = CL->Records();
-    for (std::size_t position = 1; position <= count; ++position) {
-        CL->Get(position);
-        CL->buffer.WC->RegisterAlerts();
-    }
-    if (HISTORY == nullptr) return;
-    const std::size_t fields = HISTORY->Records();
-    for (std::size_t position = 1; position <= fields; ++position) {
-        HISTORY->Get(position);
-        rt::SetPropS(nullptr, rt::PropAlertKey, std::to_string(HISTORYKEY), HISTORY->buffer.FIELDCONTROL, 255);
-    }
+    WalkQueue(CL, [](const ComponentEntry& e) { e.WC->RegisterAlerts(); });
+    WalkQueue(HISTORY, [this](const FieldHistoryEntry& field) {
+        rt::SetPropS(nullptr, rt::PropAlertKey, std::to_string(HISTORYKEY), field.FIELDCONTROL, 255);
+    });
 }
 
 }  // namespace fw

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "framework/window/queue_walk.h"
 #include "framework/window/window_controller.h"
 #include "runtime/errorstate.h"
 
@@ -29,16 +30,12 @@ void CopyRecord(const rt::RecordRef& from, const rt::RecordRef& to) {
 }  // namespace
 
 void WindowController::StoreFieldHistory() {
-    if (HISTORY == nullptr) return;
     const void* copied = nullptr;
-    const std::size_t count = HISTORY->Records();
-    for (std::size_t position = 1; position <= count; ++position) {
-        HISTORY->Get(position);
-        const FieldHistoryEntry& entry = HISTORY->buffer;
-        if (entry.LIVERECORD.address == copied) continue;
+    WalkQueue(HISTORY, [&copied](const FieldHistoryEntry& entry) {
+        if (entry.LIVERECORD.address == copied) return;
         CopyRecord(entry.LIVERECORD, entry.SAVEDRECORD);
         copied = entry.LIVERECORD.address;
-    }
+    });
 }
 
 void WindowController::RecallField(int32_t control) {

@@ -60,7 +60,7 @@ HandlerResult WindowController::DoChange() {
     std::optional<rt::ButtonCode> declined;
     const uint8_t outcome = UpdateWithRetry(changed, declined);
     if (declined == rt::ButtonNo) {
-        if (ORIGINALREQUEST != RequestInsert) rt::POST(rt::EventCloseWindow, 0, 0, 0);
+        if (ORIGINALREQUEST != RequestInsert) rt::POST(MYWINDOW, rt::EventCloseWindow, 0, 0);
         return ResultConsumed;
     }
     if (declined || outcome > 1) {
@@ -72,7 +72,7 @@ HandlerResult WindowController::DoChange() {
     if (changed || (TOOLBAR != nullptr && !navigationPending)) RESPONSE = ResponseCompleted;
     if (ORIGINALREQUEST == RequestChange) {
         if (!BATCHPROCESSING) {
-            if (CHANGEACTION == ChangeThenClose) rt::POST(rt::EventCloseWindow, 0, 0, 0);
+            if (CHANGEACTION == ChangeThenClose) rt::POST(MYWINDOW, rt::EventCloseWindow, 0, 0);
         } else if (FORMVCR != nullptr) {
             return NextBatchRecord();
         }
@@ -82,7 +82,7 @@ HandlerResult WindowController::DoChange() {
     EnableCancelButtons();
     REQUEST = RequestInsert;
     if (INSERTACTION != InsertAnother) {
-        if (!BATCHPROCESSING && CHANGEACTION == ChangeThenClose) rt::POST(rt::EventCloseWindow, 0, 0, 0);
+        if (!BATCHPROCESSING && CHANGEACTION == ChangeThenClose) rt::POST(MYWINDOW, rt::EventCloseWindow, 0, 0);
         return ResultGoOn;
     }
     SetUpAnotherRecord(false);
@@ -107,7 +107,7 @@ HandlerResult WindowController::DoDelete() {
         }
         const rt::ButtonCode answer = ERRORS->Prompt(MsgDeleteError, YesNoCancel, rt::ButtonCancel);
         if (answer == rt::ButtonNo) {
-            if (!BATCHPROCESSING) rt::POST(rt::EventCloseWindow, 0, 0, 0);
+            if (!BATCHPROCESSING) rt::POST(MYWINDOW, rt::EventCloseWindow, 0, 0);
             break;
         }
         if (answer == rt::ButtonCancel) {
@@ -158,7 +158,7 @@ HandlerResult WindowController::OnCloseRequest() {
                                               ? ERRORS->Prompt(MsgSaveRecord, YesNoCancel, rt::ButtonCancel)
                                               : rt::ButtonYes;
             if (answer == rt::ButtonYes) {
-                rt::POST(rt::EventAccepted, OKCONTROL, 0, 0);  // saved through the OK control
+                rt::POST(MYWINDOW, rt::EventAccepted, OKCONTROL, 0);  // saved through the OK control
                 return ResultConsumed;
             }
             if (answer == rt::ButtonCancel) {
@@ -244,7 +244,7 @@ void WindowController::SetUpAnotherRecord(bool endSnapshot) {
     if (endSnapshot) PrimaryFile().EndSnapshot(SAVED, 1);
     PrimaryFile().EnsureUsable(UsageNewRecord);
     if (PrimaryFile().SetUpNewRecord() != 0) {
-        rt::POST(rt::EventCloseWindow, 0, 0, 0);
+        rt::POST(MYWINDOW, rt::EventCloseWindow, 0, 0);
     } else {
         PrimeNewRecord();
         RESPONSE = ResponseCancelled;

@@ -1,4 +1,5 @@
 // Refreshing the window: every component, the snapshots of record-bound ones, then the screen.
+#include "framework/window/queue_walk.h"
 #include "framework/window/window_controller.h"
 
 namespace fw {
@@ -18,10 +19,7 @@ void WindowController::Refresh(uint8_t force) {
     if (IsSet(rt::GetPropS(nullptr, rt::PropCompleting, 0))) return;
     uint8_t effective = (force || FORCEDRESET) ? 1 : 0;
     FORCEDRESET = 0;
-    const std::size_t count = CL->Records();
-    for (std::size_t position = 1; position <= count; ++position) {
-        CL->Get(position);
-        const ComponentEntry entry = CL->buffer;
+    WalkQueue(CL, [&](const ComponentEntry& entry) {
         if (entry.TYPE == ComponentStandard) {
             entry.WC->Refresh(effective);
         } else if (entry.TYPE == ComponentRecordBound) {
@@ -37,11 +35,8 @@ void WindowController::Refresh(uint8_t force) {
                 bound->SnapshotTaken();
             }
         }
-    }
-    for (std::size_t position = 1; position <= count; ++position) {
-        CL->Get(position);
-        CL->buffer.WC->Redisplay();
-    }
+    });
+    WalkQueue(CL, [](const ComponentEntry& entry) { entry.WC->Redisplay(); });
     rt::DISPLAY(0);
 }
 

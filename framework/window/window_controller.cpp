@@ -1,6 +1,7 @@
 // The controller's life cycle: set-up, the event loop, tear-down, and what it holds.
 #include "framework/window/window_controller.h"
 
+#include "framework/window/queue_walk.h"
 #include "framework/window/toolbar_dispatcher.h"
 
 namespace fw {
@@ -18,9 +19,13 @@ int LoopAction(HandlerResult result) {
 }  // namespace
 
 Response WindowController::Execute() {
-    const HandlerResult result = Setup();
-    if (result == ResultGoOn) RunEventLoop();
-    Teardown();
+    // Re-entered from one of its own handlers (set up and not yet torn down), the controller is
+    // not set up again: the call only reports the response.
+    if (CL == nullptr) {
+        const HandlerResult result = Setup();
+        if (result == ResultGoOn) RunEventLoop();
+        Teardown();
+    }
     return RESPONSE != ResponseNone ? RESPONSE : ResponseCancelled;
 }
 
@@ -48,7 +53,10 @@ void WindowController::RunEventLoop() {
     if (DEAD) return;
     LASTINSERTEDPOSITION.clear();
     rt::StartEventLoop();
-    while (rt::EndEventLoop(LoopAction(HandleEvent())) == 0) {
+    for (;;) {
+        const HandlerResult result = HandleEvent();
+        // A controller torn down by one of its own handlers ends its loop with it.
+        if (rt::EndEventLoop(DEAD ? -1 : LoopAction(result)) != 0) break;
     }
 }
 
@@ -71,23 +79,19 @@ void WindowController::AfterOpen() {
 
 HandlerResult WindowController::Teardown() {
     if (DEAD || CL == nullptr) return ResultConsumed;
-    while (CL->Records() > 0) {
+    while (CL != nullptr && CL->Records() > 0) {
         CL->Get(1);
         WINDOWCOMPONENT* component = CL->buffer.WC;
         CL->Delete();
         if (component != nullptr) component->Teardown();
     }
+    // A component's Teardown that tore the controller down has left nothing to release.
+    if (CL == nullptr) return ResultConsumed;
     rt::DISPOSEqueue(CL);
     rt::DISPOSEqueue(BUTTONS);
     rt::DISPOSEqueue(HISTORY);
-    if (FILES != nullptr) {
-        const std::size_t count = FILES->Records();
-        for (std::size_t position = 1; position <= count; ++position) {
-            FILES->Get(position);
-            FILES->buffer.UPDATEFILE->EndSnapshot(FILES->buffer.UPDATESAVED, 0);
-        }
-        rt::DISPOSEqueue(FILES);
-    }
+    WalkQueue(FILES, [](UpdateFileEntry file) { file.UPDATEFILE->EndSnapshot(file.UPDATESAVED, 0); });
+    rt::DISPOSEqueue(FILES);
     if (PRIMARY != nullptr) PRIMARY->PRIMARYFILE->EndSnapshot(SAVED, 0);
     if (TOOLBAR != nullptr) TOOLBAR->Teardown();
     if (RESIZE != nullptr) DetachResizer(*RESIZE);
@@ -122,11 +126,9 @@ void WindowController::EnableCancelButtons() { SetCancelButtons(0); }
 // Disables or enables every button that cancels the window, when the window asks for it.
 void WindowController::SetCancelButtons(uint8_t disable) {
     if (DISABLECANCELBUTTON == 0) return;
-    const std::size_t count = BUTTONS->Records();
-    for (std::size_t position = 1; position <= count; ++position) {
-        BUTTONS->Get(position);
-        if (BUTTONS->buffer.ACTION == ResponseCancelled) ApplyButtonState(BUTTONS->buffer.CONTROL, disable);
-    }
+    WalkQueue(BUTTONS, [this, disable](const ButtonEntry& button) {
+        if (button.ACTION == ResponseCancelled) ApplyButtonState(button.CONTROL, disable);
+    });
 }
 
 uint8_t ResizerEventRoutine(void* resizer) { return static_cast<WindowResizer*>(resizer)->TakeEvent(); }

@@ -79,6 +79,17 @@ HeadlessScreen::Action HeadlessScreen::Look(std::function<void(Window&)> look) {
     return [look = std::move(look)](HeadlessScreen&, Window& w) { look(w); };
 }
 
+bool HeadlessScreen::AwaitEvent(Window& window, std::chrono::milliseconds limit) {
+    std::unique_lock<std::mutex> lock(mutex_);
+    return woken_.wait_for(lock, limit, [&window] { return !window.queue.empty(); });
+}
+
+void HeadlessScreen::Wake() {
+    // Taken and left so that a waiter between its look and its wait cannot miss the wake.
+    { std::lock_guard<std::mutex> guard(mutex_); }
+    woken_.notify_all();
+}
+
 std::string HeadlessScreen::Text(const Window& window, int control) {
     const Control* c = window.Find(control);
     return c ? c->shown : "";

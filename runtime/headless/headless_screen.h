@@ -2,6 +2,8 @@
 // answers message boxes from a queue, and reads back what the user would see.
 #pragma once
 
+#include <chrono>
+#include <condition_variable>
 #include <deque>
 #include <functional>
 #include <mutex>
@@ -49,6 +51,9 @@ public:
     static Action Maximize(bool on = true);
     static Action Minimize(bool on = true);
     static Action Look(std::function<void(Window& window)> look);  // no event: a look at the window
+    // For an action in which the user does nothing while another thread may hand the window an
+    // event: waits for one, at most `limit`. True: an event waits.
+    bool AwaitEvent(Window& window, std::chrono::milliseconds limit);
 
     // What the user sees.
     static std::string Text(const Window& window, int control);  // entry text, label; "" for no control
@@ -68,10 +73,12 @@ public:
     void WaitForInput(Window& window) override;
     int MessageBox(const std::string& text, const std::string& caption, const std::string& icon, int buttons,
                    int defaultButton) override;
+    void Wake() override;
     void Beep() override { ++beeps_; }
 
 private:
     mutable std::mutex mutex_;
+    std::condition_variable woken_;  // an event was handed over from another thread
     std::deque<Action> actions_;
     std::deque<ButtonCode> answers_;
     std::vector<ShownBox> boxes_;

@@ -1,5 +1,6 @@
 #include "runtime/qt/qt_screen.h"
 
+#include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QCursor>
 #include <algorithm>
@@ -24,6 +25,7 @@ QtScreen::QtScreen() {
             CloseMessageBoxes();
         });
     }
+    dispatcher_ = QAbstractEventDispatcher::instance();
     SetScreen(this);
 }
 
@@ -90,6 +92,10 @@ void QtScreen::WaitForInput(Window& window) {
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     }
     waiting_ = outer;
+}
+
+void QtScreen::Wake() {
+    if (dispatcher_) dispatcher_->wakeUp();  // thread-safe: Qt's wait returns and the core looks again
 }
 
 int QtScreen::MessageBox(const std::string& text, const std::string& caption, const std::string& icon, int buttons,

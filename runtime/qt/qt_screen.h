@@ -10,6 +10,7 @@
 
 #include "runtime/screen.h"
 
+class QAbstractEventDispatcher;
 class QWidget;
 
 namespace rt::qt {
@@ -30,6 +31,7 @@ public:
     void Closed(Window& window) override;
     void Changed(Window& window, int control) override;
     void WaitForInput(Window& window) override;
+    void Wake() override;
     int MessageBox(const std::string& text, const std::string& caption, const std::string& icon, int buttons,
                    int defaultButton) override;
     void Beep() override;
@@ -43,6 +45,7 @@ private:
     Window* waiting_ = nullptr;
     QMetaObject::Connection focus_;
     std::unique_ptr<QSocketNotifier> quitWake_;  // wakes the wait when a quit is requested
+    QAbstractEventDispatcher* dispatcher_ = nullptr;  // the GUI thread's, which Wake interrupts
     bool busy_ = false;
 };
 

@@ -180,6 +180,7 @@ QWidget* QtWindow::Create(const Control& c, QWidget* parent) {
         case ControlKind::Button: {
             auto* button = new QPushButton(Shown(c.shown), parent);
             button->setAutoDefault(false);  // Enter is the window's: the default button takes it
+            if (c.def->attributes & AttrNoFocus) button->setFocusPolicy(Qt::NoFocus);  // a toolbar's
             return button;
         }
         case ControlKind::Check: return new QCheckBox(Shown(c.shown), parent);

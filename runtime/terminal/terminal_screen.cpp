@@ -3,6 +3,8 @@
 #include <cerrno>
 #include <curses.h>
 #include <poll.h>
+#include <sys/eventfd.h>
+#include <unistd.h>
 
 #include "runtime/quit.h"
 #include "runtime/terminal/message_box.h"
@@ -16,10 +18,14 @@ TerminalWindow* Of(const Window& window) { return static_cast<TerminalWindow*>(w
 
 }  // namespace
 
-TerminalScreen::TerminalScreen(int inputFd) : inputFd_(inputFd) { SetScreen(this); }
+TerminalScreen::TerminalScreen(int inputFd)
+    : inputFd_(inputFd), wakeFd_(eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC)) {
+    SetScreen(this);
+}
 
 TerminalScreen::~TerminalScreen() {
     if (&CurrentScreen() == this) SetScreen(nullptr);
+    if (wakeFd_ >= 0) close(wakeFd_);
     for (auto& w : windows_) {
         if (Window* core = w->Core()) core->screenData = nullptr;
     }
@@ -107,9 +113,15 @@ TerminalScreen::Got TerminalScreen::Read(KeyPress& key, int& x, int& y) {
         }
         if (r == ERR) {
             idled = false;
-            pollfd fds[] = {{inputFd_, POLLIN, 0}, {quit::WakeFd(), POLLIN, 0}};
-            if (poll(fds, fds[1].fd >= 0 ? 2 : 1, -1) < 0 && errno != EINTR) return Got::Gone;
+            // A negative descriptor is left out of the wait.
+            pollfd fds[] = {{inputFd_, POLLIN, 0}, {wakeFd_, POLLIN, 0}, {quit::WakeFd(), POLLIN, 0}};
+            if (poll(fds, 3, -1) < 0 && errno != EINTR) return Got::Gone;
             if (fds[0].revents & (POLLHUP | POLLERR | POLLNVAL) && !(fds[0].revents & POLLIN)) return Got::Gone;
+            if (fds[1].revents & POLLIN) {
+                eventfd_t count;
+                eventfd_read(wakeFd_, &count);
+                return Got::Woken;
+            }
             continue;
         }
         if (r == KEY_CODE_YES) {
@@ -188,5 +200,9 @@ int TerminalScreen::MessageBox(const std::string& text, const std::string& capti
 }
 
 void TerminalScreen::Beep() { beep(); }
+
+void TerminalScreen::Wake() {
+    if (wakeFd_ >= 0) eventfd_write(wakeFd_, 1);
+}
 
 }  // namespace rt::terminal

@@ -34,19 +34,21 @@ public:
     int MessageBox(const std::string& text, const std::string& caption, const std::string& icon, int buttons,
                    int defaultButton) override;
     void Beep() override;
+    void Wake() override;  // from any thread: the wait for a key returns so the core looks at its queue
 
 protected:
     // Called when no key is waiting, before the screen blocks for one; tests type through it.
     virtual void Idle() {}
 
 private:
-    enum class Got { Key, Press, Release, Resize, Quit, Gone };  // Gone: the input hung up
+    enum class Got { Key, Press, Release, Resize, Quit, Gone, Woken };  // Gone: the input hung up
     Got Read(KeyPress& key, int& x, int& y);  // blocks until the user does something or a quit is asked
     TerminalWindow* Active() const;            // the newest window on the screen
     bool TooSmall() const;
     void DrawWindows();
 
     int inputFd_;
+    int wakeFd_;  // an eventfd that Wake counts up and Read drains
     std::vector<std::unique_ptr<TerminalWindow>> windows_;  // open windows, oldest first
 };
 

@@ -14,6 +14,18 @@ TEST(TextToNumber, ReadsANumberFromTheStartAndGivesZeroOtherwise) {
     EXPECT_EQ(TextToInteger("99999999999999999999999"), INT64_MAX);
 }
 
+// Every number that fits 64 bits reads exactly, up to its last digit; beyond that it is clamped.
+TEST(TextToInteger, ReadsTheWhole64BitRangeAndClampsBeyondIt) {
+    struct Case { const char* text; int64_t value; };
+    for (Case c : {Case{"9223372036854775807", INT64_MAX}, {"-9223372036854775808", INT64_MIN},
+                   {"1234567890123456789", 1234567890123456789LL}, {"-1000000000000000000", -1000000000000000000LL},
+                   {"9223372036854775806.9", 9223372036854775806LL}, {"000000000000000000000042", 42},
+                   {"9223372036854775808", INT64_MAX}, {"-9223372036854775809", INT64_MIN},
+                   {"18446744073709551616", INT64_MAX}, {"-0", 0}}) {
+        EXPECT_EQ(TextToInteger(c.text), c.value) << c.text;
+    }
+}
+
 TEST(TextToNumber, AValuesOwnTextConvertsBackToTheSameValue) {
     for (double v : {0.0, 1.0, -1.0, 0.25, 23.75, 112.0, -2147483648.0, 1234567.125, 0.1 + 0.2,
                      123456789.12345679, 1e-7, -2.5e-12, 1e20}) {

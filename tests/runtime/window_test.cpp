@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <thread>
+
 #include "runtime/headless/headless_screen.h"
 #include "runtime/messagebox.h"
 #include "runtime/quit.h"
@@ -168,6 +170,21 @@ TEST_F(WindowCore, CompletionReadsEveryEntryThenDelivers549) {
     freewindow(w);
 }
 
+// A completion cut short by closing the window does not outlive it.
+TEST_F(WindowCore, ACompletionInterruptedByTheCloseEndsWithTheWindow) {
+    Window* w = Prepare();
+    OPENwindow(w);
+    SELECT(0);
+    ASSERT_EQ(GetPropS(w, PropCompleting), "1");
+    CLOSEwindow(w);
+    EXPECT_EQ(GetPropS(w, PropCompleting), "");
+    OPENwindow(w);
+    EXPECT_EQ(GetPropS(w, PropCompleting), "");
+    auto seen = RunLoop();
+    EXPECT_EQ(seen[0].event, EventOpenWindow) << "the completion's events went with the closed window";
+    freewindow(w);
+}
+
 TEST(Completion, AnEntryTheUserDidNotEditKeepsItsExactValue) {
     // What these entries show is not their value: a rounded decimal, a number too wide for its picture.
     static const WindowDef def{.module = "test", .label = "Completion", .caption = "C",
@@ -204,6 +221,37 @@ TEST_F(WindowCore, PostedEventsGoToTheWindowsOwnLoopFrontFirst) {
     EXPECT_EQ(seen[3].event, 600);
     freewindow(w);
     POST(603);  // no window: nothing happens
+}
+
+// Another thread's notifications reach the window's loop in order while it waits for input.
+TEST_F(WindowCore, NotificationsFromAnotherThreadWakeTheWaitingWindow) {
+    constexpr int Notifications = 300;
+    Window* w = Prepare();
+    OPENwindow(w);
+    // Waits again after each event, and gives up (the window then closes) when nothing comes.
+    H::Action await = [&](H& s, Window& win) {
+        if (s.AwaitEvent(win, std::chrono::seconds(10))) s.Then(await);
+    };
+    screen.Then(await);
+    std::thread notifier([w] {
+        for (int32_t i = 1; i <= Notifications; ++i) NOTIFY(w, i, -i);
+    });
+    std::vector<int32_t> codes;
+    int32_t fromThread = 0;
+    StartEventLoop();
+    do {
+        int32_t code = 0, thread = 0, parameter = 0;
+        if (NOTIFICATION(code, thread, parameter) != 0) {
+            codes.push_back(code);
+            fromThread = thread;
+            EXPECT_EQ(parameter, -code);
+        }
+    } while (!EndEventLoop(codes.size() == Notifications ? -1 : 0));
+    notifier.join();
+    ASSERT_EQ(codes.size(), std::size_t{Notifications});
+    for (int32_t i = 0; i < Notifications; ++i) ASSERT_EQ(codes[i], i + 1);
+    EXPECT_NE(fromThread, THREAD());
+    freewindow(w);
 }
 
 TEST_F(WindowCore, ANestedWindowRunsItsOwnLoopAndTheOuterEventComesBack) {

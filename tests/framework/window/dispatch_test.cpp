@@ -110,6 +110,34 @@ TEST_F(DispatchTest, TwoComponentsNeedingARefreshGiveOneRefresh) {
     EXPECT_EQ(probe::Count(log, "OnSelected@257"), 1);
 }
 
+// Each walk over the components counts them when it starts: one registered by an earlier walk
+// is asked by the later ones.
+TEST_F(DispatchTest, AComponentRegisteredDuringAnEarlierWalkTakesPartInTheLaterOnes) {
+    probe::Component late("late", log);
+    late.needsRefresh = 1;
+    a.act = [&](const std::string& call) {
+        if (call == "HandleEvent" && rt::EVENT() == rt::EventSelected) window.AddComponent(late);
+    };
+    screen.Then(Post(rt::EventSelected, probe::NameEntry));
+    Run();
+    EXPECT_EQ(probe::ForEvent(log, rt::EventSelected),
+              (Log{"OnSelected@257", "OnFieldEvent@257", "a.HandleEvent@257", "b.HandleEvent@257",
+                   "a.NeedsRefresh@257", "b.NeedsRefresh@257", "late.NeedsRefresh@257", "Refresh(0)@257"}))
+        << "registered while the components handled the event: asked for a refresh";
+}
+
+TEST_F(DispatchTest, AComponentRegisteredDuringTheRefreshPassIsRedisplayed) {
+    probe::Component late("late", log);
+    b.act = [&](const std::string& call) {
+        if (call == "Refresh" && window.CL->Records() == 2) window.AddComponent(late);
+    };
+    ASSERT_EQ(window.Setup(), fw::ResultGoOn);
+    log.clear();
+    window.WindowController::Refresh(0);
+    EXPECT_EQ(log, (Log{"a.Refresh(0)", "b.Refresh(0)", "a.Redisplay", "b.Redisplay", "late.Redisplay"}));
+    window.Teardown();
+}
+
 TEST_F(DispatchTest, NoAutomaticRefreshWhenAutoRefreshIsOff) {
     a.needsRefresh = 1;
     window.afterOpen = [this](Controller& c) {

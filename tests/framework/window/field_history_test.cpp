@@ -122,11 +122,14 @@ TEST_F(RecallTest, TheDittoButtonRecallsOnlyWithAToolbar) {
             if (withToolbar) c.AttachToolbar(toolbar);
         };
         HeadlessScreen s;
+        int focusAfterPress = 0;
         s.Then(HeadlessScreen::Type(probe::NameEntry, "Typed"));
-        s.Then(HeadlessScreen::Look([](rt::Window& win) { win.focus = probe::NameEntry; }));
-        s.Then(HeadlessScreen::Look([](rt::Window&) { rt::POST(rt::EventAccepted, probe::Ditto); }));
+        s.Then(HeadlessScreen::Press(probe::Ditto));  // the user's press: the focus stays in the entry
+        s.Then(HeadlessScreen::Look([&](rt::Window& win) { focusAfterPress = win.focus; }));
         w.Execute();
         EXPECT_EQ(w.fields.name, withToolbar ? "Kept" : "Typed");
+        EXPECT_EQ(focusAfterPress, probe::NameEntry);
+        EXPECT_EQ(probe::Count(l, "RecallField(1)@1"), withToolbar ? 1 : 0) << "recalled for the entry, not the button";
     }
 }
 

@@ -30,13 +30,15 @@ inline const rt::WindowDef& Definition() {
         d.module = "Tests$Window";
         d.label = "PROBE";
         d.caption = "Probe";
-        auto control = [&d](const char* name, rt::ControlKind kind, const char* text, int action = 0, int number = 0) {
+        auto control = [&d](const char* name, rt::ControlKind kind, const char* text, int action = 0, int number = 0,
+                            uint32_t attributes = 0) {
             rt::ControlDef c;
             c.name = name;
             c.kind = kind;
             c.text = text;
             c.standardAction = action;
             c.number = number;
+            c.attributes = attributes;
             d.controls.push_back(c);
         };
         control("?NAME", rt::ControlKind::Entry, "s20");
@@ -46,7 +48,7 @@ inline const rt::WindowDef& Definition() {
         control("?Close", rt::ControlKind::Button, "Close", rt::StdActionClose);
         control("?List", rt::ControlKind::List, "");
         control("?Save", rt::ControlKind::Button, "Save");
-        control("?Ditto", rt::ControlKind::Button, "Ditto", 0, fw::DittoButton);
+        control("?Ditto", rt::ControlKind::Button, "Ditto", 0, fw::DittoButton, rt::AttrNoFocus);  // a toolbar's
         rt::RegisterWindowDefinition(d);
         return d;
     }();
@@ -150,14 +152,20 @@ public:
     fw::HandlerResult handleResult = fw::ResultGoOn;
     uint8_t needsRefresh = 0;
     fw::WindowController* owner = nullptr;  // when set, Teardown notes how many entries CL still has
+    std::function<void(const std::string& call)> act;  // runs inside Teardown, Refresh and HandleEvent
 
     Component(std::string i, Log& l) : id(std::move(i)), log(l) {}
 
     void Teardown() override {
         log.push_back(id + ".Teardown" +
-                      (owner != nullptr ? "(CL " + std::to_string(owner->CL->Records()) + ")" : std::string()));
+                      (owner != nullptr && owner->CL != nullptr ? "(CL " + std::to_string(owner->CL->Records()) + ")"
+                                                                : std::string()));
+        if (act) act("Teardown");
     }
-    void Refresh(uint8_t force) override { log.push_back(id + ".Refresh(" + std::to_string(force) + ")"); }
+    void Refresh(uint8_t force) override {
+        log.push_back(id + ".Refresh(" + std::to_string(force) + ")");
+        if (act) act("Refresh");
+    }
     uint8_t NeedsRefresh() override {
         log.push_back(probe::Controller::At(id + ".NeedsRefresh", rt::EVENT()));
         return needsRefresh;
@@ -165,6 +173,7 @@ public:
     void RegisterAlerts() override { log.push_back(id + ".RegisterAlerts"); }
     fw::HandlerResult HandleEvent() override {
         log.push_back(probe::Controller::At(id + ".HandleEvent", rt::EVENT()));
+        if (act) act("HandleEvent");
         return handleResult;
     }
     void PullFromScreen() override { log.push_back(id + ".PullFromScreen"); }

@@ -63,6 +63,7 @@ protected:
     void HangUp();     // closes the terminal's input, as a dropped connection does
     static int RunSequence(void (*sequence)());  // the program's process steps around `sequence`
     std::string SettingsFile() const;
+    int TypeFd() const { return pipe_[1]; }  // keys written here reach the screen
     void WriteSettings(const std::string& text) const;
 
     std::unique_ptr<rt::terminal::Terminal> terminal;

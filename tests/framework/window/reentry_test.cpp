@@ -1,0 +1,187 @@
+// A controller changed under its own feet: components removed, the controller torn down or run
+// again from inside its own handlers, and posts made when its window is not the newest or gone.
+#include <gtest/gtest.h>
+
+#include "probe.h"
+
+namespace {
+
+using probe::Controller;
+using probe::Log;
+using rt::HeadlessScreen;
+
+// A component that, while handling an event, removes its own entry from the controller and frees
+// itself.
+struct Vanishing final : fw::WINDOWCOMPONENT {
+    Log& log;
+    fw::WindowController& owner;
+    Vanishing(Log& l, fw::WindowController& o) : log(l), owner(o) {}
+    void Teardown() override { log.push_back("gone.Teardown"); }
+    void Refresh(uint8_t) override {}
+    uint8_t NeedsRefresh() override { return 0; }
+    void RegisterAlerts() override {}
+    fw::HandlerResult HandleEvent() override {
+        log.push_back(Controller::At("gone.HandleEvent", rt::EVENT()));
+        for (std::size_t position = 1; position <= owner.CL->Records(); ++position) {
+            owner.CL->Get(position);
+            if (owner.CL->buffer.WC == this) owner.CL->Delete();
+        }
+        delete this;
+        return fw::ResultGoOn;
+    }
+    void PullFromScreen() override {}
+    void Redisplay() override {}
+};
+
+TEST(Reentry, AComponentThatRemovesItselfIsNotCalledAgain) {
+    HeadlessScreen screen;
+    Log log;
+    Controller window(log);
+    probe::Component stays("stays", log);
+    window.afterOpen = [&](Controller& c) {
+        c.AddComponent(*new Vanishing(log, c));
+        c.AddComponent(stays);
+    };
+    window.Execute();
+    EXPECT_EQ(probe::Count(log, "gone.HandleEvent@515"), 1);
+    EXPECT_EQ(probe::Only(log, "gone."), Log{"gone.HandleEvent@515"});
+    EXPECT_EQ(probe::Count(log, "stays.NeedsRefresh@515"), 1) << "the later walk counts the entries left";
+    EXPECT_EQ(probe::Count(log, "stays.HandleEvent@517"), 1) << "later events reach the components left";
+}
+
+// Teardown called from a handler, from a component, and from a component's own Teardown: the
+// controller is released once, the loop ends, and nothing is called through what was released.
+TEST(Reentry, ATeardownFromInsideTheDispatchReleasesOnceAndEndsTheLoop) {
+    struct Case {
+        const char* where;
+        bool fromComponent;
+        const char* call;  // the component's call that tears down
+    };
+    for (const Case c : {Case{"OnAccepted", false, ""}, Case{"component", true, "HandleEvent"},
+                         Case{"component teardown", true, "Teardown"}}) {
+        SCOPED_TRACE(c.where);
+        HeadlessScreen screen;
+        Log log;
+        Controller window(log);
+        probe::Component first("first", log), second("second", log);
+        first.needsRefresh = second.needsRefresh = 1;
+        window.afterOpen = [&](Controller& w) {
+            w.AddComponent(first);
+            w.AddComponent(second);
+        };
+        bool torn = false;
+        auto tearDown = [&] {
+            if (torn) return;
+            torn = true;
+            window.Teardown();
+        };
+        if (c.fromComponent) {
+            first.act = [&](const std::string& call) {
+                if (call == c.call && (call == "Teardown" || rt::EVENT() == rt::EventAccepted)) tearDown();
+            };
+        }
+        window.answer = [&](const std::string& handler, fw::HandlerResult base) {
+            if (!c.fromComponent && handler == "OnAccepted") tearDown();
+            return base;
+        };
+        screen.Then(HeadlessScreen::Press(probe::OkButton)).Then(HeadlessScreen::Press(probe::OkButton));
+        if (std::string(c.call) == "Teardown") screen.Then(HeadlessScreen::CloseBox());
+        window.Execute();
+        EXPECT_EQ(window.DEAD, 1);
+        EXPECT_EQ(window.CL, nullptr);
+        EXPECT_EQ(probe::Count(log, "first.Teardown"), 1);
+        EXPECT_EQ(probe::Count(log, "second.Teardown"), 1);
+        if (std::string(c.call) != "Teardown") {
+            EXPECT_EQ(probe::Count(log, "OnAccepted@1"), 1) << "the loop ended with the controller";
+            EXPECT_EQ(probe::Only(log, "second.HandleEvent@1"), Log{});
+        }
+    }
+}
+
+TEST(Reentry, ExecuteFromInsideItsOwnLoopOnlyReportsAndTheWindowGoesOn) {
+    HeadlessScreen screen;
+    Log log;
+    Controller window(log);
+    fw::Response inner = fw::ResponseNone;
+    window.answer = [&](const std::string& handler, fw::HandlerResult base) {
+        if (handler == "OnAccepted" && inner == fw::ResponseNone) inner = window.Execute();
+        return base;
+    };
+    screen.Then(HeadlessScreen::Press(probe::OkButton)).Then(HeadlessScreen::Press(probe::OkButton));
+    EXPECT_EQ(window.Execute(), fw::ResponseCancelled);
+    EXPECT_EQ(inner, fw::ResponseCancelled);
+    EXPECT_EQ(probe::Count(log, "OnAccepted@1"), 2) << "the same loop went on";
+    EXPECT_EQ(probe::Count(log, "Teardown@0"), 1);
+}
+
+// A window of the same definition opened by a handler, above the controller's own.
+struct Other {
+    probe::Fields fields;
+    rt::Window* window = rt::pwopen("Tests$Window", "PROBE", {rt::Binding(fields.name), rt::Binding(fields.age)});
+    ~Other() { rt::freewindow(window); }
+    std::vector<int> Queued() const {
+        std::vector<int> events;
+        for (const rt::QueuedEvent& e : window->queue) events.push_back(e.event);
+        return events;
+    }
+};
+
+TEST(Reentry, RespondPostsIntoTheControllersOwnWindowOnly) {
+    probe::Definition();
+    for (const bool closeOwnFirst : {false, true}) {
+        SCOPED_TRACE(closeOwnFirst);
+        HeadlessScreen screen;
+        Log log;
+        Controller window(log);
+        Other other;
+        window.answer = [&](const std::string& handler, fw::HandlerResult base) {
+            if (handler != "OnAccepted") return base;
+            rt::OPENwindow(other.window);
+            if (closeOwnFirst) rt::CLOSEwindow(window.MYWINDOW);
+            window.Respond(fw::ResponseCompleted);
+            return fw::ResultConsumed;
+        };
+        screen.Then(HeadlessScreen::Press(probe::OkButton));
+        EXPECT_EQ(window.Execute(), fw::ResponseCompleted);
+        EXPECT_EQ(probe::Count(log, "OnCloseRequest@513"), closeOwnFirst ? 0 : 1);
+        EXPECT_FALSE(window.window->open);
+        EXPECT_TRUE(other.window->open);
+        EXPECT_EQ(other.Queued(), (std::vector<int>{rt::EventOpenWindow, rt::EventGainFocus}))
+            << "nothing posted into the newer window";
+    }
+}
+
+// A controller whose window could not be prepared.
+struct Unprepared : fw::WindowController {
+    int events = 0;
+    fw::HandlerResult Setup() override {
+        if (const fw::HandlerResult result = WindowController::Setup(); result != fw::ResultGoOn) return result;
+        OpenWindow(rt::pwopen("Tests$Window", "NO SUCH WINDOW", {}), nullptr);
+        return fw::ResultGoOn;
+    }
+    fw::HandlerResult HandleEvent() override {
+        if (rt::EVENT() != 0) ++events;
+        return WindowController::HandleEvent();
+    }
+};
+
+TEST(Reentry, AControllerWithoutAWindowDoesNotTakeOverTheLoopOfTheWindowBelow) {
+    probe::Definition();
+    HeadlessScreen screen;
+    Other below;
+    rt::OPENwindow(below.window);
+    Unprepared unprepared;
+    std::vector<int> seen;
+    screen.Then(HeadlessScreen::Press(probe::OkButton));
+    rt::StartEventLoop();
+    do {
+        seen.push_back(rt::EVENT());
+        if (rt::EVENT() == rt::EventOpenWindow) {
+            EXPECT_EQ(unprepared.Execute(), fw::ResponseCancelled);
+        }
+    } while (!rt::EndEventLoop(0));
+    EXPECT_EQ(unprepared.events, 0);
+    EXPECT_EQ(seen, (std::vector<int>{rt::EventOpenWindow, rt::EventGainFocus, rt::EventAccepted, rt::EventCloseWindow}));
+}
+
+}  // namespace
