@@ -45,8 +45,8 @@ void MainProcessEnd() {
 
 void MainThreadStart() {
     new (ThreadSlot(ThreadBlock.ErrorContextStorage)) fw::ErrorContext();
-    PendingRequest() = 0;
-    LastResponse() = 0;
+    PendingRequest() = fw::RequestNone;
+    LastResponse() = fw::ResponseNone;
     NavigationRequest() = 0;
     // Thread 1 runs the application's per-thread set-up from the main sequence, once the
     // global services exist.

@@ -6,6 +6,7 @@
 
 #include "app/file_registry.h"
 #include "framework/errors/error_context.h"
+#include "framework/window/window_codes.h"
 #include "runtime/files.h"
 #include "runtime/threads.h"
 
@@ -14,8 +15,8 @@ namespace app {
 struct ThreadVariables {
     // The thread's ErrorContext, constructed in place by the thread-start step.
     alignas(fw::ErrorContext) unsigned char ErrorContextStorage[sizeof(fw::ErrorContext)];
-    uint8_t PendingRequest;     // request for the next procedure window opened on this thread
-    uint8_t LastResponse;       // response of the last procedure window closed on this thread
+    fw::Request PendingRequest;  // request for the next procedure window opened on this thread
+    fw::Response LastResponse;   // response of the last procedure window closed on this thread
     int32_t NavigationRequest;  // the thread's record-navigation request
     FileRegistry* Files;        // the file-access module's per-thread registry
     // The thread's instances of two per-thread text files; null while a thread has none (nothing
@@ -35,8 +36,8 @@ T& ThreadSlot(T& variable) {
 inline fw::ErrorContext& ThreadErrorContext() {
     return *reinterpret_cast<fw::ErrorContext*>(ThreadSlot(ThreadBlock.ErrorContextStorage));
 }
-inline uint8_t& PendingRequest() { return ThreadSlot(ThreadBlock.PendingRequest); }
-inline uint8_t& LastResponse() { return ThreadSlot(ThreadBlock.LastResponse); }
+inline fw::Request& PendingRequest() { return ThreadSlot(ThreadBlock.PendingRequest); }
+inline fw::Response& LastResponse() { return ThreadSlot(ThreadBlock.LastResponse); }
 inline int32_t& NavigationRequest() { return ThreadSlot(ThreadBlock.NavigationRequest); }
 inline FileRegistry*& ThreadFileRegistry() { return ThreadSlot(ThreadBlock.Files); }
 inline rt::FileDef*& ThreadFileAccessText() { return ThreadSlot(ThreadBlock.FileAccessText); }

@@ -64,8 +64,8 @@ void BM_ReportWithHistoryAtLimit(benchmark::State& state) {
     m.errors.SetLogErrors(false);
     m.errors.SetHistoryThreshold(static_cast<int32_t>(state.range(0)));
     static const std::string text = "a message for the history";
-    for (int64_t i = 0; i < state.range(0); ++i) m.errors.Report(text, "T", "", 1, 1, 0);
-    for (auto _ : state) benchmark::DoNotOptimize(m.errors.Report(text, "T", "", 1, 1, 0));
+    for (int64_t i = 0; i < state.range(0); ++i) m.errors.Report(text, "T", "", rt::ButtonOk, rt::ButtonOk, 0);
+    for (auto _ : state) benchmark::DoNotOptimize(m.errors.Report(text, "T", "", rt::ButtonOk, rt::ButtonOk, 0));
     state.counters["history"] = static_cast<double>(m.errors.HISTORY->Records());
 }
 BENCHMARK(BM_ReportWithHistoryAtLimit)->Arg(1000)->Arg(10000)->Arg(100000);

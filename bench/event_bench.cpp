@@ -43,9 +43,9 @@ struct Component : fw::WINDOWCOMPONENT {
     void Refresh(uint8_t) override {}
     uint8_t NeedsRefresh() override { return 0; }
     void RegisterAlerts() override {}
-    uint8_t HandleEvent() override {
+    fw::HandlerResult HandleEvent() override {
         ++events;
-        return 0;
+        return fw::ResultGoOn;
     }
     void PullFromScreen() override {}
     void Redisplay() override {}
@@ -56,27 +56,27 @@ struct Controller : fw::WindowController {
     rt::Window* window = nullptr;
     Component first, second;
 
-    uint8_t Setup() override {
-        if (const uint8_t result = WindowController::Setup()) return result;
+    fw::HandlerResult Setup() override {
+        if (const fw::HandlerResult result = WindowController::Setup(); result != fw::ResultGoOn) return result;
         Definition();
         window = rt::pwopen("Bench$Window", "BENCH", {rt::Binding(value)});
         OpenWindow(window, nullptr);
         AddComponent(first);
         AddComponent(second);
-        return 0;
+        return fw::ResultGoOn;
     }
     ~Controller() override { rt::freewindow(window); }
 };
 
-// The six virtual calls dispatch makes for one field-selected event.
-uint8_t SameCalls(fw::WindowController* window, fw::WINDOWCOMPONENT* first, fw::WINDOWCOMPONENT* second) {
-    uint8_t result = window->OnSelected();
-    result |= window->OnFieldEvent();
-    result |= first->HandleEvent();
-    result |= second->HandleEvent();
-    result |= first->NeedsRefresh();
-    result |= second->NeedsRefresh();
-    return result;
+// The six virtual calls dispatch makes for one field-selected event, each result looked at.
+bool SameCalls(fw::WindowController* window, fw::WINDOWCOMPONENT* first, fw::WINDOWCOMPONENT* second) {
+    bool stop = window->OnSelected() != fw::ResultGoOn;
+    stop |= window->OnFieldEvent() != fw::ResultGoOn;
+    stop |= first->HandleEvent() != fw::ResultGoOn;
+    stop |= second->HandleEvent() != fw::ResultGoOn;
+    stop |= first->NeedsRefresh() != 0;
+    stop |= second->NeedsRefresh() != 0;
+    return stop;
 }
 
 long ResidentKiB() {

@@ -55,7 +55,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
         manager.ERRORS->Get(builtin + 1 + i);
         const fw::ErrorEntry& entry = manager.ERRORS->buffer;
         const Whole& e = expected[i];
-        Require(entry.ID == e.id && entry.FATALITY == e.level);
+        Require(entry.ID == e.id && entry.FATALITY == static_cast<fw::Severity>(e.level));
         Require(entry.TITLE.data() == chars + e.title && entry.TITLE.size() == e.titleLength);
         Require(entry.MESSAGE.data() == chars + e.text && entry.MESSAGE.size() == e.textLength);
     }

@@ -31,9 +31,6 @@ namespace {
 
 using detail::LoopFrame;
 
-// After this many waits that bring nothing, the screen is taken to have given up on the window.
-constexpr int GiveUpAfter = 8;
-
 LoopFrame* Innermost() {
     auto& loops = detail::ThisThread().loops;
     return loops.empty() ? nullptr : &loops.back();
@@ -49,23 +46,17 @@ void NextEvent(LoopFrame& frame) {
             return;
         }
         if (w->queue.Pop(frame.current)) {
-            w->idleWaits = 0;
             if (frame.current.event == EventCompleted) w->completing = false;
             if (frame.current.keycode != 0) detail::ThisThread().keycode = frame.current.keycode;
             return;
         }
         if (quit::Requested()) {
-            // Asked once as by the close box; a window that stays open after that is closed.
-            if (w->quitAsked) {
-                input::ForceClose(*w);
-            } else {
-                w->quitAsked = true;
-                input::CloseBox(*w);
-            }
+            // Nobody will act on this window any more: asked once to close, then closed.
+            input::CloseUnattended(*w, 1);
             continue;
         }
+        // The screen's contract: it returns with an event queued, the window closed or a quit asked.
         CurrentScreen().WaitForInput(*w);
-        if (w->open && w->queue.empty() && ++w->idleWaits >= GiveUpAfter) input::ForceClose(*w);
     }
 }
 

@@ -122,4 +122,13 @@ void Minimized(Window& window, bool minimized) {
 
 void ForceClose(Window& window) { CLOSEwindow(&window); }
 
+void CloseUnattended(Window& window, int patience) {
+    if (window.closesOffered >= patience) {
+        ForceClose(window);
+        return;
+    }
+    ++window.closesOffered;
+    CloseBox(window);
+}
+
 }  // namespace rt::input

@@ -14,7 +14,7 @@ int StockIconNumber(const std::string& icon) {
 }
 
 std::string ButtonLabel(int button) {
-    switch (button) {
+    switch (static_cast<ButtonCode>(button)) {
         case ButtonOk: return "&OK";
         case ButtonYes: return "&Yes";
         case ButtonNo: return "&No";
@@ -27,16 +27,15 @@ std::string ButtonLabel(int button) {
     }
 }
 
-int MessageBox(const std::string& text, const std::string& caption, const std::string& icon, int buttons,
-               int defaultButton, int) {
+ButtonCode MessageBox(const std::string& text, const std::string& caption, const std::string& icon,
+                      ButtonSet buttons, ButtonCode defaultButton, int) {
     // Only the eight codes are buttons; none at all gives OK. A default outside the set falls to
     // the first button of the set.
-    buttons &= 0xFF;
-    if (buttons == 0) buttons = ButtonOk;
-    if ((defaultButton & buttons) == 0 || (defaultButton & (defaultButton - 1)) != 0) {
-        defaultButton = buttons & -buttons;
-    }
-    return CurrentScreen().MessageBox(text, caption, icon, buttons, defaultButton);
+    int bits = buttons.Bits() & 0xFF;
+    if (bits == 0) bits = static_cast<int>(ButtonOk);
+    int chosen = static_cast<int>(defaultButton);
+    if ((chosen & bits) == 0 || (chosen & (chosen - 1)) != 0) chosen = bits & -bits;
+    return static_cast<ButtonCode>(CurrentScreen().MessageBox(text, caption, icon, bits, chosen));
 }
 
 }  // namespace rt

@@ -5,14 +5,42 @@
 
 namespace rt {
 
-inline constexpr int ButtonOk = 1;
-inline constexpr int ButtonYes = 2;
-inline constexpr int ButtonNo = 4;
-inline constexpr int ButtonAbort = 8;
-inline constexpr int ButtonRetry = 16;
-inline constexpr int ButtonIgnore = 32;
-inline constexpr int ButtonCancel = 64;
-inline constexpr int ButtonHelp = 128;
+// One button of a message box; what a box answers (0 when it was closed without one).
+enum class ButtonCode : int {
+    ButtonOk = 1,
+    ButtonYes = 2,
+    ButtonNo = 4,
+    ButtonAbort = 8,
+    ButtonRetry = 16,
+    ButtonIgnore = 32,
+    ButtonCancel = 64,
+    ButtonHelp = 128,
+};
+using enum ButtonCode;
+
+// A set of buttons: the sum of their codes, built with + or | (a code counts once). One code is a
+// set of one; a set is never taken for a code.
+class ButtonSet {
+public:
+    constexpr ButtonSet() = default;
+    constexpr ButtonSet(ButtonCode button) : bits_(static_cast<int>(button)) {}
+    static constexpr ButtonSet FromBits(int bits) {
+        ButtonSet set;
+        set.bits_ = bits;
+        return set;
+    }
+    constexpr int Bits() const { return bits_; }
+    constexpr bool Empty() const { return bits_ == 0; }
+    constexpr bool Has(ButtonCode button) const { return (bits_ & static_cast<int>(button)) != 0; }
+    friend constexpr ButtonSet operator|(ButtonSet a, ButtonSet b) { return FromBits(a.bits_ | b.bits_); }
+    friend constexpr ButtonSet operator+(ButtonSet a, ButtonSet b) { return a | b; }
+    friend constexpr bool operator==(ButtonSet a, ButtonSet b) = default;
+
+private:
+    int bits_ = 0;
+};
+constexpr ButtonSet operator|(ButtonCode a, ButtonCode b) { return ButtonSet(a) | ButtonSet(b); }
+constexpr ButtonSet operator+(ButtonCode a, ButtonCode b) { return ButtonSet(a) | ButtonSet(b); }
 
 // Stock icons as four-byte designators 0xFF 0x01 n 0x7F.
 std::string StockIcon(int n);
@@ -21,12 +49,13 @@ inline const std::string StockIcon4 = std::string("\xFF\x01\x04\x7F", 4);  // in
 // n of a stock designator, 0 when the text is none.
 int StockIconNumber(const std::string& icon);
 
-// Shows a message box with the given buttons (a sum of button codes; 0 gives OK) and returns the
-// button pressed. A "|" in the text is shown as a line break; the text itself is not changed.
-int MessageBox(const std::string& text, const std::string& caption, const std::string& icon,
-               int buttons, int defaultButton, int style = 0);
+// Shows a message box with the given buttons (an empty set gives OK) and returns the button
+// pressed. A "|" in the text is shown as a line break; the text itself is not changed.
+ButtonCode MessageBox(const std::string& text, const std::string& caption, const std::string& icon,
+                      ButtonSet buttons, ButtonCode defaultButton, int style = 0);
 
-// The label of a button code ("&Yes"), "" for a code that is not one button.
+// The label of a button code ("&Yes"), "" for a value that is not one button. A screen asks it
+// with the codes it draws.
 std::string ButtonLabel(int button);
 
 }  // namespace rt

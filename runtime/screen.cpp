@@ -12,17 +12,7 @@ public:
     void Opened(Window&) override {}
     void Closed(Window&) override {}
     void Changed(Window&, int) override {}
-    void WaitForInput(Window& window) override {
-        // One close request; a window that refuses it is closed regardless.
-        thread_local const Window* asked = nullptr;
-        if (asked == &window) {
-            asked = nullptr;
-            input::ForceClose(window);
-            return;
-        }
-        asked = &window;
-        input::CloseBox(window);
-    }
+    void WaitForInput(Window& window) override { input::CloseUnattended(window, 1); }
     int MessageBox(const std::string&, const std::string&, const std::string&, int, int defaultButton) override {
         return defaultButton;
     }

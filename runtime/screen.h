@@ -16,8 +16,10 @@ public:
     virtual void Closed(Window& window) = 0;
     virtual void Changed(Window& window, int control) = 0;  // control 0: the window itself
     // The core has no event for `window`: make the user act (through the input operations below)
-    // until at least one event is queued, or close the window when nothing more will come.
+    // until at least one event is queued, or close the window when nothing more will come. A quit
+    // request ends the wait as well; the core then closes the window.
     virtual void WaitForInput(Window& window) = 0;
+    // A box with the buttons whose codes sum to `buttons` (never 0); the code of the one pressed.
     virtual int MessageBox(const std::string& text, const std::string& caption, const std::string& icon,
                            int buttons, int defaultButton) = 0;
     // From any thread: an event was handed over to a window of another thread; a screen that
@@ -47,6 +49,9 @@ void Sized(Window& window, int w, int h);
 void Maximized(Window& window, bool maximized);
 void Minimized(Window& window, bool minimized);
 void ForceClose(Window& window);                           // closes and ends the loop, whatever handlers say
+// For a window that will get no more input: asks it to close as the close box does, and closes it
+// regardless once it has refused `patience` such requests.
+void CloseUnattended(Window& window, int patience);
 }  // namespace input
 
 }  // namespace rt

@@ -131,7 +131,7 @@ void OPENwindow(Window* window) {
     if (!window || window->open) return;
     window->open = true;
     window->thread = THREAD();
-    window->idleWaits = 0;
+    window->closesOffered = 0;
     window->queue.Open();
     detail::ThisThread().open.push_back(window);
     DISPLAY(0);

@@ -128,7 +128,7 @@ struct Window {
     Window* owner = nullptr;
     std::vector<Control> controls;  // in definition order
     EventQueue queue;               // events for the window's own loop
-    int idleWaits = 0;              // waits that brought no event (the screen gave up)
+    int closesOffered = 0;          // close requests made because no more input will come
     bool quitAsked = false;         // the program is ending: the window was asked to close
     void* screenData = nullptr;     // the screen's own object for this window
 

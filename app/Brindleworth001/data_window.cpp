@@ -39,23 +39,23 @@ class DataWindowController : public ProcedureController {
 public:
     explicit DataWindowController(DataState& state) : ProcedureController("DataWindow"), state_(state) {}
 
-    uint8_t Setup() override {
-        if (uint8_t r = BeginSetup(); r != 0) return r;
+    fw::HandlerResult Setup() override {
+        if (const fw::HandlerResult r = BeginSetup(); r != fw::ResultGoOn) return r;
         if (MethodOf(state_.METHOD) != nullptr) FIRSTFIELD = data_controls::QuantityEntry(state_.METHOD);
         AttachToolbar(state_.toolbar);
-        app::PendingRequest() = 0;
-        app::LastResponse() = 0;
+        app::PendingRequest() = fw::RequestNone;
+        app::LastResponse() = fw::ResponseNone;
         OpenWindow(state_.window, nullptr);
         rt::SetPropS(MYWINDOW, rt::PropSheetBefore, "1", data_controls::Sheet1);
         if (rt::CHOICE(data_controls::Sheet1) != state_.METHOD) rt::SELECT(data_controls::Sheet1, state_.METHOD, 0);
         rt::SetPropS(MYWINDOW, rt::PropSheetAfter, "1", data_controls::Sheet1);
         app::GlobalSettings().RestoreWindowPlacement(procedure_, MYWINDOW);
         RegisterAlerts();
-        return 0;
+        return fw::ResultGoOn;
     }
 
     // Every event first recomputes the fee from the method's quantity and shows it again.
-    uint8_t HandleEvent() override {
+    fw::HandlerResult HandleEvent() override {
         if (const MethodRow* m = MethodOf(state_.METHOD)) {
             double quantity = static_cast<double>(state_.*(m->quantity));
             rt::storedec(state_.FEE, quantity * m->rate, 4, 2);

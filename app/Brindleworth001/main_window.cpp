@@ -18,19 +18,19 @@ class MainWindowController : public ProcedureController {
 public:
     explicit MainWindowController(MainState& state) : ProcedureController("Main"), state_(state) {}
 
-    uint8_t Setup() override {
-        if (uint8_t r = BeginSetup(); r != 0) return r;
+    fw::HandlerResult Setup() override {
+        if (const fw::HandlerResult r = BeginSetup(); r != fw::ResultGoOn) return r;
         AttachToolbar(state_.toolbar);
-        app::PendingRequest() = 0;
-        app::LastResponse() = 0;
+        app::PendingRequest() = fw::RequestNone;
+        app::LastResponse() = fw::ResponseNone;
         OpenWindow(state_.window, nullptr);
         app::GlobalSettings().RestoreWindowPlacement(procedure_, MYWINDOW);
         RegisterAlerts();
-        return 0;
+        return fw::ResultGoOn;
     }
 
     // OK opens the data entry window for the chosen method; without one the focus goes to the group.
-    uint8_t OnAccepted() override {
+    fw::HandlerResult OnAccepted() override {
         if (rt::ACCEPTED() == main_controls::Ok) {
             if (state_.METHOD == 0) {
                 rt::SELECT(main_controls::Method, 0, 0);

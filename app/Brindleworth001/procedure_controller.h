@@ -19,24 +19,24 @@ public:
     explicit ProcedureController(const char* procedure) : procedure_(procedure) {}
 
     // Saves the window's placement under the procedure's name and withdraws the name.
-    uint8_t Teardown() override {
-        if (uint8_t r = WindowController::Teardown(); r != 0) return r;
+    fw::HandlerResult Teardown() override {
+        if (const fw::HandlerResult r = WindowController::Teardown(); r != fw::ResultGoOn) return r;
         if (OPENED) app::GlobalSettings().SaveWindowPlacement(procedure_, MYWINDOW);
         app::GlobalErrors().TrackProcedure("", true);
-        return 0;
+        return fw::ResultGoOn;
     }
 
 protected:
     // The first steps of a window's Setup: announce the procedure, take the pending request, the
-    // base Setup, then the fields every window of the module sets. Non-zero: the base refused.
-    uint8_t BeginSetup() {
+    // base Setup, then the fields every window of the module sets. Not ResultGoOn: the base refused.
+    fw::HandlerResult BeginSetup() {
         app::GlobalErrors().TrackProcedure(procedure_, false);
         REQUEST = app::PendingRequest();
-        if (uint8_t r = WindowController::Setup(); r != 0) return r;
+        if (const fw::HandlerResult r = WindowController::Setup(); r != fw::ResultGoOn) return r;
         FIRSTFIELD = 1;
         VCRREQUEST = &app::NavigationRequest();
         ERRORS = &app::GlobalErrors();
-        return 0;
+        return fw::ResultGoOn;
     }
 
     const char* procedure_;  // names the settings section too

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "framework/errors/bounded_text.h"
+#include "framework/errors/error_records.h"
 
 namespace fw {
 
@@ -15,7 +16,7 @@ struct ErrorBuffer {
     int32_t ID = 0;
     std::string MESSAGE = std::string(1, ' ');
     std::string TITLE = std::string(1, ' ');
-    uint8_t FATALITY = 0;
+    Severity FATALITY = SeverityNone;
     std::string CATEGORY;
 };
 

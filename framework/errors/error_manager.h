@@ -12,6 +12,7 @@
 #include "framework/errors/error_log.h"
 #include "framework/errors/error_records.h"
 #include "framework/window/error_questions.h"
+#include "runtime/messagebox.h"
 #include "runtime/queue.h"
 #include "runtime/threads.h"
 
@@ -21,7 +22,7 @@ namespace fw {
 inline constexpr std::size_t WorkingTextCapacity = 2000;
 
 // Exit code of the process after a fatal message.
-inline constexpr int FatalExitCode = SeverityFatal;
+inline constexpr int FatalExitCode = static_cast<int>(SeverityFatal);
 
 class ErrorManager : public ErrorQuestions {
 public:
@@ -34,7 +35,7 @@ public:
     bool SILENT = false;
     bool LOGERRORS = false;
     int32_t HISTORYTHRESHOLD = 0;
-    int32_t HISTORYVIEWLEVEL = 0;
+    Severity HISTORYVIEWLEVEL = SeverityNone;
     bool HISTORYRESETONVIEW = false;
     rt::LockObject* CRITSECT = nullptr;
     ErrorContext* STATUS = nullptr;  // any thread's copy; resolved for the calling thread at each use
@@ -55,30 +56,31 @@ public:
 
     // Virtual operations, in the order of the class's table ------------------------------
     // Appends an entry that refers to message and title where they lie: they must outlive it.
-    virtual void DefineEntry(uint16_t id, std::string_view message, std::string_view title, uint8_t level,
+    virtual void DefineEntry(uint16_t id, std::string_view message, std::string_view title, Severity level,
                              std::string_view category);
     // Appends the whole entries of a packed block (which must outlive the table); never reads
     // beyond `size` bytes.
     virtual void LoadEntries(int32_t size, const uint8_t* block);
     virtual void AppendHistory();  // appends the record Report prepared in HISTORY's buffer
     // Shows the history in the message dialog; the button chosen.
-    virtual int32_t ShowWithHistory(std::string_view caption, std::string_view text, int32_t icon, int32_t buttons,
-                                    int32_t defaultButton);
+    virtual rt::ButtonCode ShowWithHistory(std::string_view caption, std::string_view text, int32_t icon,
+                                           rt::ButtonSet buttons, rt::ButtonCode defaultButton);
     // Logs, records and shows a message as the settings say; the button chosen, else the default.
-    virtual int32_t Report(std::string_view text, std::string_view caption, std::string_view icon, int32_t buttons,
-                           int32_t defaultButton, int32_t style);
+    virtual rt::ButtonCode Report(std::string_view text, std::string_view caption, std::string_view icon,
+                                  rt::ButtonSet buttons, rt::ButtonCode defaultButton, int32_t style);
     // The runtime's message box; `level` is for derived managers.
-    virtual int32_t ShowMessageBox(std::string_view text, std::string_view caption, std::string_view icon,
-                                   int32_t level, int32_t buttons, int32_t defaultButton, int32_t style);
+    virtual rt::ButtonCode ShowMessageBox(std::string_view text, std::string_view caption, std::string_view icon,
+                                          Severity level, rt::ButtonSet buttons, rt::ButtonCode defaultButton,
+                                          int32_t style);
     virtual void DeleteEntry(uint16_t id);  // removes the newest entry with the id
     // Attaches the log sink, loads the built-in entries (again) and creates missing queues.
     virtual void SetupWithLog(ERRORLOGINTERFACE* log);
-    virtual uint8_t HandleNone();
-    virtual uint8_t HandleFatal();  // reports, then ends the program
-    virtual uint8_t HandleInform();
-    virtual uint8_t HandleOther();
-    virtual uint8_t HandleInternal();
-    virtual uint8_t HandleAsk();    // 0 for Yes, else SeverityDeclined
+    virtual Severity HandleNone();
+    virtual Severity HandleFatal();  // reports, then ends the program
+    virtual Severity HandleInform();
+    virtual Severity HandleOther();
+    virtual Severity HandleInternal();
+    virtual Severity HandleAsk();    // SeverityNone for Yes, else SeverityDeclined
     virtual void ShowHistory();     // "Errors History" with OK and Help; the history stays
 
     // Entry table ----------------------------------------------------------------------------
@@ -96,8 +98,8 @@ public:
     // Settings, one locked read or write each ---------------------------------------------
     int32_t HistoryThreshold();
     void SetHistoryThreshold(int32_t value);
-    int32_t HistoryViewLevel();
-    void SetHistoryViewLevel(int32_t value);
+    Severity HistoryViewLevel();
+    void SetHistoryViewLevel(Severity value);
     bool HistoryResetOnView();
     void SetHistoryResetOnView(bool value);
     std::string DefaultCategory();
@@ -110,19 +112,20 @@ public:
     void ClearHistory();
 
     // Raising and asking ----------------------------------------------------------------------
-    // Captures the runtime's error state, then Dispatch: 0 go on, 4 declined, 5 informed.
-    uint8_t Raise(uint16_t id) override;
+    // Captures the runtime's error state, then Dispatch: SeverityNone go on, SeverityDeclined,
+    // SeverityInform informed.
+    Severity Raise(uint16_t id) override;
     // Makes the entry the current error and runs the handler of its level.
-    uint8_t Dispatch(uint16_t id);
+    Severity Dispatch(uint16_t id);
     // Asks with the caller's buttons in the runtime's message box; the button chosen.
-    int32_t Prompt(uint16_t id, int32_t buttons, int32_t defaultButton) override;
+    rt::ButtonCode Prompt(uint16_t id, rt::ButtonSet buttons, rt::ButtonCode defaultButton) override;
 
     // The calling thread's context ------------------------------------------------------------
     ErrorContext* ThreadContext();  // null before Setup
     void CaptureRuntimeErrors();
     void LoadCurrentError(uint16_t id);  // the newest entry with the id; none: an empty error
     void CopyContext(ErrorContext::Group& into);
-    uint8_t CurrentLevel();
+    Severity CurrentLevel();
     std::string CurrentTitle();
     int32_t CurrentErrorId();
 

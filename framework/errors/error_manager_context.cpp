@@ -37,7 +37,7 @@ void ErrorManager::CopyContext(ErrorContext::Group& into) {
     if (ErrorContext* context = ThreadContext()) into = context->V;
 }
 
-uint8_t ErrorManager::CurrentLevel() {
+Severity ErrorManager::CurrentLevel() {
     ErrorContext* context = ThreadContext();
     return context ? context->V.ERRORBUFFER.FATALITY : SeverityNone;
 }

@@ -5,12 +5,12 @@
 
 namespace fw {
 
-uint8_t ErrorManager::Raise(uint16_t id) {
+Severity ErrorManager::Raise(uint16_t id) {
     CaptureRuntimeErrors();
     return Dispatch(id);
 }
 
-uint8_t ErrorManager::Dispatch(uint16_t id) {
+Severity ErrorManager::Dispatch(uint16_t id) {
     LoadCurrentError(id);
     switch (CurrentLevel()) {
         case SeverityNone: return HandleNone();
@@ -23,34 +23,34 @@ uint8_t ErrorManager::Dispatch(uint16_t id) {
     }
 }
 
-int32_t ErrorManager::Prompt(uint16_t id, int32_t buttons, int32_t defaultButton) {
+rt::ButtonCode ErrorManager::Prompt(uint16_t id, rt::ButtonSet buttons, rt::ButtonCode defaultButton) {
     if (Silent()) return defaultButton;
     LoadCurrentError(id);
     return ShowMessageBox(ExpandText(), CurrentTitle(), rt::StockIcon3, SeverityNone, buttons, defaultButton,
                           MSGSTYLE);
 }
 
-uint8_t ErrorManager::HandleNone() { return SeverityNone; }
+Severity ErrorManager::HandleNone() { return SeverityNone; }
 
-uint8_t ErrorManager::HandleAsk() {
-    int32_t answer = Report(ExpandText(), CurrentTitle(), rt::StockIcon3, rt::ButtonYes + rt::ButtonNo,
-                            rt::ButtonYes, MSGSTYLE);
+Severity ErrorManager::HandleAsk() {
+    const rt::ButtonCode answer = Report(ExpandText(), CurrentTitle(), rt::StockIcon3,
+                                         rt::ButtonYes | rt::ButtonNo, rt::ButtonYes, MSGSTYLE);
     return answer == rt::ButtonYes ? SeverityNone : SeverityDeclined;
 }
 
-uint8_t ErrorManager::HandleInform() {
+Severity ErrorManager::HandleInform() {
     Report(ExpandText(), CurrentTitle(), rt::StockIcon4, rt::ButtonOk, rt::ButtonOk, MSGSTYLE);
     return SeverityInform;
 }
 
-uint8_t ErrorManager::HandleFatal() {
+Severity ErrorManager::HandleFatal() {
     Report(ExpandText() + "  Press OK to end this application", CurrentTitle(), rt::StockIcon4, rt::ButtonOk,
            rt::ButtonOk, MSGSTYLE);
     rt::HALT(FatalExitCode, CurrentTitle());
 }
 
-uint8_t ErrorManager::HandleInternal() { return HandleFatal(); }
+Severity ErrorManager::HandleInternal() { return HandleFatal(); }
 
-uint8_t ErrorManager::HandleOther() { return HandleInternal(); }
+Severity ErrorManager::HandleOther() { return HandleInternal(); }
 
 }  // namespace fw

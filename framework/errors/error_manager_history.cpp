@@ -19,8 +19,8 @@ void ErrorManager::ClearHistory() {
 }
 
 // The dialog shows the history list, not the text: its newest record is the message itself.
-int32_t ErrorManager::ShowWithHistory(std::string_view caption, std::string_view /*text*/, int32_t icon,
-                                      int32_t buttons, int32_t defaultButton) {
+rt::ButtonCode ErrorManager::ShowWithHistory(std::string_view caption, std::string_view /*text*/, int32_t icon,
+                                             rt::ButtonSet buttons, rt::ButtonCode defaultButton) {
     // A window of this dialog's own: another thread's dialog may be open meanwhile.
     rt::Window* window = TakeMessageDialogWindow();
     if (!window) return defaultButton;  // the error module never prepared its window
@@ -45,7 +45,7 @@ int32_t ErrorManager::ShowWithHistory(std::string_view caption, std::string_view
 }
 
 void ErrorManager::ShowHistory() {
-    ShowWithHistory("Errors History", "", 0, rt::ButtonOk + rt::ButtonHelp, rt::ButtonOk);
+    ShowWithHistory("Errors History", "", 0, rt::ButtonOk | rt::ButtonHelp, rt::ButtonOk);
 }
 
 }  // namespace fw

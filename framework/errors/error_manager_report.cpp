@@ -15,9 +15,9 @@ void ReportLogFailure(const char* what) { rt::STACKpop(std::string(what) + rt::S
 
 }  // namespace
 
-int32_t ErrorManager::Report(std::string_view text, std::string_view caption, std::string_view icon,
-                             int32_t buttons, int32_t defaultButton, int32_t style) {
-    int32_t result = defaultButton;
+rt::ButtonCode ErrorManager::Report(std::string_view text, std::string_view caption, std::string_view icon,
+                                    rt::ButtonSet buttons, rt::ButtonCode defaultButton, int32_t style) {
+    rt::ButtonCode result = defaultButton;
     if (LogErrors()) LogReport(text);
     if (HistoryThreshold() != 0) RecordReport(text);
     if (!Silent()) {
@@ -60,8 +60,9 @@ void ErrorManager::RecordReport(std::string_view text) {
     AppendHistory();
 }
 
-int32_t ErrorManager::ShowMessageBox(std::string_view text, std::string_view caption, std::string_view icon,
-                                     int32_t /*level*/, int32_t buttons, int32_t defaultButton, int32_t style) {
+rt::ButtonCode ErrorManager::ShowMessageBox(std::string_view text, std::string_view caption, std::string_view icon,
+                                            Severity /*level*/, rt::ButtonSet buttons, rt::ButtonCode defaultButton,
+                                            int32_t style) {
     return rt::MessageBox(std::string(text), std::string(caption), std::string(icon), buttons, defaultButton, style);
 }
 

@@ -21,8 +21,8 @@ void LockedWrite(rt::LockObject* lock, T& field, const V& value) {
 
 int32_t ErrorManager::HistoryThreshold() { return LockedRead(CRITSECT, HISTORYTHRESHOLD); }
 void ErrorManager::SetHistoryThreshold(int32_t value) { LockedWrite(CRITSECT, HISTORYTHRESHOLD, value); }
-int32_t ErrorManager::HistoryViewLevel() { return LockedRead(CRITSECT, HISTORYVIEWLEVEL); }
-void ErrorManager::SetHistoryViewLevel(int32_t value) { LockedWrite(CRITSECT, HISTORYVIEWLEVEL, value); }
+Severity ErrorManager::HistoryViewLevel() { return LockedRead(CRITSECT, HISTORYVIEWLEVEL); }
+void ErrorManager::SetHistoryViewLevel(Severity value) { LockedWrite(CRITSECT, HISTORYVIEWLEVEL, value); }
 bool ErrorManager::HistoryResetOnView() { return LockedRead(CRITSECT, HISTORYRESETONVIEW); }
 void ErrorManager::SetHistoryResetOnView(bool value) { LockedWrite(CRITSECT, HISTORYRESETONVIEW, value); }
 std::string ErrorManager::DefaultCategory() { return LockedRead(CRITSECT, DEFAULTCATEGORY); }

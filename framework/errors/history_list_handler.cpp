@@ -18,11 +18,11 @@ void HistoryListHandler::Teardown() {
     rt::SetPropV(WIN, rt::PropListObject, nullptr, DialogList);
 }
 
-uint8_t HistoryListHandler::HandleEvent() { return HandleListEvent(); }
+HandlerResult HistoryListHandler::HandleEvent() { return HandleListEvent(); }
 
 void HistoryListHandler::Redisplay() { rt::DISPLAY(DialogList); }
 
-uint8_t HistoryListHandler::HandleListEvent() {
+HandlerResult HistoryListHandler::HandleListEvent() {
     if (rt::EVENT() != rt::EventOpenWindow) return ResultGoOn;
     const std::size_t rows = HISTORY ? HISTORY->Records() : 0;
     rt::SetPropS(WIN, rt::PropListRows, std::to_string(rows), DialogList);

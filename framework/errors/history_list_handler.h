@@ -29,11 +29,11 @@ public:
     void Refresh(uint8_t) override {}
     uint8_t NeedsRefresh() override { return 0; }
     void RegisterAlerts() override {}
-    uint8_t HandleEvent() override;
+    HandlerResult HandleEvent() override;
     void PullFromScreen() override {}
     void Redisplay() override;
     // On EventOpenWindow: puts the list into query mode on this handler. Always ResultGoOn.
-    virtual uint8_t HandleListEvent();
+    virtual HandlerResult HandleListEvent();
     // Row -1: record count; -2: columns; -3: "1"; a row from 1: column 1 the text, 2 the category.
     virtual std::string AnswerListQuery(int32_t row, int16_t column);
 };

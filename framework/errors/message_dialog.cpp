@@ -14,7 +14,7 @@ constexpr std::array<const char*, DialogButtons> Labels = {"O&k",    "&Yes",    
 }  // namespace
 
 void MessageDialog::PrepareDialog(rt::Window* window, ErrorManager* errors, std::string_view caption, int32_t icon,
-                                  int32_t buttons, int32_t defaultButton, int32_t style) {
+                                  rt::ButtonSet buttons, rt::ButtonCode defaultButton, int32_t style) {
     WIN = window;
     ERR = errors;
     CAPTION.assign(caption);
@@ -24,8 +24,8 @@ void MessageDialog::PrepareDialog(rt::Window* window, ErrorManager* errors, std:
     STYLE = style;
 }
 
-uint8_t MessageDialog::Setup() {
-    if (uint8_t result = WindowController::Setup()) return result;
+HandlerResult MessageDialog::Setup() {
+    if (const HandlerResult result = WindowController::Setup(); result != ResultGoOn) return result;
     if (HISTORYHANDLER) AddComponent(*HISTORYHANDLER);
     // The window is prepared once and reused: each dialog starts with no focus, from its
     // definition's caption and a row of hidden, unmarked buttons.
@@ -38,8 +38,8 @@ uint8_t MessageDialog::Setup() {
     // The highest code takes the rightmost button, each lower one the next to the left.
     MSGBUTTONS = 0;
     for (int n = DialogButtons - 1; n >= 0; --n) {
-        const int32_t b = 1 << n;
-        if ((BUTTONTYPES & b) == 0) continue;
+        const auto b = static_cast<rt::ButtonCode>(1 << n);
+        if (!BUTTONTYPES.Has(b)) continue;
         ++MSGBUTTONS;
         MSGBUTTONID[MSGBUTTONS - 1] = b;
         const int control = DialogButtonBase + MSGBUTTONS;
@@ -51,7 +51,7 @@ uint8_t MessageDialog::Setup() {
         rt::UNHIDE(control);
     }
     SetupExtraControls();
-    return 0;
+    return ResultGoOn;
 }
 
 void MessageDialog::SetupExtraControls() {
@@ -59,28 +59,28 @@ void MessageDialog::SetupExtraControls() {
     rt::SetPropS(WIN, rt::PropText, picture, DialogImage);
 }
 
-uint8_t MessageDialog::OnAccepted() {
-    if (uint8_t result = WindowController::OnAccepted()) return result;
-    const uint8_t button = ButtonCodeFor(rt::ACCEPTED());
-    if (button == 0) return ResultGoOn;
+HandlerResult MessageDialog::OnAccepted() {
+    if (const HandlerResult result = WindowController::OnAccepted(); result != ResultGoOn) return result;
+    const rt::ButtonCode button = ButtonCodeFor(rt::ACCEPTED());
+    if (button == rt::ButtonCode{}) return ResultGoOn;
     MSGRVAL = button;
     return ResultEndLoop;
 }
 
-uint8_t MessageDialog::ButtonCodeFor(int32_t control) {
+rt::ButtonCode MessageDialog::ButtonCodeFor(int32_t control) {
     for (int32_t k = 1; k <= MSGBUTTONS; ++k) {
-        if (control == DialogButtonBase + k) return static_cast<uint8_t>(MSGBUTTONID[k - 1]);
+        if (control == DialogButtonBase + k) return MSGBUTTONID[k - 1];
     }
-    return 0;
+    return rt::ButtonCode{};
 }
 
-uint8_t MessageDialog::Teardown() {
-    if (uint8_t result = WindowController::Teardown()) return result;
+HandlerResult MessageDialog::Teardown() {
+    if (const HandlerResult result = WindowController::Teardown(); result != ResultGoOn) return result;
     CAPTION.clear();
     CAPTION.shrink_to_fit();
     rt::CLOSEwindow(WIN);
     OPENED = 0;
-    return 0;
+    return ResultGoOn;
 }
 
 }  // namespace fw

@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "framework/window/window_controller.h"
+#include "runtime/messagebox.h"
 
 namespace fw {
 
@@ -15,27 +16,27 @@ class ErrorManager;
 
 class MessageDialog : public WindowController {
 public:
-    int32_t BUTTONTYPES = 0;
+    rt::ButtonSet BUTTONTYPES;
     std::string CAPTION;                  // the dialog's own copy, released by Teardown
     ErrorManager* ERR = nullptr;
     int32_t ICON = 0;                     // 0: the default picture
     WINDOWCOMPONENT* HISTORYHANDLER = nullptr;  // not owned
     int32_t MSGBUTTONS = 0;
-    std::array<int32_t, 8> MSGBUTTONID{};  // MSGBUTTONID[k - 1]: code of the k-th button from the right
-    int32_t MSGRVAL = 0;                  // the default button on entry, the pressed one on exit
+    std::array<rt::ButtonCode, 8> MSGBUTTONID{};  // MSGBUTTONID[k - 1]: the k-th button from the right
+    rt::ButtonCode MSGRVAL{};             // the default button on entry, the pressed one on exit
     int32_t STYLE = 0;
     rt::Window* WIN = nullptr;
 
     // Stores what the dialog shows; called on a fresh dialog before Execute.
     void PrepareDialog(rt::Window* window, ErrorManager* errors, std::string_view caption, int32_t icon,
-                       int32_t buttons, int32_t defaultButton, int32_t style);
+                       rt::ButtonSet buttons, rt::ButtonCode defaultButton, int32_t style);
 
-    uint8_t Setup() override;
-    uint8_t Teardown() override;
-    uint8_t OnAccepted() override;
+    HandlerResult Setup() override;
+    HandlerResult Teardown() override;
+    HandlerResult OnAccepted() override;
     virtual void SetupExtraControls();  // the image's picture
 
-    uint8_t ButtonCodeFor(int32_t control);  // the code of a shown button's control, else 0
+    rt::ButtonCode ButtonCodeFor(int32_t control);  // the code of a shown button's control, else 0
 };
 
 }  // namespace fw

@@ -10,13 +10,13 @@ namespace {
 constexpr int ListKind = 37;  // what PropKind reads for a list control
 }  // namespace
 
-uint8_t WindowController::HandleEvent() {
+HandlerResult WindowController::HandleEvent() {
     const int event = rt::EVENT();  // the current event stays current while its handlers run
     const int field = rt::FIELD();
     if (field == 0) {
-        if (const uint8_t result = OnWindowEvent()) return result;
+        if (const HandlerResult result = OnWindowEvent(); result != ResultGoOn) return result;
     }
-    uint8_t result = ResultGoOn;
+    HandlerResult result = ResultGoOn;
     switch (event) {
     case rt::EventAccepted: result = OnAccepted(); break;
     case rt::EventNewSelection: result = OnNewSelection(); break;
@@ -28,11 +28,13 @@ uint8_t WindowController::HandleEvent() {
     case rt::Event561: rt::POST(MYWINDOW, rt::Event1023, 0, 1); break;
     default: break;
     }
-    if (result) return result;
+    if (result != ResultGoOn) return result;
     if (field != 0) {
-        if (const uint8_t fieldResult = OnFieldEvent()) return fieldResult;
+        if (const HandlerResult fieldResult = OnFieldEvent(); fieldResult != ResultGoOn) return fieldResult;
     }
-    if (const uint8_t componentResult = WalkQueue(CL, [](const ComponentEntry& e) { return e.WC->HandleEvent(); })) {
+    if (const HandlerResult componentResult =
+            WalkQueue(CL, [](const ComponentEntry& e) { return e.WC->HandleEvent(); });
+        componentResult != ResultGoOn) {
         return componentResult;
     }
     if (AUTOREFRESH) {
@@ -45,7 +47,7 @@ uint8_t WindowController::HandleEvent() {
     return ResultGoOn;
 }
 
-uint8_t WindowController::OnWindowEvent() {
+HandlerResult WindowController::OnWindowEvent() {
     switch (rt::EVENT()) {
     case rt::EventCloseWindow:
     case rt::EventCloseAll: return OnCloseRequest();
@@ -80,18 +82,18 @@ uint8_t WindowController::OnWindowEvent() {
     }
 }
 
-uint8_t WindowController::OnAccepted() {
+HandlerResult WindowController::OnAccepted() {
     const int32_t accepted = rt::ACCEPTED();
     if (TOOLBAR != nullptr) {
         TOOLBAR->HandleEvent(VCRREQUEST, *this);
         if (accepted == DittoButton) RecallField(rt::FOCUS());
     }
-    const uint8_t responded = WalkQueue(BUTTONS, [this, accepted](const ButtonEntry& button) -> uint8_t {
-        if (button.CONTROL != accepted) return 0;
+    const HandlerResult responded = WalkQueue(BUTTONS, [this, accepted](const ButtonEntry& button) {
+        if (button.CONTROL != accepted) return ResultGoOn;
         Respond(button.ACTION);
         return ResultConsumed;
     });
-    if (responded) return responded;
+    if (responded != ResultGoOn) return responded;
     if (OKCONTROL != 0 && OKCONTROL == accepted) RequestCompletion();
     if (SAVECONTROL != 0 && SAVECONTROL == accepted) {
         if (REQUEST == Request6) return ResultConsumed;
@@ -114,14 +116,14 @@ void WindowController::RequestCompletion() {
     }
 }
 
-void WindowController::Respond(uint8_t response) {
+void WindowController::Respond(Response response) {
     RESPONSE = response;
     rt::POST(MYWINDOW, rt::EventCloseWindow, 0, 0);  // the controller's own window, whichever is newest
     // A cancelled window drops the record navigation it was asked for.
     if (response == ResponseCancelled && TOOLBAR != nullptr && VCRREQUEST != nullptr) *VCRREQUEST = 0;
 }
 
-uint8_t WindowController::OnNewSelection() {
+HandlerResult WindowController::OnNewSelection() {
     if (rt::TextToInteger(rt::GetPropS(nullptr, rt::PropKind, rt::FIELD())) == ListKind) {
         Refresh(0);
         if (AUTOTOOLBAR && TOOLBAR != nullptr) TOOLBAR->SelectTarget(0);
@@ -129,7 +131,7 @@ uint8_t WindowController::OnNewSelection() {
     return ResultGoOn;
 }
 
-uint8_t WindowController::OnRejected() {
+HandlerResult WindowController::OnRejected() {
     const int control = rt::FIELD();
     rt::BEEP(150, 16);
     rt::DISPLAY(control);
@@ -137,11 +139,11 @@ uint8_t WindowController::OnRejected() {
     return ResultGoOn;
 }
 
-uint8_t WindowController::OnSelected() { return ResultGoOn; }
+HandlerResult WindowController::OnSelected() { return ResultGoOn; }
 
-uint8_t WindowController::OnNotify(int32_t, int32_t, int32_t) { return ResultGoOn; }
+HandlerResult WindowController::OnNotify(int32_t, int32_t, int32_t) { return ResultGoOn; }
 
-uint8_t WindowController::OnFieldEvent() { return ResultGoOn; }
+HandlerResult WindowController::OnFieldEvent() { return ResultGoOn; }
 
 void WindowController::ApplyButtonState(int32_t control, uint8_t disable) {
     if (control == 0) return;

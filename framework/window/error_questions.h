@@ -4,15 +4,20 @@
 
 #include <cstdint>
 
+#include "runtime/messagebox.h"
+
 namespace fw {
 
 // Message levels; Raise answers with SeverityNone, SeverityDeclined or SeverityInform.
-inline constexpr uint8_t SeverityNone = 0;
-inline constexpr uint8_t SeverityAsk = 1;
-inline constexpr uint8_t SeverityInternal = 2;
-inline constexpr uint8_t SeverityFatal = 3;
-inline constexpr uint8_t SeverityDeclined = 4;
-inline constexpr uint8_t SeverityInform = 5;
+enum class Severity : uint8_t {
+    SeverityNone = 0,
+    SeverityAsk = 1,
+    SeverityInternal = 2,
+    SeverityFatal = 3,
+    SeverityDeclined = 4,
+    SeverityInform = 5,
+};
+using enum Severity;
 
 // Ids of the built-in messages that the record form actions raise; their rows are in the
 // error manager's built-in table.
@@ -25,10 +30,11 @@ inline constexpr uint16_t MsgSaveRecord = 38;   // "Save Record": save the chang
 // The error manager as the record form actions call it.
 class ErrorQuestions {
 public:
-    // Raises the message by id as its level says: 0 go on, 4 declined, 5 informed.
-    virtual uint8_t Raise(uint16_t id) = 0;
+    // Raises the message by id as its level says: SeverityNone go on, SeverityDeclined,
+    // SeverityInform informed.
+    virtual Severity Raise(uint16_t id) = 0;
     // Asks with the caller's buttons in the runtime's message box; the button chosen.
-    virtual int32_t Prompt(uint16_t id, int32_t buttons, int32_t defaultButton) = 0;
+    virtual rt::ButtonCode Prompt(uint16_t id, rt::ButtonSet buttons, rt::ButtonCode defaultButton) = 0;
 
 protected:
     ~ErrorQuestions() = default;

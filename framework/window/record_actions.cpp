@@ -7,7 +7,7 @@
 namespace fw {
 
 namespace {
-constexpr int32_t YesNoCancel = rt::ButtonYes | rt::ButtonNo | rt::ButtonCancel;
+constexpr rt::ButtonSet YesNoCancel = rt::ButtonYes | rt::ButtonNo | rt::ButtonCancel;
 
 // The busy cursor while the record source works.
 struct BusyCursor {
@@ -18,7 +18,7 @@ struct BusyCursor {
 bool IsBlank(const std::string& text) { return text.find_first_not_of(' ') == std::string::npos; }
 }  // namespace
 
-uint8_t WindowController::OnCompleted() {
+HandlerResult WindowController::OnCompleted() {
     StoreFieldHistory();
     switch (REQUEST) {
     case RequestInsert: return DoInsert();
@@ -35,7 +35,7 @@ uint8_t WindowController::OnCompleted() {
     }
 }
 
-uint8_t WindowController::DoInsert() {
+HandlerResult WindowController::DoInsert() {
     if (PRIMARY->InsertCurrent() != 0) {
         SelectFirstField();
         return ResultConsumed;
@@ -45,7 +45,7 @@ uint8_t WindowController::DoInsert() {
             Respond(ResponseCompleted);
             return ResultGoOn;
         }
-        if (INSERTACTION == InsertAskAnother && ERRORS->Raise(MsgAddAnother) != 0) {
+        if (INSERTACTION == InsertAskAnother && ERRORS->Raise(MsgAddAnother) != SeverityNone) {
             Respond(ResponseCompleted);
             return ResultGoOn;
         }
@@ -55,9 +55,9 @@ uint8_t WindowController::DoInsert() {
     return ShowFreshRecord();
 }
 
-uint8_t WindowController::DoChange() {
+HandlerResult WindowController::DoChange() {
     bool changed = false;
-    std::optional<int32_t> declined;
+    std::optional<rt::ButtonCode> declined;
     const uint8_t outcome = UpdateWithRetry(changed, declined);
     if (declined == rt::ButtonNo) {
         if (ORIGINALREQUEST != RequestInsert) rt::POST(MYWINDOW, rt::EventCloseWindow, 0, 0);
@@ -89,7 +89,7 @@ uint8_t WindowController::DoChange() {
     return ShowFreshRecord();
 }
 
-uint8_t WindowController::DoDelete() {
+HandlerResult WindowController::DoDelete() {
     for (;;) {
         RESPONSE = ResponseCancelled;
         uint8_t result;
@@ -97,7 +97,7 @@ uint8_t WindowController::DoDelete() {
             BusyCursor busy;
             result = PRIMARY->DeleteCurrent(DELETEACTION == DeleteConfirm ? 1 : 0);
         }
-        if (result == 0 || result == SeverityDeclined) {
+        if (result == 0 || result == DeleteDeclined) {
             if (!BATCHPROCESSING) {
                 Respond(ResponseCompleted);
                 return ResultGoOn;
@@ -105,7 +105,7 @@ uint8_t WindowController::DoDelete() {
             if (FORMVCR != nullptr) return NextBatchRecord();
             break;
         }
-        const int32_t answer = ERRORS->Prompt(MsgDeleteError, YesNoCancel, rt::ButtonCancel);
+        const rt::ButtonCode answer = ERRORS->Prompt(MsgDeleteError, YesNoCancel, rt::ButtonCancel);
         if (answer == rt::ButtonNo) {
             if (!BATCHPROCESSING) rt::POST(MYWINDOW, rt::EventCloseWindow, 0, 0);
             break;
@@ -119,7 +119,7 @@ uint8_t WindowController::DoDelete() {
     return ShowFreshRecord();
 }
 
-uint8_t WindowController::SaveInsert() {
+HandlerResult WindowController::SaveInsert() {
     if (BEFORESAVEREQUEST == RequestInsert) {
         if (PRIMARY->InsertCurrent() != 0) {
             REQUEST = RequestInsert;
@@ -136,9 +136,9 @@ uint8_t WindowController::SaveInsert() {
     return SaveChange();
 }
 
-uint8_t WindowController::SaveChange() {
+HandlerResult WindowController::SaveChange() {
     bool changed = false;
-    std::optional<int32_t> declined;
+    std::optional<rt::ButtonCode> declined;
     const uint8_t outcome = UpdateWithRetry(changed, declined);
     if ((declined && *declined != rt::ButtonNo) || outcome > 1) ReturnToFirstField();
     if (outcome == 0) {
@@ -149,14 +149,14 @@ uint8_t WindowController::SaveChange() {
     return ResultConsumed;
 }
 
-uint8_t WindowController::OnCloseRequest() {
+HandlerResult WindowController::OnCloseRequest() {
     if (RESPONSE == ResponseCompleted || PRIMARY == nullptr) return ResultGoOn;
     if (CANCELACTION != 0 && (REQUEST == RequestInsert || REQUEST == RequestChange) &&
         PrimaryFile().MatchesSnapshot(SAVED) == 0) {
         if (CANCELACTION & CancelSaves) {
-            const int32_t answer = (CANCELACTION & CancelAsks)
-                                       ? ERRORS->Prompt(MsgSaveRecord, YesNoCancel, rt::ButtonCancel)
-                                       : rt::ButtonYes;
+            const rt::ButtonCode answer = (CANCELACTION & CancelAsks)
+                                              ? ERRORS->Prompt(MsgSaveRecord, YesNoCancel, rt::ButtonCancel)
+                                              : rt::ButtonYes;
             if (answer == rt::ButtonYes) {
                 rt::POST(MYWINDOW, rt::EventAccepted, OKCONTROL, 0);  // saved through the OK control
                 return ResultConsumed;
@@ -181,11 +181,11 @@ uint8_t WindowController::OnCloseRequest() {
     return ResultGoOn;
 }
 
-uint8_t WindowController::PrepareUpdate() {
+HandlerResult WindowController::PrepareUpdate() {
     PrimaryFile().EnsureUsable(UsageNewRecord);
     PRIMARY->PrepareForEdit();
     RenewFileSnapshots(false);
-    uint8_t result = ResultGoOn;
+    HandlerResult result = ResultGoOn;
     if (REQUEST == RequestInsert && INSERTACTION != 0) {
         RESPONSE = ResponseCompleted;
         PrimeNewRecord();
@@ -212,11 +212,11 @@ uint8_t WindowController::AttemptUpdate(bool& changed) {
     return changed ? PRIMARY->UpdateCurrent(HISTORYKEY != 0 ? 1 : 0) : 0;
 }
 
-uint8_t WindowController::UpdateWithRetry(bool& changed, std::optional<int32_t>& declined) {
+uint8_t WindowController::UpdateWithRetry(bool& changed, std::optional<rt::ButtonCode>& declined) {
     declined.reset();
     uint8_t outcome = AttemptUpdate(changed);
     while (outcome == 1) {
-        const int32_t answer = ERRORS->Prompt(MsgUpdateError, YesNoCancel, rt::ButtonCancel);
+        const rt::ButtonCode answer = ERRORS->Prompt(MsgUpdateError, YesNoCancel, rt::ButtonCancel);
         if (answer != rt::ButtonYes) {
             declined = answer;
             break;
@@ -251,14 +251,14 @@ void WindowController::SetUpAnotherRecord(bool endSnapshot) {
     }
 }
 
-uint8_t WindowController::ShowFreshRecord() {
+HandlerResult WindowController::ShowFreshRecord() {
     SAVED = PrimaryFile().TakeSnapshot();
     rt::DISPLAY(0);
     SelectFirstField();
     return ResultConsumed;
 }
 
-uint8_t WindowController::NextBatchRecord() {
+HandlerResult WindowController::NextBatchRecord() {
     FORMVCR->ContinueBatch();
     return ShowFreshRecord();
 }

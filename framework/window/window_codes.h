@@ -6,21 +6,25 @@
 
 namespace fw {
 
-// Handler results. Any other non-zero value stops the dispatch and counts as ResultGoOn for the loop.
-inline constexpr uint8_t ResultGoOn = 0;
-inline constexpr uint8_t ResultEndLoop = 3;
-inline constexpr uint8_t ResultConsumed = 5;
+// Handler results. Any other non-zero value (a static_cast) stops the dispatch and counts as
+// ResultGoOn for the loop.
+enum class HandlerResult : uint8_t { ResultGoOn = 0, ResultEndLoop = 3, ResultConsumed = 5 };
+using enum HandlerResult;
 
-// REQUEST and ORIGINALREQUEST.
-inline constexpr uint8_t RequestInsert = 1;
-inline constexpr uint8_t RequestChange = 2;
-inline constexpr uint8_t RequestDelete = 3;
-inline constexpr uint8_t Request6 = 6;     // completes without saving
-inline constexpr uint8_t RequestSave = 7;  // the save control was accepted
+// REQUEST and ORIGINALREQUEST: what the window was opened to do.
+enum class Request : uint8_t {
+    RequestNone = 0,  // nothing in particular
+    RequestInsert = 1,
+    RequestChange = 2,
+    RequestDelete = 3,
+    Request6 = 6,     // completes without saving
+    RequestSave = 7,  // the save control was accepted
+};
+using enum Request;
 
-// RESPONSE.
-inline constexpr uint8_t ResponseCompleted = 1;
-inline constexpr uint8_t ResponseCancelled = 2;
+// RESPONSE: the window's outcome.
+enum class Response : uint8_t { ResponseNone = 0, ResponseCompleted = 1, ResponseCancelled = 2 };
+using enum Response;
 
 // TYPE of a component entry.
 inline constexpr int32_t ComponentStandard = 0;

@@ -3,6 +3,8 @@
 
 #include <cstdint>
 
+#include "framework/window/window_codes.h"
+
 namespace fw {
 
 // A component takes part in the controller's events, refreshes, alerts and tear-down. The
@@ -13,7 +15,7 @@ public:
     virtual void Refresh(uint8_t force) = 0;
     virtual uint8_t NeedsRefresh() = 0;           // non-zero: the window should refresh after this event
     virtual void RegisterAlerts() = 0;
-    virtual uint8_t HandleEvent() = 0;            // a handler result; non-zero stops the dispatch
+    virtual HandlerResult HandleEvent() = 0;      // anything but ResultGoOn stops the dispatch
     virtual void PullFromScreen() = 0;
     virtual void Redisplay() = 0;                 // after every component has been refreshed
 

@@ -11,27 +11,27 @@ namespace {
 constexpr int PendingKeyCodes[] = {2, 130};
 
 // The loop's action for a handler result: end, skip the default handling, or run it.
-int LoopAction(uint8_t result) {
+int LoopAction(HandlerResult result) {
     if (result == ResultEndLoop) return -1;
     if (result == ResultConsumed) return 1;
     return 0;
 }
 }  // namespace
 
-uint8_t WindowController::Execute() {
+Response WindowController::Execute() {
     // Re-entered from one of its own handlers (set up and not yet torn down), the controller is
     // not set up again: the call only reports the response.
     if (CL == nullptr) {
-        const uint8_t result = Setup();
-        if (result == 0) RunEventLoop();
+        const HandlerResult result = Setup();
+        if (result == ResultGoOn) RunEventLoop();
         Teardown();
     }
-    return RESPONSE != 0 ? RESPONSE : ResponseCancelled;
+    return RESPONSE != ResponseNone ? RESPONSE : ResponseCancelled;
 }
 
-uint8_t WindowController::ExecuteFor() { return ResponseCancelled; }
+Response WindowController::ExecuteFor() { return ResponseCancelled; }
 
-uint8_t WindowController::Setup() {
+HandlerResult WindowController::Setup() {
     ORIGINALREQUEST = REQUEST;
     CL = rt::NEWqueue<ComponentEntry>();
     BUTTONS = rt::NEWqueue<ButtonEntry>();
@@ -46,7 +46,7 @@ uint8_t WindowController::Setup() {
     AUTOTOOLBAR = 1;
     AUTOREFRESH = 1;
     OWNERWINDOW = nullptr;
-    return 0;
+    return ResultGoOn;
 }
 
 void WindowController::RunEventLoop() {
@@ -54,7 +54,7 @@ void WindowController::RunEventLoop() {
     LASTINSERTEDPOSITION.clear();
     rt::StartEventLoop();
     for (;;) {
-        const uint8_t result = HandleEvent();
+        const HandlerResult result = HandleEvent();
         // A controller torn down by one of its own handlers ends its loop with it.
         if (rt::EndEventLoop(DEAD ? -1 : LoopAction(result)) != 0) break;
     }
@@ -77,7 +77,7 @@ void WindowController::AfterOpen() {
     INITED |= InitedAfterOpen;
 }
 
-uint8_t WindowController::Teardown() {
+HandlerResult WindowController::Teardown() {
     if (DEAD || CL == nullptr) return ResultConsumed;
     while (CL != nullptr && CL->Records() > 0) {
         CL->Get(1);
@@ -97,7 +97,7 @@ uint8_t WindowController::Teardown() {
     if (RESIZE != nullptr) DetachResizer(*RESIZE);
     DEAD = 1;
     rt::PopBind();
-    return 0;
+    return ResultGoOn;
 }
 
 void WindowController::DetachResizer(WindowResizer& resizer) {

@@ -11,6 +11,7 @@
 #include "framework/window/window_attachments.h"
 #include "framework/window/window_codes.h"
 #include "framework/window/window_component.h"
+#include "runtime/messagebox.h"
 #include "runtime/queue.h"
 #include "runtime/values.h"
 #include "runtime/window.h"
@@ -26,7 +27,7 @@ struct ComponentEntry {
 
 struct ButtonEntry {
     int32_t CONTROL = 0;
-    uint8_t ACTION = 0;  // the response the control gives
+    Response ACTION = ResponseNone;  // the response the control gives
 };
 
 // A field that can be recalled: its record, a saved copy of that record, and where it is.
@@ -47,75 +48,87 @@ inline constexpr std::size_t PositionCapacity = 1024;  // LASTINSERTEDPOSITION i
 
 class WindowController {
 public:
-    uint8_t AUTOREFRESH = 0;
-    uint8_t AUTOTOOLBAR = 0;
-    rt::Queue<ButtonEntry>* BUTTONS = nullptr;
-    rt::Queue<ComponentEntry>* CL = nullptr;
-    uint8_t CANCELACTION = 0;
-    uint8_t CHANGEACTION = 0;
-    uint8_t DEAD = 0;
-    uint8_t DELETEACTION = 0;
-    uint8_t BATCHPROCESSING = 0;
-    ErrorQuestions* ERRORS = nullptr;
-    rt::Queue<UpdateFileEntry>* FILES = nullptr;
-    uint8_t FILESOPENED = 0;
-    int32_t FIRSTFIELD = 0;
-    uint8_t FORCEDRESET = 0;
-    rt::Queue<FieldHistoryEntry>* HISTORY = nullptr;
-    int32_t HISTORYKEY = 0;
-    uint8_t INITED = 0;
-    uint8_t INSERTACTION = 0;
-    std::string LASTINSERTEDPOSITION;  // blank: no record inserted while the form stayed open
-    int32_t OKCONTROL = 0;
-    int32_t SAVECONTROL = 0;
-    uint8_t DISABLECANCELBUTTON = 0;
-    uint8_t OPENED = 0;
-    uint8_t ORIGINALREQUEST = 0;
-    uint8_t RECORDSAVED = 0;
-    uint8_t BEFORESAVEREQUEST = 0;
-    RelationAccessor* PRIMARY = nullptr;
-    uint8_t REQUEST = 0;
-    uint8_t RESETONGAINFOCUS = 0;
-    WindowResizer* RESIZE = nullptr;
-    uint8_t RESPONSE = 0;
-    uint16_t SAVED = 0;
-    FormNavigator* FORMVCR = nullptr;
-    ToolbarDispatcher* TOOLBAR = nullptr;
-    Translator* TRANSLATOR = nullptr;
-    int32_t* VCRREQUEST = nullptr;
+    // Life cycle: the window the controller opened, how far set-up and tear-down have come, and
+    // the window's outcome, which Execute returns.
     rt::Window* MYWINDOW = nullptr;
     rt::Window* OWNERWINDOW = nullptr;
+    uint8_t OPENED = 0;
+    uint8_t INITED = 0;          // InitedAfterOpen, Inited561Seen
+    uint8_t DEAD = 0;            // torn down: the loop and Teardown do nothing more
+    Response RESPONSE = ResponseNone;
 
+    // Dispatch: how events are handled before any component sees them.
+    uint8_t AUTOREFRESH = 0;
+    uint8_t AUTOTOOLBAR = 0;
+    uint8_t RESETONGAINFOCUS = 0;
+    uint8_t FORCEDRESET = 0;     // the next Refresh is forced
+    int32_t FIRSTFIELD = 0;      // selected once the window is open and after a refused save
+    rt::Queue<ButtonEntry>* BUTTONS = nullptr;
+    uint8_t DISABLECANCELBUTTON = 0;
+    int32_t OKCONTROL = 0;
+    int32_t SAVECONTROL = 0;
+    rt::Queue<FieldHistoryEntry>* HISTORY = nullptr;
+    int32_t HISTORYKEY = 0;      // the key that recalls the focused field's earlier value
+
+    // Record form: the primary record, what the window was opened to do with it and what
+    // follows each action. FILESOPENED and RECORDSAVED belong to the declared form: no operation
+    // here reads or writes them, they stay for a derived form that keeps its own state there.
+    RelationAccessor* PRIMARY = nullptr;
+    Request REQUEST = RequestNone;
+    Request ORIGINALREQUEST = RequestNone;
+    Request BEFORESAVEREQUEST = RequestNone;
+    uint8_t INSERTACTION = 0;
+    uint8_t CHANGEACTION = 0;
+    uint8_t DELETEACTION = 0;
+    uint8_t CANCELACTION = 0;
+    uint8_t BATCHPROCESSING = 0;
+    uint16_t SAVED = 0;          // the snapshot of the primary record
+    rt::Queue<UpdateFileEntry>* FILES = nullptr;
+    std::string LASTINSERTEDPOSITION;  // blank: no record inserted while the form stayed open
+    FormNavigator* FORMVCR = nullptr;
+    int32_t* VCRREQUEST = nullptr;
+    uint8_t FILESOPENED = 0;
+    uint8_t RECORDSAVED = 0;
+
+    // Attachments: what is plugged into the controller. It owns the CL queue, not the components
+    // in it; Teardown tears down the components and the toolbar and detaches the resizer.
+    ErrorQuestions* ERRORS = nullptr;
+    rt::Queue<ComponentEntry>* CL = nullptr;
+    ToolbarDispatcher* TOOLBAR = nullptr;
+    WindowResizer* RESIZE = nullptr;
+    Translator* TRANSLATOR = nullptr;
+
+    // The table of virtual operations, in its fixed order; a window's class overrides single ones.
     virtual void RunEventLoop();
-    virtual uint8_t Setup();                     // 0: usable; otherwise the loop does not run
-    virtual uint8_t Teardown();                  // 0 released, ResultConsumed: nothing to release
+    virtual HandlerResult Setup();     // ResultGoOn: usable; otherwise the loop does not run
+    virtual HandlerResult Teardown();  // ResultGoOn released, ResultConsumed: nothing to release
     virtual void AfterOpen();
     virtual void OpenWindow(rt::Window* window, rt::Window* owner);
-    virtual void PrimeNewRecord();               // fills in the defaults of a new record
-    virtual uint8_t PrepareUpdate();
+    virtual void PrimeNewRecord();     // fills in the defaults of a new record
+    virtual HandlerResult PrepareUpdate();
     virtual void Refresh(uint8_t force);
     virtual void RecallField(int32_t control);
-    virtual uint8_t Execute();                   // Setup, loop, Teardown; the response
-    virtual uint8_t ExecuteFor();
+    virtual Response Execute();        // Setup, loop, Teardown; the response
+    virtual Response ExecuteFor();
     virtual void RegisterAlerts();
-    virtual void Respond(uint8_t response);      // sets RESPONSE and asks the window to close
-    virtual uint8_t OnAccepted();
-    virtual uint8_t OnCompleted();
-    virtual uint8_t OnCloseRequest();
-    virtual uint8_t HandleEvent();               // dispatches the current event
-    virtual uint8_t OnFieldEvent();
-    virtual uint8_t OnNewSelection();
-    virtual uint8_t OnNotify(int32_t code, int32_t thread, int32_t parameter);
-    virtual uint8_t OnRejected();
-    virtual uint8_t OnSelected();
-    virtual uint8_t OnWindowEvent();
+    virtual void Respond(Response response);  // sets RESPONSE and asks the window to close
+    virtual HandlerResult OnAccepted();
+    virtual HandlerResult OnCompleted();
+    virtual HandlerResult OnCloseRequest();
+    virtual HandlerResult HandleEvent();  // dispatches the current event
+    virtual HandlerResult OnFieldEvent();
+    virtual HandlerResult OnNewSelection();
+    virtual HandlerResult OnNotify(int32_t code, int32_t thread, int32_t parameter);
+    virtual HandlerResult OnRejected();
+    virtual HandlerResult OnSelected();
+    virtual HandlerResult OnWindowEvent();
     virtual void PullFromScreen();
     virtual void ApplyButtonState(int32_t control, uint8_t disable);
-    virtual uint8_t DoInsert();
-    virtual uint8_t DoChange();
-    virtual uint8_t DoDelete();
-    virtual uint8_t SaveChange();
-    virtual uint8_t SaveInsert();
+    virtual HandlerResult DoInsert();
+    virtual HandlerResult DoChange();
+    virtual HandlerResult DoDelete();
+    virtual HandlerResult SaveChange();
+    virtual HandlerResult SaveInsert();
     virtual ~WindowController() = default;
 
     void AddComponent(WINDOWCOMPONENT& component);
@@ -133,12 +146,12 @@ private:
     FileAccessor& PrimaryFile() { return *PRIMARY->PRIMARYFILE; }
     uint8_t AttemptUpdate(bool& changed);        // writes a changed record: UpdateCurrent's outcome
     // AttemptUpdate, asked again while it fails with 1 and the user answers Yes; `declined` holds
-    // the answer that ended the asking (any answer but Yes, 0 included), and is empty otherwise.
-    uint8_t UpdateWithRetry(bool& changed, std::optional<int32_t>& declined);
+    // the answer that ended the asking (any answer but Yes, none included), and is empty otherwise.
+    uint8_t UpdateWithRetry(bool& changed, std::optional<rt::ButtonCode>& declined);
     void RenewFileSnapshots(bool endFirst);      // new snapshots of the further files
     void SetUpAnotherRecord(bool endSnapshot);   // after an insert: an empty record in the buffer
-    uint8_t ShowFreshRecord();                   // new snapshot, redisplay, first field; consumed
-    uint8_t NextBatchRecord();                   // batch mode: on to the next record; consumed
+    HandlerResult ShowFreshRecord();                   // new snapshot, redisplay, first field; consumed
+    HandlerResult NextBatchRecord();                   // batch mode: on to the next record; consumed
     void ReturnToFirstField();                   // redisplay and select the first field
     void SelectFirstField();
 };

@@ -21,7 +21,7 @@ HeadlessScreen& HeadlessScreen::Play(std::vector<Action> actions) {
     return *this;
 }
 
-HeadlessScreen& HeadlessScreen::Answer(int button) {
+HeadlessScreen& HeadlessScreen::Answer(ButtonCode button) {
     std::lock_guard<std::mutex> guard(mutex_);
     answers_.push_back(button);
     return *this;
@@ -144,10 +144,6 @@ void HeadlessScreen::Opened(Window& window) {
     std::lock_guard<std::mutex> guard(mutex_);
     opened_.push_back(window.caption);
 }
-void HeadlessScreen::Closed(Window& window) {
-    std::lock_guard<std::mutex> guard(mutex_);
-    closesOffered_.erase(&window);
-}
 void HeadlessScreen::Changed(Window&, int) {}
 
 void HeadlessScreen::WaitForInput(Window& window) {
@@ -165,28 +161,19 @@ void HeadlessScreen::WaitForInput(Window& window) {
     }
     if (!window.open || !window.queue.empty() || quit::Requested()) return;  // the core ends it
     // A window that refuses a few closes is closed regardless, so that no test can hang.
-    int offered = 0;
-    {
-        std::lock_guard<std::mutex> guard(mutex_);
-        offered = ++closesOffered_[&window];
-    }
-    if (offered > 3) {
-        input::ForceClose(window);
-    } else {
-        input::CloseBox(window);
-    }
+    input::CloseUnattended(window, 3);
 }
 
 int HeadlessScreen::MessageBox(const std::string& text, const std::string& caption, const std::string& icon,
                                int buttons, int defaultButton) {
     std::lock_guard<std::mutex> guard(mutex_);
-    int answer = defaultButton;
+    ButtonCode answer = static_cast<ButtonCode>(defaultButton);
     if (!answers_.empty()) {
         answer = answers_.front();
         answers_.pop_front();
     }
-    boxes_.push_back({text, caption, icon, buttons, defaultButton, answer});
-    return answer;
+    boxes_.push_back({text, caption, icon, ButtonSet::FromBits(buttons), static_cast<ButtonCode>(defaultButton), answer});
+    return static_cast<int>(answer);
 }
 
 }  // namespace rt

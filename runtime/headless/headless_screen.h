@@ -6,11 +6,11 @@
 #include <condition_variable>
 #include <deque>
 #include <functional>
-#include <map>
 #include <mutex>
 #include <string>
 #include <vector>
 
+#include "runtime/messagebox.h"
 #include "runtime/screen.h"
 
 namespace rt {
@@ -22,7 +22,8 @@ public:
 
     struct ShownBox {
         std::string text, caption, icon;
-        int buttons = 0, defaultButton = 0, answer = 0;
+        ButtonSet buttons;
+        ButtonCode defaultButton{}, answer{};
     };
 
     HeadlessScreen();            // installs itself as the process's screen
@@ -32,7 +33,7 @@ public:
     HeadlessScreen& Then(Action action);
     HeadlessScreen& Play(std::vector<Action> actions);
     // Queues answers for the next message boxes; without one a box answers with its default.
-    HeadlessScreen& Answer(int button);
+    HeadlessScreen& Answer(ButtonCode button);
     std::size_t ActionsLeft() const;
 
     // Actions.
@@ -67,7 +68,7 @@ public:
 
     // Screen.
     void Opened(Window& window) override;
-    void Closed(Window& window) override;
+    void Closed(Window&) override {}
     void Changed(Window& window, int control) override;
     void WaitForInput(Window& window) override;
     int MessageBox(const std::string& text, const std::string& caption, const std::string& icon, int buttons,
@@ -79,10 +80,9 @@ private:
     mutable std::mutex mutex_;
     std::condition_variable woken_;  // an event was handed over from another thread
     std::deque<Action> actions_;
-    std::deque<int> answers_;
+    std::deque<ButtonCode> answers_;
     std::vector<ShownBox> boxes_;
     std::vector<std::string> opened_;
-    std::map<const Window*, int> closesOffered_;  // close requests made for a window with no script left
     int beeps_ = 0;
 };
 

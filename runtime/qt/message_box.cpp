@@ -13,7 +13,7 @@
 namespace rt::qt {
 namespace {
 
-QMessageBox::ButtonRole RoleOf(int button) {
+QMessageBox::ButtonRole RoleOf(ButtonCode button) {
     switch (button) {
         case ButtonOk: return QMessageBox::AcceptRole;
         case ButtonYes: return QMessageBox::YesRole;
@@ -44,12 +44,14 @@ int ShowMessageBox(QWidget* parent, const std::string& text, const std::string& 
     std::map<QAbstractButton*, int> codes;
     QPushButton* escape = nullptr;
     QPushButton* preset = nullptr;
-    for (int code = ButtonOk; code <= ButtonHelp; code <<= 1) {
-        if ((buttons & code) == 0) continue;
-        QPushButton* b = box.addButton(QString::fromStdString(ButtonLabel(code)), RoleOf(code));
+    const ButtonSet set = ButtonSet::FromBits(buttons);
+    for (int bit = 1; bit <= static_cast<int>(ButtonHelp); bit <<= 1) {
+        const auto code = static_cast<ButtonCode>(bit);
+        if (!set.Has(code)) continue;
+        QPushButton* b = box.addButton(QString::fromStdString(ButtonLabel(bit)), RoleOf(code));
         b->setAccessibleName(WithoutAccelerator(b->text()));
-        codes[b] = code;
-        if (code == defaultButton) box.setDefaultButton(preset = b);
+        codes[b] = bit;
+        if (bit == defaultButton) box.setDefaultButton(preset = b);
         if (code == ButtonCancel || (code == ButtonNo && !escape)) escape = b;
     }
     // Escape is the close box: it answers Cancel or No where the box has one, else the default.

@@ -32,18 +32,18 @@ MessageBoxView::MessageBoxView(const std::string& text, const std::string& capti
         }
     }
     lines_.push_back(line);
-    if (buttons == 0) buttons = ButtonOk;
-    for (int code = ButtonOk; code <= ButtonHelp; code <<= 1) {
-        if (!(buttons & code)) continue;
+    const ButtonSet set = buttons == 0 ? ButtonSet(ButtonOk) : ButtonSet::FromBits(buttons);
+    for (int code = 1; code <= static_cast<int>(ButtonHelp); code <<= 1) {
+        if (!set.Has(static_cast<ButtonCode>(code))) continue;
         if (code == defaultButton) focus_ = static_cast<int>(buttons_.size());
         buttons_.push_back(Button{code, ParseLabel(ButtonLabel(code)), {}});
     }
 }
 
 int MessageBoxView::EscapeAnswer() const {
-    for (int code : {ButtonCancel, ButtonNo}) {
+    for (ButtonCode button : {ButtonCancel, ButtonNo}) {
         for (const Button& b : buttons_) {
-            if (b.code == code) return code;
+            if (b.code == static_cast<int>(button)) return b.code;
         }
     }
     return defaultButton_;

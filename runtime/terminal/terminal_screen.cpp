@@ -115,8 +115,8 @@ TerminalScreen::Got TerminalScreen::Read(KeyPress& key, int& x, int& y) {
             idled = false;
             // A negative descriptor is left out of the wait.
             pollfd fds[] = {{inputFd_, POLLIN, 0}, {wakeFd_, POLLIN, 0}, {quit::WakeFd(), POLLIN, 0}};
-            if (poll(fds, 3, -1) < 0 && errno != EINTR) return Got::Quit;  // input is gone
-            if (fds[0].revents & (POLLHUP | POLLERR | POLLNVAL) && !(fds[0].revents & POLLIN)) return Got::Quit;
+            if (poll(fds, 3, -1) < 0 && errno != EINTR) return Got::Gone;
+            if (fds[0].revents & (POLLHUP | POLLERR | POLLNVAL) && !(fds[0].revents & POLLIN)) return Got::Gone;
             if (fds[1].revents & POLLIN) {
                 eventfd_t count;
                 eventfd_read(wakeFd_, &count);
@@ -167,7 +167,12 @@ void TerminalScreen::WaitForInput(Window& window) {
         KeyPress key;
         int x = 0, y = 0;
         const Got got = Read(key, x, y);
-        if (got == Got::Quit) return;
+        if (got == Got::Quit) return;  // the core ends it
+        if (got == Got::Gone) {
+            // Nothing more will come from this terminal.
+            input::CloseUnattended(window, 1);
+            return;
+        }
         TerminalWindow* active = TooSmall() ? nullptr : Active();
         if (!active) continue;
         if (got == Got::Key) active->Key(key, COLS, LINES);
@@ -185,7 +190,7 @@ int TerminalScreen::MessageBox(const std::string& text, const std::string& capti
         KeyPress key;
         int x = 0, y = 0;
         const Got got = Read(key, x, y);
-        if (got == Got::Quit) return box.EscapeAnswer();
+        if (got == Got::Quit || got == Got::Gone) return box.EscapeAnswer();
         if (TooSmall()) continue;
         int answer = 0;
         if (got == Got::Key) answer = box.Key(key);

@@ -41,7 +41,7 @@ protected:
     virtual void Idle() {}
 
 private:
-    enum class Got { Key, Press, Release, Resize, Quit, Woken };
+    enum class Got { Key, Press, Release, Resize, Quit, Gone, Woken };  // Gone: the input hung up
     Got Read(KeyPress& key, int& x, int& y);  // blocks until the user does something or a quit is asked
     TerminalWindow* Active() const;            // the newest window on the screen
     bool TooSmall() const;

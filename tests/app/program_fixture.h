@@ -36,7 +36,7 @@ protected:
         if (!rt::sysinit(0, &app::Header(), 0)) return -1;
         return rt::sysstart([] {
             app::MainSequence();
-            lastResponse = app::LastResponse();
+            lastResponse = static_cast<int>(app::LastResponse());
         });
     }
 

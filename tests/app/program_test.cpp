@@ -32,15 +32,15 @@ TEST_F(ProgramTest, EveryThreadGetsItsOwnVariablesFromTheThreadSteps) {
     std::string otherProcedure;
     screen.Then(H::Look([&](rt::Window&) {
         // While Main runs: a thread started now has its own variables, set to 0 by the steps.
-        app::LastResponse() = 9;
+        app::LastResponse() = static_cast<fw::Response>(9);
         std::thread t = rt::StartThread([&] {
-            otherResponse = app::LastResponse();
-            otherPending = app::PendingRequest();
-            app::LastResponse() = 7;
+            otherResponse = static_cast<int>(app::LastResponse());
+            otherPending = static_cast<int>(app::PendingRequest());
+            app::LastResponse() = static_cast<fw::Response>(7);
             otherProcedure = app::GlobalErrors().CurrentProcedure();
         });
         t.join();
-        EXPECT_EQ(app::LastResponse(), 9);
+        EXPECT_EQ(app::LastResponse(), static_cast<fw::Response>(9));
         EXPECT_EQ(app::GlobalErrors().CurrentProcedure(), "Main");
     }));
     RunProgram();

@@ -59,7 +59,7 @@ inline int RunProgram(const std::vector<rt::HeadlessScreen::Action>& script) {
     if (!rt::sysinit(0, &app::Header(), 0)) return 1;
     int code = rt::sysstart([] {
         app::MainSequence();
-        lastResponse = app::LastResponse();
+        lastResponse = static_cast<int>(app::LastResponse());
     });
     return code != 0 ? code : ProgramEnded + lastResponse;
 }

@@ -44,7 +44,7 @@ void Work(int t, Clock::time_point deadline, int& rounds, std::atomic<int>& mixe
         const std::string inner = me + "." + std::to_string(i);
         errors.TrackProcedure(inner, false);
         app::ThreadErrorContext().V.FILENAME = "file" + std::to_string(t) + "-" + std::to_string(i);
-        const uint8_t result = errors.Raise(static_cast<uint16_t>(FirstId + t));
+        const fw::Severity result = errors.Raise(static_cast<uint16_t>(FirstId + t));
         if (result != fw::SeverityInform || errors.CurrentErrorId() != FirstId + t ||
             errors.ExpandText() != Expected(t, i))
             ++mixed;

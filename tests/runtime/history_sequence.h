@@ -10,7 +10,7 @@
 #include "runtime/messagebox.h"
 
 // The button that answered the dialog.
-inline int32_t ShowTwoMessagesInTheHistory(int32_t buttons, int32_t defaultButton) {
+inline rt::ButtonCode ShowTwoMessagesInTheHistory(rt::ButtonSet buttons, rt::ButtonCode defaultButton) {
     fw::ErrorManager& errors = app::GlobalErrors();
     errors.Setup(&app::ThreadErrorContext());
     errors.SetHistoryThreshold(10);

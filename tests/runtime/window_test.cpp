@@ -93,13 +93,24 @@ TEST_F(WindowCore, AConsumedCloseLeavesTheWindowOpenAndAnExhaustedScriptStillEnd
     auto seen = RunLoop([&](int e) { return e == EventCloseWindow && ++closes < 3 ? 1 : 0; });
     EXPECT_EQ(closes, 3);  // refused twice, then let through
     EXPECT_FALSE(w->open);
-    // A window that refuses every close is still closed once the screen gives up on it.
-    Window* stubborn = Prepare();
-    OPENwindow(stubborn);
-    RunLoop([](int e) { return e == EventCloseWindow ? 1 : 0; });
-    EXPECT_FALSE(stubborn->open);
+    // A window that refuses every close is still closed once the screen gives up on it: the
+    // headless screen after three refused requests, the built-in screen after one.
+    for (bool headless : {true, false}) {
+        if (!headless) SetScreen(nullptr);
+        Window* stubborn = Prepare();
+        OPENwindow(stubborn);
+        int refused = 0;
+        RunLoop([&](int e) {
+            if (e != EventCloseWindow) return 0;
+            ++refused;
+            return 1;
+        });
+        EXPECT_FALSE(stubborn->open);
+        EXPECT_EQ(refused, headless ? 3 : 1);
+        freewindow(stubborn);
+    }
+    SetScreen(&screen);
     freewindow(w);
-    freewindow(stubborn);
 }
 
 TEST_F(WindowCore, TypedTextIsStoredByThePictureOrRejected) {
@@ -310,7 +321,7 @@ TEST(MessageBoxes, AnswerFromTheQueueElseTheDefaultAndKeepTheText) {
     H screen;
     screen.Answer(ButtonNo);
     EXPECT_EQ(MessageBox("a|b", "T", StockIcon3, ButtonYes + ButtonNo, ButtonYes), ButtonNo);
-    EXPECT_EQ(MessageBox("c", "T", "", 0, 0), ButtonOk);                        // no buttons: OK
+    EXPECT_EQ(MessageBox("c", "T", "", ButtonSet{}, ButtonCode{}), ButtonOk);   // no buttons: OK
     EXPECT_EQ(MessageBox("d", "T", "", ButtonYes + ButtonNo, ButtonCancel), ButtonYes);  // default outside the set
     auto boxes = screen.Boxes();
     ASSERT_EQ(boxes.size(), 3u);

@@ -12,7 +12,7 @@
 
 namespace {
 
-int answer = 0;
+rt::ButtonCode answer{};
 
 void ShowTheHistory() { answer = ShowTwoMessagesInTheHistory(rt::ButtonOk + rt::ButtonHelp, rt::ButtonOk); }
 

@@ -26,7 +26,8 @@ protected:
     void TearDown() override { fw::ErrorModuleProcessEnd(); }
 
     // Runs a dialog, looks at it once, then does `then`; the button code it reports.
-    int32_t Run(const std::string& caption, int32_t icon, int32_t buttons, int32_t preset, HeadlessScreen::Action then) {
+    rt::ButtonCode Run(const std::string& caption, int32_t icon, rt::ButtonSet buttons, rt::ButtonCode preset,
+                       HeadlessScreen::Action then) {
         fw::MessageDialog dialog;
         dialog.PrepareDialog(fw::MessageDialogWindow(), nullptr, caption, icon, buttons, preset, 0);
         screen.Then(HeadlessScreen::Look([this](rt::Window& w) {
@@ -51,24 +52,24 @@ protected:
 TEST_F(MessageDialogTest, ButtonSetsStandRightAlignedInRisingCodeOrder) {
     using Row = std::vector<std::pair<int, std::string>>;
     struct Case {
-        int32_t buttons;
+        rt::ButtonSet buttons;
         Row expected;
     } cases[] = {
         {rt::ButtonYes + rt::ButtonNo, {{101, "&Yes"}, {100, "&No"}}},
         {rt::ButtonOk + rt::ButtonHelp, {{101, "O&k"}, {100, "&Help"}}},
-        {255, {{107, "O&k"}, {106, "&Yes"}, {105, "&No"}, {104, "&Abort"}, {103, "&Retry"}, {102, "&Ignore"},
+        {rt::ButtonSet::FromBits(255), {{107, "O&k"}, {106, "&Yes"}, {105, "&No"}, {104, "&Abort"}, {103, "&Retry"}, {102, "&Ignore"},
                {101, "&Cancel"}, {100, "&Help"}}},
-        {0x300 + rt::ButtonRetry, {{100, "&Retry"}}},  // bits above 128 are ignored
-        {0, {}},
+        {rt::ButtonSet::FromBits(0x300) + rt::ButtonRetry, {{100, "&Retry"}}},  // bits above 128 are ignored
+        {rt::ButtonSet{}, {}},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(Run("", 0, c.buttons, rt::ButtonOk, HeadlessScreen::CloseBox()), rt::ButtonOk);
-        EXPECT_EQ(seen.buttons, c.expected) << c.buttons;
+        EXPECT_EQ(seen.buttons, c.expected) << c.buttons.Bits();
     }
 }
 
 TEST_F(MessageDialogTest, ThePresetIsMarkedFocusedAndAPressReportsItsCode) {
-    const int32_t set = rt::ButtonYes + rt::ButtonNo + rt::ButtonCancel;
+    const rt::ButtonSet set = rt::ButtonYes + rt::ButtonNo + rt::ButtonCancel;
     EXPECT_EQ(Run("Save?", 0, set, rt::ButtonNo, HeadlessScreen::Press(102)), rt::ButtonYes);
     EXPECT_EQ(seen.caption, "Save?");
     EXPECT_EQ(seen.buttons, (std::vector<std::pair<int, std::string>>{{102, "&Yes"}, {101, "&No"}, {100, "&Cancel"}}));
@@ -93,7 +94,7 @@ TEST_F(MessageDialogTest, AcceptingAnythingButAShownButtonGoesOn) {
     screen.Then(HeadlessScreen::Press(102));
     EXPECT_EQ(Run("", 0, rt::ButtonYes + rt::ButtonNo, rt::ButtonYes, HeadlessScreen::Press(100)), rt::ButtonNo);
     fw::MessageDialog dialog;
-    EXPECT_EQ(dialog.ButtonCodeFor(100), 0);
+    EXPECT_EQ(dialog.ButtonCodeFor(100), rt::ButtonCode{});
 }
 
 TEST(HistoryListHandlerTest, AnswersTheListsQueries) {

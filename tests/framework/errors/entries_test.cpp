@@ -66,7 +66,7 @@ TEST_F(ErrorManagerTest, BuiltinBlockLoadsItsFiftyTwoEntriesVerbatim) {
         fw::ErrorEntry e;
         ASSERT_EQ(manager.FetchEntry(c.id, e), 0) << c.id;
         EXPECT_EQ(e.ID, c.id);
-        EXPECT_EQ(e.FATALITY, c.level) << c.id;
+        EXPECT_EQ(e.FATALITY, static_cast<fw::Severity>(c.level)) << c.id;
         EXPECT_EQ(e.TITLE, c.title) << c.id;
         EXPECT_EQ(e.MESSAGE, c.text) << c.id;
         EXPECT_EQ(e.CATEGORY, "");
@@ -106,7 +106,7 @@ TEST(LoadEntries, StopsAtTheLastWholeEntryOfAShortOrMalformedBlock) {
             EXPECT_EQ(loaded[i].ID, three[i].id) << c.what;
             EXPECT_EQ(loaded[i].TITLE, three[i].title) << c.what;
             EXPECT_EQ(loaded[i].MESSAGE, three[i].text) << c.what;
-            EXPECT_EQ(loaded[i].FATALITY, three[i].level) << c.what;
+            EXPECT_EQ(loaded[i].FATALITY, static_cast<fw::Severity>(three[i].level)) << c.what;
         }
     }
     // What is whole in a cut block is loaded correctly.

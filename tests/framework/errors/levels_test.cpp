@@ -38,7 +38,7 @@ TEST_F(LevelTest, EveryLevelHasItsHandlerAndResult) {
     GTEST_FLAG_SET(death_test_style, "fast");
     for (int level = 0; level <= 255; ++level) {
         SCOPED_TRACE(level);
-        manager.DefineEntry(Id, Text, Title, static_cast<uint8_t>(level), "");
+        manager.DefineEntry(Id, Text, Title, static_cast<fw::Severity>(level), "");
         const std::size_t before = screen.Boxes().size();
         if (Fatal(level)) {
             EXPECT_EXIT(
@@ -49,10 +49,10 @@ TEST_F(LevelTest, EveryLevelHasItsHandlerAndResult) {
                 ::testing::ExitedWithCode(fw::FatalExitCode),
                 "\\[A Title\\] Text of CUST.DAT  Press OK to end this application\nA Title\n");
         } else if (level == 0) {
-            EXPECT_EQ(manager.Raise(Id), 0);
+            EXPECT_EQ(manager.Raise(Id), fw::SeverityNone);
             EXPECT_EQ(screen.Boxes().size(), before);
         } else if (level == 5) {
-            EXPECT_EQ(manager.Raise(Id), 5);
+            EXPECT_EQ(manager.Raise(Id), fw::SeverityInform);
             ASSERT_EQ(screen.Boxes().size(), before + 1);
             const auto box = screen.Boxes().back();
             EXPECT_EQ(box.text, "Text of CUST.DAT");
@@ -61,8 +61,8 @@ TEST_F(LevelTest, EveryLevelHasItsHandlerAndResult) {
             EXPECT_EQ(box.buttons, ButtonOk);
         } else {  // 1 and 4: a question
             screen.Answer(ButtonYes).Answer(ButtonNo);
-            EXPECT_EQ(manager.Raise(Id), 0);
-            EXPECT_EQ(manager.Raise(Id), 4);
+            EXPECT_EQ(manager.Raise(Id), fw::SeverityNone);
+            EXPECT_EQ(manager.Raise(Id), fw::SeverityDeclined);
             ASSERT_EQ(screen.Boxes().size(), before + 2);
             const auto box = screen.Boxes().back();
             EXPECT_EQ(box.text, "Text of CUST.DAT");
@@ -77,21 +77,21 @@ TEST_F(LevelTest, EveryLevelHasItsHandlerAndResult) {
 TEST_F(LevelTest, SilenceAnswersQuestionsWithYesButFatalStillEnds) {
     manager.SetSilent(true);
     manager.DefineEntry(Id, Text, Title, fw::SeverityDeclined, "");
-    EXPECT_EQ(manager.Raise(Id), 0);
-    EXPECT_EQ(manager.Raise(5), 5);
+    EXPECT_EQ(manager.Raise(Id), fw::SeverityNone);
+    EXPECT_EQ(manager.Raise(5), fw::SeverityInform);
     EXPECT_TRUE(screen.Boxes().empty());
     EXPECT_EXIT(manager.Raise(12), ::testing::ExitedWithCode(fw::FatalExitCode), "File Creation Error");
 }
 
 TEST_F(LevelTest, AnIdWithoutEntryShowsNothingAndBecomesAnEmptyError) {
     manager.Raise(10);
-    EXPECT_EQ(manager.Raise(4242), 0);
+    EXPECT_EQ(manager.Raise(4242), fw::SeverityNone);
     EXPECT_EQ(screen.Boxes().size(), 1u);  // only the question of id 10
     EXPECT_EQ(V().PREVERRORID, 10);
     EXPECT_EQ(V().ERRORBUFFER.ID, 0);
     EXPECT_EQ(V().ERRORBUFFER.TITLE, "");
     EXPECT_EQ(V().ERRORBUFFER.MESSAGE, "");
-    EXPECT_EQ(V().ERRORBUFFER.FATALITY, 0);
+    EXPECT_EQ(V().ERRORBUFFER.FATALITY, fw::SeverityNone);
     EXPECT_EQ(V().ERRORBUFFER.CATEGORY, "");
 }
 
@@ -119,8 +119,8 @@ TEST_F(LevelTest, SilentPromptReturnsTheDefaultAndKeepsTheCurrentError) {
 
 TEST_F(ErrorManagerTest, QuestionTenAsksWhetherToCancel) {
     screen.Answer(ButtonYes).Answer(ButtonNo);
-    EXPECT_EQ(manager.Raise(10), 0);
-    EXPECT_EQ(manager.Raise(10), 4);
+    EXPECT_EQ(manager.Raise(10), fw::SeverityNone);
+    EXPECT_EQ(manager.Raise(10), fw::SeverityDeclined);
     const auto box = screen.Boxes().back();
     EXPECT_EQ(box.text, "Are you sure you want to cancel?");
     EXPECT_EQ(box.caption, "Changes will be lost!");

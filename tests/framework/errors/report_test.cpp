@@ -53,7 +53,7 @@ protected:
 };
 
 TEST_F(ReportTest, BySetUpDefaultsAMessageIsShownButNeitherLoggedNorRecorded) {
-    EXPECT_EQ(manager.Raise(25), 5);
+    EXPECT_EQ(manager.Raise(25), fw::SeverityInform);
     ASSERT_EQ(screen.Boxes().size(), 1u);
     EXPECT_EQ(screen.Boxes()[0].text, "There are no records available to process.");
     EXPECT_EQ(screen.Boxes()[0].buttons, rt::ButtonOk);
@@ -100,7 +100,7 @@ TEST_F(ReportTest, ALogThatCannotBeOpenedNeverStopsTheReport) {
     manager.SetHistoryViewLevel(fw::SeverityInform);
     screen.Then(HeadlessScreen::Press(100));
     testing::internal::CaptureStderr();
-    EXPECT_EQ(manager.Raise(25), 5);
+    EXPECT_EQ(manager.Raise(25), fw::SeverityInform);
     const std::string stderrText = testing::internal::GetCapturedStderr();
     EXPECT_NE(stderrText.find("Unable to Open error log; "), std::string::npos) << stderrText;
     EXPECT_NE(stderrText.find("Unable to update error log; "), std::string::npos);
@@ -133,14 +133,14 @@ TEST_F(ReportTest, TheHistoryKeepsItsThresholdOldestFirst) {
 
 TEST_F(ReportTest, WithTheHistoryOnOnlyTheViewLevelIsShown) {
     manager.SetHistoryThreshold(-1);
-    EXPECT_EQ(manager.Raise(25), 5);  // level 5, view level 3: recorded, not shown
-    EXPECT_EQ(manager.Raise(10), 0);  // the default Yes stands as the answer
+    EXPECT_EQ(manager.Raise(25), fw::SeverityInform);  // level 5, view level 3: recorded, not shown
+    EXPECT_EQ(manager.Raise(10), fw::SeverityNone);  // the default Yes stands as the answer
     EXPECT_TRUE(screen.Boxes().empty());
     EXPECT_EQ(manager.HISTORY->Records(), 2u);
     manager.SetHistoryViewLevel(fw::SeverityAsk);
     std::string shown;
     screen.Then(Describe(shown)).Then(HeadlessScreen::Press(100));
-    EXPECT_EQ(manager.Raise(11), 4);  // "&No" is control 100
+    EXPECT_EQ(manager.Raise(11), fw::SeverityDeclined);  // "&No" is control 100
     EXPECT_EQ(shown,
               "Confirm Delete;&Yes,&No,;There are no records available to process./QOX|"
               "Are you sure you want to cancel?/QOX|Are you sure you want to delete the highlighted record?/QOX|");
@@ -196,7 +196,7 @@ TEST_F(ReportTest, TwoThreadsShowTheirOwnHistoryDialogsAtOnce) {
     struct Seen {
         std::string caption;
         bool bothOpen = false;
-        int32_t result = 0;
+        rt::ButtonCode result{};
         bool windowLeft = true;
     };
     std::mutex mutex;
@@ -217,7 +217,7 @@ TEST_F(ReportTest, TwoThreadsShowTheirOwnHistoryDialogsAtOnce) {
     };
     screen.Then(meet).Then(meet).Then(answer).Then(answer);
     auto show = [&](const char* caption) {
-        const int32_t result = manager.ShowWithHistory(caption, "", 0, rt::ButtonYes + rt::ButtonNo, rt::ButtonYes);
+        const rt::ButtonCode result = manager.ShowWithHistory(caption, "", 0, rt::ButtonYes + rt::ButtonNo, rt::ButtonYes);
         std::lock_guard<std::mutex> lock(mutex);
         Seen& mine = seen[rt::THREAD()];
         mine.result = result;
@@ -227,13 +227,13 @@ TEST_F(ReportTest, TwoThreadsShowTheirOwnHistoryDialogsAtOnce) {
     first.join();
     second.join();
     ASSERT_EQ(seen.size(), 2u);
-    std::map<std::string, int32_t> results;
+    std::map<std::string, rt::ButtonCode> results;
     for (const auto& [thread, s] : seen) {
         EXPECT_TRUE(s.bothOpen) << s.caption;
         EXPECT_FALSE(s.windowLeft) << s.caption;
         results[s.caption] = s.result;
     }
-    EXPECT_EQ(results, (std::map<std::string, int32_t>{{"First", rt::ButtonYes}, {"Second", rt::ButtonNo}}));
+    EXPECT_EQ(results, (std::map<std::string, rt::ButtonCode>{{"First", rt::ButtonYes}, {"Second", rt::ButtonNo}}));
     EXPECT_FALSE(fw::MessageDialogWindow()->open);
 }
 

@@ -74,9 +74,11 @@ TEST_F(DispatchTest, TheFirstNonZeroResultStopsTheDispatch) {
             self.AddComponent(cb);
         };
         const std::string stage = c.stage;
-        w.answer = [&](const std::string& handler, uint8_t base) -> uint8_t { return handler == stage ? 4 : base; };
-        if (stage == "a") ca.handleResult = 4;
-        if (stage == "b") cb.handleResult = 4;
+        // 4 is no named result: any other non-zero result stops the chain too.
+        const auto other = static_cast<fw::HandlerResult>(4);
+        w.answer = [&](const std::string& handler, fw::HandlerResult base) { return handler == stage ? other : base; };
+        if (stage == "a") ca.handleResult = other;
+        if (stage == "b") cb.handleResult = other;
         HeadlessScreen s;
         s.Then(HeadlessScreen::Press(probe::OkButton));
         w.Execute();
@@ -89,7 +91,7 @@ TEST_F(DispatchTest, AComponentThatConsumesTheEventKeepsItFromLaterComponents) {
     a.handleResult = fw::ResultConsumed;
     b.needsRefresh = 1;
     screen.Then(HeadlessScreen::CloseBox());
-    screen.Then(HeadlessScreen::Look([this](rt::Window&) { a.handleResult = 0; }));
+    screen.Then(HeadlessScreen::Look([this](rt::Window&) { a.handleResult = fw::ResultGoOn; }));
     Run();  // the script's end closes the window a second time
     EXPECT_EQ(probe::ForEvent(log, 513), (Log{"OnWindowEvent@513", "OnCloseRequest@513", "a.HandleEvent@513",
                                               "OnWindowEvent@513", "OnCloseRequest@513", "a.HandleEvent@513",
@@ -129,7 +131,7 @@ TEST_F(DispatchTest, AComponentRegisteredDuringTheRefreshPassIsRedisplayed) {
     b.act = [&](const std::string& call) {
         if (call == "Refresh" && window.CL->Records() == 2) window.AddComponent(late);
     };
-    ASSERT_EQ(window.Setup(), 0);
+    ASSERT_EQ(window.Setup(), fw::ResultGoOn);
     log.clear();
     window.WindowController::Refresh(0);
     EXPECT_EQ(log, (Log{"a.Refresh(0)", "b.Refresh(0)", "a.Redisplay", "b.Redisplay", "late.Redisplay"}));
@@ -200,7 +202,7 @@ TEST_F(DispatchTest, GainingFocusForcesTheNextRefreshOnlyWhenAsked) {
 }
 
 TEST_F(DispatchTest, ARefreshSkippedWhileCompletingKeepsTheForcedReset) {
-    ASSERT_EQ(window.Setup(), 0);
+    ASSERT_EQ(window.Setup(), fw::ResultGoOn);
     log.clear();
     window.FORCEDRESET = 1;
     window.window->completing = true;
@@ -215,7 +217,7 @@ TEST_F(DispatchTest, ARefreshSkippedWhileCompletingKeepsTheForcedReset) {
 }
 
 TEST_F(DispatchTest, RefreshRedisplaysTheBoundValues) {
-    ASSERT_EQ(window.Setup(), 0);
+    ASSERT_EQ(window.Setup(), fw::ResultGoOn);
     window.fields.age = 1234;
     window.Refresh(0);
     EXPECT_EQ(HeadlessScreen::Text(*window.window, probe::AgeEntry), "1,234");
@@ -237,13 +239,13 @@ TEST_F(DispatchTest, TheButtonTableWinsOverTheOkControl) {
 
 TEST_F(DispatchTest, TheOkControlRequestsCompletion) {
     struct Case {
-        uint8_t request;
+        fw::Request request;
         uint8_t batch;
         bool fieldsAccepted;  // SELECT(0): the entries are read before 549
     };
-    for (const Case c : {Case{0, 0, false}, Case{0, 1, true}, Case{fw::RequestInsert, 0, true},
+    for (const Case c : {Case{fw::RequestNone, 0, false}, Case{fw::RequestNone, 1, true}, Case{fw::RequestInsert, 0, true},
                          Case{fw::RequestChange, 0, true}, Case{fw::RequestDelete, 0, false}}) {
-        SCOPED_TRACE(std::to_string(c.request) + "/" + std::to_string(c.batch));
+        SCOPED_TRACE(std::to_string(int(c.request)) + "/" + std::to_string(c.batch));
         Log l;
         Controller w(l);
         w.REQUEST = c.request;
@@ -271,13 +273,14 @@ TEST_F(DispatchTest, Request6CompletesOnceThroughItsPostAndTheFieldsAreRead) {
 
 TEST_F(DispatchTest, TheSaveControlMovesTheRequestToSave) {
     struct Case {
-        uint8_t request;
-        uint8_t after;
-        uint8_t before;
+        fw::Request request;
+        fw::Request after;
+        fw::Request before;
         int completions;
     };
     for (const Case c : {Case{fw::RequestChange, fw::RequestSave, fw::RequestChange, 1},
-                         Case{fw::Request6, fw::Request6, 0, 0}, Case{0, fw::RequestSave, 0, 1}}) {
+                         Case{fw::Request6, fw::Request6, fw::RequestNone, 0},
+                         Case{fw::RequestNone, fw::RequestSave, fw::RequestNone, 1}}) {
         SCOPED_TRACE(int(c.request));
         Log l;
         Controller w(l);
@@ -345,7 +348,7 @@ TEST_F(DispatchTest, TheToolbarSeesEveryAcceptedEventFirst) {
 
 TEST_F(DispatchTest, RespondClearsThePendingNavigationOnlyWhenCancelledWithAToolbar) {
     struct Case {
-        uint8_t response;
+        fw::Response response;
         bool toolbar;
         int32_t after;
     };
@@ -355,7 +358,7 @@ TEST_F(DispatchTest, RespondClearsThePendingNavigationOnlyWhenCancelledWithATool
         Controller w(l);
         fw::ToolbarDispatcher toolbar;
         int32_t navigation = 5;
-        ASSERT_EQ(w.Setup(), 0);
+        ASSERT_EQ(w.Setup(), fw::ResultGoOn);
         w.VCRREQUEST = &navigation;
         if (c.toolbar) w.AttachToolbar(toolbar);
         w.Respond(c.response);
@@ -369,7 +372,7 @@ TEST_F(DispatchTest, RespondClearsThePendingNavigationOnlyWhenCancelledWithATool
 
 TEST_F(DispatchTest, RespondWithoutANavigationVariableIsHarmless) {
     fw::ToolbarDispatcher toolbar;
-    ASSERT_EQ(window.Setup(), 0);
+    ASSERT_EQ(window.Setup(), fw::ResultGoOn);
     window.AttachToolbar(toolbar);
     window.Respond(fw::ResponseCancelled);
     EXPECT_EQ(window.RESPONSE, fw::ResponseCancelled);
@@ -415,7 +418,7 @@ TEST_F(DispatchTest, ANotificationReachesOnNotifyWithItsValues) {
 }
 
 TEST_F(DispatchTest, ApplyButtonStateIgnoresControl0) {
-    ASSERT_EQ(window.Setup(), 0);
+    ASSERT_EQ(window.Setup(), fw::ResultGoOn);
     window.ApplyButtonState(0, 1);
     for (const rt::Control& c : window.window->controls) EXPECT_TRUE(c.enabled) << c.number;
     window.ApplyButtonState(probe::OkButton, 1);
@@ -426,7 +429,7 @@ TEST_F(DispatchTest, ApplyButtonStateIgnoresControl0) {
 }
 
 TEST_F(DispatchTest, PullFromScreenAndRegisterAlertsReachEveryComponent) {
-    ASSERT_EQ(window.Setup(), 0);
+    ASSERT_EQ(window.Setup(), fw::ResultGoOn);
     log.clear();
     window.PullFromScreen();
     window.RegisterAlerts();
@@ -446,7 +449,7 @@ struct BoundComponent : fw::RecordBoundComponent {
     void Refresh(uint8_t force) override { log.push_back(id + ".Refresh(" + std::to_string(force) + ")"); }
     uint8_t NeedsRefresh() override { return 0; }
     void RegisterAlerts() override {}
-    uint8_t HandleEvent() override { return 0; }
+    fw::HandlerResult HandleEvent() override { return fw::ResultGoOn; }
     void PullFromScreen() override {}
     void Redisplay() override { log.push_back(id + ".Redisplay"); }
     uint8_t WantsNewSnapshot() override { return wantsNew; }
@@ -469,7 +472,7 @@ TEST_F(DispatchTest, ARecordBoundComponentRenewsTheSnapshotAndForcesTheRestOfThe
         c.CL->buffer = {7, &odd};  // an entry of another type is only redisplayed
         c.CL->Add();
     };
-    ASSERT_EQ(window.Setup(), 0);
+    ASSERT_EQ(window.Setup(), fw::ResultGoOn);
     log.clear();
     window.WindowController::Refresh(0);
     EXPECT_EQ(log, (Log{"a.Refresh(0)", "file.EndSnapshot(9,1)", "bound.SnapshotEnded", "bound.Refresh(1)",

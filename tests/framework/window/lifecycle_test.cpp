@@ -50,10 +50,10 @@ TEST_F(LifecycleTest, HandlerResultsDriveTheLoop) {
         Log l;
         Controller w(l);
         bool answered = false;
-        w.answer = [&](const std::string& handler, uint8_t base) -> uint8_t {
+        w.answer = [&](const std::string& handler, fw::HandlerResult base) {
             if (handler != "OnCloseRequest" || answered) return base;
             answered = true;
-            return c.result;
+            return static_cast<fw::HandlerResult>(c.result);
         };
         HeadlessScreen s;
         s.Then(HeadlessScreen::CloseBox());
@@ -66,11 +66,11 @@ TEST_F(LifecycleTest, HandlerResultsDriveTheLoop) {
 TEST_F(LifecycleTest, TeardownRunsOnceAndTearsComponentsDownInRegistrationOrder) {
     probe::Component first("first", log), second("second", log);
     first.owner = second.owner = &window;
-    ASSERT_EQ(window.Setup(), 0);
+    ASSERT_EQ(window.Setup(), fw::ResultGoOn);
     window.AddComponent(first);
     window.AddComponent(second);
     log.clear();
-    EXPECT_EQ(window.Teardown(), 0);
+    EXPECT_EQ(window.Teardown(), fw::ResultGoOn);
     EXPECT_EQ(log, (Log{"Teardown@0", "first.Teardown(CL 1)", "second.Teardown(CL 0)"}));
     EXPECT_EQ(window.CL, nullptr);
     EXPECT_EQ(window.BUTTONS, nullptr);
@@ -97,7 +97,7 @@ TEST_F(LifecycleTest, SetupClearsOnlyTheLeftOverKeyCodes2And130) {
     for (const auto& [pending, after] : {std::pair{2, 0}, std::pair{130, 0}, std::pair{5, 5}, std::pair{0, 0}}) {
         rt::SETKEYCODE(pending);
         fw::WindowController w;
-        ASSERT_EQ(w.Setup(), 0);
+        ASSERT_EQ(w.Setup(), fw::ResultGoOn);
         EXPECT_EQ(rt::KEYCODE(), after) << pending;
         w.Teardown();
     }
@@ -106,7 +106,7 @@ TEST_F(LifecycleTest, SetupClearsOnlyTheLeftOverKeyCodes2And130) {
 
 TEST_F(LifecycleTest, SetupGivesTheDefaults) {
     window.REQUEST = fw::RequestChange;
-    ASSERT_EQ(window.Setup(), 0);
+    ASSERT_EQ(window.Setup(), fw::ResultGoOn);
     EXPECT_EQ(window.ORIGINALREQUEST, fw::RequestChange);
     EXPECT_EQ(window.INSERTACTION, fw::InsertThenClose);
     EXPECT_EQ(window.DELETEACTION, fw::DeleteConfirm);
@@ -122,7 +122,7 @@ TEST_F(LifecycleTest, SetupGivesTheDefaults) {
 TEST_F(LifecycleTest, OpenWindowKeepsTheOwner) {
     Log ownerLog;
     Controller owner(ownerLog);
-    ASSERT_EQ(owner.Setup(), 0);
+    ASSERT_EQ(owner.Setup(), fw::ResultGoOn);
     probe::Definition();
     rt::Window* child = rt::pwopen("Tests$Window", "PROBE", {});
     fw::WindowController w;
@@ -136,7 +136,7 @@ TEST_F(LifecycleTest, OpenWindowKeepsTheOwner) {
 }
 
 TEST_F(LifecycleTest, CancelButtonsChangeOnlyWhenTheWindowAsksForIt) {
-    ASSERT_EQ(window.Setup(), 0);
+    ASSERT_EQ(window.Setup(), fw::ResultGoOn);
     window.BUTTONS->buffer = {probe::CancelButton, fw::ResponseCancelled};
     window.BUTTONS->Add();
     window.BUTTONS->buffer = {probe::OkButton, fw::ResponseCompleted};
@@ -187,7 +187,7 @@ TEST_F(LifecycleTest, TeardownEndsSnapshotsAndReleasesToolbarResizerAndHistory) 
     resizer.CONTROLQUEUE = rt::NEWqueue<fw::ResizeControlEntry>();
     resizer.PARENTQUEUE = rt::NEWqueue<fw::ResizeControlEntry>();
 
-    ASSERT_EQ(window.Setup(), 0);
+    ASSERT_EQ(window.Setup(), fw::ResultGoOn);
     window.AttachToolbar(toolbar);
     EXPECT_NE(toolbar.LIST, nullptr);
     window.PRIMARY = &relation;
@@ -199,7 +199,7 @@ TEST_F(LifecycleTest, TeardownEndsSnapshotsAndReleasesToolbarResizerAndHistory) 
     window.RESIZE = &resizer;
     log.clear();
 
-    EXPECT_EQ(window.Teardown(), 0);
+    EXPECT_EQ(window.Teardown(), fw::ResultGoOn);
     EXPECT_EQ(log, (Log{"Teardown@0", "extra.EndSnapshot(4,0)", "primary.EndSnapshot(7,0)"}));
     EXPECT_EQ(window.FILES, nullptr);
     EXPECT_EQ(window.HISTORY, nullptr);

@@ -80,7 +80,7 @@ struct Fields {
 class Controller : public fw::WindowController {
 public:
     Log& log;
-    std::function<uint8_t(const std::string& handler, uint8_t base)> answer;
+    std::function<fw::HandlerResult(const std::string& handler, fw::HandlerResult base)> answer;
     std::function<void(Controller&)> afterOpen;  // runs at the end of Setup, the window open
     bool failBeforeBase = false;
     bool routeCompletion = true;  // false: completion is only noted, no record action runs
@@ -90,18 +90,18 @@ public:
     explicit Controller(Log& l) : log(l) {}
     ~Controller() override { rt::freewindow(window); }
 
-    uint8_t Setup() override {
-        if (failBeforeBase) return 3;
-        if (const uint8_t result = WindowController::Setup()) return result;
+    fw::HandlerResult Setup() override {
+        if (failBeforeBase) return fw::ResultEndLoop;
+        if (const fw::HandlerResult result = WindowController::Setup(); result != fw::ResultGoOn) return result;
         Definition();
         window = rt::pwopen("Tests$Window", "PROBE", {rt::Binding(fields.name), rt::Binding(fields.age)});
         OpenWindow(window, nullptr);
         if (afterOpen) afterOpen(*this);
         RegisterAlerts();
-        return 0;
+        return fw::ResultGoOn;
     }
 
-    uint8_t Teardown() override { return Record("Teardown", [&] { return WindowController::Teardown(); }); }
+    fw::HandlerResult Teardown() override { return Record("Teardown", [&] { return WindowController::Teardown(); }); }
     void AfterOpen() override {
         Note("AfterOpen");
         WindowController::AfterOpen();
@@ -114,21 +114,21 @@ public:
         Note("RecallField(" + std::to_string(control) + ")");
         WindowController::RecallField(control);
     }
-    uint8_t OnAccepted() override { return Record("OnAccepted", [&] { return WindowController::OnAccepted(); }); }
-    uint8_t OnCompleted() override {
+    fw::HandlerResult OnAccepted() override { return Record("OnAccepted", [&] { return WindowController::OnAccepted(); }); }
+    fw::HandlerResult OnCompleted() override {
         return Record("OnCompleted", [&] { return routeCompletion ? WindowController::OnCompleted() : fw::ResultGoOn; });
     }
-    uint8_t OnCloseRequest() override { return Record("OnCloseRequest", [&] { return WindowController::OnCloseRequest(); }); }
-    uint8_t OnFieldEvent() override { return Record("OnFieldEvent", [&] { return WindowController::OnFieldEvent(); }); }
-    uint8_t OnNewSelection() override { return Record("OnNewSelection", [&] { return WindowController::OnNewSelection(); }); }
-    uint8_t OnNotify(int32_t code, int32_t thread, int32_t parameter) override {
+    fw::HandlerResult OnCloseRequest() override { return Record("OnCloseRequest", [&] { return WindowController::OnCloseRequest(); }); }
+    fw::HandlerResult OnFieldEvent() override { return Record("OnFieldEvent", [&] { return WindowController::OnFieldEvent(); }); }
+    fw::HandlerResult OnNewSelection() override { return Record("OnNewSelection", [&] { return WindowController::OnNewSelection(); }); }
+    fw::HandlerResult OnNotify(int32_t code, int32_t thread, int32_t parameter) override {
         return Record("OnNotify(" + std::to_string(code) + "," + std::to_string(thread) + "," +
                           std::to_string(parameter) + ")",
                       [&] { return WindowController::OnNotify(code, thread, parameter); });
     }
-    uint8_t OnRejected() override { return Record("OnRejected", [&] { return WindowController::OnRejected(); }); }
-    uint8_t OnSelected() override { return Record("OnSelected", [&] { return WindowController::OnSelected(); }); }
-    uint8_t OnWindowEvent() override { return Record("OnWindowEvent", [&] { return WindowController::OnWindowEvent(); }); }
+    fw::HandlerResult OnRejected() override { return Record("OnRejected", [&] { return WindowController::OnRejected(); }); }
+    fw::HandlerResult OnSelected() override { return Record("OnSelected", [&] { return WindowController::OnSelected(); }); }
+    fw::HandlerResult OnWindowEvent() override { return Record("OnWindowEvent", [&] { return WindowController::OnWindowEvent(); }); }
 
     // "handler@event" entries of the log for one event number.
     static std::string At(const std::string& handler, int event) { return handler + "@" + std::to_string(event); }
@@ -137,9 +137,9 @@ private:
     void Note(const std::string& what) { log.push_back(At(what, rt::EVENT())); }
     // Notes the handler, runs the base behaviour, and lets `answer` replace its result.
     template <class Base>
-    uint8_t Record(const std::string& handler, Base base) {
+    fw::HandlerResult Record(const std::string& handler, Base base) {
         Note(handler);
-        const uint8_t result = base();
+        const fw::HandlerResult result = base();
         return answer ? answer(handler, result) : result;
     }
 };
@@ -149,7 +149,7 @@ class Component : public fw::WINDOWCOMPONENT {
 public:
     std::string id;
     Log& log;
-    uint8_t handleResult = 0;
+    fw::HandlerResult handleResult = fw::ResultGoOn;
     uint8_t needsRefresh = 0;
     fw::WindowController* owner = nullptr;  // when set, Teardown notes how many entries CL still has
     std::function<void(const std::string& call)> act;  // runs inside Teardown, Refresh and HandleEvent
@@ -171,7 +171,7 @@ public:
         return needsRefresh;
     }
     void RegisterAlerts() override { log.push_back(id + ".RegisterAlerts"); }
-    uint8_t HandleEvent() override {
+    fw::HandlerResult HandleEvent() override {
         log.push_back(probe::Controller::At(id + ".HandleEvent", rt::EVENT()));
         if (act) act("HandleEvent");
         return handleResult;

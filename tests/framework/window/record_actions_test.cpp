@@ -18,7 +18,8 @@ using probe::Controller;
 using probe::Log;
 using rt::HeadlessScreen;
 
-constexpr int Yes = rt::ButtonYes, No = rt::ButtonNo, Cancel = rt::ButtonCancel;
+constexpr rt::ButtonCode Yes = rt::ButtonYes, No = rt::ButtonNo, Cancel = rt::ButtonCancel;
+constexpr rt::ButtonCode NoButton{};  // a box closed without a button
 
 // A set-up record form, its window open, the actions called as the dispatch calls them.
 struct RecordForm : ::testing::Test {
@@ -31,11 +32,11 @@ struct RecordForm : ::testing::Test {
     records::Navigator navigator{log};
     std::unique_ptr<Controller> form;
 
-    void Open(uint8_t request) {
+    void Open(fw::Request request) {
         errors.Setup(&context);
         form = std::make_unique<Controller>(log);
         form->REQUEST = request;
-        ASSERT_EQ(form->Setup(), 0);
+        ASSERT_EQ(form->Setup(), fw::ResultGoOn);
         form->PRIMARY = &relation;
         form->ERRORS = &errors;
         form->FIRSTFIELD = probe::AgeEntry;
@@ -65,22 +66,24 @@ struct RecordForm : ::testing::Test {
 TEST_F(RecordForm, ActionsMoveRequestAndResponseAsTheStateTableSays) {
     struct Case {
         const char* name;
-        uint8_t request;
+        fw::Request request;
         uint8_t matches;          // 0: the record was changed
         std::deque<uint8_t> inserts, updates, deletes;
         bool toolbar;
-        uint8_t result, requestAfter, responseAfter;
+        fw::HandlerResult result;
+        fw::Request requestAfter;
+        fw::Response responseAfter;
         std::vector<int> posted;
     };
     const std::vector<Case> cases = {
-        {"insert, then close", fw::RequestInsert, 0, {0}, {}, {}, false, fw::ResultGoOn, 1, 1, {513}},
-        {"insert failed", fw::RequestInsert, 0, {1}, {}, {}, false, fw::ResultConsumed, 1, 0, {}},
-        {"change written", fw::RequestChange, 0, {}, {0}, {}, false, fw::ResultGoOn, 2, 1, {513}},
-        {"change without change", fw::RequestChange, 1, {}, {}, {}, false, fw::ResultGoOn, 2, 2, {513}},
-        {"unchanged with a toolbar", fw::RequestChange, 1, {}, {}, {}, true, fw::ResultGoOn, 2, 1, {513}},
-        {"change failed for good", fw::RequestChange, 0, {}, {2}, {}, false, fw::ResultConsumed, 2, 2, {}},
-        {"deleted", fw::RequestDelete, 1, {}, {}, {0}, false, fw::ResultGoOn, 3, 1, {513}},
-        {"delete declined", fw::RequestDelete, 1, {}, {}, {4}, false, fw::ResultGoOn, 3, 1, {513}},
+        {"insert, then close", fw::RequestInsert, 0, {0}, {}, {}, false, fw::ResultGoOn, fw::RequestInsert, fw::ResponseCompleted, {513}},
+        {"insert failed", fw::RequestInsert, 0, {1}, {}, {}, false, fw::ResultConsumed, fw::RequestInsert, fw::ResponseNone, {}},
+        {"change written", fw::RequestChange, 0, {}, {0}, {}, false, fw::ResultGoOn, fw::RequestChange, fw::ResponseCompleted, {513}},
+        {"change without change", fw::RequestChange, 1, {}, {}, {}, false, fw::ResultGoOn, fw::RequestChange, fw::ResponseCancelled, {513}},
+        {"unchanged with a toolbar", fw::RequestChange, 1, {}, {}, {}, true, fw::ResultGoOn, fw::RequestChange, fw::ResponseCompleted, {513}},
+        {"change failed for good", fw::RequestChange, 0, {}, {2}, {}, false, fw::ResultConsumed, fw::RequestChange, fw::ResponseCancelled, {}},
+        {"deleted", fw::RequestDelete, 1, {}, {}, {0}, false, fw::ResultGoOn, fw::RequestDelete, fw::ResponseCompleted, {513}},
+        {"delete declined", fw::RequestDelete, 1, {}, {}, {4}, false, fw::ResultGoOn, fw::RequestDelete, fw::ResponseCompleted, {513}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -91,7 +94,7 @@ TEST_F(RecordForm, ActionsMoveRequestAndResponseAsTheStateTableSays) {
         fw::ToolbarDispatcher toolbar;
         int32_t navigation = 0;
         w.REQUEST = c.request;
-        ASSERT_EQ(w.Setup(), 0);
+        ASSERT_EQ(w.Setup(), fw::ResultGoOn);
         w.PRIMARY = &r;
         w.ERRORS = &errors;
         w.VCRREQUEST = &navigation;
@@ -113,19 +116,20 @@ TEST_F(RecordForm, ActionsMoveRequestAndResponseAsTheStateTableSays) {
 
 TEST_F(RecordForm, PrepareUpdateSnapshotsAndRunsAnImmediateInsertOrDelete) {
     struct Case {
-        uint8_t request;
+        fw::Request request;
         uint8_t deleteAction;
         std::deque<uint8_t> deletes;
         bool primeCancels;
-        uint8_t result, response;
+        fw::HandlerResult result;
+        fw::Response response;
     };
-    for (const Case& c : {Case{fw::RequestInsert, 2, {}, false, fw::ResultGoOn, 2},
-                          Case{fw::RequestInsert, 2, {}, true, fw::ResultEndLoop, 2},
-                          Case{fw::RequestDelete, fw::DeleteConfirm, {0}, false, fw::ResultEndLoop, 1},
-                          Case{fw::RequestDelete, fw::DeleteAtOnce, {4}, false, fw::ResultEndLoop, 2},
-                          Case{fw::RequestDelete, 9, {}, false, fw::ResultGoOn, 0},
-                          Case{fw::RequestChange, 2, {}, false, fw::ResultGoOn, 0}}) {
-        SCOPED_TRACE(std::to_string(c.request) + "/" + std::to_string(c.deleteAction));
+    for (const Case& c : {Case{fw::RequestInsert, 2, {}, false, fw::ResultGoOn, fw::ResponseCancelled},
+                          Case{fw::RequestInsert, 2, {}, true, fw::ResultEndLoop, fw::ResponseCancelled},
+                          Case{fw::RequestDelete, fw::DeleteConfirm, {0}, false, fw::ResultEndLoop, fw::ResponseCompleted},
+                          Case{fw::RequestDelete, fw::DeleteAtOnce, {4}, false, fw::ResultEndLoop, fw::ResponseCancelled},
+                          Case{fw::RequestDelete, 9, {}, false, fw::ResultGoOn, fw::ResponseNone},
+                          Case{fw::RequestChange, 2, {}, false, fw::ResultGoOn, fw::ResponseNone}}) {
+        SCOPED_TRACE(std::to_string(int(c.request)) + "/" + std::to_string(c.deleteAction));
         struct Priming : Controller {
             bool cancel = false;
             using Controller::Controller;
@@ -140,7 +144,7 @@ TEST_F(RecordForm, PrepareUpdateSnapshotsAndRunsAnImmediateInsertOrDelete) {
         Priming w(l);
         w.cancel = c.primeCancels;
         w.REQUEST = c.request;
-        ASSERT_EQ(w.Setup(), 0);
+        ASSERT_EQ(w.Setup(), fw::ResultGoOn);
         w.PRIMARY = &r;
         w.DELETEACTION = c.deleteAction;
         r.deletes = c.deletes;
@@ -160,16 +164,16 @@ TEST_F(RecordForm, PrepareUpdateSnapshotsAndRunsAnImmediateInsertOrDelete) {
 
 TEST_F(RecordForm, UpdateErrorAsksToRetry) {
     struct Case {
-        uint8_t original;
-        int answer;
+        fw::Request original;
+        rt::ButtonCode answer;
         std::vector<int> posted;
         bool atFirstField;
         int updates;
     };
     for (const Case& c : {Case{fw::RequestChange, Yes, {513}, false, 2}, Case{fw::RequestChange, No, {513}, false, 1},
                           Case{fw::RequestInsert, No, {}, false, 1}, Case{fw::RequestChange, Cancel, {}, true, 1},
-                          Case{fw::RequestChange, 0, {}, true, 1}}) {  // any other answer counts as Cancel
-        SCOPED_TRACE(std::to_string(c.original) + "/" + std::to_string(c.answer));
+                          Case{fw::RequestChange, NoButton, {}, true, 1}}) {  // any other answer counts as Cancel
+        SCOPED_TRACE(std::to_string(int(c.original)) + "/" + std::to_string(int(c.answer)));
         log.clear();
         Open(c.original);
         form->REQUEST = fw::RequestChange;
@@ -178,7 +182,7 @@ TEST_F(RecordForm, UpdateErrorAsksToRetry) {
         screen.Answer(c.answer);
         form->window->focus = 0;
         const std::size_t boxes = screen.Boxes().size();
-        const uint8_t result = form->DoChange();
+        const fw::HandlerResult result = form->DoChange();
         ASSERT_EQ(screen.Boxes().size(), boxes + 1);
         EXPECT_EQ(screen.Boxes().back().caption, "Record Update Error");
         EXPECT_EQ(screen.Boxes().back().buttons, Yes | No | Cancel);
@@ -193,8 +197,8 @@ TEST_F(RecordForm, UpdateErrorAsksToRetry) {
 }
 
 TEST_F(RecordForm, SaveChangeStaysOpenWhateverTheAnswer) {
-    for (const int answer : {Yes, No, Cancel, 0}) {
-        SCOPED_TRACE(answer);
+    for (const rt::ButtonCode answer : {Yes, No, Cancel, NoButton}) {
+        SCOPED_TRACE(int(answer));
         Open(fw::RequestChange);
         form->REQUEST = fw::RequestSave;
         file.matches = 0;
@@ -242,14 +246,14 @@ TEST_F(RecordForm, SaveInsertFirstInsertsThenChanges) {
 
 TEST_F(RecordForm, DeleteErrorAsksToRetry) {
     struct Case {
-        int answer;
+        rt::ButtonCode answer;
         uint8_t batch;
         std::vector<int> posted;
         bool atFirstField;
     };
     for (const Case& c : {Case{Yes, 0, {513}, false}, Case{No, 0, {513}, false}, Case{Cancel, 0, {}, true},
                           Case{No, 1, {}, true}}) {
-        SCOPED_TRACE(std::to_string(c.answer) + "/" + std::to_string(c.batch));
+        SCOPED_TRACE(std::to_string(int(c.answer)) + "/" + std::to_string(c.batch));
         log.clear();
         Open(fw::RequestDelete);
         form->BATCHPROCESSING = c.batch;
@@ -287,10 +291,10 @@ TEST_F(RecordForm, BatchDeleteGoesOnWithTheNavigatorOrStaysOnTheRecord) {
 TEST_F(RecordForm, BatchModeGoesOnToTheNextRecord) {
     struct Case {
         const char* name;
-        uint8_t request;
+        fw::Request request;
         uint8_t insertAction;
         bool navigator;
-        uint8_t result;
+        fw::HandlerResult result;
         int setUps, continues;
     };
     for (const Case& c : {Case{"insert, then close", fw::RequestInsert, fw::InsertThenClose, true, fw::ResultConsumed, 1, 0},
@@ -334,11 +338,11 @@ TEST_F(RecordForm, AnotherRecordRenewsTheSnapshotsOrClosesWhenItCannotBeSetUp) {
         uint8_t setUpResult;
         bool primaryEnded;
         std::vector<int> posted;
-        uint8_t response;
+        fw::Response response;
     };
     for (const Case& c : {Case{"after an insert", false, 0, true, {}, fw::ResponseCancelled},
                           Case{"after a save in place", true, 0, false, {}, fw::ResponseCancelled},
-                          Case{"set-up failed", false, 1, true, {513}, 0},
+                          Case{"set-up failed", false, 1, true, {513}, fw::ResponseNone},
                           Case{"set-up failed after a save in place", true, 1, false, {513}, fw::ResponseCompleted}}) {
         SCOPED_TRACE(c.name);
         Log further;
@@ -349,7 +353,7 @@ TEST_F(RecordForm, AnotherRecordRenewsTheSnapshotsOrClosesWhenItCannotBeSetUp) {
         log.clear();
         Priming w(log);
         w.REQUEST = fw::RequestInsert;
-        ASSERT_EQ(w.Setup(), 0);
+        ASSERT_EQ(w.Setup(), fw::ResultGoOn);
         w.PRIMARY = &relation;
         w.ERRORS = &errors;
         w.FIRSTFIELD = probe::AgeEntry;
@@ -402,26 +406,26 @@ TEST_F(RecordForm, ClosingACancelledInsertAbandonsTheNewRecord) {
 TEST_F(RecordForm, ClosingAChangedFormFollowsCancelAction) {
     struct Case {
         uint8_t cancelAction;
-        int answer;  // 0: no box expected
+        rt::ButtonCode answer;  // NoButton: no box expected
         const char* caption;
-        uint8_t result;
+        fw::HandlerResult result;
         std::vector<int> posted;
     };
-    for (const Case& c : {Case{0, 0, "", fw::ResultGoOn, {}}, Case{1, 0, "", fw::ResultConsumed, {1}},
+    for (const Case& c : {Case{0, NoButton, "", fw::ResultGoOn, {}}, Case{1, NoButton, "", fw::ResultConsumed, {1}},
                           Case{2, No, "Changes will be lost!", fw::ResultConsumed, {}},
                           Case{2, Yes, "Changes will be lost!", fw::ResultGoOn, {}},
                           Case{3, Yes, "Save Record", fw::ResultConsumed, {1}},
                           Case{3, No, "Save Record", fw::ResultGoOn, {}},
                           Case{3, Cancel, "Save Record", fw::ResultConsumed, {}}}) {
-        SCOPED_TRACE(std::to_string(c.cancelAction) + "/" + std::to_string(c.answer));
+        SCOPED_TRACE(std::to_string(c.cancelAction) + "/" + std::to_string(int(c.answer)));
         Open(fw::RequestChange);
         form->CANCELACTION = c.cancelAction;
         file.matches = 0;
         const std::size_t boxes = screen.Boxes().size();
-        if (c.answer) screen.Answer(c.answer);
+        if (c.answer != NoButton) screen.Answer(c.answer);
         EXPECT_EQ(form->OnCloseRequest(), c.result);
-        EXPECT_EQ(screen.Boxes().size(), boxes + (c.answer ? 1 : 0));
-        if (c.answer) {
+        EXPECT_EQ(screen.Boxes().size(), boxes + (c.answer != NoButton ? 1 : 0));
+        if (c.answer != NoButton) {
             EXPECT_EQ(screen.Boxes().back().caption, c.caption);
         }
         EXPECT_EQ(Posted(), c.posted);

@@ -20,14 +20,14 @@ struct Vanishing final : fw::WINDOWCOMPONENT {
     void Refresh(uint8_t) override {}
     uint8_t NeedsRefresh() override { return 0; }
     void RegisterAlerts() override {}
-    uint8_t HandleEvent() override {
+    fw::HandlerResult HandleEvent() override {
         log.push_back(Controller::At("gone.HandleEvent", rt::EVENT()));
         for (std::size_t position = 1; position <= owner.CL->Records(); ++position) {
             owner.CL->Get(position);
             if (owner.CL->buffer.WC == this) owner.CL->Delete();
         }
         delete this;
-        return 0;
+        return fw::ResultGoOn;
     }
     void PullFromScreen() override {}
     void Redisplay() override {}
@@ -80,7 +80,7 @@ TEST(Reentry, ATeardownFromInsideTheDispatchReleasesOnceAndEndsTheLoop) {
                 if (call == c.call && (call == "Teardown" || rt::EVENT() == rt::EventAccepted)) tearDown();
             };
         }
-        window.answer = [&](const std::string& handler, uint8_t base) {
+        window.answer = [&](const std::string& handler, fw::HandlerResult base) {
             if (!c.fromComponent && handler == "OnAccepted") tearDown();
             return base;
         };
@@ -102,9 +102,9 @@ TEST(Reentry, ExecuteFromInsideItsOwnLoopOnlyReportsAndTheWindowGoesOn) {
     HeadlessScreen screen;
     Log log;
     Controller window(log);
-    uint8_t inner = 0;
-    window.answer = [&](const std::string& handler, uint8_t base) {
-        if (handler == "OnAccepted" && inner == 0) inner = window.Execute();
+    fw::Response inner = fw::ResponseNone;
+    window.answer = [&](const std::string& handler, fw::HandlerResult base) {
+        if (handler == "OnAccepted" && inner == fw::ResponseNone) inner = window.Execute();
         return base;
     };
     screen.Then(HeadlessScreen::Press(probe::OkButton)).Then(HeadlessScreen::Press(probe::OkButton));
@@ -134,7 +134,7 @@ TEST(Reentry, RespondPostsIntoTheControllersOwnWindowOnly) {
         Log log;
         Controller window(log);
         Other other;
-        window.answer = [&](const std::string& handler, uint8_t base) {
+        window.answer = [&](const std::string& handler, fw::HandlerResult base) {
             if (handler != "OnAccepted") return base;
             rt::OPENwindow(other.window);
             if (closeOwnFirst) rt::CLOSEwindow(window.MYWINDOW);
@@ -154,12 +154,12 @@ TEST(Reentry, RespondPostsIntoTheControllersOwnWindowOnly) {
 // A controller whose window could not be prepared.
 struct Unprepared : fw::WindowController {
     int events = 0;
-    uint8_t Setup() override {
-        if (const uint8_t result = WindowController::Setup()) return result;
+    fw::HandlerResult Setup() override {
+        if (const fw::HandlerResult result = WindowController::Setup(); result != fw::ResultGoOn) return result;
         OpenWindow(rt::pwopen("Tests$Window", "NO SUCH WINDOW", {}), nullptr);
-        return 0;
+        return fw::ResultGoOn;
     }
-    uint8_t HandleEvent() override {
+    fw::HandlerResult HandleEvent() override {
         if (rt::EVENT() != 0) ++events;
         return WindowController::HandleEvent();
     }

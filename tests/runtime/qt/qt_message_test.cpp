@@ -35,8 +35,9 @@ QAbstractButton* Labelled(QMessageBox& box, const QString& label) {
     return nullptr;
 }
 
-int answer = 0;
-int32_t dialogButtons = 0, dialogDefault = 0;
+rt::ButtonCode answer{};
+rt::ButtonSet dialogButtons;
+rt::ButtonCode dialogDefault{};
 
 // A main sequence that records two messages silently, then shows the history in the message dialog.
 void ShowTheHistory() { answer = ShowTwoMessagesInTheHistory(dialogButtons, dialogDefault); }
@@ -51,10 +52,11 @@ private slots:
 
     void TheBoxShowsExactlyTheRequestedButtonsAndReturnsThePressedOne() {
         struct Case {
-            int buttons, defaultButton;
+            rt::ButtonSet buttons;
+            rt::ButtonCode defaultButton;
             QStringList labels;
             QString press;  // "" : Escape
-            int expected;
+            rt::ButtonCode expected;
         } cases[] = {
             {rt::ButtonYes + rt::ButtonNo, rt::ButtonNo, {"&No", "&Yes"}, "&Yes", rt::ButtonYes},
             {rt::ButtonYes + rt::ButtonNo + rt::ButtonCancel, rt::ButtonYes, {"&No", "&Yes", "Cancel"}, "", rt::ButtonCancel},
@@ -62,8 +64,8 @@ private slots:
              "&Ignore", rt::ButtonIgnore},
             {rt::ButtonAbort + rt::ButtonRetry + rt::ButtonIgnore, rt::ButtonRetry, {"&Abort", "&Ignore", "&Retry"},
              "", rt::ButtonRetry},  // no Cancel or No: Escape, like the close box, answers the default
-            {rt::ButtonOk + rt::ButtonHelp + 256, rt::ButtonOk, {"&Help", "&OK"}, "&Help", rt::ButtonHelp},
-            {0, 0, {"&OK"}, "", rt::ButtonOk},
+            {rt::ButtonOk + rt::ButtonHelp + rt::ButtonSet::FromBits(256), rt::ButtonOk, {"&Help", "&OK"}, "&Help", rt::ButtonHelp},
+            {rt::ButtonSet{}, rt::ButtonCode{}, {"&OK"}, "", rt::ButtonOk},
         };
         for (const Case& c : cases) {
             Player p(*screen);
@@ -82,7 +84,7 @@ private slots:
                     Player::Click(Labelled(box, c.press));
                 }
             });
-            int result = rt::MessageBox("Delete the record?|It cannot be undone.", "Records", rt::StockIcon3, c.buttons,
+            const rt::ButtonCode result = rt::MessageBox("Delete the record?|It cannot be undone.", "Records", rt::StockIcon3, c.buttons,
                                         c.defaultButton);
             QVERIFY2(p.Done(), p.Stuck().c_str());
             QCOMPARE(result, c.expected);
@@ -91,9 +93,10 @@ private slots:
 
     void TheMessageDialogListsTheHistoryAndReturnsThePressedButton() {
         struct Case {
-            int32_t buttons, defaultButton;
+            rt::ButtonSet buttons;
+            rt::ButtonCode defaultButton;
             bool enter;  // press Enter instead of clicking Yes
-            int expected;
+            rt::ButtonCode expected;
         } cases[] = {
             {rt::ButtonYes + rt::ButtonNo, rt::ButtonNo, false, rt::ButtonYes},
             {rt::ButtonYes + rt::ButtonNo, rt::ButtonNo, true, rt::ButtonNo},  // Enter presses the default
@@ -102,7 +105,7 @@ private slots:
             ProgramRun run;
             dialogButtons = c.buttons;
             dialogDefault = c.defaultButton;
-            answer = -1;
+            answer = static_cast<rt::ButtonCode>(-1);
             Player p(*screen);
             p.On("Errors History", [&](rt::Window&, QWidget& dialog) {
                 auto* list = qobject_cast<QTableView*>(p.Control(200));

@@ -38,7 +38,7 @@ int RunProgram() {
     lastResponse = -1;
     return ProgramRun::Run([] {
         app::MainSequence();
-        lastResponse = app::LastResponse();
+        lastResponse = static_cast<int>(app::LastResponse());
     });
 }
 

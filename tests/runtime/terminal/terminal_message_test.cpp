@@ -7,7 +7,7 @@ namespace {
 
 using namespace keys;
 
-int answer = 0;
+rt::ButtonCode answer{};
 
 void ShowTheHistory() { answer = ShowTwoMessagesInTheHistory(rt::ButtonOk + rt::ButtonHelp, rt::ButtonOk); }
 
@@ -15,10 +15,11 @@ void ShowTheHistory() { answer = ShowTwoMessagesInTheHistory(rt::ButtonOk + rt::
 
 TEST_F(TerminalTest, TheBoxShowsExactlyTheRequestedButtonsAndReturnsThePressedOne) {
     struct Case {
-        int buttons, defaultButton;
+        rt::ButtonSet buttons;
+        rt::ButtonCode defaultButton;
         std::string row;  // the buttons as shown, the default marked
         std::string keys;
-        int expected;
+        rt::ButtonCode expected;
     } cases[] = {
         {rt::ButtonYes + rt::ButtonNo, rt::ButtonNo, "[ Yes ] < No >", "y", rt::ButtonYes},
         {rt::ButtonYes + rt::ButtonNo + rt::ButtonCancel, rt::ButtonYes, "< Yes > [ No ] [ Cancel ]", Escape, rt::ButtonCancel},
@@ -26,8 +27,8 @@ TEST_F(TerminalTest, TheBoxShowsExactlyTheRequestedButtonsAndReturnsThePressedOn
          rt::ButtonIgnore},
         {rt::ButtonAbort + rt::ButtonRetry + rt::ButtonIgnore, rt::ButtonRetry, "[ Abort ] < Retry > [ Ignore ]", Escape,
          rt::ButtonRetry},  // no Cancel or No: Escape, like the close box, answers the default
-        {rt::ButtonOk + rt::ButtonHelp + 256, rt::ButtonOk, "< OK > [ Help ]", Right + Enter, rt::ButtonHelp},
-        {0, 0, "< OK >", Enter, rt::ButtonOk},
+        {rt::ButtonOk + rt::ButtonHelp + rt::ButtonSet::FromBits(256), rt::ButtonOk, "< OK > [ Help ]", Right + Enter, rt::ButtonHelp},
+        {rt::ButtonSet{}, rt::ButtonCode{}, "< OK >", Enter, rt::ButtonOk},
     };
     for (const Case& c : cases) {
         screen->Then(c.keys, [&](const Frame& f) {

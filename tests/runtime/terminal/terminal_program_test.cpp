@@ -137,3 +137,15 @@ TEST_F(TerminalTest, TheMouseChoosesPressesAndDragsTheWindowByItsTitle) {
     EXPECT_TRUE(screen->Done());
     EXPECT_EQ(lastResponse, 2);  // the close box, as Cancel
 }
+
+// The terminal goes away while the data window waits (a dropped connection): nothing more will
+// come, so each waiting window is closed in turn and the program ends with its own code.
+TEST_F(TerminalTest, ATerminalThatHangsUpClosesEachWindowAndEndsTheProgram) {
+    screen->Then(Down + Down + Down).Then("o").Then("", [this](const Frame& f) {
+        EXPECT_TRUE(f.Has("Data Entry Window")) << f.All();
+        HangUp();
+    });
+    EXPECT_EQ(RunProgram(), 0);
+    EXPECT_TRUE(screen->Done());
+    EXPECT_EQ(lastResponse, 2);
+}

@@ -47,6 +47,7 @@ TypedTerminal& TypedTerminal::Then(const std::string& keys, Look look) {
 }
 
 void TypedTerminal::Idle() {
+    if (typeFd_ < 0) return;
     if (steps_.empty()) {
         ++ranOut_;
         ASSERT_LT(ranOut_, MaxRunOuts) << "the program does not end:\n" << Shown().All();
@@ -58,6 +59,7 @@ void TypedTerminal::Idle() {
         Step step = std::move(steps_.front());
         steps_.pop_front();
         if (step.look) step.look(Shown());
+        if (typeFd_ < 0) return;  // the look hung up
         if (!step.keys.empty() || steps_.empty()) return Type(typeFd_, step.keys);
     }
 }
@@ -87,12 +89,18 @@ void TerminalTest::TearDown() {
     std::filesystem::remove_all(home_);
 }
 
+void TerminalTest::HangUp() {
+    close(pipe_[1]);
+    pipe_[1] = -1;
+    screen->HangUp();
+}
+
 int TerminalTest::RunProgram() {
     lastResponse = 0xFF;
     if (!rt::sysinit(0, &app::Header(), 0)) return -1;
     return rt::sysstart([] {
         app::MainSequence();
-        lastResponse = app::LastResponse();
+        lastResponse = static_cast<int>(app::LastResponse());
     });
 }
 

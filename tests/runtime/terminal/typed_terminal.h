@@ -38,6 +38,7 @@ public:
     // waits until the keys before it are read; one without keys is followed by the next at once).
     TypedTerminal& Then(const std::string& keys, Look look = {});
     bool Done() const { return steps_.empty() && ranOut_ == 0; }
+    void HangUp() { typeFd_ = -1; }  // the typing end is closed: nothing more is typed
     Frame Shown() const { return Frame{FrameText()}; }
 
 protected:
@@ -59,6 +60,7 @@ protected:
     void SetUp() override;
     void TearDown() override;
     int RunProgram();  // the whole program; sets lastResponse
+    void HangUp();     // closes the terminal's input, as a dropped connection does
     static int RunSequence(void (*sequence)());  // the program's process steps around `sequence`
     std::string SettingsFile() const;
     int TypeFd() const { return pipe_[1]; }  // keys written here reach the screen
