@@ -587,9 +587,14 @@ void QtWindow::ShowRefusal(const Control& c, QLineEdit& edit) {
     edit.setToolTip(why);
     // The mark: a warning sign inside the entry, with the reason as its tooltip.
     QAction* mark = edit.findChild<QAction*>(QStringLiteral("refusal"));
+    // The note: the reason at once below the entry, as a beep is often silent on a desktop. It is
+    // a label of the window, not a tooltip, so that the key release after the refused Tab or
+    // Enter does not hide it.
+    const QString noteName = QStringLiteral("refusal-note-%1").arg(c.number);
+    QLabel* note = findChild<QLabel*>(noteName, Qt::FindDirectChildrenOnly);
     if (why.isEmpty()) {
         delete mark;
-        QToolTip::hideText();
+        delete note;
         return;
     }
     if (!mark) {
@@ -597,8 +602,19 @@ void QtWindow::ShowRefusal(const Control& c, QLineEdit& edit) {
         mark->setObjectName(QStringLiteral("refusal"));
     }
     mark->setToolTip(why);
-    // A beep is often silent on a desktop: the reason shows at once below the entry.
-    if (edit.isVisible()) QToolTip::showText(edit.mapToGlobal(QPoint(0, edit.height())), why, &edit);
+    if (!note) {
+        note = new QLabel(this);
+        note->setObjectName(noteName);
+        note->setPalette(QToolTip::palette());
+        note->setAutoFillBackground(true);
+        note->setFrameShape(QFrame::Box);
+        note->setMargin(2);
+    }
+    note->setText(why);
+    note->adjustSize();
+    note->move(edit.mapTo(this, QPoint(0, edit.height())));
+    note->raise();
+    note->setVisible(edit.isVisible());
 }
 
 void QtWindow::keyPressEvent(QKeyEvent* event) {

@@ -2,6 +2,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -204,6 +205,9 @@ private slots:
         Player p(*screen);
         auto entry = [&] { return qobject_cast<QLineEdit*>(p.Control(dc::QuantityEntry(2))); };
         auto mark = [&] { return entry()->findChild<QAction*>("refusal"); };
+        auto note = [&](QWidget& window) {
+            return window.findChild<QLabel*>(QString("refusal-note-%1").arg(dc::QuantityEntry(2)));
+        };
         p.On("Caption", [&](rt::Window&, QWidget&) {
              Player::Click(p.Control(mc::MethodRadio(2)));
              Player::Click(p.Control(mc::Ok));
@@ -217,23 +221,29 @@ private slots:
                 QCOMPARE(entry()->text(), QString("0"));
                 QCOMPARE(entry()->toolTip(), QString("12.5 is not a whole number"));
                 QVERIFY(mark());
+                QVERIFY(note(data) && note(data)->isVisible());
+                QCOMPARE(note(data)->text(), QString("12.5 is not a whole number"));
+                QVERIFY2(note(data)->y() >= entry()->mapTo(&data, QPoint(0, entry()->height())).y(),
+                         "the note lies below the entry");
                 Player::Screenshot(data, "refusal-marked");
                 QApplication::clipboard()->setText("12,5");
                 Player::Key(Qt::Key_V, Qt::ControlModifier);
                 QCOMPARE(entry()->text(), QString("12,5"));
                 Player::Key(Qt::Key_Return);
             })
-            .On("Data Entry Window", [&](rt::Window&, QWidget&) {
+            .On("Data Entry Window", [&](rt::Window&, QWidget& data) {
                 QCOMPARE(entry()->toolTip(), QString("12,5: commas go only between groups of three digits"));
+                QCOMPARE(note(data)->text(), entry()->toolTip());
                 QCOMPARE(TextOf(p.Control(dc::Fee)), QString("0.00"));
                 QApplication::clipboard()->setText("1,000");
                 Player::Key(Qt::Key_V, Qt::ControlModifier);
                 Player::Key(Qt::Key_Return);
             })
-            .On("Data Entry Window", [&](rt::Window&, QWidget&) {
+            .On("Data Entry Window", [&](rt::Window&, QWidget& data) {
                 QCOMPARE(TextOf(p.Control(dc::Fee)), QString("23,750.00"));
                 QCOMPARE(entry()->toolTip(), QString());
                 QVERIFY(!mark());
+                QVERIFY(!note(data));
                 Player::Key(Qt::Key_Escape);
             })
             .On("Caption", [&](rt::Window&, QWidget&) { Player::Key(Qt::Key_Escape); });
