@@ -1,5 +1,6 @@
 // The INI reader takes any bytes. Writing a document back gives its bytes exactly; a lookup
-// through the entry index agrees with a walk of the section; an entry set (or removed) reads
+// through the entry index agrees with a walk of the section and with a one-pass lookup in the
+// text; an entry set (or removed) reads
 // back as set (or absent), also from the written text, and every other entry reads as before.
 #include <cstdlib>
 #include <optional>
@@ -83,6 +84,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     Document indexed = doc;
     indexed.IndexEntries();
     Require(Lookups(indexed, names) == before);
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        Require(Document::Lookup(text, names[i].first, names[i].second) == before[i]);
+    }
 
     // Only names and values the settings functions would write.
     if (!rt::IniNameIsValid(section, true) || !rt::IniNameIsValid(entry, false) ||

@@ -48,6 +48,11 @@ std::string Encode(std::string_view value) {
     return out;
 }
 
+// The value as reading gives it: quotes around it removed.
+std::string_view Unquoted(std::string_view value) {
+    return WrappedInQuotes(value) ? value.substr(1, value.size() - 2) : value;
+}
+
 bool IsBlankOrComment(std::string_view line) {
     std::string_view t = Trim(line);
     return t.empty() || t.front() == ';' || t.front() == '#';
@@ -135,18 +140,15 @@ Document::Line Document::Classify(std::string_view text, std::size_t begin, std:
     return line;
 }
 
-Document Document::Parse(std::string text) {
-    Document doc;
-    doc.text_ = std::move(text);
-    std::string_view all = doc.text_;
+template <class Visit>
+void Document::EachLine(std::string_view all, bool& bom, Eol& fileEol, Visit visit) {
     std::size_t pos = 0;
     if (all.substr(0, Bom.size()) == Bom) {
-        doc.bom_ = true;
+        bom = true;
         pos = Bom.size();
     }
     bool eolSeen = false;
     std::size_t entryIndent = NoEntry;  // of the entry whose value the next lines may continue
-    doc.lines_.reserve(LineCount(all.substr(pos)));
     while (pos < all.size()) {
         const void* found = std::memchr(all.data() + pos, '\n', all.size() - pos);
         std::size_t end = found ? static_cast<std::size_t>(static_cast<const char*>(found) - all.data())
@@ -160,7 +162,7 @@ Document Document::Parse(std::string text) {
                 --length;
             }
             if (!eolSeen) {
-                doc.newEol_ = eol;
+                fileEol = eol;
                 eolSeen = true;
             }
         }
@@ -175,11 +177,61 @@ Document Document::Parse(std::string text) {
                 entryIndent = line.kind == Kind::Entry ? indent : NoEntry;
             }
         }
-        doc.lines_.push_back(line);
+        if (!visit(line)) return;
         pos = found ? end + 1 : end;
     }
+}
+
+Document Document::Parse(std::string text) {
+    Document doc;
+    doc.text_ = std::move(text);
+    std::string_view all = doc.text_;
+    doc.lines_.reserve(LineCount(all));
+    EachLine(all, doc.bom_, doc.newEol_, [&doc](const Line& line) {
+        doc.lines_.push_back(line);
+        return true;
+    });
     doc.Reindex();
     return doc;
+}
+
+std::optional<std::string> Document::Lookup(std::string_view text, std::string_view section,
+                                            std::string_view entry) {
+    const std::string_view sectionName = Trim(section), name = Trim(entry);
+    auto named = [](std::string_view all, const Line& line, std::string_view wanted) {
+        return SameName(all.substr(line.begin, line.length).substr(line.nameBegin, line.nameLength), wanted);
+    };
+    // The walk starts at the section's header, found by its "[" alone: a header at the start of
+    // its line is one whatever lies above it. An indented one may continue a value instead, so
+    // when one names the section the walk starts at the top.
+    const std::size_t top = text.substr(0, Bom.size()) == Bom ? Bom.size() : 0;
+    std::size_t from = std::string_view::npos;
+    for (std::size_t at = text.find('[', top); at != std::string_view::npos; at = text.find('[', at + 1)) {
+        std::size_t begin = at;
+        while (begin > top && IsBlank(text[begin - 1])) --begin;
+        if (begin > top && text[begin - 1] != '\n') continue;  // within a line
+        const std::size_t end = std::min(text.find('\n', at), text.size());
+        const Line line = Classify(text, begin, end - begin, EolNone);
+        if (line.kind != Kind::Section || !named(text, line, sectionName)) continue;
+        from = begin == at ? begin : 0;
+        break;
+    }
+    if (from == std::string_view::npos) return std::nullopt;
+    const std::string_view walked = text.substr(from);
+    bool bom = false, inSection = false;
+    Eol eol = EolLf;
+    std::optional<std::string> value;
+    EachLine(walked, bom, eol, [&](const Line& line) {
+        if (!inSection) {
+            inSection = line.kind == Kind::Section && named(walked, line, sectionName);
+            return true;
+        }
+        if (line.kind == Kind::Section || line.kind == Kind::BrokenSection) return false;  // only its first appearance counts
+        if (line.kind != Kind::Entry || !named(walked, line, name)) return true;
+        value = std::string(Unquoted(walked.substr(line.begin, line.length).substr(line.valueBegin, line.valueLength)));
+        return false;
+    });
+    return value;
 }
 
 std::string_view Document::View(const Line& line) const {
@@ -193,8 +245,7 @@ std::string_view Document::Name(const Line& line) const {
 }
 
 std::string_view Document::Value(const Line& line) const {
-    std::string_view v = View(line).substr(line.valueBegin, line.valueLength);
-    return WrappedInQuotes(v) ? v.substr(1, v.size() - 2) : v;
+    return Unquoted(View(line).substr(line.valueBegin, line.valueLength));
 }
 
 std::size_t Document::EntryEnd(std::size_t entry) const {

@@ -21,6 +21,10 @@ public:
     // The entry of the section's first appearance (its first appearance within it), quotes
     // around the value removed; nullopt when absent.
     std::optional<std::string> Find(std::string_view section, std::string_view entry) const;
+    // What Parse(text).Find(section, entry) gives, read from the text in one pass that stops at
+    // the entry: for a text that is read once and not kept parsed.
+    static std::optional<std::string> Lookup(std::string_view text, std::string_view section,
+                                             std::string_view entry);
 
     // Each returns whether the text changed. Names and value must be writable (the caller checks).
     // An entry that already holds the value keeps its line as it is. An entry's indented
@@ -55,6 +59,10 @@ private:
     std::string_view Name(const Line& line) const;
     std::string_view Value(const Line& line) const;  // quotes around it removed
     static Line Classify(std::string_view text, std::size_t begin, std::size_t length, Eol eol);
+    // Gives `visit` each line of the text in order, classified as Parse keeps it (continuation
+    // lines told from entries), until `visit` returns false. The first line end seen is the file's.
+    template <class Visit>
+    static void EachLine(std::string_view all, bool& bom, Eol& fileEol, Visit visit);
     Line MakeLine(std::string text);  // a new line, its text owned by the document
     void Insert(std::size_t position, Line line);
     void Reindex();

@@ -49,16 +49,24 @@ timespec Now() {
     return t;
 }
 
-// Parsed files by path, so that reading an unchanged file does not parse it again. A file
-// changed within the timestamps' granularity of the moment it was read may look unchanged to
-// stat alone; such a "racy" entry is trusted only after its text was compared again.
+// The parsed form of a file's text, indexed for lookups.
+std::shared_ptr<const ini::Document> ParseIndexed(const std::string& text) {
+    auto parsed = std::make_shared<ini::Document>(ini::Document::Parse(text));
+    parsed->IndexEntries();
+    return parsed;
+}
+
+// Files by path, so that reading an unchanged file does not parse it again. A text read once is
+// kept unparsed (its first read looks its entry up in one pass) and parsed when it is read again
+// unchanged. A file changed within the timestamps' granularity of the moment it was read may look
+// unchanged to stat alone; such a "racy" entry is trusted only after its text was compared again.
 class Cache {
 public:
     std::shared_ptr<const ini::Document> Find(const std::string& path, const Identity& id) {
         std::lock_guard<std::mutex> guard(mutex_);
         auto it = files_.find(path);
         if (it == files_.end() || !(it->second.id == id) || Racy(it->second)) return nullptr;
-        return it->second.doc;
+        return Doc(it->second);
     }
     // The cached document when the file's text is still the cached text.
     std::shared_ptr<const ini::Document> Confirm(const std::string& path, const Identity& id,
@@ -68,8 +76,9 @@ public:
         if (it == files_.end() || it->second.text != text) return nullptr;
         it->second.id = id;
         it->second.verified = Now();
-        return it->second.doc;
+        return Doc(it->second);
     }
+    // `doc`: the text's parsed form, or null to parse it when it is first needed.
     void Store(const std::string& path, const Identity& id, std::string text,
                std::shared_ptr<const ini::Document> doc) {
         std::lock_guard<std::mutex> guard(mutex_);
@@ -84,12 +93,16 @@ private:
         Identity id;
         timespec verified;  // when the file was last seen to hold `text`
         std::string text;
-        std::shared_ptr<const ini::Document> doc;
+        std::shared_ptr<const ini::Document> doc;  // null until the text is read a second time
     };
     static bool Racy(const Item& item) {
         long long modified = item.id.modified.tv_sec * 1'000'000'000LL + item.id.modified.tv_nsec;
         long long verified = item.verified.tv_sec * 1'000'000'000LL + item.verified.tv_nsec;
         return modified + MarginNs >= verified;
+    }
+    static const std::shared_ptr<const ini::Document>& Doc(Item& item) {
+        if (!item.doc) item.doc = ParseIndexed(item.text);
+        return item.doc;
     }
     std::mutex mutex_;
     std::unordered_map<std::string, Item> files_;
@@ -148,25 +161,51 @@ ReadResult ReadFile(const std::string& path, std::string& text, Identity& id, Ow
     return ReadResult::Read;
 }
 
-// The file's parsed form: the cached one while the file is unchanged since it was parsed (a stat
-// tells), else the file read and parsed again. Gives the file's identity and ownership too.
-ReadResult Load(const std::string& path, std::shared_ptr<const ini::Document>& doc, Identity& id,
-                Ownership& ownership) {
+// The file's identity and ownership from a stat; Failed for what is not a regular file.
+ReadResult Stat(const std::string& path, Identity& id, Ownership& ownership) {
     struct stat st;
     if (::stat(path.c_str(), &st) != 0) return (errno == ENOENT || errno == ENOTDIR) ? ReadResult::Absent : ReadResult::Failed;
     if (!S_ISREG(st.st_mode)) return ReadResult::Failed;
     id = Identity::Of(st);
     ownership = {static_cast<mode_t>(st.st_mode & 07777), st.st_uid, st.st_gid};
+    return ReadResult::Read;
+}
+
+// The file's parsed form: the cached one while the file is unchanged since it was parsed (a stat
+// tells), else the file read and parsed again. Gives the file's identity and ownership too.
+ReadResult Load(const std::string& path, std::shared_ptr<const ini::Document>& doc, Identity& id,
+                Ownership& ownership) {
+    if (ReadResult seen = Stat(path, id, ownership); seen != ReadResult::Read) return seen;
     doc = Parsed().Find(path, id);
     if (doc) return ReadResult::Read;
     std::string text;
     if (ReadResult read = ReadFile(path, text, id, ownership); read != ReadResult::Read) return read;
     doc = Parsed().Confirm(path, id, text);
     if (doc) return ReadResult::Read;
-    auto parsed = std::make_shared<ini::Document>(ini::Document::Parse(text));
-    parsed->IndexEntries();
-    doc = parsed;
+    doc = ParseIndexed(text);
     Parsed().Store(path, id, std::move(text), doc);
+    return ReadResult::Read;
+}
+
+// One entry of the file: from the cached parse while the file is unchanged, else looked up in
+// the text just read, in one pass; the text is kept, to be parsed if it is read again unchanged.
+ReadResult LookUp(const std::string& path, std::string_view section, std::string_view entry,
+                  std::optional<std::string>& value) {
+    Identity id;
+    Ownership ownership;
+    if (ReadResult seen = Stat(path, id, ownership); seen != ReadResult::Read) return seen;
+    std::shared_ptr<const ini::Document> doc = Parsed().Find(path, id);
+    std::string text;
+    if (!doc) {
+        if (ReadResult read = ReadFile(path, text, id, ownership); read != ReadResult::Read) return read;
+        doc = Parsed().Confirm(path, id, text);
+    }
+    if (doc) {
+        value = doc->Find(section, entry);
+        return ReadResult::Read;
+    }
+    value = ini::Document::Lookup(text, section, entry);
+    Parsed().Store(path, id, std::move(text), nullptr);
     return ReadResult::Read;
 }
 
@@ -307,11 +346,8 @@ bool IniNameIsValid(const std::string& name, bool isSection) {
 std::string GETINI(const std::string& section, const std::string& entry,
                    const std::string& defaultText, const std::string& fileName) {
     if (!IniNameIsValid(section, true) || !IniNameIsValid(entry, false)) return defaultText;
-    std::shared_ptr<const ini::Document> doc;
-    Identity id;
-    Ownership ownership;
-    if (Load(Resolve(fileName), doc, id, ownership) != ReadResult::Read) return defaultText;
-    std::optional<std::string> value = doc->Find(section, entry);
+    std::optional<std::string> value;
+    if (LookUp(Resolve(fileName), section, entry, value) != ReadResult::Read) return defaultText;
     return value ? *value : defaultText;
 }
 

@@ -67,6 +67,11 @@ TEST_F(IniTest, ReadsMalformedFilesAsWellAsItCan) {
         {"multi-line value: its first line", "[s]\nk = one\n  two\n", "s", "k", "one"},
         {"indented line after an entry continues it", "[s]\nk = one\n  j = 2\n", "s", "j", Absent},
         {"indented entries of equal depth", "[s]\n  k = 1\n  j = 2\n", "s", "j", "2"},
+        {"indented header after an entry continues it", "[t]\nk = one\n  [s]\nj = 2\n", "s", "j", Absent},
+        {"indented header after a header", "[t]\n  [s]\nj = 2\n", "s", "j", "2"},
+        {"indented header, then the same at the start", "[t]\n  [S]\nj = 1\n[s]\nj = 2\n", "s", "j", "1"},
+        {"a bracket inside a line", "[t]\nk = [s]\n[s]\nj = 2\n", "s", "j", "2"},
+        {"byte order mark, indented header", "\xEF\xBB\xBF [s]\nk=v\n", "s", "k", "v"},
         {"long section, case and blanks", "[Main]\n" + filler + "xpos =  12  \n", "MAIN", " XPos ", "12"},
         {"long section, entry twice", "[s]\n" + filler + "k=1\nk=2\n", "s", "k", "1"},
         {"long section twice, second ignored", "[s]\n" + filler + "[t]\n[s]\n" + filler + "j=3\n", "s", "j", Absent},
@@ -75,7 +80,10 @@ TEST_F(IniTest, ReadsMalformedFilesAsWellAsItCan) {
     };
     for (const ReadCase& c : cases) {
         WriteText(Path("read.ini"), c.text);
+        // The first read looks the entry up in the text in one pass; the next one reads the
+        // same text through its parsed form.
         EXPECT_EQ(rt::GETINI(c.section, c.entry, Absent, Path("read.ini")), c.expected) << c.name;
+        EXPECT_EQ(rt::GETINI(c.section, c.entry, Absent, Path("read.ini")), c.expected) << c.name << ", again";
     }
 }
 
