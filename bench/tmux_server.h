@@ -76,9 +76,10 @@ private:
         posix_spawn_file_actions_adddup2(&actions, in[0], 0);
         posix_spawn_file_actions_adddup2(&actions, out[1], 1);
         posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-        const char* argv[] = {"tmux", "-S", socket_.c_str(), "-f", "/dev/null", "-C", "attach", "-f", "no-output",
-                              "-t", "main", nullptr};
-        if (posix_spawnp(&client_, "tmux", &actions, nullptr, const_cast<char* const*>(argv), environ) != 0) client_ = 0;
+        const char* argv[] = {"tmux",   "-S", socket_.c_str(), "-f", "/dev/null", "-C",
+                              "attach", "-f", "no-output",     "-t", "main",      nullptr};
+        if (posix_spawnp(&client_, "tmux", &actions, nullptr, const_cast<char* const*>(argv), environ) != 0)
+            client_ = 0;
         posix_spawn_file_actions_destroy(&actions);
         close(in[0]);
         close(out[1]);

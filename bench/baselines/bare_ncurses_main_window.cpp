@@ -3,13 +3,13 @@
 // window at the same cells with the same attributes (the frame with its title and close box, the
 // prompt's lines, the option group with four radios, two buttons). It then waits for input until
 // it is ended, as the program does.
+#include <curses.h>
+#include <poll.h>
+#include <unistd.h>
 #include <cerrno>
 #include <clocale>
 #include <cstdlib>
-#include <curses.h>
-#include <poll.h>
 #include <string>
-#include <unistd.h>
 
 namespace {
 
