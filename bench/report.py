@@ -18,8 +18,11 @@ import sys
 
 from rows import ROWS
 
-ROUNDS = {"ini": 7, "event": 7, "startup": 15, "errors": 7}  # start-up: few, long, noisy iterations
-MIN_TIME = {"ini": "0.05", "event": "0.2", "startup": "0.1", "errors": "0.1"}
+# Start-up: few, long, noisy iterations; the terminal's runs a fixed number of starts per round.
+ROUNDS = {"ini": 7, "event": 7, "startup": 15, "errors": 7, "terminal_startup": 9, "terminal_keystroke": 7}
+MIN_TIME = {"ini": "0.05", "event": "0.2", "startup": "0.1", "errors": "0.1", "terminal_startup": "0.1",
+            "terminal_keystroke": "0.1"}
+PROGRAMS = ("ini", "event", "startup", "errors", "terminal_startup", "terminal_keystroke")
 HERE = os.path.dirname(os.path.abspath(__file__))
 README = os.path.join(HERE, "README.md")
 BEGIN, END = "<!-- table: scripts/bench writes from here -->", "<!-- table: to here -->"
@@ -71,7 +74,8 @@ def show_time(ns):
 
 
 def show(spec, v):
-    return f"{v:,.0f}" if "@" in spec and not spec.endswith("@cpu") else show_time(v)
+    """A counter as a count, a time (the run's, "@cpu", or a counter named "..._ns") as a time."""
+    return f"{v:,.0f}" if "@" in spec and not spec.endswith(("@cpu", "_ns")) else show_time(v)
 
 
 def row_text(figures, row):
@@ -124,7 +128,7 @@ def main():
         bench_filter = sys.argv[3] if len(sys.argv) > 3 else None
         print(table({program: run(build, program, bench_filter)}, filtered=bench_filter is not None))
         return
-    results = {p: run(build, p) for p in ("ini", "event", "startup", "errors")}
+    results = {p: run(build, p) for p in PROGRAMS}
     cores = os.cpu_count()
     with open(README) as f:
         text = f.read()

@@ -2,9 +2,10 @@
 
 A row is (program, label, measured, baseline, target). measured and baseline name Google Benchmark
 runs of that program ("BM_Name/arg", without the suffixes of the run's options, or
-"BM_Name/arg@counter" for a counter instead of the wall-clock time, "@cpu" for processor time). target: ("max", x) is met when the median ratio is at most x, ("below", x) when it is
-under x, ("abs_ns", x) when the measured median is at most x nanoseconds (no baseline), None when
-the row is reported only.
+"BM_Name/arg@counter" for a counter instead of the wall-clock time, "@cpu" for processor time; a
+counter named "..._ns" is a time in nanoseconds). target: ("max", x) is met when the median ratio
+is at most x, ("below", x) when it is under x, ("abs_ns", x) when the measured median is at most x
+nanoseconds (no baseline), None when the row is reported only.
 """
 
 SIZES = (100, 1000, 10000)
@@ -84,4 +85,12 @@ ROWS = ini_rows() + [
      ("BM_FetchEntry/52", "among the 52 built-in entries"), None),
     ("errors", "`Raise` of a level-0 entry", "BM_RaiseLevel0", None, None),
     ("errors", "`ExpandText` with all twelve placeholders", "BM_ExpandTextEveryPlaceholder", None, None),
+    ("terminal_startup", "Start-up in tmux: exec until the main window's first full frame (median of a round's starts)",
+     "BM_TerminalStart@program_ns", ("BM_TerminalStart@bare_ns", "bare ncurses program, same window"), ("max", 1.10)),
+    ("terminal_startup", "Peak RSS in tmux with that frame up, KiB (`VmHWM`)", "BM_TerminalStart@program_peak_KiB",
+     ("BM_TerminalStart@bare_peak_KiB", "bare ncurses program"), ("max", 1.10)),
+    ("terminal_keystroke", "Keystroke in an entry to the redrawn frame, in process", "BM_KeystrokeToRedrawnFrame", None,
+     ("abs_ns", 1e6)),
+    ("terminal_keystroke", "Keystroke to the redrawn frame", "BM_KeystrokeToRedrawnFrame",
+     ("BM_BareRedrawOfTheSameFrame", "the same frame's text put with plain curses calls"), None),
 ]
