@@ -56,8 +56,8 @@ def run(build, program, bench_filter=None):
     return figures, (before, after)
 
 
-def value(figures, spec):
-    name, _, counter = spec.partition("@")
+def value(figures, run_name):
+    name, _, counter = run_name.partition("@")
     reps = figures.get(name, {})
     if counter == "cpu":
         return {i: r["cpu_time"] * NS[r["time_unit"]] for i, r in reps.items()}
@@ -73,9 +73,9 @@ def show_time(ns):
     return f"{ns:.3g} ns"
 
 
-def show(spec, v):
+def show(run_name, v):
     """A counter as a count, a time (the run's, "@cpu", or a counter named "..._ns") as a time."""
-    return f"{v:,.0f}" if "@" in spec and not spec.endswith(("@cpu", "_ns")) else show_time(v)
+    return f"{v:,.0f}" if "@" in run_name and not run_name.endswith(("@cpu", "_ns")) else show_time(v)
 
 
 def row_text(figures, row):
