@@ -15,10 +15,15 @@ struct QtOption {
     bool value;
 };
 constexpr QtOption QtOptions[] = {
-    {"platform", true}, {"platformpluginpath", true}, {"platformtheme", true}, {"plugin", true},
-    {"display", true}, {"geometry", true}, {"qwindowgeometry", true}, {"qwindowicon", true},
-    {"qwindowtitle", true}, {"style", true}, {"stylesheet", true}, {"session", true},
-    {"reverse", false}, {"widgetcount", false}, {"nograb", false}, {"dograb", false}, {"sync", false},
+    {"platform", true},        {"platformpluginpath", true},
+    {"platformtheme", true},   {"plugin", true},
+    {"display", true},         {"geometry", true},
+    {"qwindowgeometry", true}, {"qwindowicon", true},
+    {"qwindowtitle", true},    {"style", true},
+    {"stylesheet", true},      {"session", true},
+    {"reverse", false},        {"widgetcount", false},
+    {"nograb", false},         {"dograb", false},
+    {"sync", false},
 };
 
 }  // namespace
@@ -31,13 +36,16 @@ int ReadCommandLine(int argc, char** argv) {
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral("A fee calculator: pick a method, type a quantity, read the fee."));
     parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);  // as Qt writes its own
-    const QCommandLineOption help({QStringLiteral("h"), QStringLiteral("help")}, QStringLiteral("Show this help and exit."));
-    const QCommandLineOption version({QStringLiteral("v"), QStringLiteral("version")}, QStringLiteral("Show the version and exit."));
+    const QCommandLineOption help({QStringLiteral("h"), QStringLiteral("help")},
+                                  QStringLiteral("Show this help and exit."));
+    const QCommandLineOption version({QStringLiteral("v"), QStringLiteral("version")},
+                                     QStringLiteral("Show the version and exit."));
     // Taken out of the arguments before (app/screen_choice.h) when it names a screen: here only to
     // be listed, and refused with any other value.
     const QCommandLineOption screen(QStringLiteral("screen"),
-                                    QStringLiteral("Show the windows on the desktop (qt) or in the terminal (terminal). "
-                                                   "By default: the desktop when a display opens, else the terminal."),
+                                    QStringLiteral(
+                                        "Show the windows on the desktop (qt) or in the terminal (terminal). "
+                                        "By default: the desktop when a display opens, else the terminal."),
                                     QStringLiteral("qt|terminal"));
     parser.addOption(help);
     parser.addOption(version);
@@ -53,7 +61,8 @@ int ReadCommandLine(int argc, char** argv) {
         QString why = parser.errorText().isEmpty()
                           ? QStringLiteral("unexpected argument '%1'").arg(parser.positionalArguments().first())
                           : parser.errorText();
-        std::fprintf(stderr, "%s: %s (usage: %s [--help] [--version] [--screen=qt|terminal])\n", qPrintable(name), qPrintable(why), qPrintable(name));
+        std::fprintf(stderr, "%s: %s (usage: %s [--help] [--version] [--screen=qt|terminal])\n", qPrintable(name),
+                     qPrintable(why), qPrintable(name));
         return UsageError;
     }
     if (parser.isSet(screen)) {

@@ -1,7 +1,7 @@
 #include "app/module_loader.h"
 
-#include <cstdio>
 #include <dlfcn.h>
+#include <cstdio>
 #include <filesystem>
 #include <string>
 #include <system_error>
@@ -17,7 +17,8 @@ void* Entry(const char* program, const char* file, const char* symbol) {
     const std::filesystem::path self = std::filesystem::canonical("/proc/self/exe", error);
     std::string why = error ? error.message() : std::string();
     if (!error) {
-        for (const std::filesystem::path& folder : {self.parent_path(), self.parent_path().parent_path() / BRW_MODULE_DIR}) {
+        for (const std::filesystem::path& folder :
+             {self.parent_path(), self.parent_path().parent_path() / BRW_MODULE_DIR}) {
             const std::string path = (folder / file).string();
             void* module = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
             if (void* entry = module ? dlsym(module, symbol) : nullptr) return entry;

@@ -39,9 +39,7 @@ void MainProcessStart() {
     CreateGlobalServices();
 }
 
-void MainProcessEnd() {
-    DestroyGlobalServices();
-}
+void MainProcessEnd() { DestroyGlobalServices(); }
 
 void MainThreadStart() {
     new (ThreadSlot(ThreadBlock.ErrorContextStorage)) fw::ErrorContext();
@@ -101,13 +99,18 @@ void EditInPlaceProcessEnd() {
 
 // The main module first; five modules have steps, the other twelve none.
 const rt::ModuleEntry Modules[ModuleCount] = {
-    {.ProcessStartStep = MainProcessStart, .ProcessEndStep = MainProcessEnd,
-     .ThreadStartStep = MainThreadStart, .ThreadEndStep = MainThreadEnd},
-    {.ProcessStartStep = FileAccessProcessStart, .ProcessEndStep = FileAccessProcessEnd,
-     .ThreadStartStep = FileAccessThreadStart, .ThreadEndStep = FileAccessThreadEnd},
+    {.ProcessStartStep = MainProcessStart,
+     .ProcessEndStep = MainProcessEnd,
+     .ThreadStartStep = MainThreadStart,
+     .ThreadEndStep = MainThreadEnd},
+    {.ProcessStartStep = FileAccessProcessStart,
+     .ProcessEndStep = FileAccessProcessEnd,
+     .ThreadStartStep = FileAccessThreadStart,
+     .ThreadEndStep = FileAccessThreadEnd},
     {.ThreadEndStep = FrameworkThreadEnd},
     {.ProcessStartStep = EditInPlaceProcessStart, .ProcessEndStep = EditInPlaceProcessEnd},
-    {.ProcessStartStep = fw::ErrorModuleProcessStart, .ProcessEndStep = fw::ErrorModuleProcessEnd,
+    {.ProcessStartStep = fw::ErrorModuleProcessStart,
+     .ProcessEndStep = fw::ErrorModuleProcessEnd,
      .LinkStep = fw::ErrorModuleLink},
 };
 

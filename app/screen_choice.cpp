@@ -1,13 +1,13 @@
 #include "app/screen_choice.h"
 
-#include <cstddef>
-#include <cstdlib>
-#include <cstring>
-#include <string>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
 #include <unistd.h>
+#include <cstddef>
+#include <cstdlib>
+#include <cstring>
+#include <string>
 
 namespace app {
 namespace {
@@ -40,7 +40,9 @@ bool ConnectsTo(const std::string& path, bool abstract) {
 bool DisplayOpens() {
     if (Set("QT_QPA_PLATFORM")) return true;
     if (const char* wayland = Set("WAYLAND_DISPLAY")) {
-        std::string path = wayland[0] == '/' ? wayland : std::string(Set("XDG_RUNTIME_DIR") ? Set("XDG_RUNTIME_DIR") : "") + "/" + wayland;
+        std::string path = wayland[0] == '/'
+                               ? wayland
+                               : std::string(Set("XDG_RUNTIME_DIR") ? Set("XDG_RUNTIME_DIR") : "") + "/" + wayland;
         struct stat s {};
         if (stat(path.c_str(), &s) == 0 && S_ISSOCK(s.st_mode)) return true;
     }

@@ -17,8 +17,8 @@ struct ThreadVariables {
     alignas(fw::ErrorContext) unsigned char ErrorContextStorage[sizeof(fw::ErrorContext)];
     fw::Request PendingRequest;  // request for the next procedure window opened on this thread
     fw::Response LastResponse;   // response of the last procedure window closed on this thread
-    int32_t NavigationRequest;  // the thread's record-navigation request
-    FileRegistry* Files;        // the file-access module's per-thread registry
+    int32_t NavigationRequest;   // the thread's record-navigation request
+    FileRegistry* Files;         // the file-access module's per-thread registry
     // The thread's instances of two per-thread text files; null while a thread has none (nothing
     // in this program creates them).
     rt::FileDef* FileAccessText;  // the file-access module's

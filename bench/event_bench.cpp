@@ -145,7 +145,8 @@ void BM_Event_MinimalLoop(benchmark::State& state) {
             queue.pop_front();
             switch (e.kind) {
                 case rt::EventSelected:
-                    if (e.field == Field) benchmark::DoNotOptimize(SameCalls(&controller, &controller.first, &controller.second));
+                    if (e.field == Field)
+                        benchmark::DoNotOptimize(SameCalls(&controller, &controller.first, &controller.second));
                     break;
                 default: break;
             }

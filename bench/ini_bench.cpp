@@ -103,8 +103,8 @@ void Python(benchmark::State& state, const std::string& mode, const std::string&
     const int count = std::max(3, 50'000 / Entries(state));
     for (auto _ : state) {
         std::string out = bench::ProcessOutput("python3 " + PythonPeer + " " + mode + " " + path + " " +
-                                               bench::SectionOf(Entries(state)) + " " + bench::LookedUpEntry +
-                                               " " + std::to_string(count));
+                                               bench::SectionOf(Entries(state)) + " " + bench::LookedUpEntry + " " +
+                                               std::to_string(count));
         if (out.empty()) {
             state.SkipWithError("the Python peer failed");
             return;
@@ -133,8 +133,8 @@ void BM_Warm_StatAndLookup(benchmark::State& state) {
     std::unordered_map<std::string, std::string> entries;
     for (int s = 0; s * 10 < Entries(state); ++s)
         for (int e = 0; e < 10; ++e)
-            entries["Section" + std::to_string(s) + "\n" + "Entry" + std::to_string(e)] =
-                "value-" + std::to_string(s) + "-" + std::to_string(e);
+            entries["Section" + std::to_string(s) + "\n" + "Entry" + std::to_string(e)] = "value-" + std::to_string(s) +
+                                                                                          "-" + std::to_string(e);
     const std::string key = bench::SectionOf(Entries(state)) + "\n" + bench::LookedUpEntry;
     std::string value;
     for (auto _ : state) {

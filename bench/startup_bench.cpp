@@ -43,8 +43,8 @@ public:
         int fds[2];
         if (::pipe(fds) != 0) return;
         std::string fd = std::to_string(fds[1]);
-        const char* argv[] = {"Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x1024x24", "-nolisten", "tcp",
-                              nullptr};
+        const char* argv[] = {"Xvfb",         "-displayfd", fd.c_str(), "-screen", "0",
+                              "1280x1024x24", "-nolisten",  "tcp",      nullptr};
         posix_spawn_file_actions_t actions;
         posix_spawn_file_actions_init(&actions);
         posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
@@ -114,8 +114,10 @@ Xvfb& Server() {
 
 std::vector<std::string> Environment(bool offscreen) {
     std::vector<std::string> env = {"BRW_EXIT_WHEN_SHOWN=1", "XDG_CONFIG_HOME=" + ConfigHome()};
-    if (offscreen) env.push_back("QT_QPA_PLATFORM=offscreen");
-    else env.insert(env.end(), {"QT_QPA_PLATFORM=xcb", "DISPLAY=" + Server().Display()});
+    if (offscreen)
+        env.push_back("QT_QPA_PLATFORM=offscreen");
+    else
+        env.insert(env.end(), {"QT_QPA_PLATFORM=xcb", "DISPLAY=" + Server().Display()});
     return env;
 }
 
@@ -170,7 +172,8 @@ void PeakMemory(benchmark::State& state, const std::string& program, bool offscr
         std::string line;
         long kib = 0;
         while (std::getline(in, line))
-            if (line.find("Maximum resident set size") != std::string::npos) kib = std::stol(line.substr(line.rfind(':') + 1));
+            if (line.find("Maximum resident set size") != std::string::npos)
+                kib = std::stol(line.substr(line.rfind(':') + 1));
         total += static_cast<double>(kib);
     }
     state.counters["peak_KiB"] = total / static_cast<double>(state.iterations());

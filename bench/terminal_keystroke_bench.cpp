@@ -3,9 +3,9 @@
 // calls and refreshing it.
 #include <benchmark/benchmark.h>
 
-#include <cstdio>
 #include <curses.h>
 #include <unistd.h>
+#include <cstdio>
 
 #include "app/Brindleworth001/procedures.h"
 #include "app/Brindleworth001/window_definitions.h"
@@ -47,8 +47,8 @@ void BM_KeystrokeToRedrawnFrame(benchmark::State& state) {
                                     {rt::Binding(sqft), rt::Binding(outlets), rt::Binding(nose), rt::Binding(walls),
                                      rt::Binding(fee)});
     rt::OPENwindow(window);
-    rt::SELECT(4, 1);  // the first tab
-    rt::SELECT(7);     // its entry
+    rt::SELECT(4, 1);              // the first tab
+    rt::SELECT(7);                 // its entry
     screen.WaitForInput(*window);  // shows it: events are queued, so it returns at once
     screen.Redraw();
     bool typed = false;
@@ -73,8 +73,8 @@ void BM_BareRedrawOfTheSameFrame(benchmark::State& state) {
         int32_t sqft = 0, outlets = 0, nose = 0, walls = 0;
         rt::Decimal fee(4, 2);
         rt::Window* window = rt::pwopen(app001::Module, "P6$WINDOW",
-                                        {rt::Binding(sqft), rt::Binding(outlets), rt::Binding(nose),
-                                         rt::Binding(walls), rt::Binding(fee)});
+                                        {rt::Binding(sqft), rt::Binding(outlets), rt::Binding(nose), rt::Binding(walls),
+                                         rt::Binding(fee)});
         rt::OPENwindow(window);
         rt::SELECT(4, 1);
         screen.WaitForInput(*window);

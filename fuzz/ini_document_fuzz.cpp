@@ -55,8 +55,7 @@ std::vector<std::optional<std::string>> Lookups(const Document& doc,
 // After an edit of (section, entry): that entry reads `edited`, every other as before, in the
 // edited document and in one read back from its text.
 void CheckEdit(const Document& edited, const std::string& section, const std::string& entry,
-               const std::optional<std::string>& value,
-               const std::vector<std::pair<std::string, std::string>>& names,
+               const std::optional<std::string>& value, const std::vector<std::pair<std::string, std::string>>& names,
                const std::vector<std::optional<std::string>>& before) {
     const Document reread = Document::Parse(edited.Serialize());
     for (const Document* doc : {&edited, &reread}) {

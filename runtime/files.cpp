@@ -1,9 +1,9 @@
 #include "runtime/files.h"
 
+#include <sys/stat.h>
 #include <cerrno>
 #include <cstring>
 #include <string>
-#include <sys/stat.h>
 
 #include "runtime/errorstate.h"
 

@@ -48,11 +48,11 @@ inline constexpr int ErrNoDriver = 47;
 inline constexpr int ErrFileAlreadyOpen = 52;
 inline constexpr int ErrFileSystem = 90;
 
-std::string FILE_NAME(const FileDef& file);   // the name the file is opened by
-bool FileExists(const std::string& name);     // something of that name exists
-void FILE_CREATE(FileDef& file);              // creates the file when missing; never truncates
+std::string FILE_NAME(const FileDef& file);  // the name the file is opened by
+bool FileExists(const std::string& name);    // something of that name exists
+void FILE_CREATE(FileDef& file);             // creates the file when missing; never truncates
 void FILE_OPEN(FileDef& file, int mode);
-void FILE_ADDf(FileDef& file);                // appends the record buffer
+void FILE_ADDf(FileDef& file);  // appends the record buffer
 void FILE_CLOSE(FileDef& file);
 // Closes the file when open and releases what the definition holds; `flag` is not used here.
 void FILE_DESTROY(FileDef& file, int flag);

@@ -78,7 +78,8 @@ void Add(FileDef& file) {
     std::string line = file.record.substr(0, CharacterBoundary(file.record, file.recordSize));
     // A record is exactly one line: a line break inside it would split it, and what follows the
     // break could pass for a record of its own.
-    std::replace_if(line.begin(), line.end(), [](char c) { return c == '\r' || c == '\n'; }, ' ');
+    std::replace_if(
+        line.begin(), line.end(), [](char c) { return c == '\r' || c == '\n'; }, ' ');
     line.erase(line.find_last_not_of(' ') + 1);
     line += '\n';
     // One write per record: with O_APPEND the whole line lands at the end in one piece.

@@ -10,13 +10,9 @@ namespace {
 
 constexpr std::string_view Bom = "\xEF\xBB\xBF";
 
-bool IsBlank(char c) {
-    return c == ' ' || c == '\t' || c == '\r' || c == '\v' || c == '\f';
-}
+bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\v' || c == '\f'; }
 
-char Fold(char c) {
-    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
-}
+char Fold(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
 
 bool SameName(std::string_view a, std::string_view b) {
     if (a.size() != b.size()) return false;
@@ -26,9 +22,7 @@ bool SameName(std::string_view a, std::string_view b) {
     return true;
 }
 
-bool IsQuote(char c) {
-    return c == '"' || c == '\'';
-}
+bool IsQuote(char c) { return c == '"' || c == '\''; }
 
 bool WrappedInQuotes(std::string_view value) {
     return value.size() >= 2 && IsQuote(value.front()) && value.back() == value.front();
@@ -37,8 +31,7 @@ bool WrappedInQuotes(std::string_view value) {
 // The value as the file carries it: a value that reading would change (blanks at either end,
 // or wrapped in quotes itself) is written inside quotes, so it reads back as it was.
 std::string Encode(std::string_view value) {
-    bool quote = !value.empty() &&
-                 (IsBlank(value.front()) || IsBlank(value.back()) || WrappedInQuotes(value));
+    bool quote = !value.empty() && (IsBlank(value.front()) || IsBlank(value.back()) || WrappedInQuotes(value));
     if (!quote) return std::string(value);
     std::string out;
     out.reserve(value.size() + 2);
@@ -105,8 +98,7 @@ std::string_view Trim(std::string_view text) {
     return text.substr(b, e - b);
 }
 
-Document::Line Document::Classify(std::string_view text, std::size_t begin, std::size_t length,
-                                  Eol eol) {
+Document::Line Document::Classify(std::string_view text, std::size_t begin, std::size_t length, Eol eol) {
     Line line;
     line.begin = begin;
     line.length = length;
@@ -151,8 +143,7 @@ void Document::EachLine(std::string_view all, bool& bom, Eol& fileEol, Visit vis
     std::size_t entryIndent = NoEntry;  // of the entry whose value the next lines may continue
     while (pos < all.size()) {
         const void* found = std::memchr(all.data() + pos, '\n', all.size() - pos);
-        std::size_t end = found ? static_cast<std::size_t>(static_cast<const char*>(found) - all.data())
-                                : all.size();
+        std::size_t end = found ? static_cast<std::size_t>(static_cast<const char*>(found) - all.data()) : all.size();
         Eol eol = EolNone;
         std::size_t length = end - pos;
         if (found) {
@@ -195,8 +186,7 @@ Document Document::Parse(std::string text) {
     return doc;
 }
 
-std::optional<std::string> Document::Lookup(std::string_view text, std::string_view section,
-                                            std::string_view entry) {
+std::optional<std::string> Document::Lookup(std::string_view text, std::string_view section, std::string_view entry) {
     const std::string_view sectionName = Trim(section), name = Trim(entry);
     auto named = [](std::string_view all, const Line& line, std::string_view wanted) {
         return SameName(all.substr(line.begin, line.length).substr(line.nameBegin, line.nameLength), wanted);
@@ -226,7 +216,8 @@ std::optional<std::string> Document::Lookup(std::string_view text, std::string_v
             inSection = line.kind == Kind::Section && named(walked, line, sectionName);
             return true;
         }
-        if (line.kind == Kind::Section || line.kind == Kind::BrokenSection) return false;  // only its first appearance counts
+        if (line.kind == Kind::Section || line.kind == Kind::BrokenSection)
+            return false;  // only its first appearance counts
         if (line.kind != Kind::Entry || !named(walked, line, name)) return true;
         value = std::string(Unquoted(walked.substr(line.begin, line.length).substr(line.valueBegin, line.valueLength)));
         return false;
@@ -240,9 +231,7 @@ std::string_view Document::View(const Line& line) const {
     return base.substr(line.begin, line.length);
 }
 
-std::string_view Document::Name(const Line& line) const {
-    return View(line).substr(line.nameBegin, line.nameLength);
-}
+std::string_view Document::Name(const Line& line) const { return View(line).substr(line.nameBegin, line.nameLength); }
 
 std::string_view Document::Value(const Line& line) const {
     return Unquoted(View(line).substr(line.valueBegin, line.valueLength));
@@ -289,7 +278,8 @@ void Document::IndexEntries() {
             header = line.indexed ? i : SIZE_MAX;
         }
         if (line.kind == Kind::BrokenSection) header = SIZE_MAX;
-        if (line.kind == Kind::Entry && header != SIZE_MAX) entries_.push_back({KeyHash(header, Name(line)), i, header});
+        if (line.kind == Kind::Entry && header != SIZE_MAX)
+            entries_.push_back({KeyHash(header, Name(line)), i, header});
     }
     std::sort(entries_.begin(), entries_.end());
     indexed_ = true;
@@ -400,8 +390,7 @@ bool Document::Remove(std::string_view section, std::string_view entry) {
         lines_[kept++] = lines_[i++];
     }
     if (kept == end) return false;
-    lines_.erase(lines_.begin() + static_cast<std::ptrdiff_t>(kept),
-                 lines_.begin() + static_cast<std::ptrdiff_t>(end));
+    lines_.erase(lines_.begin() + static_cast<std::ptrdiff_t>(kept), lines_.begin() + static_cast<std::ptrdiff_t>(end));
     Reindex();
     return true;
 }

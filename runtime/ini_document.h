@@ -23,8 +23,7 @@ public:
     std::optional<std::string> Find(std::string_view section, std::string_view entry) const;
     // What Parse(text).Find(section, entry) gives, read from the text in one pass that stops at
     // the entry: for a text that is read once and not kept parsed.
-    static std::optional<std::string> Lookup(std::string_view text, std::string_view section,
-                                             std::string_view entry);
+    static std::optional<std::string> Lookup(std::string_view text, std::string_view section, std::string_view entry);
 
     // Each returns whether the text changed. Names and value must be writable (the caller checks).
     // An entry that already holds the value keeps its line as it is. An entry's indented
@@ -45,12 +44,12 @@ private:
     enum class Kind : uint8_t { Other, Section, BrokenSection, Entry, Continuation };
     enum Eol : uint8_t { EolNone, EolLf, EolCrLf };
     struct Line {
-        std::size_t begin = 0;      // offset in text_, or in owned_[owned]
+        std::size_t begin = 0;  // offset in text_, or in owned_[owned]
         std::size_t length = 0;
-        int32_t owned = -1;         // -1: the line lies in text_ as read
+        int32_t owned = -1;  // -1: the line lies in text_ as read
         Eol eol = EolNone;
         Kind kind = Kind::Other;
-        bool indexed = false;       // a section header whose entries IndexEntries indexed
+        bool indexed = false;                         // a section header whose entries IndexEntries indexed
         std::size_t nameBegin = 0, nameLength = 0;    // relative to the line
         std::size_t valueBegin = 0, valueLength = 0;  // entries only
     };
@@ -77,10 +76,10 @@ private:
     std::vector<std::string> owned_;
     std::vector<Line> lines_;
     bool bom_ = false;
-    Eol newEol_ = EolLf;  // the file's own line end, for lines added to it
+    Eol newEol_ = EolLf;                                     // the file's own line end, for lines added to it
     std::unordered_map<std::string, std::size_t> sections_;  // lower-case name -> first header
     struct Keyed {
-        uint64_t hash;       // of the header's line and the entry name without case
+        uint64_t hash;  // of the header's line and the entry name without case
         std::size_t line;
         std::size_t header;
         bool operator<(const Keyed& o) const { return hash != o.hash ? hash < o.hash : line < o.line; }

@@ -33,13 +33,11 @@ struct Identity {
     off_t size = 0;
     timespec modified{}, changed{};
 
-    static Identity Of(const struct stat& st) {
-        return {st.st_dev, st.st_ino, st.st_size, st.st_mtim, st.st_ctim};
-    }
+    static Identity Of(const struct stat& st) { return {st.st_dev, st.st_ino, st.st_size, st.st_mtim, st.st_ctim}; }
     bool operator==(const Identity& o) const {
-        return device == o.device && inode == o.inode && size == o.size &&
-               modified.tv_sec == o.modified.tv_sec && modified.tv_nsec == o.modified.tv_nsec &&
-               changed.tv_sec == o.changed.tv_sec && changed.tv_nsec == o.changed.tv_nsec;
+        return device == o.device && inode == o.inode && size == o.size && modified.tv_sec == o.modified.tv_sec &&
+               modified.tv_nsec == o.modified.tv_nsec && changed.tv_sec == o.changed.tv_sec &&
+               changed.tv_nsec == o.changed.tv_nsec;
     }
 };
 
@@ -69,8 +67,7 @@ public:
         return Doc(it->second);
     }
     // The cached document when the file's text is still the cached text.
-    std::shared_ptr<const ini::Document> Confirm(const std::string& path, const Identity& id,
-                                                 const std::string& text) {
+    std::shared_ptr<const ini::Document> Confirm(const std::string& path, const Identity& id, const std::string& text) {
         std::lock_guard<std::mutex> guard(mutex_);
         auto it = files_.find(path);
         if (it == files_.end() || it->second.text != text) return nullptr;
@@ -164,7 +161,8 @@ ReadResult ReadFile(const std::string& path, std::string& text, Identity& id, Ow
 // The file's identity and ownership from a stat; Failed for what is not a regular file.
 ReadResult Stat(const std::string& path, Identity& id, Ownership& ownership) {
     struct stat st;
-    if (::stat(path.c_str(), &st) != 0) return (errno == ENOENT || errno == ENOTDIR) ? ReadResult::Absent : ReadResult::Failed;
+    if (::stat(path.c_str(), &st) != 0)
+        return (errno == ENOENT || errno == ENOTDIR) ? ReadResult::Absent : ReadResult::Failed;
     if (!S_ISREG(st.st_mode)) return ReadResult::Failed;
     id = Identity::Of(st);
     ownership = {static_cast<mode_t>(st.st_mode & 07777), st.st_uid, st.st_gid};
@@ -209,9 +207,7 @@ ReadResult LookUp(const std::string& path, std::string_view section, std::string
     return ReadResult::Read;
 }
 
-std::string Resolve(const std::string& fileName) {
-    return fileName.empty() ? DefaultIniFile() : fileName;
-}
+std::string Resolve(const std::string& fileName) { return fileName.empty() ? DefaultIniFile() : fileName; }
 
 std::string ConfigHome() {
     const char* xdg = std::getenv("XDG_CONFIG_HOME");
@@ -304,8 +300,8 @@ bool ReplaceFile(const std::string& path, const std::string& text, const Ownersh
     if (::fchown(file.fd, ownership.owner, ownership.group) != 0) {
         (void)::fchown(file.fd, static_cast<uid_t>(-1), ownership.group);
     }
-    bool ok = ::fchmod(file.fd, ownership.mode) == 0 && WriteAll(file.fd, text) &&
-              (!sync || ::fsync(file.fd) == 0) && ::rename(temporary.c_str(), path.c_str()) == 0;
+    bool ok = ::fchmod(file.fd, ownership.mode) == 0 && WriteAll(file.fd, text) && (!sync || ::fsync(file.fd) == 0) &&
+              ::rename(temporary.c_str(), path.c_str()) == 0;
     if (!ok) {
         ::unlink(temporary.c_str());
         return false;
@@ -324,17 +320,11 @@ bool ValueIsValid(const std::string& value) {
 
 }  // namespace
 
-std::string DefaultIniFile() {
-    return ConfigHome() + "/brindleworth/brindleworth.ini";
-}
+std::string DefaultIniFile() { return ConfigHome() + "/brindleworth/brindleworth.ini"; }
 
-std::string RegistryFile() {
-    return ConfigHome() + "/brindleworth/registry.ini";
-}
+std::string RegistryFile() { return ConfigHome() + "/brindleworth/registry.ini"; }
 
-void SetIniSync(bool on) {
-    syncWrites.store(on, std::memory_order_relaxed);
-}
+void SetIniSync(bool on) { syncWrites.store(on, std::memory_order_relaxed); }
 
 bool IniNameIsValid(const std::string& name, bool isSection) {
     std::string_view t = ini::Trim(name);
@@ -343,16 +333,16 @@ bool IniNameIsValid(const std::string& name, bool isSection) {
     return t.find('=') == std::string_view::npos && t.front() != ';' && t.front() != '#' && t.front() != '[';
 }
 
-std::string GETINI(const std::string& section, const std::string& entry,
-                   const std::string& defaultText, const std::string& fileName) {
+std::string GETINI(const std::string& section, const std::string& entry, const std::string& defaultText,
+                   const std::string& fileName) {
     if (!IniNameIsValid(section, true) || !IniNameIsValid(entry, false)) return defaultText;
     std::optional<std::string> value;
     if (LookUp(Resolve(fileName), section, entry, value) != ReadResult::Read) return defaultText;
     return value ? *value : defaultText;
 }
 
-void PUTINI(const std::string& section, const std::string& entry,
-            const std::optional<std::string>& value, const std::string& fileName) {
+void PUTINI(const std::string& section, const std::string& entry, const std::optional<std::string>& value,
+            const std::string& fileName) {
     PutIniEntries({{section, entry, value}}, fileName);
 }
 
@@ -381,8 +371,8 @@ void PutIniEntries(const std::vector<IniChange>& changes, const std::string& fil
     if (read == ReadResult::Read && ::access(path.c_str(), W_OK) != 0) return;
     auto doc = std::make_shared<ini::Document>(current ? *current : ini::Document::Parse(""));
     bool changed = false;
-    for (const IniChange& c : changes) changed |= c.value ? doc->Set(c.section, c.entry, *c.value)
-                                                          : doc->Remove(c.section, c.entry);
+    for (const IniChange& c : changes)
+        changed |= c.value ? doc->Set(c.section, c.entry, *c.value) : doc->Remove(c.section, c.entry);
     if (!changed) return;
     std::string written = doc->Serialize();
     RemoveLeftoverTemporaries(path);

@@ -8,8 +8,8 @@
 namespace rt {
 
 struct ListColumn {
-    int width = 0;        // definition units
-    char align = 'L';     // L, R, C or D
+    int width = 0;     // definition units
+    char align = 'L';  // L, R, C or D
     std::string header;
     std::string picture;
 };

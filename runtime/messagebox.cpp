@@ -27,8 +27,8 @@ std::string ButtonLabel(int button) {
     }
 }
 
-ButtonCode MessageBox(const std::string& text, const std::string& caption, const std::string& icon,
-                      ButtonSet buttons, ButtonCode defaultButton, int) {
+ButtonCode MessageBox(const std::string& text, const std::string& caption, const std::string& icon, ButtonSet buttons,
+                      ButtonCode defaultButton, int) {
     // Only the eight codes are buttons; none at all gives OK. A default outside the set falls to
     // the first button of the set.
     int bits = buttons.Bits() & 0xFF;

@@ -51,8 +51,8 @@ int StockIconNumber(const std::string& icon);
 
 // Shows a message box with the given buttons (an empty set gives OK) and returns the button
 // pressed. A "|" in the text is shown as a line break; the text itself is not changed.
-ButtonCode MessageBox(const std::string& text, const std::string& caption, const std::string& icon,
-                      ButtonSet buttons, ButtonCode defaultButton, int style = 0);
+ButtonCode MessageBox(const std::string& text, const std::string& caption, const std::string& icon, ButtonSet buttons,
+                      ButtonCode defaultButton, int style = 0);
 
 // The label of a button code ("&Yes"), "" for a value that is not one button. A screen asks it
 // with the codes it draws.

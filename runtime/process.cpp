@@ -1,8 +1,8 @@
 #include "runtime/process.h"
 
+#include <unistd.h>
 #include <cstdio>
 #include <cstdlib>
-#include <unistd.h>
 
 #include "runtime/thread_block.h"
 #include "runtime/threads.h"

@@ -22,7 +22,7 @@ struct ModuleEntry {
 struct ProgramHeader {
     const ModuleEntry* modules = nullptr;
     std::size_t moduleCount = 0;
-    void* threadBlock = nullptr;        // initial contents of the per-thread block
+    void* threadBlock = nullptr;  // initial contents of the per-thread block
     std::size_t threadBlockSize = 0;
     void (*copyBlock)(void* to, const void* from) = nullptr;  // constructs a thread's copy
     void (*destroyBlock)(void* block) = nullptr;              // destroys it at thread end

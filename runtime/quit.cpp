@@ -1,9 +1,9 @@
 #include "runtime/quit.h"
 
-#include <atomic>
-#include <csignal>
 #include <fcntl.h>
 #include <unistd.h>
+#include <atomic>
+#include <csignal>
 
 namespace rt::quit {
 namespace {

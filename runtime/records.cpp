@@ -55,8 +55,7 @@ bool ReadLive(const RecordFile& file, uint32_t number, std::string& bytes) {
         return false;
     }
     std::string slot(SlotSize(file), '\0');
-    if (::pread(file.handle, slot.data(), slot.size(), SlotOffset(file, number)) !=
-            static_cast<ssize_t>(slot.size()) ||
+    if (::pread(file.handle, slot.data(), slot.size(), SlotOffset(file, number)) != static_cast<ssize_t>(slot.size()) ||
         slot[0] != Live) {
         SetErrorCode(ErrRecordNotFound);
         return false;

@@ -31,11 +31,11 @@ struct RecordKey {
 void RECORD_CREATE(RecordFile& file);  // creates the file when missing; never truncates
 void RECORD_OPEN(RecordFile& file);    // for reading and writing
 void RECORD_CLOSE(RecordFile& file);
-void RECORD_ADD(RecordFile& file);     // appends the buffer as a new record, which becomes current
+void RECORD_ADD(RecordFile& file);                   // appends the buffer as a new record, which becomes current
 void RECORD_GET(RecordFile& file, uint32_t number);  // reads record `number` into the buffer
-void RECORD_PUT(RecordFile& file);     // writes the buffer back over the current record
-void RECORD_DELETE(RecordFile& file);  // deletes the current record; the buffer keeps its bytes
-uint32_t RECORD_COUNT(const RecordFile& file);  // record numbers in use, deleted ones included
+void RECORD_PUT(RecordFile& file);                   // writes the buffer back over the current record
+void RECORD_DELETE(RecordFile& file);                // deletes the current record; the buffer keeps its bytes
+uint32_t RECORD_COUNT(const RecordFile& file);       // record numbers in use, deleted ones included
 
 // The position of the record in the buffer, "" (with an error code) when there is none.
 std::string FILE_POSITIONf(const RecordFile& file);

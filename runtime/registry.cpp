@@ -10,7 +10,7 @@ namespace {
 
 // The predefined root keys by their numeric values, from 0x80000000 on.
 constexpr const char* RootNames[] = {
-    "HKEY_CLASSES_ROOT", "HKEY_CURRENT_USER",   "HKEY_LOCAL_MACHINE", "HKEY_USERS",
+    "HKEY_CLASSES_ROOT",     "HKEY_CURRENT_USER",   "HKEY_LOCAL_MACHINE", "HKEY_USERS",
     "HKEY_PERFORMANCE_DATA", "HKEY_CURRENT_CONFIG", "HKEY_DYN_DATA",
 };
 constexpr uint32_t FirstRoot = 0x80000000u;
@@ -32,8 +32,8 @@ std::string GETREG(uint32_t root, const std::string& keyPath, const std::string&
     return GETINI(KeySection(root, keyPath), valueName, "", RegistryFile());
 }
 
-void PUTREG(uint32_t root, const std::string& keyPath, const std::string& valueName,
-            const std::string& value, int /*valueType*/) {
+void PUTREG(uint32_t root, const std::string& keyPath, const std::string& valueName, const std::string& value,
+            int /*valueType*/) {
     PUTINI(KeySection(root, keyPath), valueName, value, RegistryFile());
 }
 

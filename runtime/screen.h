@@ -20,8 +20,8 @@ public:
     // request ends the wait as well; the core then closes the window.
     virtual void WaitForInput(Window& window) = 0;
     // A box with the buttons whose codes sum to `buttons` (never 0); the code of the one pressed.
-    virtual int MessageBox(const std::string& text, const std::string& caption, const std::string& icon,
-                           int buttons, int defaultButton) = 0;
+    virtual int MessageBox(const std::string& text, const std::string& caption, const std::string& icon, int buttons,
+                           int defaultButton) = 0;
     // From any thread: an event was handed over to a window of another thread; a screen that
     // blocks in WaitForInput returns to let the core look.
     virtual void Wake() {}
@@ -36,19 +36,19 @@ void SetScreen(Screen* screen);  // null restores that built-in screen
 
 // What the user did, as a screen reports it. Each queues the events that the action gives.
 namespace input {
-void Press(Window& window, int control);                   // a button: 1, or 513 for standard action 15
+void Press(Window& window, int control);                             // a button: 1, or 513 for standard action 15
 void SetText(Window& window, int control, const std::string& text);  // typing, not yet left
-void Leave(Window& window, int control);                   // the user leaves an entry (or presses Enter)
-void Focus(Window& window, int control);                   // focus moves; an entry left is accepted first
+void Leave(Window& window, int control);                             // the user leaves an entry (or presses Enter)
+void Focus(Window& window, int control);                             // focus moves; an entry left is accepted first
 void ChooseRadio(Window& window, int radio);
-void PickTab(Window& window, int sheet, int tab);          // tab: 1.. within the sheet
+void PickTab(Window& window, int sheet, int tab);  // tab: 1.. within the sheet
 void CloseBox(Window& window);
-void Key(Window& window, int control, int keycode);        // an alert key gives 15 with KEYCODE
+void Key(Window& window, int control, int keycode);  // an alert key gives 15 with KEYCODE
 void Moved(Window& window, int x, int y);
 void Sized(Window& window, int w, int h);
 void Maximized(Window& window, bool maximized);
 void Minimized(Window& window, bool minimized);
-void ForceClose(Window& window);                           // closes and ends the loop, whatever handlers say
+void ForceClose(Window& window);  // closes and ends the loop, whatever handlers say
 // For a window that will get no more input: asks it to close as the close box does, and closes it
 // regardless once it has refused `patience` such requests.
 void CloseUnattended(Window& window, int patience);

@@ -16,13 +16,13 @@ namespace rt {
 
 // The entry's text, or `defaultText` when the entry (or the file) is absent. An empty file name
 // selects the program's own file (DefaultIniFile).
-std::string GETINI(const std::string& section, const std::string& entry,
-                   const std::string& defaultText, const std::string& fileName);
+std::string GETINI(const std::string& section, const std::string& entry, const std::string& defaultText,
+                   const std::string& fileName);
 
 // Writes the entry; an omitted value (nullopt) removes it. Names the INI form cannot carry
 // (see IniNameIsValid) and values holding a line break or NUL are refused: nothing is written.
-void PUTINI(const std::string& section, const std::string& entry,
-            const std::optional<std::string>& value, const std::string& fileName);
+void PUTINI(const std::string& section, const std::string& entry, const std::optional<std::string>& value,
+            const std::string& fileName);
 
 // One entry of a group of writes: the value, or nullopt to remove the entry.
 struct IniChange {
@@ -39,8 +39,8 @@ void PutIniEntries(const std::vector<IniChange>& changes, const std::string& fil
 // key path ("Software\\Brindleworth"). An absent value reads as empty text.
 std::string GETREG(uint32_t root, const std::string& keyPath, const std::string& valueName);
 // Writes a value; every value type is kept as its text.
-void PUTREG(uint32_t root, const std::string& keyPath, const std::string& valueName,
-            const std::string& value, int valueType);
+void PUTREG(uint32_t root, const std::string& keyPath, const std::string& valueName, const std::string& value,
+            int valueType);
 void DELETEREG(uint32_t root, const std::string& keyPath, const std::string& valueName);
 
 inline constexpr int RegSz = 1;  // value type of a string value

@@ -14,7 +14,7 @@ struct BlockInfo {
 
 const BlockInfo& RegisteredBlock();
 void RegisterBlock(const BlockInfo& info);
-char* ThisThreadsBlock();          // created from the registered block on first use; null without one
-void ReleaseThisThreadsBlock();    // at thread end
+char* ThisThreadsBlock();        // created from the registered block on first use; null without one
+void ReleaseThisThreadsBlock();  // at thread end
 
 }  // namespace rt

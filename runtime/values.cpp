@@ -134,7 +134,8 @@ bool StoreNumeric(const Binding& b, const DecimalText& d) {
             if (b.type == Binding::Type::Byte) lo = 0, hi = 255;
             if (b.type == Binding::Type::Short) lo = -32768, hi = 32767;
             if (b.type == Binding::Type::UShort) lo = 0, hi = 65535;
-            if (b.type == Binding::Type::Long) lo = std::numeric_limits<int32_t>::min(), hi = std::numeric_limits<int32_t>::max();
+            if (b.type == Binding::Type::Long)
+                lo = std::numeric_limits<int32_t>::min(), hi = std::numeric_limits<int32_t>::max();
             if (v < lo || v > hi) return false;
             if (b.type == Binding::Type::Byte) *static_cast<uint8_t*>(b.address) = static_cast<uint8_t>(v);
             if (b.type == Binding::Type::Short) *static_cast<int16_t*>(b.address) = static_cast<int16_t>(v);

@@ -10,7 +10,7 @@ namespace rt {
 
 // DECIMAL(size, places): an exact packed-decimal value of `size` bytes (2*size-1 digits).
 struct Decimal {
-    int64_t scaled = 0;     // value * 10^places
+    int64_t scaled = 0;  // value * 10^places
     uint8_t size = 4;
     uint8_t places = 2;
     bool overflow = false;  // the last store did not fit; never shown as a number
@@ -59,10 +59,10 @@ struct Binding {
 struct Picture {
     enum class Kind { Text, Number };
     Kind kind = Kind::Text;
-    int width = 0;          // characters; 0 for texts means no limit
-    int places = 0;         // decimals of a number
-    bool sign = false;      // '-' : negative numbers carry a leading minus
-    bool grouping = true;   // numbers are shown with ',' between groups of three digits
+    int width = 0;         // characters; 0 for texts means no limit
+    int places = 0;        // decimals of a number
+    bool sign = false;     // '-' : negative numbers carry a leading minus
+    bool grouping = true;  // numbers are shown with ',' between groups of three digits
 
     static Picture Parse(const std::string& picture);  // an unknown picture reads as text
 };

@@ -34,14 +34,14 @@ inline constexpr int Event563 = 563;    // registered by a window resizer; this 
 inline constexpr int Event1023 = 1023;  // posted by the dispatch on every 561, for a window resizer
 
 // ---- Properties ---------------------------------------------------------------------------
-inline constexpr int PropText = 31744;        // caption, label, image picture
-inline constexpr int PropKind = 31745;        // control kind number; a list reads 37
-inline constexpr int PropXPos = 31746;        // window position and size in definition units
+inline constexpr int PropText = 31744;  // caption, label, image picture
+inline constexpr int PropKind = 31745;  // control kind number; a list reads 37
+inline constexpr int PropXPos = 31746;  // window position and size in definition units
 inline constexpr int PropYPos = 31747;
 inline constexpr int PropWidth = 31748;
 inline constexpr int PropHeight = 31749;
-inline constexpr int PropResizable = 31770;   // the user can size the window
-inline constexpr int PropDefault = 31838;     // the button is the default button
+inline constexpr int PropResizable = 31770;  // the user can size the window
+inline constexpr int PropDefault = 31838;    // the button is the default button
 inline constexpr int PropMinimized = 31849;
 inline constexpr int PropMaximized = 31855;
 inline constexpr int PropListRows = 31887;
@@ -51,7 +51,7 @@ inline constexpr int PropListObject = 31261;  // the object handed to the callba
 inline constexpr int PropCompleting = 31898;  // SELECT(0) is under way
 inline constexpr int PropSheetBefore = 31913;
 inline constexpr int PropSheetAfter = 31971;
-inline constexpr int PropAlertKey = 32006;    // index 255: the alert key of a control
+inline constexpr int PropAlertKey = 32006;  // index 255: the alert key of a control
 
 inline constexpr int StdActionClose = 15;
 
@@ -64,31 +64,31 @@ int KindNumber(ControlKind kind);
 inline constexpr int Default = -1;  // a position or size the runtime chooses
 
 struct ControlDef {
-    int number = 0;              // 0: the control's position in the definition
-    std::string name;            // "?OK"
+    int number = 0;    // 0: the control's position in the definition
+    std::string name;  // "?OK"
     ControlKind kind = ControlKind::Prompt;
-    std::string text;            // label, picture of an entry, picture of an image
+    std::string text;  // label, picture of an entry, picture of an image
     int x = Default, y = Default, w = Default, h = Default;
-    uint32_t attributes = 0;     // AttrSkip: left out of the Tab order; AttrNoFocus: takes no focus
+    uint32_t attributes = 0;        // AttrSkip: left out of the Tab order; AttrNoFocus: takes no focus
     std::vector<uint32_t> colours;  // 00BBGGRR; NoColour for none
-    int standardAction = 0;      // StdActionClose closes the window like the close box
-    bool isDefault = false;      // the default button
+    int standardAction = 0;         // StdActionClose closes the window like the close box
+    bool isDefault = false;         // the default button
     bool hidden = false;
-    std::string format;          // a list's column format
-    int parent = 0;              // the sheet of a tab, the tab a control lies on, the option group of a radio
+    std::string format;  // a list's column format
+    int parent = 0;      // the sheet of a tab, the tab a control lies on, the option group of a radio
 };
 inline constexpr uint32_t AttrSkip = 0x20;
 inline constexpr uint32_t AttrNoFocus = 0x40;  // a toolbar's button: pressing it leaves the focus where it is
 inline constexpr uint32_t NoColour = 0xFFFFFFFFu;
 
 struct WindowDef {
-    std::string module;          // "Brindleworth$Brindleworth001"
-    std::string label;           // "P1$WINDOW"
+    std::string module;  // "Brindleworth$Brindleworth001"
+    std::string label;   // "P1$WINDOW"
     std::string caption;
     int x = Default, y = Default, w = Default, h = Default;
     bool resizable = false;
-    std::string font;            // typeface of the window; "" for the screen's own
-    int fontSize = 0;            // in points; 0 for the screen's own
+    std::string font;  // typeface of the window; "" for the screen's own
+    int fontSize = 0;  // in points; 0 for the screen's own
     std::vector<ControlDef> controls;
 };
 
@@ -103,15 +103,15 @@ inline int PropKey(int prop, int index) { return prop * 256 + index; }
 struct Control {
     const ControlDef* def = nullptr;
     int number = 0;
-    int parent = 0;              // the control it lies in: a tab, a sheet, an option group
-    Binding value;               // bound variable (variable controls only)
-    Picture picture;             // entries
-    std::string shown;           // what the user sees: entry text, label
-    bool edited = false;         // the user typed into the entry since it was last read
-    std::string refusal;         // why the user's last text was refused; "" once an input is accepted
+    int parent = 0;       // the control it lies in: a tab, a sheet, an option group
+    Binding value;        // bound variable (variable controls only)
+    Picture picture;      // entries
+    std::string shown;    // what the user sees: entry text, label
+    bool edited = false;  // the user typed into the entry since it was last read
+    std::string refusal;  // why the user's last text was refused; "" once an input is accepted
     bool visible = true;
     bool enabled = true;
-    int choice = 0;              // sheet: selected tab (1..); option: chosen radio (1..)
+    int choice = 0;                    // sheet: selected tab (1..); option: chosen radio (1..)
     std::map<int, std::string> props;  // numbered properties set by the program, by PropKey
     std::map<int, void*> refs;         // reference properties (SetPropV)
 };
@@ -122,7 +122,7 @@ struct Window {
     int x = 0, y = 0, w = 0, h = 0;
     bool minimized = false, maximized = false;
     bool open = false;
-    bool completing = false;     // SELECT(0) under way (PropCompleting)
+    bool completing = false;  // SELECT(0) under way (PropCompleting)
     int focus = 0;
     int thread = 0;
     Window* owner = nullptr;
@@ -132,7 +132,7 @@ struct Window {
     bool quitAsked = false;         // the program is ending: the window was asked to close
     void* screenData = nullptr;     // the screen's own object for this window
 
-    Control* Find(int number);      // null for a number the window does not have
+    Control* Find(int number);  // null for a number the window does not have
     const Control* Find(int number) const;
     // The place (from 1) of a tab within its sheet or of a radio within its group; 0 for none.
     int PlaceInParent(const Control& child) const;
@@ -145,7 +145,7 @@ Window* pwopen(const std::string& module, const std::string& label, std::vector<
 void OPENwindow(Window* window);
 void OPENowned(Window* window, Window* owner);
 void CLOSEwindow(Window* window);
-void freewindow(Window*& window);   // closes it when open, frees it, nulls the reference
+void freewindow(Window*& window);  // closes it when open, frees it, nulls the reference
 
 // The owning handle for C++ callers of pwopen: frees the window through freewindow.
 struct WindowFreer {

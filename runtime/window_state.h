@@ -25,8 +25,8 @@ struct LoopFrame {
 };
 
 struct ThreadWindows {
-    std::vector<Window*> open;      // open windows of this thread, oldest first
-    std::vector<LoopFrame> loops;   // running event loops, innermost last
+    std::vector<Window*> open;     // open windows of this thread, oldest first
+    std::vector<LoopFrame> loops;  // running event loops, innermost last
     int keycode = 0;
 };
 
@@ -34,7 +34,8 @@ ThreadWindows& MakeThreadWindows();  // the thread's state, made on its first us
 // A plain pointer needs no per-thread set-up on each use.
 inline constinit thread_local ThreadWindows* threadWindows = nullptr;
 inline ThreadWindows& ThisThread() {
-    if (threadWindows == nullptr) [[unlikely]] threadWindows = &MakeThreadWindows();
+    if (threadWindows == nullptr) [[unlikely]]
+        threadWindows = &MakeThreadWindows();
     return *threadWindows;
 }
 void Queue(Window& window, const QueuedEvent& event, bool front = false);

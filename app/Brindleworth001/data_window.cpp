@@ -31,9 +31,7 @@ constexpr MethodRow Methods[] = {
     {&DataState::NBRWALLS, 8.0},
 };
 
-const MethodRow* MethodOf(int32_t method) {
-    return method >= 1 && method <= 4 ? &Methods[method - 1] : nullptr;
-}
+const MethodRow* MethodOf(int32_t method) { return method >= 1 && method <= 4 ? &Methods[method - 1] : nullptr; }
 
 class DataWindowController : public ProcedureController {
 public:

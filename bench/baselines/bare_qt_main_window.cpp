@@ -48,8 +48,9 @@ int main(int argc, char** argv) {
     prompt->setTextFormat(Qt::PlainText);
     prompt->setWordWrap(true);
     prompt->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    prompt->setText("The next window contains a sheet with four tabs.\n\n"
-                    "Normally, you would pick up \"Method\" from a config file.");
+    prompt->setText(
+        "The next window contains a sheet with four tabs.\n\n"
+        "Normally, you would pick up \"Method\" from a config file.");
     Place(prompt, u, 19, 11, 190, 39);
     auto* group = new QGroupBox("Method:", &window);
     const char* radios[] = {"1", "2", "3", "4"};

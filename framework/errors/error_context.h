@@ -24,10 +24,10 @@ class ErrorContext {
 public:
     // All data of the context, copied as a whole by CopyContext.
     struct Group {
-        BoundedText<254> FIELDNAME;     // "%Field"
-        BoundedText<254> FILENAME;      // "%File"
-        BoundedText<254> KEYNAME;       // "%Key"
-        BoundedText<254> MESSAGETEXT;   // "%Message"
+        BoundedText<254> FIELDNAME;    // "%Field"
+        BoundedText<254> FILENAME;     // "%File"
+        BoundedText<254> KEYNAME;      // "%Key"
+        BoundedText<254> MESSAGETEXT;  // "%Message"
         BoundedText<254> SAVEERROR;
         int32_t SAVEERRORCODE = 0;
         BoundedText<254> SAVEFILEERROR;

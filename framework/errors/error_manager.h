@@ -42,8 +42,8 @@ public:
     int16_t MSGSTYLE = 0;
 
     // Life cycle ---------------------------------------------------------------------------
-    ErrorManager();             // creates the lock only
-    virtual ~ErrorManager();    // Teardown, then destroys the lock
+    ErrorManager();           // creates the lock only
+    virtual ~ErrorManager();  // Teardown, then destroys the lock
     ErrorManager(const ErrorManager&) = delete;
     ErrorManager& operator=(const ErrorManager&) = delete;
 
@@ -80,8 +80,8 @@ public:
     virtual Severity HandleInform();
     virtual Severity HandleOther();
     virtual Severity HandleInternal();
-    virtual Severity HandleAsk();    // SeverityNone for Yes, else SeverityDeclined
-    virtual void ShowHistory();     // "Errors History" with OK and Help; the history stays
+    virtual Severity HandleAsk();  // SeverityNone for Yes, else SeverityDeclined
+    virtual void ShowHistory();    // "Errors History" with OK and Help; the history stays
 
     // Entry table ----------------------------------------------------------------------------
     // Positions the table on the entry with the id, looking from `from` back to 1: 0 found, else 5.

@@ -5,9 +5,7 @@
 
 namespace fw {
 
-ErrorContext* ErrorManager::ThreadContext() {
-    return static_cast<ErrorContext*>(rt::THR_GetInstance(STATUS, nullptr));
-}
+ErrorContext* ErrorManager::ThreadContext() { return static_cast<ErrorContext*>(rt::THR_GetInstance(STATUS, nullptr)); }
 
 void ErrorManager::CaptureRuntimeErrors() {
     ErrorContext* context = ThreadContext();

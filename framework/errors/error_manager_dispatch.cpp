@@ -26,15 +26,14 @@ Severity ErrorManager::Dispatch(uint16_t id) {
 rt::ButtonCode ErrorManager::Prompt(uint16_t id, rt::ButtonSet buttons, rt::ButtonCode defaultButton) {
     if (Silent()) return defaultButton;
     LoadCurrentError(id);
-    return ShowMessageBox(ExpandText(), CurrentTitle(), rt::StockIcon3, SeverityNone, buttons, defaultButton,
-                          MSGSTYLE);
+    return ShowMessageBox(ExpandText(), CurrentTitle(), rt::StockIcon3, SeverityNone, buttons, defaultButton, MSGSTYLE);
 }
 
 Severity ErrorManager::HandleNone() { return SeverityNone; }
 
 Severity ErrorManager::HandleAsk() {
-    const rt::ButtonCode answer = Report(ExpandText(), CurrentTitle(), rt::StockIcon3,
-                                         rt::ButtonYes | rt::ButtonNo, rt::ButtonYes, MSGSTYLE);
+    const rt::ButtonCode answer = Report(ExpandText(), CurrentTitle(), rt::StockIcon3, rt::ButtonYes | rt::ButtonNo,
+                                         rt::ButtonYes, MSGSTYLE);
     return answer == rt::ButtonYes ? SeverityNone : SeverityDeclined;
 }
 

@@ -28,8 +28,8 @@ void ErrorManager::LoadEntries(int32_t size, const uint8_t* block) {
         const char* chars = reinterpret_cast<const char*>(block);
         ERRORS->buffer = ErrorEntry{block[p] + 256 * block[p + 1],
                                     std::string_view(chars + p + 5 + titleLength, textLength),
-                                    std::string_view(chars + p + 4, titleLength),
-                                    static_cast<Severity>(block[p + 2]), std::string()};
+                                    std::string_view(chars + p + 4, titleLength), static_cast<Severity>(block[p + 2]),
+                                    std::string()};
         ERRORS->Add();
         p += 5 + titleLength + textLength;
     }

@@ -39,8 +39,8 @@ void ErrorManager::LogReport(std::string_view text) {
     LockScope lock(CRITSECT);
     if (!ERRORLOG) return;
     if (ERRORLOG->OpenLog(false) != 0) ReportLogFailure("Unable to Open error log; ");
-    const std::string line = rt::FormatDate(rt::TODAY(), "D17") + "@" + rt::FormatTime(rt::CLOCK(), "T8") +
-                             " --> " + std::string(text);
+    const std::string line = rt::FormatDate(rt::TODAY(), "D17") + "@" + rt::FormatTime(rt::CLOCK(), "T8") + " --> " +
+                             std::string(text);
     if (ERRORLOG->AppendLine(line) != 0) ReportLogFailure("Unable to update error log; ");
     if (ERRORLOG->CloseLog(false) != 0) ReportLogFailure("Unable to close error log; ");
 }

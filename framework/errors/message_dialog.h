@@ -17,13 +17,13 @@ class ErrorManager;
 class MessageDialog : public WindowController {
 public:
     rt::ButtonSet BUTTONTYPES;
-    std::string CAPTION;                  // the dialog's own copy, released by Teardown
+    std::string CAPTION;  // the dialog's own copy, released by Teardown
     ErrorManager* ERR = nullptr;
-    int32_t ICON = 0;                     // 0: the default picture
+    int32_t ICON = 0;                           // 0: the default picture
     WINDOWCOMPONENT* HISTORYHANDLER = nullptr;  // not owned
     int32_t MSGBUTTONS = 0;
     std::array<rt::ButtonCode, 8> MSGBUTTONID{};  // MSGBUTTONID[k - 1]: the k-th button from the right
-    rt::ButtonCode MSGRVAL{};             // the default button on entry, the pressed one on exit
+    rt::ButtonCode MSGRVAL{};                     // the default button on entry, the pressed one on exit
     int32_t STYLE = 0;
     rt::Window* WIN = nullptr;
 

@@ -10,9 +10,7 @@ namespace fw {
 
 namespace {
 
-std::string RecordEntry(const std::string& entry, std::size_t i) {
-    return entry + "_" + std::to_string(i);
-}
+std::string RecordEntry(const std::string& entry, std::size_t i) { return entry + "_" + std::to_string(i); }
 
 void Append(std::string& record, const std::string& text) {
     record += text;
@@ -27,8 +25,8 @@ constexpr int32_t MaxMissingRecordsInARow = 1000;
 
 }  // namespace
 
-void SettingsStore::WriteList(const std::string& section, const std::string& entry, SettingsList list,
-                              rt::Binding f1, rt::Binding f2, rt::Binding f3, rt::Binding f4) {
+void SettingsStore::WriteList(const std::string& section, const std::string& entry, SettingsList list, rt::Binding f1,
+                              rt::Binding f2, rt::Binding f3, rt::Binding f4) {
     LockScope scope(CRITSECT);
     std::size_t n = list.Records();
     WriteValue(section, entry, std::to_string(n));
@@ -45,8 +43,8 @@ void SettingsStore::WriteList(const std::string& section, const std::string& ent
     }
 }
 
-void SettingsStore::ReadList(const std::string& section, const std::string& entry, SettingsList list,
-                             rt::Binding f1, rt::Binding f2, rt::Binding f3, rt::Binding f4) {
+void SettingsStore::ReadList(const std::string& section, const std::string& entry, SettingsList list, rt::Binding f1,
+                             rt::Binding f2, rt::Binding f3, rt::Binding f4) {
     LockScope scope(CRITSECT);
     int64_t count = rt::TextToInteger(ReadValue(section, entry));
     int32_t n = static_cast<int32_t>(std::clamp<int64_t>(count, 0, std::numeric_limits<int32_t>::max()));

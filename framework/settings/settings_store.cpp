@@ -51,20 +51,18 @@ std::string SettingsStore::GetEntry(const std::string& section, const std::strin
                                     const std::string& defaultText, const std::string& fileName) {
     LockScope scope(CRITSECT);
     switch (NVTYPE) {
-        case NvTypeIni:
-            return CutText(rt::GETINI(section, entry, defaultText, fileName), MaxEntryText);
+        case NvTypeIni: return CutText(rt::GETINI(section, entry, defaultText, fileName), MaxEntryText);
         case NvTypeRegistry: {
             // An empty stored value reads as absent, as the default.
             std::string value = CutText(rt::GETREG(RegistryRoot(), KeyPath(section), entry), MaxEntryText);
             return value.empty() ? CutText(defaultText, MaxEntryText) : value;
         }
-        default:
-            return "";
+        default: return "";
     }
 }
 
-void SettingsStore::PutEntry(const std::string& section, const std::string& entry,
-                             const std::string& value, const std::string& fileName) {
+void SettingsStore::PutEntry(const std::string& section, const std::string& entry, const std::string& value,
+                             const std::string& fileName) {
     LockScope scope(CRITSECT);
     switch (NVTYPE) {
         case NvTypeIni:
@@ -81,8 +79,7 @@ void SettingsStore::PutEntry(const std::string& section, const std::string& entr
                 rt::PUTREG(RegistryRoot(), KeyPath(section), entry, value, rt::RegSz);
             }
             break;
-        default:
-            break;
+        default: break;
     }
 }
 
@@ -96,17 +93,12 @@ void SettingsStore::EraseEntry(const std::string& section, const std::string& en
                 rt::PUTINI(section, entry, std::nullopt, FILENAME);
             }
             break;
-        case NvTypeRegistry:
-            rt::DELETEREG(RegistryRoot(), KeyPath(section), entry);
-            break;
-        default:
-            break;
+        case NvTypeRegistry: rt::DELETEREG(RegistryRoot(), KeyPath(section), entry); break;
+        default: break;
     }
 }
 
-void SettingsStore::BeginGroup() {
-    group_.emplace();
-}
+void SettingsStore::BeginGroup() { group_.emplace(); }
 
 void SettingsStore::EndGroup() {
     std::vector<rt::IniChange> changes = std::move(*group_);
@@ -114,8 +106,7 @@ void SettingsStore::EndGroup() {
     if (!changes.empty()) rt::PutIniEntries(changes, FILENAME);
 }
 
-void SettingsStore::WriteValue(const std::string& section, const std::string& entry,
-                               const std::string& value) {
+void SettingsStore::WriteValue(const std::string& section, const std::string& entry, const std::string& value) {
     LockScope scope(CRITSECT);
     PutEntry(section, entry, value, FILENAME);
 }

@@ -76,10 +76,10 @@ private:
 
 class SettingsStore {
 public:
-    std::string FILENAME;                      // INI: the file; registry: the key path of all sections
+    std::string FILENAME;  // INI: the file; registry: the key path of all sections
     rt::Queue<SectorEntry>* SECTORS = nullptr;
     int32_t NVTYPE = NvTypeIni;
-    int32_t EXTRADATA = 0;                     // registry root; 0: DefaultRegistryRoot
+    int32_t EXTRADATA = 0;  // registry root; 0: DefaultRegistryRoot
     rt::LockObject* CRITSECT = nullptr;
 
     SettingsStore();  // creates CRITSECT
@@ -88,10 +88,10 @@ public:
 
     // Virtual operations, in the order of the table.
     virtual ~SettingsStore();  // destroys CRITSECT
-    virtual std::string GetEntry(const std::string& section, const std::string& entry,
-                                 const std::string& defaultText, const std::string& fileName);
-    virtual void PutEntry(const std::string& section, const std::string& entry,
-                          const std::string& value, const std::string& fileName);
+    virtual std::string GetEntry(const std::string& section, const std::string& entry, const std::string& defaultText,
+                                 const std::string& fileName);
+    virtual void PutEntry(const std::string& section, const std::string& entry, const std::string& value,
+                          const std::string& fileName);
     virtual void OnSetup();
     virtual void EraseEntry(const std::string& section, const std::string& entry);
     virtual void OnShutdown();
@@ -109,11 +109,11 @@ public:
     // Field n (from 1) of the comma-separated value; past the last field it counts on from the first.
     std::string ReadField(const std::string& section, const std::string& entry, uint8_t n);
     // The list's count under `entry`, and each record's fields joined by "," under entry_1, entry_2, ...
-    void WriteList(const std::string& section, const std::string& entry, SettingsList list,
-                   rt::Binding f1, rt::Binding f2 = {}, rt::Binding f3 = {}, rt::Binding f4 = {});
+    void WriteList(const std::string& section, const std::string& entry, SettingsList list, rt::Binding f1,
+                   rt::Binding f2 = {}, rt::Binding f3 = {}, rt::Binding f4 = {});
     // Appends the records WriteList stored.
-    void ReadList(const std::string& section, const std::string& entry, SettingsList list,
-                  rt::Binding f1, rt::Binding f2 = {}, rt::Binding f3 = {}, rt::Binding f4 = {});
+    void ReadList(const std::string& section, const std::string& entry, SettingsList list, rt::Binding f1,
+                  rt::Binding f2 = {}, rt::Binding f3 = {}, rt::Binding f4 = {});
 
     // Window placement, in the section named after the procedure.
     void SaveWindowPlacement(const std::string& procedure, rt::Window* window);

@@ -10,19 +10,15 @@ namespace fw {
 
 namespace {
 
-bool PropIsSet(rt::Window* window, int prop) {
-    return rt::TextToNumber(rt::GetPropS(window, prop)) != 0;
-}
+bool PropIsSet(rt::Window* window, int prop) { return rt::TextToNumber(rt::GetPropS(window, prop)) != 0; }
 
 int32_t PropInteger(rt::Window* window, int prop) {
     int64_t v = rt::TextToInteger(rt::GetPropS(window, prop));
-    return static_cast<int32_t>(std::clamp<int64_t>(v, std::numeric_limits<int32_t>::min(),
-                                                    std::numeric_limits<int32_t>::max()));
+    return static_cast<int32_t>(
+        std::clamp<int64_t>(v, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
 }
 
-void SetProp(rt::Window* window, int prop, int32_t value) {
-    rt::SetPropS(window, prop, std::to_string(value));
-}
+void SetProp(rt::Window* window, int prop, int32_t value) { rt::SetPropS(window, prop, std::to_string(value)); }
 
 // The entries of the coordinates, in the order they are written and read.
 struct Coordinate {
@@ -36,9 +32,7 @@ constexpr Coordinate Coordinates[] = {
     {&WindowPlacement::H, "Height"},
 };
 
-const char* YesNo(uint8_t flag) {
-    return flag != 0 ? "Yes" : "No";
-}
+const char* YesNo(uint8_t flag) { return flag != 0 ? "Yes" : "No"; }
 
 }  // namespace
 

@@ -14,7 +14,7 @@ public:
     uint8_t BASEVALUE[10][10] = {};  // row n-1: the shares of 100 points of a query of n words
     void* DOC = nullptr;
     uint8_t NOCASE = 0;
-    void* QUERY = nullptr;           // the prepared query; dropped when NOCASE changes
+    void* QUERY = nullptr;  // the prepared query; dropped when NOCASE changes
     uint16_t QWORDPOS[10] = {};
     uint8_t RES = 0;
     uint16_t RESULTINDEX[10][20] = {};

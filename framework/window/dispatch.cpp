@@ -18,22 +18,22 @@ HandlerResult WindowController::HandleEvent() {
     }
     HandlerResult result = ResultGoOn;
     switch (event) {
-    case rt::EventAccepted: result = OnAccepted(); break;
-    case rt::EventNewSelection: result = OnNewSelection(); break;
-    case rt::EventAlertKey:
-        if (HISTORYKEY != 0 && rt::KEYCODE() == HISTORYKEY) RecallField(rt::FOCUS());
-        break;
-    case rt::EventRejected: result = OnRejected(); break;
-    case rt::EventSelected: result = OnSelected(); break;
-    case rt::Event561: rt::POST(MYWINDOW, rt::Event1023, 0, 1); break;
-    default: break;
+        case rt::EventAccepted: result = OnAccepted(); break;
+        case rt::EventNewSelection: result = OnNewSelection(); break;
+        case rt::EventAlertKey:
+            if (HISTORYKEY != 0 && rt::KEYCODE() == HISTORYKEY) RecallField(rt::FOCUS());
+            break;
+        case rt::EventRejected: result = OnRejected(); break;
+        case rt::EventSelected: result = OnSelected(); break;
+        case rt::Event561: rt::POST(MYWINDOW, rt::Event1023, 0, 1); break;
+        default: break;
     }
     if (result != ResultGoOn) return result;
     if (field != 0) {
         if (const HandlerResult fieldResult = OnFieldEvent(); fieldResult != ResultGoOn) return fieldResult;
     }
-    if (const HandlerResult componentResult =
-            WalkQueue(CL, [](const ComponentEntry& e) { return e.WC->HandleEvent(); });
+    if (const HandlerResult componentResult = WalkQueue(CL,
+                                                        [](const ComponentEntry& e) { return e.WC->HandleEvent(); });
         componentResult != ResultGoOn) {
         return componentResult;
     }
@@ -49,36 +49,36 @@ HandlerResult WindowController::HandleEvent() {
 
 HandlerResult WindowController::OnWindowEvent() {
     switch (rt::EVENT()) {
-    case rt::EventCloseWindow:
-    case rt::EventCloseAll: return OnCloseRequest();
-    case rt::EventOpenWindow:
-        if (!(INITED & InitedAfterOpen)) AfterOpen();
-        if (FIRSTFIELD != 0) rt::SELECT(FIRSTFIELD);
-        return ResultGoOn;
-    case rt::EventGainFocus:
-        if (RESETONGAINFOCUS) FORCEDRESET = 1;
-        return ResultGoOn;
-    case rt::Event518:
-        if (INITED & InitedAfterOpen) {
-            Refresh(0);
-        } else {
-            AfterOpen();
+        case rt::EventCloseWindow:
+        case rt::EventCloseAll: return OnCloseRequest();
+        case rt::EventOpenWindow:
+            if (!(INITED & InitedAfterOpen)) AfterOpen();
+            if (FIRSTFIELD != 0) rt::SELECT(FIRSTFIELD);
+            return ResultGoOn;
+        case rt::EventGainFocus:
+            if (RESETONGAINFOCUS) FORCEDRESET = 1;
+            return ResultGoOn;
+        case rt::Event518:
+            if (INITED & InitedAfterOpen) {
+                Refresh(0);
+            } else {
+                AfterOpen();
+            }
+            return ResultGoOn;
+        case rt::EventNotify: {
+            int32_t code = 0, thread = 0, parameter = 0;
+            if (rt::NOTIFICATION(code, thread, parameter) != 0) return OnNotify(code, thread, parameter);
+            return ResultGoOn;
         }
-        return ResultGoOn;
-    case rt::EventNotify: {
-        int32_t code = 0, thread = 0, parameter = 0;
-        if (rt::NOTIFICATION(code, thread, parameter) != 0) return OnNotify(code, thread, parameter);
-        return ResultGoOn;
-    }
-    case rt::EventCompleted: return OnCompleted();
-    case rt::Event561:
-        if (INITED & Inited561Seen) {
-            Refresh(0);
-        } else {
-            INITED |= Inited561Seen;
-        }
-        return ResultGoOn;
-    default: return ResultGoOn;
+        case rt::EventCompleted: return OnCompleted();
+        case rt::Event561:
+            if (INITED & Inited561Seen) {
+                Refresh(0);
+            } else {
+                INITED |= Inited561Seen;
+            }
+            return ResultGoOn;
+        default: return ResultGoOn;
     }
 }
 

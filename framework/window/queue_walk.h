@@ -9,8 +9,8 @@
 namespace fw {
 
 // Gives `visit` each entry of `queue` in order, from 1 to the count taken when the walk starts,
-// and returns the first result `visit` gives that is not its type's zero (ResultGoOn for a handler). The walk reads the entries in place (the
-// queue's buffer is the program's, not the walk's) and stops early when an entry is no longer
+// and returns the first result `visit` gives that is not its type's zero (ResultGoOn for a handler). The walk reads the
+// entries in place (the queue's buffer is the program's, not the walk's) and stops early when an entry is no longer
 // there (entries were removed meanwhile) or the queue is disposed under it (a re-entrant Teardown).
 template <class Record, class Visit, class Result = std::invoke_result_t<Visit&, const Record&>>
 auto WalkQueue(rt::Queue<Record>* const& queue, Visit visit) {

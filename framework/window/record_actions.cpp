@@ -21,17 +21,17 @@ bool IsBlank(const std::string& text) { return text.find_first_not_of(' ') == st
 HandlerResult WindowController::OnCompleted() {
     StoreFieldHistory();
     switch (REQUEST) {
-    case RequestInsert: return DoInsert();
-    case RequestChange: return DoChange();
-    case RequestDelete: return DoDelete();
-    case RequestSave:
-        if (ORIGINALREQUEST == RequestInsert) return SaveInsert();
-        if (ORIGINALREQUEST == RequestChange) return SaveChange();
-        return ResultGoOn;
-    case Request6:
-        if (BATCHPROCESSING && FORMVCR != nullptr) return NextBatchRecord();
-        return ResultGoOn;
-    default: return ResultGoOn;
+        case RequestInsert: return DoInsert();
+        case RequestChange: return DoChange();
+        case RequestDelete: return DoDelete();
+        case RequestSave:
+            if (ORIGINALREQUEST == RequestInsert) return SaveInsert();
+            if (ORIGINALREQUEST == RequestChange) return SaveChange();
+            return ResultGoOn;
+        case Request6:
+            if (BATCHPROCESSING && FORMVCR != nullptr) return NextBatchRecord();
+            return ResultGoOn;
+        default: return ResultGoOn;
     }
 }
 
@@ -196,7 +196,7 @@ HandlerResult WindowController::PrepareUpdate() {
         }
     } else if (REQUEST == RequestDelete && (DELETEACTION == DeleteConfirm || DELETEACTION == DeleteAtOnce)) {
         RESPONSE = PRIMARY->DeleteCurrent(DELETEACTION == DeleteConfirm ? 1 : 0) == 0 ? ResponseCompleted
-                                                                                       : ResponseCancelled;
+                                                                                      : ResponseCancelled;
         result = ResultEndLoop;
     }
     SAVED = PrimaryFile().TakeSnapshot();

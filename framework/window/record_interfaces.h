@@ -16,10 +16,10 @@ class RelationAccessor {
 public:
     FileAccessor* PRIMARYFILE = nullptr;
 
-    virtual uint8_t AbandonNewRecord() = 0;         // non-zero keeps the window open
-    virtual uint8_t DeleteCurrent(uint8_t ask) = 0; // 0 deleted, DeleteDeclined, other: failed
+    virtual uint8_t AbandonNewRecord() = 0;          // non-zero keeps the window open
+    virtual uint8_t DeleteCurrent(uint8_t ask) = 0;  // 0 deleted, DeleteDeclined, other: failed
     virtual uint8_t PrepareForEdit() = 0;
-    virtual uint8_t InsertCurrent() = 0;            // 0: the buffer was added as a new record
+    virtual uint8_t InsertCurrent() = 0;  // 0: the buffer was added as a new record
     // recall: 1 when the form offers field recall. 0 written, 1 failed (may retry), other: failed.
     virtual uint8_t UpdateCurrent(uint8_t recall) = 0;
 

@@ -23,7 +23,7 @@ protected:
 };
 
 struct ToolbarTargetEntry {
-    int32_t ID = 0;               // the lookup key
+    int32_t ID = 0;  // the lookup key
     ToolbarTarget* ITEM = nullptr;
 };
 

@@ -11,13 +11,13 @@ namespace fw {
 // controller never destroys a component; its owner does.
 class WINDOWCOMPONENT {
 public:
-    virtual void Teardown() = 0;                  // the controller tears down; the entry is already gone
+    virtual void Teardown() = 0;  // the controller tears down; the entry is already gone
     virtual void Refresh(uint8_t force) = 0;
-    virtual uint8_t NeedsRefresh() = 0;           // non-zero: the window should refresh after this event
+    virtual uint8_t NeedsRefresh() = 0;  // non-zero: the window should refresh after this event
     virtual void RegisterAlerts() = 0;
-    virtual HandlerResult HandleEvent() = 0;      // anything but ResultGoOn stops the dispatch
+    virtual HandlerResult HandleEvent() = 0;  // anything but ResultGoOn stops the dispatch
     virtual void PullFromScreen() = 0;
-    virtual void Redisplay() = 0;                 // after every component has been refreshed
+    virtual void Redisplay() = 0;  // after every component has been refreshed
 
 protected:
     ~WINDOWCOMPONENT() = default;

@@ -53,22 +53,22 @@ public:
     rt::Window* MYWINDOW = nullptr;
     rt::Window* OWNERWINDOW = nullptr;
     uint8_t OPENED = 0;
-    uint8_t INITED = 0;          // InitedAfterOpen, Inited561Seen
-    uint8_t DEAD = 0;            // torn down: the loop and Teardown do nothing more
+    uint8_t INITED = 0;  // InitedAfterOpen, Inited561Seen
+    uint8_t DEAD = 0;    // torn down: the loop and Teardown do nothing more
     Response RESPONSE = ResponseNone;
 
     // Dispatch: how events are handled before any component sees them.
     uint8_t AUTOREFRESH = 0;
     uint8_t AUTOTOOLBAR = 0;
     uint8_t RESETONGAINFOCUS = 0;
-    uint8_t FORCEDRESET = 0;     // the next Refresh is forced
-    int32_t FIRSTFIELD = 0;      // selected once the window is open and after a refused save
+    uint8_t FORCEDRESET = 0;  // the next Refresh is forced
+    int32_t FIRSTFIELD = 0;   // selected once the window is open and after a refused save
     rt::Queue<ButtonEntry>* BUTTONS = nullptr;
     uint8_t DISABLECANCELBUTTON = 0;
     int32_t OKCONTROL = 0;
     int32_t SAVECONTROL = 0;
     rt::Queue<FieldHistoryEntry>* HISTORY = nullptr;
-    int32_t HISTORYKEY = 0;      // the key that recalls the focused field's earlier value
+    int32_t HISTORYKEY = 0;  // the key that recalls the focused field's earlier value
 
     // Record form: the primary record, what the window was opened to do with it and what
     // follows each action. FILESOPENED and RECORDSAVED belong to the declared form: no operation
@@ -82,7 +82,7 @@ public:
     uint8_t DELETEACTION = 0;
     uint8_t CANCELACTION = 0;
     uint8_t BATCHPROCESSING = 0;
-    uint16_t SAVED = 0;          // the snapshot of the primary record
+    uint16_t SAVED = 0;  // the snapshot of the primary record
     rt::Queue<UpdateFileEntry>* FILES = nullptr;
     std::string LASTINSERTEDPOSITION;  // blank: no record inserted while the form stayed open
     FormNavigator* FORMVCR = nullptr;
@@ -104,11 +104,11 @@ public:
     virtual HandlerResult Teardown();  // ResultGoOn released, ResultConsumed: nothing to release
     virtual void AfterOpen();
     virtual void OpenWindow(rt::Window* window, rt::Window* owner);
-    virtual void PrimeNewRecord();     // fills in the defaults of a new record
+    virtual void PrimeNewRecord();  // fills in the defaults of a new record
     virtual HandlerResult PrepareUpdate();
     virtual void Refresh(uint8_t force);
     virtual void RecallField(int32_t control);
-    virtual Response Execute();        // Setup, loop, Teardown; the response
+    virtual Response Execute();  // Setup, loop, Teardown; the response
     virtual Response ExecuteFor();
     virtual void RegisterAlerts();
     virtual void Respond(Response response);  // sets RESPONSE and asks the window to close
@@ -136,23 +136,23 @@ public:
     void DisableCancelButtons();
     void EnableCancelButtons();
     void DetachResizer(WindowResizer& resizer);
-    void RequestCompletion();   // asks for EventCompleted
-    void StoreFieldHistory();   // saves the records behind the history fields
+    void RequestCompletion();  // asks for EventCompleted
+    void StoreFieldHistory();  // saves the records behind the history fields
 
 private:
     void SetCancelButtons(uint8_t disable);
 
     // Steps the record form actions share.
     FileAccessor& PrimaryFile() { return *PRIMARY->PRIMARYFILE; }
-    uint8_t AttemptUpdate(bool& changed);        // writes a changed record: UpdateCurrent's outcome
+    uint8_t AttemptUpdate(bool& changed);  // writes a changed record: UpdateCurrent's outcome
     // AttemptUpdate, asked again while it fails with 1 and the user answers Yes; `declined` holds
     // the answer that ended the asking (any answer but Yes, none included), and is empty otherwise.
     uint8_t UpdateWithRetry(bool& changed, std::optional<rt::ButtonCode>& declined);
-    void RenewFileSnapshots(bool endFirst);      // new snapshots of the further files
-    void SetUpAnotherRecord(bool endSnapshot);   // after an insert: an empty record in the buffer
-    HandlerResult ShowFreshRecord();                   // new snapshot, redisplay, first field; consumed
-    HandlerResult NextBatchRecord();                   // batch mode: on to the next record; consumed
-    void ReturnToFirstField();                   // redisplay and select the first field
+    void RenewFileSnapshots(bool endFirst);     // new snapshots of the further files
+    void SetUpAnotherRecord(bool endSnapshot);  // after an insert: an empty record in the buffer
+    HandlerResult ShowFreshRecord();            // new snapshot, redisplay, first field; consumed
+    HandlerResult NextBatchRecord();            // batch mode: on to the next record; consumed
+    void ReturnToFirstField();                  // redisplay and select the first field
     void SelectFirstField();
 };
 

@@ -172,7 +172,8 @@ int HeadlessScreen::MessageBox(const std::string& text, const std::string& capti
         answer = answers_.front();
         answers_.pop_front();
     }
-    boxes_.push_back({text, caption, icon, ButtonSet::FromBits(buttons), static_cast<ButtonCode>(defaultButton), answer});
+    boxes_.push_back(
+        {text, caption, icon, ButtonSet::FromBits(buttons), static_cast<ButtonCode>(defaultButton), answer});
     return static_cast<int>(answer);
 }
 

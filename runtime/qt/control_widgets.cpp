@@ -38,8 +38,10 @@ QString Shown(const std::string& text) {
 QString WithoutAccelerator(const QString& label) {
     QString out;
     for (qsizetype i = 0; i < label.size(); ++i) {
-        if (label[i] == '&' && i + 1 < label.size()) ++i;
-        else if (label[i] == '&') continue;
+        if (label[i] == '&' && i + 1 < label.size())
+            ++i;
+        else if (label[i] == '&')
+            continue;
         out += label[i];
     }
     return out;

@@ -4,12 +4,12 @@
 // same one without linking anything of the program.
 #pragma once
 
+#include <unistd.h>
 #include <QEvent>
 #include <QObject>
 #include <QWindow>
 #include <cstdio>
 #include <cstdlib>
-#include <unistd.h>
 
 namespace rt::qt {
 

@@ -7,8 +7,8 @@
 #include <map>
 
 #include "runtime/messagebox.h"
-#include "runtime/quit.h"
 #include "runtime/qt/control_widgets.h"
+#include "runtime/quit.h"
 
 namespace rt::qt {
 namespace {

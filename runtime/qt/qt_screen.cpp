@@ -1,10 +1,10 @@
 #include "runtime/qt/qt_screen.h"
 
+#include <unistd.h>
 #include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QCursor>
 #include <algorithm>
-#include <unistd.h>
 
 #include "runtime/qt/message_box.h"
 #include "runtime/qt/qt_window.h"
@@ -20,7 +20,8 @@ QtScreen::QtScreen() {
         quitWake_ = std::make_unique<QSocketNotifier>(fd, QSocketNotifier::Read);
         QObject::connect(quitWake_.get(), &QSocketNotifier::activated, [fd] {
             char bytes[64];
-            while (read(fd, bytes, sizeof bytes) > 0) {}
+            while (read(fd, bytes, sizeof bytes) > 0) {
+            }
             // A message box open at the quit takes its default answer; the wait then returns.
             CloseMessageBoxes();
         });

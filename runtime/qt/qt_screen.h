@@ -23,9 +23,9 @@ public:
     ~QtScreen() override;  // restores the built-in screen
 
     // What is on the screen, for the program's driver and for tests.
-    QWidget* WindowWidget(const Window& window) const;            // null for a window not shown
+    QWidget* WindowWidget(const Window& window) const;  // null for a window not shown
     QWidget* ControlWidget(const Window& window, int control) const;
-    Window* Waiting() const { return waiting_; }                   // the window input is awaited for
+    Window* Waiting() const { return waiting_; }  // the window input is awaited for
 
     void Opened(Window& window) override;
     void Closed(Window& window) override;
@@ -44,7 +44,7 @@ private:
     std::vector<QPointer<QtWindow>> windows_;  // open windows, oldest first
     Window* waiting_ = nullptr;
     QMetaObject::Connection focus_;
-    std::unique_ptr<QSocketNotifier> quitWake_;  // wakes the wait when a quit is requested
+    std::unique_ptr<QSocketNotifier> quitWake_;       // wakes the wait when a quit is requested
     QAbstractEventDispatcher* dispatcher_ = nullptr;  // the GUI thread's, which Wake interrupts
     bool busy_ = false;
 };

@@ -34,16 +34,18 @@ constexpr int GroupMarginX = 6, GroupMarginY = 4;
 // A push button's height where the definition leaves it to the runtime.
 constexpr int ButtonHeight = 14;
 
-bool Flag(Window& window, int prop, int control) {
-    return TextToInteger(GetPropS(&window, prop, control)) != 0;
-}
+bool Flag(Window& window, int prop, int control) { return TextToInteger(GetPropS(&window, prop, control)) != 0; }
 
 // The label a control shows, or, for a control without one, its prompt's ("?SQFT:PROMPT" labels
 // "?SQFT"), else its name without the "?".
 QString LabelOf(const Window& window, const Control& c) {
     switch (c.def->kind) {
-        case ControlKind::Prompt: case ControlKind::Button: case ControlKind::Option: case ControlKind::Radio:
-        case ControlKind::Tab: case ControlKind::Check:
+        case ControlKind::Prompt:
+        case ControlKind::Button:
+        case ControlKind::Option:
+        case ControlKind::Radio:
+        case ControlKind::Tab:
+        case ControlKind::Check:
             if (!c.shown.empty()) return WithoutAccelerator(Shown(c.shown)).simplified();
             break;
         default: break;
@@ -260,7 +262,8 @@ void QtWindow::FitOptionGroups() {
         auto* box = static_cast<QGroupBox*>(group.widget);
         int titleWidth = box->fontMetrics().horizontalAdvance(box->title()) + units_.X(2 * GroupMarginX);
         if (g.def->w == Default) {
-            group.rect.setWidth(std::max(titleWidth, inner.isNull() ? 0 : inner.right() + 1 + units_.X(GroupMarginX) - group.rect.x()));
+            group.rect.setWidth(
+                std::max(titleWidth, inner.isNull() ? 0 : inner.right() + 1 + units_.X(GroupMarginX) - group.rect.x()));
         }
         if (g.def->h == Default && !inner.isNull()) {
             group.rect.setHeight(inner.bottom() + 1 + units_.Y(GroupMarginY) - group.rect.y());
@@ -275,7 +278,8 @@ void QtWindow::FitOptionGroups() {
 void QtWindow::PlaceIn(QWidget* parent) {
     QPoint offset = parent->mapTo(this, QPoint());
     for (auto& [number, item] : items_) {
-        if (item.placed && item.widget->parentWidget() == parent) item.widget->setGeometry(item.rect.translated(-offset));
+        if (item.placed && item.widget->parentWidget() == parent)
+            item.widget->setGeometry(item.rect.translated(-offset));
     }
 }
 
@@ -311,9 +315,11 @@ void QtWindow::Connect(const Control& c, QWidget* widget) {
     switch (c.def->kind) {
         case ControlKind::Entry: {
             auto* edit = static_cast<QLineEdit*>(widget);
-            connect(edit, &QLineEdit::textEdited, this,
-                    [this, n](const QString& text) { Input([&](Window& w) { input::SetText(w, n, text.toStdString()); }); });
-            connect(edit, &QLineEdit::editingFinished, this, [this, n] { Input([&](Window& w) { input::Leave(w, n); }); });
+            connect(edit, &QLineEdit::textEdited, this, [this, n](const QString& text) {
+                Input([&](Window& w) { input::SetText(w, n, text.toStdString()); });
+            });
+            connect(edit, &QLineEdit::editingFinished, this,
+                    [this, n] { Input([&](Window& w) { input::Leave(w, n); }); });
             break;
         }
         case ControlKind::Button:

@@ -24,15 +24,15 @@ public:
     QtWindow(Window& window, QWidget* below);
     ~QtWindow() override;
 
-    void Detach();               // the core closed the window: no input reaches it any more
-    void Apply(int control);     // shows the core's state of a control; 0: the window itself
-    void ShowOnScreen();         // the first show, once the program has placed the window
+    void Detach();            // the core closed the window: no input reaches it any more
+    void Apply(int control);  // shows the core's state of a control; 0: the window itself
+    void ShowOnScreen();      // the first show, once the program has placed the window
     bool OnScreen() const { return shown_; }
     Window* Core() const { return window_; }  // null once detached
     // The focus moved to `now`, a widget of this window.
     void ReportFocus(QWidget* now);
 
-    QWidget* ControlWidget(int control) const;  // null for a number the window does not have
+    QWidget* ControlWidget(int control) const;   // null for a number the window does not have
     int ControlOf(const QWidget* widget) const;  // the control a widget belongs to, 0 for none
     const DefinitionUnits& Units() const { return units_; }
 
@@ -46,9 +46,9 @@ protected:
 
 private:
     struct Item {
-        QWidget* widget = nullptr;   // for a tab: its page
-        QRect rect;                  // in the window's pixels
-        bool placed = false;         // false for a tab page, which its sheet places
+        QWidget* widget = nullptr;  // for a tab: its page
+        QRect rect;                 // in the window's pixels
+        bool placed = false;        // false for a tab page, which its sheet places
     };
 
     void Build();
@@ -56,8 +56,8 @@ private:
     QWidget* ParentFor(const Control& c);
     QRect Place(const Control& c, QWidget* widget) const;
     void FitOptionGroups();
-    void PlaceByRuntime();           // where the definition gives no position
-    void PlaceIn(QWidget* parent);   // re-places the controls that lie in `parent`
+    void PlaceByRuntime();          // where the definition gives no position
+    void PlaceIn(QWidget* parent);  // re-places the controls that lie in `parent`
     void SetAccessibility(const Control& c, QWidget* widget);
     void SetTabOrder();
     void Connect(const Control& c, QWidget* widget);
@@ -68,21 +68,22 @@ private:
     QWidget* DefaultButton() const;
     QPoint Reachable(QPoint framePos) const;
     void ShowRefusal(const Control& c, QLineEdit& edit);  // the entry's mark and reason, or none
-    template <class Act> void Input(Act act) {  // a user action, while the core still has the window
+    template <class Act>
+    void Input(Act act) {  // a user action, while the core still has the window
         if (window_ && window_->open) act(*window_);
     }
 
     Window* window_;
-    QPointer<QWidget> below_;              // the window this one is modal over
+    QPointer<QWidget> below_;  // the window this one is modal over
     DefinitionUnits units_;
-    std::map<int, Item> items_;            // by control number
+    std::map<int, Item> items_;  // by control number
     std::map<int, ListModel*> lists_;
-    QPoint placedUnits_;                   // the position the core and the screen agree on
-    QPoint placedPixels_;                  // where this screen last put the window
-    bool placed_ = false;                  // the window has its position: the definition's, else the runtime's choice
-    bool positioned_ = false;              // the window stands at placedUnits_ on the screen
-    int shownFocus_ = -1;                  // the core's focus as last shown or reported
-    QPointer<QWidget> placedFocus_;        // where the program's focus went: no report when Qt gets there
+    QPoint placedUnits_;             // the position the core and the screen agree on
+    QPoint placedPixels_;            // where this screen last put the window
+    bool placed_ = false;            // the window has its position: the definition's, else the runtime's choice
+    bool positioned_ = false;        // the window stands at placedUnits_ on the screen
+    int shownFocus_ = -1;            // the core's focus as last shown or reported
+    QPointer<QWidget> placedFocus_;  // where the program's focus went: no report when Qt gets there
     bool shown_ = false;
 };
 

@@ -1,13 +1,13 @@
 #include "runtime/qt/run_with_qt_screen.h"
 
+#include <unistd.h>
 #include <QApplication>
 #include <QIcon>
 #include <algorithm>
 #include <cstdio>
-#include <cstring>
 #include <cstdlib>
+#include <cstring>
 #include <string>
-#include <unistd.h>
 
 #include "runtime/qt/exit_when_shown.h"
 #include "runtime/qt/qt_screen.h"

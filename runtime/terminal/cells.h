@@ -7,8 +7,8 @@ namespace rt::terminal {
 inline constexpr int UnitsPerColumn = 4;
 inline constexpr int UnitsPerRow = 8;
 
-int Column(int units);       // the column an edge at `units` across falls on (nearest)
-int Row(int units);          // the row an edge at `units` down falls on (nearest)
+int Column(int units);  // the column an edge at `units` across falls on (nearest)
+int Row(int units);     // the row an edge at `units` down falls on (nearest)
 int UnitsOfColumn(int column);
 int UnitsOfRow(int row);
 

@@ -1,9 +1,9 @@
 #include "runtime/terminal/glyphs.h"
 
-#include <cstdlib>
-#include <cstring>
 #include <curses.h>
 #include <langinfo.h>
+#include <cstdlib>
+#include <cstring>
 
 namespace rt::terminal {
 namespace {

@@ -13,7 +13,7 @@ struct Glyphs {
     const char* topRight;
     const char* bottomLeft;
     const char* bottomRight;
-    const char* rising;   // a line from bottom left to top right
+    const char* rising;  // a line from bottom left to top right
     const char* falling;
 };
 
@@ -23,7 +23,7 @@ bool LineDrawing();  // the locale is UTF-8
 
 // Colour pairs; each also reads in monochrome through the attribute the screen adds to it.
 enum Pair { PairNone = 0, PairWindow, PairRefusal, PairTitle };
-void StartColours();  // after the terminal is opened; does nothing under NO_COLOR or without colours
+void StartColours();      // after the terminal is opened; does nothing under NO_COLOR or without colours
 int ColourOf(Pair pair);  // the attribute of a pair, 0 when colours are off
 
 // A short symbol for a stock icon number: "(!)" and the like; "" for none.

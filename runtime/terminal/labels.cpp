@@ -1,7 +1,7 @@
 #include "runtime/terminal/labels.h"
 
-#include <cctype>
 #include <curses.h>
+#include <cctype>
 
 namespace rt::terminal {
 

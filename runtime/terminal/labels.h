@@ -9,9 +9,9 @@
 namespace rt::terminal {
 
 struct Label {
-    std::string text;   // without the marks, line breaks as blanks
-    int mark = -1;      // the cell of the accelerator letter, -1 for none
-    char letter = 0;    // the accelerator letter in lower case, 0 for none
+    std::string text;  // without the marks, line breaks as blanks
+    int mark = -1;     // the cell of the accelerator letter, -1 for none
+    char letter = 0;   // the accelerator letter in lower case, 0 for none
 };
 Label ParseLabel(const std::string& label);
 // Draws the label with its accelerator letter underlined.
@@ -21,7 +21,7 @@ void DrawLabel(const Painter& painter, int x, int y, const Label& label, int att
 struct KeyPress {
     int code = 0;
     bool function = false;
-    bool alt = false;     // Escape came just before it
+    bool alt = false;  // Escape came just before it
 };
 inline constexpr int KeyEscape = 27, KeyTab = 9, KeyEnter = 10, KeyReturn = 13, KeySpace = ' ';
 bool IsLetter(const KeyPress& key, char lowerLetter);

@@ -1,7 +1,7 @@
 #include "runtime/terminal/message_box.h"
 
-#include <algorithm>
 #include <curses.h>
+#include <algorithm>
 
 #include "runtime/messagebox.h"
 #include "runtime/terminal/glyphs.h"
@@ -74,7 +74,8 @@ void MessageBoxView::Draw(int columns, int rows) {
         Button& b = buttons_[i];
         const bool isDefault = b.code == defaultButton_;
         const std::string text = Shown(b.label, isDefault);
-        const int attributes = ColourOf(PairWindow) | (isDefault ? A_BOLD : 0) | (static_cast<int>(i) == focus_ ? A_REVERSE : 0);
+        const int attributes = ColourOf(PairWindow) | (isDefault ? A_BOLD : 0) |
+                               (static_cast<int>(i) == focus_ ? A_REVERSE : 0);
         inner.Text(x, y, text, attributes);
         DrawLabel(inner, x + 2, y, b.label, attributes);
         b.cells = Cells{x, y, CellCount(text), 1};
@@ -94,7 +95,9 @@ int MessageBoxView::Key(const KeyPress& key) {
     switch (key.code) {
         case KeyEscape: return EscapeAnswer();
         case KeyTab: focus_ = (focus_ + 1) % count; return 0;
-        case KeyEnter: case KeyReturn: case KeySpace: return buttons_[focus_].code;
+        case KeyEnter:
+        case KeyReturn:
+        case KeySpace: return buttons_[focus_].code;
         default: break;
     }
     for (const Button& b : buttons_) {

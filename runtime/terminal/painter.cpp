@@ -1,7 +1,7 @@
 #include "runtime/terminal/painter.h"
 
-#include <algorithm>
 #include <curses.h>
+#include <algorithm>
 
 #include "runtime/terminal/glyphs.h"
 
@@ -62,14 +62,16 @@ void Painter::Text(int x, int y, const std::string& text, int attributes) const 
     attr_set(static_cast<attr_t>(attributes & ~A_COLOR), static_cast<short>(PAIR_NUMBER(attributes)), nullptr);
     int column = x;
     ForCells(text, [&](std::size_t at, std::size_t n) {
-        if (column >= clip_.x && column < clip_.x + clip_.w) mvaddnstr(y, column, text.data() + at, static_cast<int>(n));
+        if (column >= clip_.x && column < clip_.x + clip_.w)
+            mvaddnstr(y, column, text.data() + at, static_cast<int>(n));
         ++column;
     });
     attr_set(A_NORMAL, 0, nullptr);
 }
 
 void Painter::Fill(Cells area, int attributes) const {
-    for (int row = area.y; row < area.y + area.h; ++row) Text(area.x, row, std::string(std::max(0, area.w), ' '), attributes);
+    for (int row = area.y; row < area.y + area.h; ++row)
+        Text(area.x, row, std::string(std::max(0, area.w), ' '), attributes);
 }
 
 void Painter::Frame(Cells area, int attributes) const {

@@ -1,9 +1,9 @@
 #include "runtime/terminal/run_with_terminal_screen.h"
 
+#include <unistd.h>
 #include <clocale>
 #include <cstdio>
 #include <string>
-#include <unistd.h>
 
 #include "runtime/quit.h"
 #include "runtime/terminal/terminal.h"

@@ -1,7 +1,7 @@
 #include "runtime/terminal/terminal.h"
 
-#include <cstdlib>
 #include <curses.h>
+#include <cstdlib>
 
 #include "runtime/process.h"
 #include "runtime/terminal/glyphs.h"

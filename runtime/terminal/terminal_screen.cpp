@@ -1,10 +1,10 @@
 #include "runtime/terminal/terminal_screen.h"
 
-#include <cerrno>
 #include <curses.h>
 #include <poll.h>
 #include <sys/eventfd.h>
 #include <unistd.h>
+#include <cerrno>
 
 #include "runtime/quit.h"
 #include "runtime/terminal/message_box.h"
@@ -18,8 +18,7 @@ TerminalWindow* Of(const Window& window) { return static_cast<TerminalWindow*>(w
 
 }  // namespace
 
-TerminalScreen::TerminalScreen(int inputFd)
-    : inputFd_(inputFd), wakeFd_(eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC)) {
+TerminalScreen::TerminalScreen(int inputFd) : inputFd_(inputFd), wakeFd_(eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC)) {
     SetScreen(this);
 }
 

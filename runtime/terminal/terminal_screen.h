@@ -43,12 +43,12 @@ protected:
 private:
     enum class Got { Key, Press, Release, Resize, Quit, Gone, Woken };  // Gone: the input hung up
     Got Read(KeyPress& key, int& x, int& y);  // blocks until the user does something or a quit is asked
-    TerminalWindow* Active() const;            // the newest window on the screen
+    TerminalWindow* Active() const;           // the newest window on the screen
     bool TooSmall() const;
     void DrawWindows();
 
     int inputFd_;
-    int wakeFd_;  // an eventfd that Wake counts up and Read drains
+    int wakeFd_;                                            // an eventfd that Wake counts up and Read drains
     std::vector<std::unique_ptr<TerminalWindow>> windows_;  // open windows, oldest first
 };
 

@@ -1,8 +1,8 @@
 #include "runtime/terminal/terminal_window.h"
 
+#include <curses.h>
 #include <algorithm>
 #include <cstdlib>
-#include <curses.h>
 
 #include "runtime/list_format.h"
 #include "runtime/messagebox.h"
@@ -19,8 +19,12 @@ bool Flag(Window& window, int prop, int control) { return TextToInteger(GetPropS
 
 bool IsLabelled(ControlKind kind) {
     switch (kind) {
-        case ControlKind::Prompt: case ControlKind::Button: case ControlKind::Option: case ControlKind::Radio:
-        case ControlKind::Tab: case ControlKind::Check: return true;
+        case ControlKind::Prompt:
+        case ControlKind::Button:
+        case ControlKind::Option:
+        case ControlKind::Radio:
+        case ControlKind::Tab:
+        case ControlKind::Check: return true;
         default: return false;
     }
 }
@@ -66,7 +70,8 @@ std::vector<std::string> Wrapped(const std::string& text, int width) {
 int NaturalWidth(const Control& c, const Label& label) {
     switch (c.def->kind) {
         case ControlKind::Button: return CellCount(label.text) + 4;
-        case ControlKind::Radio: case ControlKind::Check: return CellCount(label.text) + 4;
+        case ControlKind::Radio:
+        case ControlKind::Check: return CellCount(label.text) + 4;
         case ControlKind::Entry: return std::max(3, c.picture.width + 2);
         case ControlKind::Image: return 3;
         default: {
@@ -139,7 +144,8 @@ void TerminalWindow::FitOptionGroups() {
 void TerminalWindow::FitPrompts() {
     for (const Control& p : window_->controls) {
         const std::string& name = p.def->name;
-        if (p.def->kind != ControlKind::Prompt || name.size() < 7 || name.compare(name.size() - 7, 7, ":PROMPT") != 0) continue;
+        if (p.def->kind != ControlKind::Prompt || name.size() < 7 || name.compare(name.size() - 7, 7, ":PROMPT") != 0)
+            continue;
         for (const Control& e : window_->controls) {
             if (e.def->name != name.substr(0, name.size() - 7)) continue;
             Cells& prompt = items_[p.number].cells;
@@ -214,10 +220,11 @@ std::vector<int> TerminalWindow::FocusStops() const {
             case ControlKind::Entry:
                 if (!(c.def->attributes & AttrSkip)) stops.push_back(c.number);
                 break;
-            case ControlKind::Button: case ControlKind::Check: case ControlKind::Option: case ControlKind::Sheet:
-            case ControlKind::List:
-                stops.push_back(c.number);
-                break;
+            case ControlKind::Button:
+            case ControlKind::Check:
+            case ControlKind::Option:
+            case ControlKind::Sheet:
+            case ControlKind::List: stops.push_back(c.number); break;
             default: break;
         }
     }
@@ -286,11 +293,16 @@ void TerminalWindow::MoveFocus(int step) {
 void TerminalWindow::Key(const KeyPress& key, int columns, int rows) {
     if (!window_ || !window_->open) return;
     if (moving_) {
-        if (key.function && key.code == KEY_LEFT) MoveBy(-1, 0, columns, rows);
-        else if (key.function && key.code == KEY_RIGHT) MoveBy(1, 0, columns, rows);
-        else if (key.function && key.code == KEY_UP) MoveBy(0, -1, columns, rows);
-        else if (key.function && key.code == KEY_DOWN) MoveBy(0, 1, columns, rows);
-        else moving_ = false;  // Enter, Escape or any other key ends the move
+        if (key.function && key.code == KEY_LEFT)
+            MoveBy(-1, 0, columns, rows);
+        else if (key.function && key.code == KEY_RIGHT)
+            MoveBy(1, 0, columns, rows);
+        else if (key.function && key.code == KEY_UP)
+            MoveBy(0, -1, columns, rows);
+        else if (key.function && key.code == KEY_DOWN)
+            MoveBy(0, 1, columns, rows);
+        else
+            moving_ = false;  // Enter, Escape or any other key ends the move
         return;
     }
     const int focus = ShownFocus();
@@ -307,7 +319,9 @@ void TerminalWindow::Key(const KeyPress& key, int columns, int rows) {
             return;
         }
         if (kind == ControlKind::Entry) return EditEntry(*c, key);
-        const int step = key.code == KEY_LEFT || key.code == KEY_UP ? -1 : key.code == KEY_RIGHT || key.code == KEY_DOWN ? 1 : 0;
+        const int step = key.code == KEY_LEFT || key.code == KEY_UP      ? -1
+                         : key.code == KEY_RIGHT || key.code == KEY_DOWN ? 1
+                                                                         : 0;
         if (kind == ControlKind::Option && step) StepRadio(*c, step);
         if (kind == ControlKind::Sheet && step) StepTab(*c, step);
         if (kind == ControlKind::List) {
@@ -327,7 +341,8 @@ void TerminalWindow::Key(const KeyPress& key, int columns, int rows) {
     switch (key.code) {
         case KeyTab: MoveFocus(1); return;
         case KeyEscape: Input([](Window& w) { input::CloseBox(w); }); return;
-        case KeyEnter: case KeyReturn:
+        case KeyEnter:
+        case KeyReturn:
             if (kind == ControlKind::Button || kind == ControlKind::Check) {
                 Input([&](Window& w) { input::Press(w, focus); });
             } else {
@@ -338,7 +353,8 @@ void TerminalWindow::Key(const KeyPress& key, int columns, int rows) {
     }
     if (kind == ControlKind::Entry) return EditEntry(*c, key);
     if (key.code == KeySpace) {
-        if (kind == ControlKind::Button || kind == ControlKind::Check) Input([&](Window& w) { input::Press(w, focus); });
+        if (kind == ControlKind::Button || kind == ControlKind::Check)
+            Input([&](Window& w) { input::Press(w, focus); });
         if (kind == ControlKind::Option) {
             const int radio = ReportedFocus(focus);
             Input([&](Window& w) { input::ChooseRadio(w, radio); });
@@ -350,15 +366,13 @@ void TerminalWindow::Key(const KeyPress& key, int columns, int rows) {
 
 bool TerminalWindow::Accelerator(const KeyPress& key) {
     for (const Control& c : window_->controls) {
-        if (!IsLabelled(c.def->kind) || !IsLetter(key, items_[c.number].label.letter) || !OnScreen(c) || !c.enabled) continue;
+        if (!IsLabelled(c.def->kind) || !IsLetter(key, items_[c.number].label.letter) || !OnScreen(c) || !c.enabled)
+            continue;
         const int n = c.number;
         switch (c.def->kind) {
-            case ControlKind::Button: case ControlKind::Check:
-                Input([&](Window& w) { input::Press(w, n); });
-                return true;
-            case ControlKind::Radio:
-                Input([&](Window& w) { input::ChooseRadio(w, n); });
-                return true;
+            case ControlKind::Button:
+            case ControlKind::Check: Input([&](Window& w) { input::Press(w, n); }); return true;
+            case ControlKind::Radio: Input([&](Window& w) { input::ChooseRadio(w, n); }); return true;
             case ControlKind::Tab: {
                 const int sheet = c.parent, place = window_->PlaceInParent(c);
                 Input([&](Window& w) { input::PickTab(w, sheet, place); });
@@ -389,7 +403,8 @@ void TerminalWindow::PressDefault() {
         Input([&](Window& w) { input::Leave(w, focus); });
     }
     for (const Control& c : window_->controls) {
-        if (c.def->kind != ControlKind::Button || !OnScreen(c) || !c.enabled || !Flag(*window_, PropDefault, c.number)) continue;
+        if (c.def->kind != ControlKind::Button || !OnScreen(c) || !c.enabled || !Flag(*window_, PropDefault, c.number))
+            continue;
         const int n = c.number;
         Input([&](Window& w) { input::Press(w, n); });
         return;
@@ -451,7 +466,8 @@ void TerminalWindow::EditEntry(Control& c, const KeyPress& key) {
 void TerminalWindow::StepRadio(const Control& group, int step) {
     std::vector<int> radios;
     for (const Control& r : window_->controls) {
-        if (r.def->kind == ControlKind::Radio && r.parent == group.number && OnScreen(r) && r.enabled) radios.push_back(r.number);
+        if (r.def->kind == ControlKind::Radio && r.parent == group.number && OnScreen(r) && r.enabled)
+            radios.push_back(r.number);
     }
     if (radios.empty()) return;
     auto at = std::find(radios.begin(), radios.end(), ReportedFocus(group.number));
@@ -475,7 +491,8 @@ void TerminalWindow::StepList(Control& list, int step) {
 
 void TerminalWindow::MoveBy(int dx, int dy, int columns, int rows) {
     Cells f = Frame(columns, rows);
-    const int x = std::clamp(f.x + dx, 0, std::max(0, columns - f.w)), y = std::clamp(f.y + dy, 0, std::max(0, rows - f.h));
+    const int x = std::clamp(f.x + dx, 0, std::max(0, columns - f.w)),
+              y = std::clamp(f.y + dy, 0, std::max(0, rows - f.h));
     Input([&](Window& w) { input::Moved(w, UnitsOfColumn(x), UnitsOfRow(y)); });
 }
 
@@ -514,9 +531,12 @@ void TerminalWindow::Click(int x, int y, bool pressed, int columns, int rows) {
         if (!OnScreen(c) || !c.enabled || !items_[c.number].shown.Contains(ix, iy)) continue;
         const int n = c.number;
         switch (c.def->kind) {
-            case ControlKind::Button: case ControlKind::Check: Input([&](Window& w) { input::Press(w, n); }); return;
+            case ControlKind::Button:
+            case ControlKind::Check: Input([&](Window& w) { input::Press(w, n); }); return;
             case ControlKind::Radio: Input([&](Window& w) { input::ChooseRadio(w, n); }); return;
-            case ControlKind::Entry: case ControlKind::Sheet: case ControlKind::Option: FocusControl(n); return;
+            case ControlKind::Entry:
+            case ControlKind::Sheet:
+            case ControlKind::Option: FocusControl(n); return;
             case ControlKind::List: {
                 FocusControl(n);
                 const int row = iy - items_[n].shown.y - 1 + listTop_[n];
@@ -546,7 +566,8 @@ void TerminalWindow::Draw(int columns, int rows, bool active) {
     p.Fill(f, ColourOf(PairWindow));
     p.Frame(f, frameAttributes | ColourOf(PairWindow));
     std::string title = " " + (moving_ ? std::string("Move: arrow keys, Enter ends") : window_->caption) + " ";
-    p.Text(f.x + 2, f.y, FirstCells(title, std::max(0, f.w - 4 - CloseBoxWidth)), frameAttributes | ColourOf(active ? PairTitle : PairWindow));
+    p.Text(f.x + 2, f.y, FirstCells(title, std::max(0, f.w - 4 - CloseBoxWidth)),
+           frameAttributes | ColourOf(active ? PairTitle : PairWindow));
     p.Text(f.x + f.w - 1 - CloseBoxWidth, f.y, "[x]", frameAttributes | ColourOf(PairWindow));
     const Painter inner = p.Within(Cells{f.x + 1, f.y + 1, f.w - 2, f.h - 2});
     FitInto(f.w - 2);
@@ -586,7 +607,8 @@ void TerminalWindow::DrawControl(const Painter& p, int ox, int oy, const Control
             std::vector<std::string> lines = Wrapped(c.shown, r.w);
             const Painter clip = p.Within(r);
             if (c.def->w != Default || lines.size() > 1) {
-                for (std::size_t i = 0; i < lines.size(); ++i) clip.Text(r.x, r.y + static_cast<int>(i), ParseLabel(lines[i]).text, base);
+                for (std::size_t i = 0; i < lines.size(); ++i)
+                    clip.Text(r.x, r.y + static_cast<int>(i), ParseLabel(lines[i]).text, base);
             } else {
                 DrawLabel(clip, r.x, r.y, item.label, base);
             }
@@ -621,7 +643,8 @@ void TerminalWindow::DrawControl(const Painter& p, int ox, int oy, const Control
         case ControlKind::List: DrawList(p, r, c, focused); break;
         case ControlKind::Image: {
             std::string symbol = StockSymbol(StockIconNumber(c.shown));
-            if (!symbol.empty()) p.Text(r.x + std::max(0, (r.w - 3) / 2), r.y + std::max(0, (r.h - 1) / 2), symbol, base | A_BOLD);
+            if (!symbol.empty())
+                p.Text(r.x + std::max(0, (r.w - 3) / 2), r.y + std::max(0, (r.h - 1) / 2), symbol, base | A_BOLD);
             break;
         }
         case ControlKind::Line: DrawLine(p, ox, oy, c); break;
@@ -650,7 +673,8 @@ void TerminalWindow::DrawSheet(const Painter& p, Cells r, const Control& c, bool
         const bool chosen = c.choice == window_->PlaceInParent(t);
         const Label& label = items_[t.number].label;
         const std::string text = (chosen ? "[" : " ") + label.text + (chosen ? "]" : " ");
-        p.Text(x, r.y, text, base | (chosen ? A_BOLD : 0) | (chosen && focused ? A_REVERSE : 0) | (t.enabled ? 0 : A_DIM));
+        p.Text(x, r.y, text,
+               base | (chosen ? A_BOLD : 0) | (chosen && focused ? A_REVERSE : 0) | (t.enabled ? 0 : A_DIM));
         tabCells_[t.number] = Cells{x, r.y, CellCount(text), 1};
         x += CellCount(text);
     }
@@ -662,7 +686,8 @@ void TerminalWindow::DrawList(const Painter& p, Cells r, const Control& c, bool 
     std::vector<ListColumn> columns = ParseListFormat(c.def->format);
     if (columns.empty()) {
         const int count = static_cast<int>(std::clamp<int64_t>(TextToInteger(Ask(c.number, -2, 0)), 0, 64));
-        for (int i = 0; i < count; ++i) columns.push_back(ListColumn{UnitsOfColumn(std::max(1, r.w / std::max(1, count)))});
+        for (int i = 0; i < count; ++i)
+            columns.push_back(ListColumn{UnitsOfColumn(std::max(1, r.w / std::max(1, count)))});
     }
     const int count = static_cast<int>(std::clamp<int64_t>(TextToInteger(Ask(c.number, -1, 0)), 0, 1000000));
     const int shownRows = std::max(0, r.h - 1);
@@ -685,7 +710,8 @@ void TerminalWindow::DrawList(const Painter& p, Cells r, const Control& c, bool 
         for (int i = 0; i < shownRows && top + i < count; ++i) {
             const int n = top + i + 1;
             const int16_t index = static_cast<int16_t>(&column - columns.data() + 1);
-            cell(x, r.y + 1 + i, Ask(c.number, n, index), width, column.align, base | (n == row && focused ? A_REVERSE : 0));
+            cell(x, r.y + 1 + i, Ask(c.number, n, index), width, column.align,
+                 base | (n == row && focused ? A_REVERSE : 0));
         }
         x += width;
     }

@@ -20,7 +20,7 @@ public:
 
     void Detach() { window_ = nullptr; }  // the core closed the window
     Window* Core() const { return window_; }
-    void Apply(int control);               // the core changed a control; 0: the window itself
+    void Apply(int control);  // the core changed a control; 0: the window itself
     bool Shown() const { return shown_; }
     void Show() { shown_ = true; }
 
@@ -35,8 +35,8 @@ public:
 
 private:
     struct Item {
-        Cells cells;       // inside the window, from its top left inner cell
-        Cells shown;       // where it is drawn: inside a terminal narrower than the window
+        Cells cells;  // inside the window, from its top left inner cell
+        Cells shown;  // where it is drawn: inside a terminal narrower than the window
         Label label;
     };
 
@@ -47,9 +47,9 @@ private:
     void FitInto(int width);
     bool OnScreen(const Control& c) const;  // visible, on the shown tab of its sheet
     std::vector<int> FocusStops() const;
-    int ShownFocus() const;                  // the stop that has the focus
-    int StopOf(int control) const;           // the radio's group for a radio, else the control
-    int ReportedFocus(int stop) const;       // the control the core is told the focus went to
+    int ShownFocus() const;             // the stop that has the focus
+    int StopOf(int control) const;      // the radio's group for a radio, else the control
+    int ReportedFocus(int stop) const;  // the control the core is told the focus went to
     void MoveFocus(int step);
     void FocusControl(int control);
     bool Accelerator(const KeyPress& key);
@@ -67,17 +67,18 @@ private:
     void DrawLine(const Painter& p, int ox, int oy, const Control& c);
     std::string Ask(int control, int32_t row, int16_t column) const;
 
-    template <class Act> void Input(Act act) {  // a user action, while the core still has the window
+    template <class Act>
+    void Input(Act act) {  // a user action, while the core still has the window
         if (window_ && window_->open) act(*window_);
     }
 
     Window* window_;
-    std::map<int, Item> items_;              // by control number
-    std::map<int, Cells> tabCells_;          // tab labels as last drawn, on the terminal
-    std::map<int, int> listRow_, listTop_;   // per list: the selected row (from 1), the first row shown
-    int cursor_ = -1;                        // the cell the entry's text cursor is at, -1: at its end
-    bool replaceOnType_ = false;             // typing replaces the entry's text (it was just reached)
-    int editing_ = 0;                        // the entry `cursor_` belongs to
+    std::map<int, Item> items_;             // by control number
+    std::map<int, Cells> tabCells_;         // tab labels as last drawn, on the terminal
+    std::map<int, int> listRow_, listTop_;  // per list: the selected row (from 1), the first row shown
+    int cursor_ = -1;                       // the cell the entry's text cursor is at, -1: at its end
+    bool replaceOnType_ = false;            // typing replaces the entry's text (it was just reached)
+    int editing_ = 0;                       // the entry `cursor_` belongs to
     bool shown_ = false;
     bool moving_ = false;
     bool dragging_ = false;

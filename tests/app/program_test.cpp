@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <cstdio>
 #include <fcntl.h>
 #include <unistd.h>
+#include <atomic>
+#include <cstdio>
 
 #include "app/Brindleworth001/window_controls.h"
 #include "app/globals.h"

@@ -60,8 +60,8 @@ TEST_F(ProgramTest, TheWholeStory) {
     EXPECT_EQ(screen.ActionsLeft(), 0u);
     EXPECT_EQ(lastResponse, 2);
     std::string ini = SettingsFile();
-    for (const char* line : {"[Main]", "[DataWindow]", "Maximize=No", "Minimize=No", "XPos=50", "YPos=60",
-                             "XPos=30", "YPos=40", "[__Dont_Touch_Me__]", "Sectors=0"}) {
+    for (const char* line : {"[Main]", "[DataWindow]", "Maximize=No", "Minimize=No", "XPos=50", "YPos=60", "XPos=30",
+                             "YPos=40", "[__Dont_Touch_Me__]", "Sectors=0"}) {
         EXPECT_NE(ini.find(line), std::string::npos) << line << " in\n" << ini;
     }
     EXPECT_EQ(ini.find("Width"), std::string::npos);  // no window of this program can be sized
@@ -94,12 +94,23 @@ TEST_F(ProgramTest, TheFeeFollowsTheQuantityForEveryMethod) {
         const char* fee;
     };
     const Case cases[] = {
-        {1, "0", "0.00"},          {1, "1", "0.25"},          {1, "1000", "250.00"},
-        {1, "-4", "-1.00"},        {1, "399999", "99,999.75"}, {1, "400000", "##########"},
-        {2, "4", "95.00"},         {2, "1", "23.75"},         {2, "-1", "-23.75"},
-        {2, "4210", "99,987.50"},  {2, "4211", "##########"},
-        {3, "3", "336.00"},        {3, "892", "99,904.00"},   {3, "893", "##########"},
-        {4, "10", "80.00"},        {4, "-12499", "-99,992.00"}, {4, "-12500", "##########"},
+        {1, "0", "0.00"},
+        {1, "1", "0.25"},
+        {1, "1000", "250.00"},
+        {1, "-4", "-1.00"},
+        {1, "399999", "99,999.75"},
+        {1, "400000", "##########"},
+        {2, "4", "95.00"},
+        {2, "1", "23.75"},
+        {2, "-1", "-23.75"},
+        {2, "4210", "99,987.50"},
+        {2, "4211", "##########"},
+        {3, "3", "336.00"},
+        {3, "892", "99,904.00"},
+        {3, "893", "##########"},
+        {4, "10", "80.00"},
+        {4, "-12499", "-99,992.00"},
+        {4, "-12500", "##########"},
         {4, "2147483647", "##########"},
     };
     for (const Case& c : cases) {

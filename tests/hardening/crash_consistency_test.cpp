@@ -110,12 +110,13 @@ TEST_F(CrashConsistency, APlacementWriterKilledAtRandomLeavesOldOrNewValues) {
         files += " " + Path("after-" + std::to_string(r) + ".ini");
         expected += std::to_string(Windows * 6 + 1) + " ";
     }
-    std::string counts = brwtest::RunPython("import configparser,sys\n"
-                                            "for f in sys.argv[1:]:\n"
-                                            " c=configparser.ConfigParser(interpolation=None)\n"
-                                            " c.read(f)\n"
-                                            " print(sum(len(c[s]) for s in c.sections()),end=\" \")\n",
-                                            files);
+    std::string counts = brwtest::RunPython(
+        "import configparser,sys\n"
+        "for f in sys.argv[1:]:\n"
+        " c=configparser.ConfigParser(interpolation=None)\n"
+        " c.read(f)\n"
+        " print(sum(len(c[s]) for s in c.sections()),end=\" \")\n",
+        files);
     EXPECT_EQ(counts, expected);
     // Kills that came before the first write would prove nothing; these all come after it.
     EXPECT_EQ(roundsWithNewValues, Rounds);

@@ -141,8 +141,8 @@ TEST_F(Faults, WithoutAHomeTheProgramRunsOn) {
     const passwd* nobody = ::getpwuid(hardening::Nobody);
     if (!nobody || std::filesystem::exists(nobody->pw_dir)) GTEST_SKIP() << "nobody has a home here";
     const std::string nobodyHome = nobody->pw_dir;
-    for (const Case& c : {Case{Unlisted, sandbox.Dir() + "/.config/brindleworth/brindleworth.ini"},
-                          Case{hardening::Nobody, ""}}) {
+    for (const Case& c :
+         {Case{Unlisted, sandbox.Dir() + "/.config/brindleworth/brindleworth.ini"}, Case{hardening::Nobody, ""}}) {
         sandbox.GiveTo(c.uid);
         auto prepare = [uid = c.uid] {
             ::unsetenv("HOME");
@@ -186,7 +186,10 @@ TEST_F(Faults, ASettingsFileReplacedWhileRunningKeepsTheReplacement) {
                 Write(file, c.text);
             }
         };
-        EXPECT_EQ(RunInChild(sandbox, [] { return true; }, Session(replace)), Cancelled) << c.name;
+        EXPECT_EQ(RunInChild(
+                      sandbox, [] { return true; }, Session(replace)),
+                  Cancelled)
+            << c.name;
         const std::string after = Read(file);
         EXPECT_EQ(Entry(file, "Other", "Kept"), "yes") << c.name;
         EXPECT_NE(Entry(file, "Main", "XPos"), "5") << c.name;

@@ -23,7 +23,7 @@ using H = rt::HeadlessScreen;
 constexpr int Threads = 8;
 constexpr uint16_t FirstId = 900;  // thread t raises FirstId + t
 constexpr std::string_view Text = "Stress %Procedure %File";
-constexpr int SettingsEvery = 8;   // a settings write waits for the disk; raises do not
+constexpr int SettingsEvery = 8;  // a settings write waits for the disk; raises do not
 constexpr auto Duration = std::chrono::seconds(2);
 constexpr auto Hang = std::chrono::seconds(120);  // beyond this, a thread waits on a lock forever
 
@@ -56,8 +56,8 @@ void Work(int t, Clock::time_point deadline, int& rounds, std::atomic<int>& mixe
         settings.WritePlacement(me, {i, t, i + 1, t + 1, 0, 0, 0});
         fw::WindowPlacement p;
         settings.ReadPlacement(me, p);
-        if (settings.ReadValue(me, "Count") != std::to_string(i) || !p.GOT || p.X != i || p.Y != t ||
-            p.W != i + 1 || p.H != t + 1)
+        if (settings.ReadValue(me, "Count") != std::to_string(i) || !p.GOT || p.X != i || p.Y != t || p.W != i + 1 ||
+            p.H != t + 1)
             ++mixed;
     }
     errors.TrackProcedure(me, false);

@@ -46,7 +46,8 @@ TEST_F(IniProcessTest, TwoWritersAtOnceLoseNothing) {
     int missing = 0;
     for (int child = 0; child < 2; ++child) {
         std::string me = "c" + std::to_string(child);
-        for (int i = 0; i < Writes; ++i) missing += rt::GETINI("Shared", me + "_" + std::to_string(i), "", file) != std::to_string(i);
+        for (int i = 0; i < Writes; ++i)
+            missing += rt::GETINI("Shared", me + "_" + std::to_string(i), "", file) != std::to_string(i);
         EXPECT_EQ(rt::GETINI(me, "Last", "", file), std::to_string(Writes - 1));
     }
     EXPECT_EQ(missing, 0);
@@ -74,7 +75,8 @@ TEST_F(IniProcessTest, AWriterKilledMidWriteLeavesAWholeFile) {
         ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
         int missing = 0;
         for (int i = 0; i < Entries; ++i)
-            missing += rt::GETINI("S" + std::to_string(i % 20), "k" + std::to_string(i), "<absent>", file) == "<absent>";
+            missing += rt::GETINI("S" + std::to_string(i % 20), "k" + std::to_string(i), "<absent>", file) ==
+                       "<absent>";
         EXPECT_EQ(missing, 0) << "round " << round;
         EXPECT_EQ(brwtest::RunPython("import configparser,sys\n"
                                      "c=configparser.ConfigParser(interpolation=None,strict=False)\n"

@@ -114,29 +114,46 @@ TEST_F(IniTest, WritesChangeOnlyTheirOwnLines) {
          Bytes("[s]\nk=1\nnoequals\n[broken\nj=1\n\0\x01\n[s]\nk=9\n")},
         {"megabyte line kept", "[s]\n" + big + "\n", {{"s", "k", "v"}}, "[s]\nk=v\n" + big + "\n"},
         {"the file's own spelling kept", "[S]\nXPos = 1\n", {{"s", "xpos", "2"}}, "[S]\nXPos=2\n"},
-        {"omitted value removes every copy", "[s]\nk=1\nj=2\nk=3\n[t]\nk=4\n", {{"s", "K", std::nullopt}},
+        {"omitted value removes every copy",
+         "[s]\nk=1\nj=2\nk=3\n[t]\nk=4\n",
+         {{"s", "K", std::nullopt}},
          "[s]\nj=2\n[t]\nk=4\n"},
-        {"values reading would change are quoted", "",
+        {"values reading would change are quoted",
+         "",
          {{"s", "a", " x "}, {"s", "b", "\"q\""}, {"s", "c", ""}},
          "[s]\na=\" x \"\nb=\"\"q\"\"\nc=\n"},
         // A multi-line value (configparser's indented continuation lines) is one entry.
-        {"a new entry goes after the continuation lines", "[s]\na = 1\nk = one\n\ttwo\n\n  three\n\n[t]\n",
-         {{"s", "new", "2"}}, "[s]\na = 1\nk = one\n\ttwo\n\n  three\nnew=2\n\n[t]\n"},
-        {"removal takes the continuation lines along", "[s]\nk = one\n  two\n  three\nj = 3\n",
-         {{"s", "k", std::nullopt}}, "[s]\nj = 3\n"},
-        {"a new value replaces the continuation lines", "[s]\nk = one\n  two\nj = 3\n",
-         {{"s", "k", "x"}}, "[s]\nk=x\nj = 3\n"},
+        {"a new entry goes after the continuation lines",
+         "[s]\na = 1\nk = one\n\ttwo\n\n  three\n\n[t]\n",
+         {{"s", "new", "2"}},
+         "[s]\na = 1\nk = one\n\ttwo\n\n  three\nnew=2\n\n[t]\n"},
+        {"removal takes the continuation lines along",
+         "[s]\nk = one\n  two\n  three\nj = 3\n",
+         {{"s", "k", std::nullopt}},
+         "[s]\nj = 3\n"},
+        {"a new value replaces the continuation lines",
+         "[s]\nk = one\n  two\nj = 3\n",
+         {{"s", "k", "x"}},
+         "[s]\nk=x\nj = 3\n"},
         // Written entries stand as deep as their neighbours, so no indented line below them
         // turns into a continuation of theirs.
-        {"a new first entry as deep as the line below", "[s]\n;c\n\t[t]\nk=1\n", {{"s", "new", "v"}},
+        {"a new first entry as deep as the line below",
+         "[s]\n;c\n\t[t]\nk=1\n",
+         {{"s", "new", "v"}},
          "[s]\n\tnew=v\n;c\n\t[t]\nk=1\n"},
-        {"a new entry as deep as the last", "[s]\n  a = 1\n [t]\n", {{"s", "new", "v"}},
+        {"a new entry as deep as the last",
+         "[s]\n  a = 1\n [t]\n",
+         {{"s", "new", "v"}},
          "[s]\n  a = 1\n  new=v\n [t]\n"},
-        {"a rewritten entry as deep as it stood", "[s]\n  k = 1\n [t]\nj=2\n", {{"s", "k", "2"}},
+        {"a rewritten entry as deep as it stood",
+         "[s]\n  k = 1\n [t]\nj=2\n",
+         {{"s", "k", "2"}},
          "[s]\n  k=2\n [t]\nj=2\n"},
         // An entry that already holds the value keeps its line as another program wrote it.
-        {"the value already there: the line kept", "[s]\nk = \"North\",A,\"B\"\nj=x \n",
-         {{"s", "k", "North\",A,\"B"}, {"s", "j", "x"}}, "[s]\nk = \"North\",A,\"B\"\nj=x \n"},
+        {"the value already there: the line kept",
+         "[s]\nk = \"North\",A,\"B\"\nj=x \n",
+         {{"s", "k", "North\",A,\"B"}, {"s", "j", "x"}},
+         "[s]\nk = \"North\",A,\"B\"\nj=x \n"},
     };
     for (const WriteCase& c : cases) {
         WriteText(Path("write.ini"), c.before);
@@ -179,10 +196,20 @@ TEST_F(IniTest, AWriteRemovesTheTemporaryFilesAKilledWriterLeft) {
 TEST_F(IniTest, NamesAndValuesTheFormCannotCarryChangeNothing) {
     const std::string before = "[s]\nk=1\n[t]\nk=2\n";
     const Put puts[] = {
-        {"s]\n[t", "k", "x"}, {"a\nb", "k", "x"}, {"", "k", "x"}, {"  ", "k", "x"},
-        {"s", "k=1\nk", "x"}, {"s", "k\n", "x"}, {"s", ";k", "x"}, {"s", "[t]", "x"},
-        {"s", "#k", "x"}, {"s", "", "x"}, {"s", "k", "1\n[t]\nk=3"}, {"s", "k", "a\rb"},
-        {"s", "k", Bytes("a\0b")}, {Bytes("s\0t"), "k", "x"},
+        {"s]\n[t", "k", "x"},
+        {"a\nb", "k", "x"},
+        {"", "k", "x"},
+        {"  ", "k", "x"},
+        {"s", "k=1\nk", "x"},
+        {"s", "k\n", "x"},
+        {"s", ";k", "x"},
+        {"s", "[t]", "x"},
+        {"s", "#k", "x"},
+        {"s", "", "x"},
+        {"s", "k", "1\n[t]\nk=3"},
+        {"s", "k", "a\rb"},
+        {"s", "k", Bytes("a\0b")},
+        {Bytes("s\0t"), "k", "x"},
     };
     WriteText(Path("safe.ini"), before);
     for (const Put& p : puts) {
@@ -255,14 +282,15 @@ TEST_F(IniTest, WhatConfigparserWritesReadsHere) {
     const std::string file = Path("cp.ini");
     rt::PUTINI("Main", "XPos", "1", file);
     rt::PUTINI("Main", "Gone", "x", file);
-    RunPython("import configparser,sys\n"
-              "c=configparser.ConfigParser(interpolation=None,strict=False)\n"
-              "c.read(sys.argv[1])\n"
-              "c[\"Main\"][\"XPos\"]=\"42\"\n"
-              "c.remove_option(\"Main\",\"Gone\")\n"
-              "c[\"New\"]={\"Width\":\"300\",\"Blank\":\"\"}\n"
-              "c.write(open(sys.argv[1],\"w\"))\n",
-              file);
+    RunPython(
+        "import configparser,sys\n"
+        "c=configparser.ConfigParser(interpolation=None,strict=False)\n"
+        "c.read(sys.argv[1])\n"
+        "c[\"Main\"][\"XPos\"]=\"42\"\n"
+        "c.remove_option(\"Main\",\"Gone\")\n"
+        "c[\"New\"]={\"Width\":\"300\",\"Blank\":\"\"}\n"
+        "c.write(open(sys.argv[1],\"w\"))\n",
+        file);
     EXPECT_EQ(rt::GETINI("Main", "XPos", Absent, file), "42");
     EXPECT_EQ(rt::GETINI("Main", "Gone", Absent, file), Absent);
     EXPECT_EQ(rt::GETINI("New", "Width", Absent, file), "300");
@@ -271,12 +299,13 @@ TEST_F(IniTest, WhatConfigparserWritesReadsHere) {
 
 TEST_F(IniTest, MultiLineValuesSurviveWritesForConfigparserAndCrudini) {
     const std::string file = Path("multi.ini");
-    RunPython("import configparser,sys\n"
-              "c=configparser.ConfigParser(interpolation=None)\n"
-              "c[\"s\"]={\"Before\":\"1\",\"Multi\":\"one\\ntwo\\nthree\",\"Gone\":\"a\\nb\"}\n"
-              "c[\"t\"]={\"Last\":\"x\\ny\"}\n"
-              "c.write(open(sys.argv[1],\"w\"))\n",
-              file);
+    RunPython(
+        "import configparser,sys\n"
+        "c=configparser.ConfigParser(interpolation=None)\n"
+        "c[\"s\"]={\"Before\":\"1\",\"Multi\":\"one\\ntwo\\nthree\",\"Gone\":\"a\\nb\"}\n"
+        "c[\"t\"]={\"Last\":\"x\\ny\"}\n"
+        "c.write(open(sys.argv[1],\"w\"))\n",
+        file);
     ASSERT_NE(ReadText(file).find("\ttwo"), std::string::npos);  // configparser's own continuation form
     rt::PUTINI("s", "Gone", std::nullopt, file);
     rt::PUTINI("s", "Added", "2", file);

@@ -21,8 +21,17 @@ TEST(ListFormat, ColumnsEndAtTheirPicturesNotAtBorderModifiers) {
 }
 
 TEST(ListFormat, TheListReportsItsColumnCount) {
-    static const WindowDef def{.module = "lf", .label = "L", .caption = "L", .w = 100, .h = 50,
-                               .controls = {{.name = "?LIST", .kind = ControlKind::List, .x = 1, .y = 1, .w = 90, .h = 40,
+    static const WindowDef def{.module = "lf",
+                               .label = "L",
+                               .caption = "L",
+                               .w = 100,
+                               .h = 50,
+                               .controls = {{.name = "?LIST",
+                                             .kind = ControlKind::List,
+                                             .x = 1,
+                                             .y = 1,
+                                             .w = 90,
+                                             .h = 40,
                                              .format = "217L(2)|M~Message~S(255)@s255@42L(2)|M~Category~L(1)@s255@"}}};
     RegisterWindowDefinition(def);
     Window* w = pwopen("lf", "L", {});

@@ -78,7 +78,10 @@ TEST(Threads, TheLockIsReentrantAndExcludesOtherThreads) {
 }
 
 TEST(Queues, PositionsKeysAndOutOfRange) {
-    struct Rec { int32_t id; int32_t v; };
+    struct Rec {
+        int32_t id;
+        int32_t v;
+    };
     Queue<Rec>* q = NEWqueue<Rec>();
     for (int i = 1; i <= 3; ++i) {
         q->buffer = {i, i * 10};

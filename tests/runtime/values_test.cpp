@@ -5,9 +5,20 @@
 using namespace rt;
 
 TEST(TextToNumber, ReadsANumberFromTheStartAndGivesZeroOtherwise) {
-    struct Case { const char* text; double value; };
-    for (Case c : {Case{"  12  ", 12}, {"-3.5", -3.5}, {"+7", 7}, {"12abc", 12}, {"abc", 0}, {"", 0},
-                   {".5", 0.5}, {"1.2.3", 1.2}, {"-", 0}, {"Yes", 0}}) {
+    struct Case {
+        const char* text;
+        double value;
+    };
+    for (Case c : {Case{"  12  ", 12},
+                   {"-3.5", -3.5},
+                   {"+7", 7},
+                   {"12abc", 12},
+                   {"abc", 0},
+                   {"", 0},
+                   {".5", 0.5},
+                   {"1.2.3", 1.2},
+                   {"-", 0},
+                   {"Yes", 0}}) {
         EXPECT_DOUBLE_EQ(TextToNumber(c.text), c.value) << c.text;
     }
     EXPECT_EQ(TextToInteger("-2147483648"), -2147483648LL);
@@ -16,19 +27,27 @@ TEST(TextToNumber, ReadsANumberFromTheStartAndGivesZeroOtherwise) {
 
 // Every number that fits 64 bits reads exactly, up to its last digit; beyond that it is clamped.
 TEST(TextToInteger, ReadsTheWhole64BitRangeAndClampsBeyondIt) {
-    struct Case { const char* text; int64_t value; };
-    for (Case c : {Case{"9223372036854775807", INT64_MAX}, {"-9223372036854775808", INT64_MIN},
-                   {"1234567890123456789", 1234567890123456789LL}, {"-1000000000000000000", -1000000000000000000LL},
-                   {"9223372036854775806.9", 9223372036854775806LL}, {"000000000000000000000042", 42},
-                   {"9223372036854775808", INT64_MAX}, {"-9223372036854775809", INT64_MIN},
-                   {"18446744073709551616", INT64_MAX}, {"-0", 0}}) {
+    struct Case {
+        const char* text;
+        int64_t value;
+    };
+    for (Case c : {Case{"9223372036854775807", INT64_MAX},
+                   {"-9223372036854775808", INT64_MIN},
+                   {"1234567890123456789", 1234567890123456789LL},
+                   {"-1000000000000000000", -1000000000000000000LL},
+                   {"9223372036854775806.9", 9223372036854775806LL},
+                   {"000000000000000000000042", 42},
+                   {"9223372036854775808", INT64_MAX},
+                   {"-9223372036854775809", INT64_MIN},
+                   {"18446744073709551616", INT64_MAX},
+                   {"-0", 0}}) {
         EXPECT_EQ(TextToInteger(c.text), c.value) << c.text;
     }
 }
 
 TEST(TextToNumber, AValuesOwnTextConvertsBackToTheSameValue) {
-    for (double v : {0.0, 1.0, -1.0, 0.25, 23.75, 112.0, -2147483648.0, 1234567.125, 0.1 + 0.2,
-                     123456789.12345679, 1e-7, -2.5e-12, 1e20}) {
+    for (double v : {0.0, 1.0, -1.0, 0.25, 23.75, 112.0, -2147483648.0, 1234567.125, 0.1 + 0.2, 123456789.12345679,
+                     1e-7, -2.5e-12, 1e20}) {
         EXPECT_EQ(TextToNumber(NumberToText(v)), v) << NumberToText(v);  // exactly, not nearly
     }
     EXPECT_EQ(NumberToText(1e-7), "0.0000001");
@@ -41,10 +60,21 @@ TEST(TextToNumber, AValuesOwnTextConvertsBackToTheSameValue) {
 }
 
 TEST(Storedec, RoundsHalfAwayFromZeroAndFlagsOverflow) {
-    struct Case { double value; int64_t scaled; bool overflow; };
-    for (Case c : {Case{250.0, 25000, false}, {1.005, 101, false}, {-1.005, -101, false}, {0.125, 13, false},
-                   {-0.125, -13, false}, {99999.99, 9999999, false}, {99999.995, 0, true}, {-100000, 0, true},
-                   {1e300, 0, true}, {0.12499999999999999, 12, false}}) {
+    struct Case {
+        double value;
+        int64_t scaled;
+        bool overflow;
+    };
+    for (Case c : {Case{250.0, 25000, false},
+                   {1.005, 101, false},
+                   {-1.005, -101, false},
+                   {0.125, 13, false},
+                   {-0.125, -13, false},
+                   {99999.99, 9999999, false},
+                   {99999.995, 0, true},
+                   {-100000, 0, true},
+                   {1e300, 0, true},
+                   {0.12499999999999999, 12, false}}) {
         Decimal d;
         storedec(d, c.value, 4, 2);
         EXPECT_EQ(d.overflow, c.overflow) << c.value;
@@ -75,15 +105,39 @@ TEST(Pictures, FormatNumbersWithGroupingAndHashesWhenTheyDoNotFit) {
 
 TEST(Pictures, ReadTypedTextOrRefuseItLeavingTheVariable) {
     Picture whole = Picture::Parse("n-14");
-    struct Case { const char* text; bool read; int32_t value; };
-    for (Case c : {Case{"3", true, 3}, {" 1,000 ", true, 1000}, {"-12", true, -12}, {"", true, 0},
-                   {"abc", false, 7}, {"--1", false, 7}, {"1.5", false, 7}, {"1.0", false, 7}, {"5.", false, 7}, {"1e5", false, 7},
-                   {"99999999999", false, 7}, {"2147483647", true, 2147483647}, {"2147483648", false, 7},
+    struct Case {
+        const char* text;
+        bool read;
+        int32_t value;
+    };
+    for (Case c : {Case{"3", true, 3},
+                   {" 1,000 ", true, 1000},
+                   {"-12", true, -12},
+                   {"", true, 0},
+                   {"abc", false, 7},
+                   {"--1", false, 7},
+                   {"1.5", false, 7},
+                   {"1.0", false, 7},
+                   {"5.", false, 7},
+                   {"1e5", false, 7},
+                   {"99999999999", false, 7},
+                   {"2147483647", true, 2147483647},
+                   {"2147483648", false, 7},
                    {"1 2", false, 7},
                    // A grouping comma only where the display puts one.
-                   {"2,147,483,647", true, 2147483647}, {"-1,000", true, -1000}, {"12,5", false, 7}, {"1,00", false, 7},
-                   {",1", false, 7}, {",,,1,,,", false, 7}, {"1,", false, 7}, {"1000,000", false, 7}, {"0,100", false, 7},
-                   {"1 000", false, 7}, {"3e2", false, 7}, {"12.5", false, 7}, {"12,5.0", false, 7}}) {
+                   {"2,147,483,647", true, 2147483647},
+                   {"-1,000", true, -1000},
+                   {"12,5", false, 7},
+                   {"1,00", false, 7},
+                   {",1", false, 7},
+                   {",,,1,,,", false, 7},
+                   {"1,", false, 7},
+                   {"1000,000", false, 7},
+                   {"0,100", false, 7},
+                   {"1 000", false, 7},
+                   {"3e2", false, 7},
+                   {"12.5", false, 7},
+                   {"12,5.0", false, 7}}) {
         int32_t v = 7;
         EXPECT_EQ(Deformat(whole, c.text, Binding(v)), c.read) << c.text;
         EXPECT_EQ(v, c.value) << c.text;
@@ -109,9 +163,15 @@ TEST(Pictures, ReadTypedTextOrRefuseItLeavingTheVariable) {
 
 TEST(Pictures, TheReasonForARefusalNamesWhatIsWrongAndLeavesTheVariable) {
     Picture whole = Picture::Parse("n-14");
-    struct Case { const char* text; const char* reason; };
-    for (Case c : {Case{"12.5", "12.5 is not a whole number"}, {"12,5", "12,5: commas go only between groups of three digits"},
-                   {" 3e2", "3e2 is not a number"}, {"-", "- is not a number"}, {"2147483648", "too large for this field"},
+    struct Case {
+        const char* text;
+        const char* reason;
+    };
+    for (Case c : {Case{"12.5", "12.5 is not a whole number"},
+                   {"12,5", "12,5: commas go only between groups of three digits"},
+                   {" 3e2", "3e2 is not a number"},
+                   {"-", "- is not a number"},
+                   {"2147483648", "too large for this field"},
                    {"1,000", ""}}) {
         int32_t v = 7;
         EXPECT_EQ(RefusalReason(whole, c.text, Binding(v)), c.reason) << c.text;
@@ -123,11 +183,15 @@ TEST(Pictures, TheReasonForARefusalNamesWhatIsWrongAndLeavesTheVariable) {
     EXPECT_EQ(RefusalReason(Picture::Parse("n-10.2"), "1.234", Binding(d)), "1.234 has more than 2 decimals");
     EXPECT_EQ(RefusalReason(Picture::Parse("n-10.2"), "1.5", Binding(v)), "1.5 is not a whole number");  // into a LONG
     EXPECT_EQ(d.scaled, 0);
-    EXPECT_EQ(RefusalReason(Picture::Parse("n_14"), "1,000", Binding(v)), "1,000: commas go only between groups of three digits");
+    EXPECT_EQ(RefusalReason(Picture::Parse("n_14"), "1,000", Binding(v)),
+              "1,000: commas go only between groups of three digits");
 }
 
 TEST(Records, FieldByPositionAndTypedAssignment) {
-    struct Rec { int32_t a; uint8_t b; } live{5, 9}, saved{0, 0};
+    struct Rec {
+        int32_t a;
+        uint8_t b;
+    } live{5, 9}, saved{0, 0};
     static const std::vector<FieldDesc> layout{{Binding::Type::Long, offsetof(Rec, a)},
                                                {Binding::Type::Byte, offsetof(Rec, b)}};
     RecordRef l{&live, &layout, sizeof live}, s{&saved, &layout, sizeof saved};

@@ -16,7 +16,8 @@ using H = HeadlessScreen;
 
 namespace {
 
-// 1 prompt, 2 entry, 3 OK, 4 Close (standard action 15), 5 group, 6-7 radios, 8 sheet, 9 tab, 10 entry, 11 tab, 12 entry
+// 1 prompt, 2 entry, 3 OK, 4 Close (standard action 15), 5 group, 6-7 radios, 8 sheet, 9 tab, 10 entry, 11 tab, 12
+// entry
 const WindowDef& TestWindow() {
     static const WindowDef def = [] {
         WindowDef d;
@@ -123,8 +124,8 @@ TEST_F(WindowCore, TypedTextIsStoredByThePictureOrRejected) {
     auto seen = RunLoop();
     std::vector<int> events;
     for (auto s : seen) events.push_back(s.event);
-    EXPECT_EQ(events, (std::vector<int>{EventOpenWindow, EventGainFocus, EventSelected, EventAccepted,
-                                         EventRejected, EventCloseWindow}));
+    EXPECT_EQ(events, (std::vector<int>{EventOpenWindow, EventGainFocus, EventSelected, EventAccepted, EventRejected,
+                                        EventCloseWindow}));
     freewindow(w);
 }
 
@@ -187,13 +188,15 @@ TEST_F(WindowCore, ACompletionInterruptedByTheCloseEndsWithTheWindow) {
 
 TEST(Completion, AnEntryTheUserDidNotEditKeepsItsExactValue) {
     // What these entries show is not their value: a rounded decimal, a number too wide for its picture.
-    static const WindowDef def{.module = "test", .label = "Completion", .caption = "C",
+    static const WindowDef def{.module = "test",
+                               .label = "Completion",
+                               .caption = "C",
                                .controls = {{.name = "?RATE", .kind = ControlKind::Entry, .text = "n-10.2"},
                                             {.name = "?WIDE", .kind = ControlKind::Entry, .text = "n3"}}};
     RegisterWindowDefinition(def);
     H screen;
     Decimal rate(5, 4);
-    rate.scaled = 12345;  // 1.2345, shown as 1.23
+    rate.scaled = 12345;   // 1.2345, shown as 1.23
     int32_t wide = 12345;  // shown as ###
     Window* w = pwopen("test", "Completion", {Binding(rate), Binding(wide)});
     OPENwindow(w);
@@ -201,8 +204,8 @@ TEST(Completion, AnEntryTheUserDidNotEditKeepsItsExactValue) {
     auto seen = RunLoop();
     std::vector<int> events;
     for (auto s : seen) events.push_back(s.event);
-    EXPECT_EQ(events, (std::vector<int>{EventOpenWindow, EventGainFocus, EventAccepted, EventAccepted,
-                                         EventCompleted, EventCloseWindow}));
+    EXPECT_EQ(events, (std::vector<int>{EventOpenWindow, EventGainFocus, EventAccepted, EventAccepted, EventCompleted,
+                                        EventCloseWindow}));
     EXPECT_EQ(rate.scaled, 12345);
     EXPECT_EQ(wide, 12345);
     freewindow(w);
@@ -321,7 +324,7 @@ TEST(MessageBoxes, AnswerFromTheQueueElseTheDefaultAndKeepTheText) {
     H screen;
     screen.Answer(ButtonNo);
     EXPECT_EQ(MessageBox("a|b", "T", StockIcon3, ButtonYes + ButtonNo, ButtonYes), ButtonNo);
-    EXPECT_EQ(MessageBox("c", "T", "", ButtonSet{}, ButtonCode{}), ButtonOk);   // no buttons: OK
+    EXPECT_EQ(MessageBox("c", "T", "", ButtonSet{}, ButtonCode{}), ButtonOk);            // no buttons: OK
     EXPECT_EQ(MessageBox("d", "T", "", ButtonYes + ButtonNo, ButtonCancel), ButtonYes);  // default outside the set
     auto boxes = screen.Boxes();
     ASSERT_EQ(boxes.size(), 3u);

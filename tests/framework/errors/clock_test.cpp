@@ -14,8 +14,8 @@ protected:
 };
 
 TEST_F(ClockTest, PicturesShowTheLocalesShortDateAndLongTime) {
-    EXPECT_EQ(rt::FormatDate(4, "D17"), "01/01/01");          // 1 January 1801
-    EXPECT_EQ(rt::FormatDate(81283, "D17"), "07/15/23");      // 15 July 2023
+    EXPECT_EQ(rt::FormatDate(4, "D17"), "01/01/01");      // 1 January 1801
+    EXPECT_EQ(rt::FormatDate(81283, "D17"), "07/15/23");  // 15 July 2023
     EXPECT_EQ(rt::FormatTime(1, "T8"), "00:00:00");
     EXPECT_EQ(rt::FormatTime(1 + (13 * 3600 + 5 * 60 + 9) * 100 + 99, "T8"), "13:05:09");
     EXPECT_EQ(rt::FormatDate(81283, "D99"), "");

@@ -57,8 +57,15 @@ TEST_F(MessageDialogTest, ButtonSetsStandRightAlignedInRisingCodeOrder) {
     } cases[] = {
         {rt::ButtonYes + rt::ButtonNo, {{101, "&Yes"}, {100, "&No"}}},
         {rt::ButtonOk + rt::ButtonHelp, {{101, "O&k"}, {100, "&Help"}}},
-        {rt::ButtonSet::FromBits(255), {{107, "O&k"}, {106, "&Yes"}, {105, "&No"}, {104, "&Abort"}, {103, "&Retry"}, {102, "&Ignore"},
-               {101, "&Cancel"}, {100, "&Help"}}},
+        {rt::ButtonSet::FromBits(255),
+         {{107, "O&k"},
+          {106, "&Yes"},
+          {105, "&No"},
+          {104, "&Abort"},
+          {103, "&Retry"},
+          {102, "&Ignore"},
+          {101, "&Cancel"},
+          {100, "&Help"}}},
         {rt::ButtonSet::FromBits(0x300) + rt::ButtonRetry, {{100, "&Retry"}}},  // bits above 128 are ignored
         {rt::ButtonSet{}, {}},
     };
@@ -111,8 +118,8 @@ TEST(HistoryListHandlerTest, AnswersTheListsQueries) {
         int32_t row;
         int16_t column;
         const char* answer;
-    } cases[] = {{-1, 0, "2"}, {-2, 0, "2"}, {-3, 0, "1"}, {1, 1, "first"}, {1, 2, "QOX"},
-                 {2, 1, "second"}, {2, 2, "APP"}, {2, 3, ""}, {0, 1, ""}, {3, 1, ""}, {-4, 1, ""}};
+    } cases[] = {{-1, 0, "2"},  {-2, 0, "2"}, {-3, 0, "1"}, {1, 1, "first"}, {1, 2, "QOX"}, {2, 1, "second"},
+                 {2, 2, "APP"}, {2, 3, ""},   {0, 1, ""},   {3, 1, ""},      {-4, 1, ""}};
     for (const Case& c : cases)
         EXPECT_EQ(fw::ListQueryCallback(&handler, c.row, c.column), c.answer) << c.row << "," << c.column;
     fw::HistoryQueue empty;

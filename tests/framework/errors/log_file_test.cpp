@@ -90,9 +90,7 @@ TEST_F(ErrorLogFileTest, AFailedOpenDoesNotDisableTheLogForLater) {
 // Each record is one whole line: a write the file-size limit cuts short is taken back, and the
 // next line starts on a line of its own. Runs in a child process, which alone gets the limit.
 TEST_F(ErrorLogFileTest, AWriteCutShortLeavesNoTornLine) {
-    {
-        std::ofstream(Log) << "first\n";
-    }
+    { std::ofstream(Log) << "first\n"; }
     EXPECT_EXIT(
         {
             std::signal(SIGXFSZ, SIG_IGN);
@@ -112,8 +110,8 @@ TEST_F(ErrorLogFileTest, AWriteCutShortLeavesNoTornLine) {
             log.CloseLog(false);
             std::string lines;
             for (const std::string& line : TempDir::Lines(Log)) lines += line + "|";
-            std::fprintf(stderr, "cut=%d code=%d size=%d next=%d lines=%s\n", cut, code, static_cast<int>(size),
-                         next, lines.c_str());
+            std::fprintf(stderr, "cut=%d code=%d size=%d next=%d lines=%s\n", cut, code, static_cast<int>(size), next,
+                         lines.c_str());
             std::exit(0);
         },
         ::testing::ExitedWithCode(0), "cut=5 code=90 size=6 next=0 lines=first\\|next\\|\n");

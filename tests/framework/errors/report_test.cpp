@@ -1,7 +1,7 @@
 #include <chrono>
-#include <map>
 #include <condition_variable>
 #include <cstdio>
+#include <map>
 #include <mutex>
 #include <regex>
 #include <string>
@@ -11,9 +11,9 @@
 #include "framework/errors/error_module.h"
 #include "framework/errors/message_dialog_window.h"
 #include "runtime/clock.h"
+#include "runtime/messagebox.h"
 #include "runtime/threads.h"
 #include "runtime/window.h"
-#include "runtime/messagebox.h"
 #include "temp_dir.h"
 
 namespace {
@@ -134,7 +134,7 @@ TEST_F(ReportTest, TheHistoryKeepsItsThresholdOldestFirst) {
 TEST_F(ReportTest, WithTheHistoryOnOnlyTheViewLevelIsShown) {
     manager.SetHistoryThreshold(-1);
     EXPECT_EQ(manager.Raise(25), fw::SeverityInform);  // level 5, view level 3: recorded, not shown
-    EXPECT_EQ(manager.Raise(10), fw::SeverityNone);  // the default Yes stands as the answer
+    EXPECT_EQ(manager.Raise(10), fw::SeverityNone);    // the default Yes stands as the answer
     EXPECT_TRUE(screen.Boxes().empty());
     EXPECT_EQ(manager.HISTORY->Records(), 2u);
     manager.SetHistoryViewLevel(fw::SeverityAsk);
@@ -217,7 +217,8 @@ TEST_F(ReportTest, TwoThreadsShowTheirOwnHistoryDialogsAtOnce) {
     };
     screen.Then(meet).Then(meet).Then(answer).Then(answer);
     auto show = [&](const char* caption) {
-        const rt::ButtonCode result = manager.ShowWithHistory(caption, "", 0, rt::ButtonYes + rt::ButtonNo, rt::ButtonYes);
+        const rt::ButtonCode result = manager.ShowWithHistory(caption, "", 0, rt::ButtonYes + rt::ButtonNo,
+                                                              rt::ButtonYes);
         std::lock_guard<std::mutex> lock(mutex);
         Seen& mine = seen[rt::THREAD()];
         mine.result = result;

@@ -10,9 +10,9 @@
 
 #include "framework/errors/error_manager.h"
 #include "framework/errors/error_module.h"
-#include "temp_dir.h"
 #include "runtime/process.h"
 #include "runtime/threads.h"
+#include "temp_dir.h"
 
 namespace {
 
@@ -23,9 +23,7 @@ struct Block {
 };
 Block initial{};
 
-fw::ErrorContext* Context() {
-    return static_cast<fw::ErrorContext*>(rt::THR_GetInstance(initial.context, nullptr));
-}
+fw::ErrorContext* Context() { return static_cast<fw::ErrorContext*>(rt::THR_GetInstance(initial.context, nullptr)); }
 void ThreadStart() { new (Context()) fw::ErrorContext; }
 void ThreadEnd() { Context()->~ErrorContext(); }
 
@@ -51,8 +49,8 @@ void Work(int t) {
         manager->Raise(second);
         const bool same = manager->CurrentErrorId() == second && mine.V.PREVERRORID == first &&
                           manager->CurrentProcedure() == procedure &&
-                          manager->ExpandText() == procedure + " file" + std::to_string(t) + " " +
-                                                       std::to_string(second);
+                          manager->ExpandText() ==
+                              procedure + " file" + std::to_string(t) + " " + std::to_string(second);
         if (!same) ++mismatches;
         manager->TrackProcedure("", true);
     }

@@ -96,7 +96,9 @@ TEST_P(StoreTest, ValuesComeBackInTheirOwnTypes) {
 TEST_P(StoreTest, AnEmptyValueIsAnEntryInIniAndARemovalInTheRegistry) {
     store.WriteValue("Main", "Note", "x");
     store.WriteValue("Main", "Note", "");
-    EXPECT_EQ(store.ReadOrUnknown("Main", "Note"), GetParam() == NvTypeIni ? "" : GetParam() == NvTypeRegistry ? UnknownText : "");
+    EXPECT_EQ(store.ReadOrUnknown("Main", "Note"), GetParam() == NvTypeIni        ? ""
+                                                   : GetParam() == NvTypeRegistry ? UnknownText
+                                                                                  : "");
     if (GetParam() == NvTypeRegistry) {
         EXPECT_EQ(ReadText(rt::RegistryFile()).find("Note"), std::string::npos);
         // A value stored empty by another program reads as absent too.
@@ -131,7 +133,7 @@ TEST_P(KeepingStoreTest, FieldsCountFromOneAndWrapPastTheLast) {
         std::string field;
     };
     const Case cases[] = {
-        {"A,B", 0, "A"}, {"A,B", 1, "A"}, {"A,B", 2, "B"}, {"A,B", 3, "A"}, {"A,B", 4, "B"},
+        {"A,B", 0, "A"}, {"A,B", 1, "A"}, {"A,B", 2, "B"}, {"A,B", 3, "A"},  {"A,B", 4, "B"},
         {",x", 1, ""},   {",x", 2, "x"},  {"a,,c", 2, ""}, {"a,,c", 3, "c"}, {"one", 5, "one"},
     };
     for (const Case& c : cases) {
@@ -168,8 +170,10 @@ TEST_P(StoreTest, ListsComeBackAsTheyWereSaved) {
     }
     ASSERT_EQ(back.Records(), 4u);
     // A field holding "," comes back as two fields: "a" and "b" (which reads as 0).
-    const std::vector<std::tuple<std::string, int32_t, int>> expected = {
-        {"already", 1, 1}, {"first", -3, 1}, {"a", 0, 40}, {"", 7, 255}};
+    const std::vector<std::tuple<std::string, int32_t, int>> expected = {{"already", 1, 1},
+                                                                         {"first", -3, 1},
+                                                                         {"a", 0, 40},
+                                                                         {"", 7, 255}};
     for (std::size_t i = 0; i < expected.size(); ++i) {
         back.Get(i + 1);
         EXPECT_EQ(std::tie(b.NAME, b.COUNT), std::tie(std::get<0>(expected[i]), std::get<1>(expected[i]))) << i;
@@ -237,8 +241,9 @@ TEST_P(StoreTest, TheSectorsListIsLoadedAtSetupAndSavedAtTeardown) {
 
 TEST_F(StoreFileTest, TheSectorsListPassesThroughARunUnchanged) {
     // Quotes around the whole text and a trailing blank, as another program may have left them.
-    const std::string before = "[__Dont_Touch_Me__]\nSectors=3\nSectors_1=\"North\",A,\"B\"\n"
-                               "Sectors_2=F2,I2,T2 \nSectors_3=\"a,b,c \"\n";
+    const std::string before =
+        "[__Dont_Touch_Me__]\nSectors=3\nSectors_1=\"North\",A,\"B\"\n"
+        "Sectors_2=F2,I2,T2 \nSectors_3=\"a,b,c \"\n";
     WriteText(rt::DefaultIniFile(), before);
     SettingsStore s;
     s.Setup("", NvTypeIni, 0);
@@ -284,14 +289,12 @@ TEST_F(StoreFileTest, LengthLimitsCutAtACharacterBoundary) {
 TEST_P(StoreTest, AFreshRunLeavesAnEmptySectorsList) {
     store.Teardown();
     switch (GetParam()) {
-        case NvTypeIni:
-            EXPECT_EQ(ReadText(rt::DefaultIniFile()), "[__Dont_Touch_Me__]\nSectors=0\n");
-            break;
+        case NvTypeIni: EXPECT_EQ(ReadText(rt::DefaultIniFile()), "[__Dont_Touch_Me__]\nSectors=0\n"); break;
         case NvTypeRegistry:
-            EXPECT_EQ(ReadText(rt::RegistryFile()), "[HKEY_CLASSES_ROOT\\Software\\Brw\\__Dont_Touch_Me__]\nSectors=0\n");
+            EXPECT_EQ(ReadText(rt::RegistryFile()),
+                      "[HKEY_CLASSES_ROOT\\Software\\Brw\\__Dont_Touch_Me__]\nSectors=0\n");
             break;
-        default:
-            EXPECT_FALSE(std::filesystem::exists(ConfigDir()));
+        default: EXPECT_FALSE(std::filesystem::exists(ConfigDir()));
     }
 }
 

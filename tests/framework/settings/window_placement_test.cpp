@@ -13,7 +13,13 @@ using namespace fw;
 const rt::WindowDef& Definition(bool resizable) {
     static const rt::WindowDef defs[2] = {
         {.module = "placement", .label = "Fixed", .caption = "Fixed", .x = 0, .y = 0, .w = 100, .h = 80},
-        {.module = "placement", .label = "Sizable", .caption = "Sizable", .x = 0, .y = 0, .w = 100, .h = 80,
+        {.module = "placement",
+         .label = "Sizable",
+         .caption = "Sizable",
+         .x = 0,
+         .y = 0,
+         .w = 100,
+         .h = 80,
          .resizable = true},
     };
     return defs[resizable ? 1 : 0];
@@ -24,7 +30,8 @@ const rt::WindowDef& Definition(bool resizable) {
 class RecordingScreen : public rt::HeadlessScreen {
 public:
     void Changed(rt::Window& window, int control) override {
-        if (control == 0) states.push_back({window.x, window.y, window.w, window.h, window.maximized, window.minimized});
+        if (control == 0)
+            states.push_back({window.x, window.y, window.w, window.h, window.maximized, window.minimized});
     }
     std::vector<std::vector<int>> states;  // x, y, w, h, maximized, minimized
 };
@@ -75,16 +82,17 @@ TEST_P(PlacementRunTest, APlacementSavedUnderAProcedureComesBackOnANewRun) {
     next.Setup(GetParam() == NvTypeRegistry ? "Software\\Brindleworth" : "", GetParam(), 0);
     rt::Window* w = Open(true);
     next.RestoreWindowPlacement("DataWindow", w);
-    const std::vector<int> expected =
-        GetParam() == NvTypeNone ? std::vector<int>{0, 0, 100, 80} : std::vector<int>{30, -40, 300, 200};
+    const std::vector<int> expected = GetParam() == NvTypeNone ? std::vector<int>{0, 0, 100, 80}
+                                                               : std::vector<int>{30, -40, 300, 200};
     EXPECT_EQ(Geometry(w), expected);
     EXPECT_FALSE(w->maximized || w->minimized);
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, PlacementRunTest, ::testing::Values(NvTypeIni, NvTypeRegistry, NvTypeNone),
                          [](const ::testing::TestParamInfo<int32_t>& info) {
-                             return std::string(info.param == NvTypeIni ? "Ini"
-                                                : info.param == NvTypeRegistry ? "Registry" : "None");
+                             return std::string(info.param == NvTypeIni        ? "Ini"
+                                                : info.param == NvTypeRegistry ? "Registry"
+                                                                               : "None");
                          });
 
 TEST_F(PlacementTest, WithoutAStoredStateNothingIsApplied) {
@@ -105,7 +113,8 @@ TEST_F(PlacementTest, AWindowClosedMaximizedKeepsNoPositionAndOpensMaximized) {
     store.SaveWindowPlacement("Main", w);
     EXPECT_EQ(store.ReadValue("Main", "Maximize"), "Yes");
     EXPECT_EQ(store.ReadValue("Main", "Minimize"), "No");
-    for (const char* e : {"XPos", "YPos", "Width", "Height"}) EXPECT_EQ(store.ReadOrUnknown("Main", e), UnknownText) << e;
+    for (const char* e : {"XPos", "YPos", "Width", "Height"})
+        EXPECT_EQ(store.ReadOrUnknown("Main", e), UnknownText) << e;
 
     rt::Window* again = Open(true);
     store.RestoreWindowPlacement("Main", again);
@@ -158,14 +167,31 @@ TEST_F(PlacementTest, RestoreLeavesMaximizedBeforeMovingAndEntersItLast) {
         std::vector<std::vector<int>> states;  // after each property set, in order
     };
     const Case cases[] = {
-        {"opened maximized, stored normal", true, {5, 6, 250, 150, 0, 0, 0},
-         {{0, 0, 100, 80, 0, 0}, {5, 0, 100, 80, 0, 0}, {5, 6, 100, 80, 0, 0}, {5, 6, 250, 80, 0, 0},
-          {5, 6, 250, 150, 0, 0}, {5, 6, 250, 150, 0, 0}}},
-        {"opened normal, stored maximized", false, {5, 6, 250, 150, 1, 0, 0},
-         {{5, 0, 100, 80, 0, 0}, {5, 6, 100, 80, 0, 0}, {5, 6, 250, 80, 0, 0}, {5, 6, 250, 150, 0, 0},
-          {5, 6, 250, 150, 1, 0}, {5, 6, 250, 150, 1, 0}}},
-        {"opened maximized, stored maximized", true, {5, 6, 250, 150, 1, 0, 0},
-         {{5, 0, 100, 80, 1, 0}, {5, 6, 100, 80, 1, 0}, {5, 6, 250, 80, 1, 0}, {5, 6, 250, 150, 1, 0},
+        {"opened maximized, stored normal",
+         true,
+         {5, 6, 250, 150, 0, 0, 0},
+         {{0, 0, 100, 80, 0, 0},
+          {5, 0, 100, 80, 0, 0},
+          {5, 6, 100, 80, 0, 0},
+          {5, 6, 250, 80, 0, 0},
+          {5, 6, 250, 150, 0, 0},
+          {5, 6, 250, 150, 0, 0}}},
+        {"opened normal, stored maximized",
+         false,
+         {5, 6, 250, 150, 1, 0, 0},
+         {{5, 0, 100, 80, 0, 0},
+          {5, 6, 100, 80, 0, 0},
+          {5, 6, 250, 80, 0, 0},
+          {5, 6, 250, 150, 0, 0},
+          {5, 6, 250, 150, 1, 0},
+          {5, 6, 250, 150, 1, 0}}},
+        {"opened maximized, stored maximized",
+         true,
+         {5, 6, 250, 150, 1, 0, 0},
+         {{5, 0, 100, 80, 1, 0},
+          {5, 6, 100, 80, 1, 0},
+          {5, 6, 250, 80, 1, 0},
+          {5, 6, 250, 150, 1, 0},
           {5, 6, 250, 150, 1, 0}}},
     };
     for (const Case& c : cases) {

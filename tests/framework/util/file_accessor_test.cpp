@@ -14,8 +14,7 @@ namespace {
 
 // A file of 12-byte records: an 4-byte code (the key) and an 8-byte name.
 struct RecordFileTest : ::testing::Test {
-    std::filesystem::path dir =
-        std::filesystem::temp_directory_path() / ("brw_records_" + std::to_string(::getpid()));
+    std::filesystem::path dir = std::filesystem::temp_directory_path() / ("brw_records_" + std::to_string(::getpid()));
     rt::RecordFile file;
     rt::RecordKey byCode{&file, 0, 4};
 
@@ -69,7 +68,8 @@ TEST_F(RecordFileTest, BadPositionsReadNothingAndLeaveTheBufferAlone) {
     rt::RECORD_CLOSE(other);
 
     rt::RECORD_GET(file, 1);
-    for (const std::string& bad : {std::string(), good.substr(0, 10), foreign, goodKey, good + "X", std::string(17, 'F')}) {
+    for (const std::string& bad :
+         {std::string(), good.substr(0, 10), foreign, goodKey, good + "X", std::string(17, 'F')}) {
         SCOPED_TRACE(bad);
         rt::FILE_REGETf(file, bad);
         EXPECT_EQ(rt::ERRORCODE(), rt::ErrRecordNotFound);

@@ -35,9 +35,7 @@ TEST(LockScope, HoldsAtMostOneLockAndANullLockHoldsNothing) {
     }  // destruction after an explicit Leave is harmless
     EXPECT_EQ(b.held, 0);
     EXPECT_EQ(b.acquired, 1);
-    {
-        fw::LockScope scope(&a);
-    }
+    { fw::LockScope scope(&a); }
     EXPECT_EQ(a.held, 0);
 }
 

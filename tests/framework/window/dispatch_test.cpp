@@ -93,10 +93,10 @@ TEST_F(DispatchTest, AComponentThatConsumesTheEventKeepsItFromLaterComponents) {
     screen.Then(HeadlessScreen::CloseBox());
     screen.Then(HeadlessScreen::Look([this](rt::Window&) { a.handleResult = fw::ResultGoOn; }));
     Run();  // the script's end closes the window a second time
-    EXPECT_EQ(probe::ForEvent(log, 513), (Log{"OnWindowEvent@513", "OnCloseRequest@513", "a.HandleEvent@513",
-                                              "OnWindowEvent@513", "OnCloseRequest@513", "a.HandleEvent@513",
-                                              "b.HandleEvent@513", "a.NeedsRefresh@513", "b.NeedsRefresh@513",
-                                              "Refresh(0)@513"}))
+    EXPECT_EQ(probe::ForEvent(log, 513),
+              (Log{"OnWindowEvent@513", "OnCloseRequest@513", "a.HandleEvent@513", "OnWindowEvent@513",
+                   "OnCloseRequest@513", "a.HandleEvent@513", "b.HandleEvent@513", "a.NeedsRefresh@513",
+                   "b.NeedsRefresh@513", "Refresh(0)@513"}))
         << "the consumed close kept the window open and reached neither b nor the refresh check";
     EXPECT_FALSE(window.window->open);
 }
@@ -121,8 +121,8 @@ TEST_F(DispatchTest, AComponentRegisteredDuringAnEarlierWalkTakesPartInTheLaterO
     screen.Then(Post(rt::EventSelected, probe::NameEntry));
     Run();
     EXPECT_EQ(probe::ForEvent(log, rt::EventSelected),
-              (Log{"OnSelected@257", "OnFieldEvent@257", "a.HandleEvent@257", "b.HandleEvent@257",
-                   "a.NeedsRefresh@257", "b.NeedsRefresh@257", "late.NeedsRefresh@257", "Refresh(0)@257"}))
+              (Log{"OnSelected@257", "OnFieldEvent@257", "a.HandleEvent@257", "b.HandleEvent@257", "a.NeedsRefresh@257",
+                   "b.NeedsRefresh@257", "late.NeedsRefresh@257", "Refresh(0)@257"}))
         << "registered while the components handled the event: asked for a refresh";
 }
 
@@ -243,8 +243,9 @@ TEST_F(DispatchTest, TheOkControlRequestsCompletion) {
         uint8_t batch;
         bool fieldsAccepted;  // SELECT(0): the entries are read before 549
     };
-    for (const Case c : {Case{fw::RequestNone, 0, false}, Case{fw::RequestNone, 1, true}, Case{fw::RequestInsert, 0, true},
-                         Case{fw::RequestChange, 0, true}, Case{fw::RequestDelete, 0, false}}) {
+    for (const Case c :
+         {Case{fw::RequestNone, 0, false}, Case{fw::RequestNone, 1, true}, Case{fw::RequestInsert, 0, true},
+          Case{fw::RequestChange, 0, true}, Case{fw::RequestDelete, 0, false}}) {
         SCOPED_TRACE(std::to_string(int(c.request)) + "/" + std::to_string(c.batch));
         Log l;
         Controller w(l);
@@ -308,7 +309,8 @@ TEST_F(DispatchTest, AcceptingAnythingElseEnablesTheCancelButtonsAgain) {
     };
     bool enabledAfter = false;
     screen.Then(HeadlessScreen::Press(probe::OkButton));
-    screen.Then(HeadlessScreen::Look([&](rt::Window& w) { enabledAfter = HeadlessScreen::Enabled(w, probe::CancelButton); }));
+    screen.Then(
+        HeadlessScreen::Look([&](rt::Window& w) { enabledAfter = HeadlessScreen::Enabled(w, probe::CancelButton); }));
     Run();
     EXPECT_TRUE(enabledAfter);
 }
@@ -476,8 +478,8 @@ TEST_F(DispatchTest, ARecordBoundComponentRenewsTheSnapshotAndForcesTheRestOfThe
     log.clear();
     window.WindowController::Refresh(0);
     EXPECT_EQ(log, (Log{"a.Refresh(0)", "file.EndSnapshot(9,1)", "bound.SnapshotEnded", "bound.Refresh(1)",
-                        "file.TakeSnapshot", "bound.SnapshotTaken", "b.Refresh(1)", "a.Redisplay",
-                        "bound.Redisplay", "b.Redisplay", "odd.Redisplay"}));
+                        "file.TakeSnapshot", "bound.SnapshotTaken", "b.Refresh(1)", "a.Redisplay", "bound.Redisplay",
+                        "b.Redisplay", "odd.Redisplay"}));
     EXPECT_EQ(window.SAVED, 1) << "the new snapshot's handle";
     window.PRIMARY = nullptr;
     window.Teardown();

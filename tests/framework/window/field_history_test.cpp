@@ -79,15 +79,15 @@ struct RecallTest : ::testing::Test {
 TEST_F(RecallTest, TheAlertKeyRecallsWhatTheFormHeldWhenItWasLastCompleted) {
     std::string shownAfterRecall;
     std::string alertKey;
-    screen.Then(HeadlessScreen::Look([&](rt::Window& w) {
-        alertKey = rt::GetPropS(&w, rt::PropAlertKey, probe::NameEntry, 255);
-    }));
+    screen.Then(HeadlessScreen::Look(
+        [&](rt::Window& w) { alertKey = rt::GetPropS(&w, rt::PropAlertKey, probe::NameEntry, 255); }));
     screen.Then(HeadlessScreen::Type(probe::NameEntry, "Smith"));
     screen.Then(HeadlessScreen::Press(probe::OkButton));  // completes: the history is stored
     screen.Then(HeadlessScreen::Type(probe::NameEntry, "Jones"));
     screen.Then(HeadlessScreen::Focus(probe::NameEntry));
     screen.Then(HeadlessScreen::Key(probe::NameEntry, RecallKey));
-    screen.Then(HeadlessScreen::Look([&](rt::Window& w) { shownAfterRecall = HeadlessScreen::Text(w, probe::NameEntry); }));
+    screen.Then(
+        HeadlessScreen::Look([&](rt::Window& w) { shownAfterRecall = HeadlessScreen::Text(w, probe::NameEntry); }));
     window.Execute();
     EXPECT_EQ(alertKey, std::to_string(RecallKey));
     EXPECT_EQ(saved.name, "Smith");

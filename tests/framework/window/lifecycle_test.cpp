@@ -45,7 +45,8 @@ TEST_F(LifecycleTest, HandlerResultsDriveTheLoop) {
         bool staysOpen;
         int closeRequests;
     };
-    for (const Case c : {Case{3, true, 1}, Case{5, false, 2}, Case{1, false, 1}, Case{2, false, 1}, Case{4, false, 1}}) {
+    for (const Case c :
+         {Case{3, true, 1}, Case{5, false, 2}, Case{1, false, 1}, Case{2, false, 1}, Case{4, false, 1}}) {
         SCOPED_TRACE(int(c.result));
         Log l;
         Controller w(l);

@@ -19,7 +19,7 @@ inline constexpr int NameEntry = 1;
 inline constexpr int AgeEntry = 2;
 inline constexpr int OkButton = 3;
 inline constexpr int CancelButton = 4;
-inline constexpr int CloseButton = 5;   // standard action 15
+inline constexpr int CloseButton = 5;  // standard action 15
 inline constexpr int List = 6;
 inline constexpr int SaveButton = 7;
 inline constexpr int Ditto = fw::DittoButton;
@@ -101,7 +101,9 @@ public:
         return fw::ResultGoOn;
     }
 
-    fw::HandlerResult Teardown() override { return Record("Teardown", [&] { return WindowController::Teardown(); }); }
+    fw::HandlerResult Teardown() override {
+        return Record("Teardown", [&] { return WindowController::Teardown(); });
+    }
     void AfterOpen() override {
         Note("AfterOpen");
         WindowController::AfterOpen();
@@ -114,21 +116,36 @@ public:
         Note("RecallField(" + std::to_string(control) + ")");
         WindowController::RecallField(control);
     }
-    fw::HandlerResult OnAccepted() override { return Record("OnAccepted", [&] { return WindowController::OnAccepted(); }); }
-    fw::HandlerResult OnCompleted() override {
-        return Record("OnCompleted", [&] { return routeCompletion ? WindowController::OnCompleted() : fw::ResultGoOn; });
+    fw::HandlerResult OnAccepted() override {
+        return Record("OnAccepted", [&] { return WindowController::OnAccepted(); });
     }
-    fw::HandlerResult OnCloseRequest() override { return Record("OnCloseRequest", [&] { return WindowController::OnCloseRequest(); }); }
-    fw::HandlerResult OnFieldEvent() override { return Record("OnFieldEvent", [&] { return WindowController::OnFieldEvent(); }); }
-    fw::HandlerResult OnNewSelection() override { return Record("OnNewSelection", [&] { return WindowController::OnNewSelection(); }); }
+    fw::HandlerResult OnCompleted() override {
+        return Record("OnCompleted",
+                      [&] { return routeCompletion ? WindowController::OnCompleted() : fw::ResultGoOn; });
+    }
+    fw::HandlerResult OnCloseRequest() override {
+        return Record("OnCloseRequest", [&] { return WindowController::OnCloseRequest(); });
+    }
+    fw::HandlerResult OnFieldEvent() override {
+        return Record("OnFieldEvent", [&] { return WindowController::OnFieldEvent(); });
+    }
+    fw::HandlerResult OnNewSelection() override {
+        return Record("OnNewSelection", [&] { return WindowController::OnNewSelection(); });
+    }
     fw::HandlerResult OnNotify(int32_t code, int32_t thread, int32_t parameter) override {
         return Record("OnNotify(" + std::to_string(code) + "," + std::to_string(thread) + "," +
                           std::to_string(parameter) + ")",
                       [&] { return WindowController::OnNotify(code, thread, parameter); });
     }
-    fw::HandlerResult OnRejected() override { return Record("OnRejected", [&] { return WindowController::OnRejected(); }); }
-    fw::HandlerResult OnSelected() override { return Record("OnSelected", [&] { return WindowController::OnSelected(); }); }
-    fw::HandlerResult OnWindowEvent() override { return Record("OnWindowEvent", [&] { return WindowController::OnWindowEvent(); }); }
+    fw::HandlerResult OnRejected() override {
+        return Record("OnRejected", [&] { return WindowController::OnRejected(); });
+    }
+    fw::HandlerResult OnSelected() override {
+        return Record("OnSelected", [&] { return WindowController::OnSelected(); });
+    }
+    fw::HandlerResult OnWindowEvent() override {
+        return Record("OnWindowEvent", [&] { return WindowController::OnWindowEvent(); });
+    }
 
     // "handler@event" entries of the log for one event number.
     static std::string At(const std::string& handler, int event) { return handler + "@" + std::to_string(event); }
@@ -151,7 +168,7 @@ public:
     Log& log;
     fw::HandlerResult handleResult = fw::ResultGoOn;
     uint8_t needsRefresh = 0;
-    fw::WindowController* owner = nullptr;  // when set, Teardown notes how many entries CL still has
+    fw::WindowController* owner = nullptr;             // when set, Teardown notes how many entries CL still has
     std::function<void(const std::string& call)> act;  // runs inside Teardown, Refresh and HandleEvent
 
     Component(std::string i, Log& l) : id(std::move(i)), log(l) {}

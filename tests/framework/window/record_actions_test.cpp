@@ -67,7 +67,7 @@ TEST_F(RecordForm, ActionsMoveRequestAndResponseAsTheStateTableSays) {
     struct Case {
         const char* name;
         fw::Request request;
-        uint8_t matches;          // 0: the record was changed
+        uint8_t matches;  // 0: the record was changed
         std::deque<uint8_t> inserts, updates, deletes;
         bool toolbar;
         fw::HandlerResult result;
@@ -76,14 +76,94 @@ TEST_F(RecordForm, ActionsMoveRequestAndResponseAsTheStateTableSays) {
         std::vector<int> posted;
     };
     const std::vector<Case> cases = {
-        {"insert, then close", fw::RequestInsert, 0, {0}, {}, {}, false, fw::ResultGoOn, fw::RequestInsert, fw::ResponseCompleted, {513}},
-        {"insert failed", fw::RequestInsert, 0, {1}, {}, {}, false, fw::ResultConsumed, fw::RequestInsert, fw::ResponseNone, {}},
-        {"change written", fw::RequestChange, 0, {}, {0}, {}, false, fw::ResultGoOn, fw::RequestChange, fw::ResponseCompleted, {513}},
-        {"change without change", fw::RequestChange, 1, {}, {}, {}, false, fw::ResultGoOn, fw::RequestChange, fw::ResponseCancelled, {513}},
-        {"unchanged with a toolbar", fw::RequestChange, 1, {}, {}, {}, true, fw::ResultGoOn, fw::RequestChange, fw::ResponseCompleted, {513}},
-        {"change failed for good", fw::RequestChange, 0, {}, {2}, {}, false, fw::ResultConsumed, fw::RequestChange, fw::ResponseCancelled, {}},
-        {"deleted", fw::RequestDelete, 1, {}, {}, {0}, false, fw::ResultGoOn, fw::RequestDelete, fw::ResponseCompleted, {513}},
-        {"delete declined", fw::RequestDelete, 1, {}, {}, {4}, false, fw::ResultGoOn, fw::RequestDelete, fw::ResponseCompleted, {513}},
+        {"insert, then close",
+         fw::RequestInsert,
+         0,
+         {0},
+         {},
+         {},
+         false,
+         fw::ResultGoOn,
+         fw::RequestInsert,
+         fw::ResponseCompleted,
+         {513}},
+        {"insert failed",
+         fw::RequestInsert,
+         0,
+         {1},
+         {},
+         {},
+         false,
+         fw::ResultConsumed,
+         fw::RequestInsert,
+         fw::ResponseNone,
+         {}},
+        {"change written",
+         fw::RequestChange,
+         0,
+         {},
+         {0},
+         {},
+         false,
+         fw::ResultGoOn,
+         fw::RequestChange,
+         fw::ResponseCompleted,
+         {513}},
+        {"change without change",
+         fw::RequestChange,
+         1,
+         {},
+         {},
+         {},
+         false,
+         fw::ResultGoOn,
+         fw::RequestChange,
+         fw::ResponseCancelled,
+         {513}},
+        {"unchanged with a toolbar",
+         fw::RequestChange,
+         1,
+         {},
+         {},
+         {},
+         true,
+         fw::ResultGoOn,
+         fw::RequestChange,
+         fw::ResponseCompleted,
+         {513}},
+        {"change failed for good",
+         fw::RequestChange,
+         0,
+         {},
+         {2},
+         {},
+         false,
+         fw::ResultConsumed,
+         fw::RequestChange,
+         fw::ResponseCancelled,
+         {}},
+        {"deleted",
+         fw::RequestDelete,
+         1,
+         {},
+         {},
+         {0},
+         false,
+         fw::ResultGoOn,
+         fw::RequestDelete,
+         fw::ResponseCompleted,
+         {513}},
+        {"delete declined",
+         fw::RequestDelete,
+         1,
+         {},
+         {},
+         {4},
+         false,
+         fw::ResultGoOn,
+         fw::RequestDelete,
+         fw::ResponseCompleted,
+         {513}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -123,12 +203,13 @@ TEST_F(RecordForm, PrepareUpdateSnapshotsAndRunsAnImmediateInsertOrDelete) {
         fw::HandlerResult result;
         fw::Response response;
     };
-    for (const Case& c : {Case{fw::RequestInsert, 2, {}, false, fw::ResultGoOn, fw::ResponseCancelled},
-                          Case{fw::RequestInsert, 2, {}, true, fw::ResultEndLoop, fw::ResponseCancelled},
-                          Case{fw::RequestDelete, fw::DeleteConfirm, {0}, false, fw::ResultEndLoop, fw::ResponseCompleted},
-                          Case{fw::RequestDelete, fw::DeleteAtOnce, {4}, false, fw::ResultEndLoop, fw::ResponseCancelled},
-                          Case{fw::RequestDelete, 9, {}, false, fw::ResultGoOn, fw::ResponseNone},
-                          Case{fw::RequestChange, 2, {}, false, fw::ResultGoOn, fw::ResponseNone}}) {
+    for (const Case& c :
+         {Case{fw::RequestInsert, 2, {}, false, fw::ResultGoOn, fw::ResponseCancelled},
+          Case{fw::RequestInsert, 2, {}, true, fw::ResultEndLoop, fw::ResponseCancelled},
+          Case{fw::RequestDelete, fw::DeleteConfirm, {0}, false, fw::ResultEndLoop, fw::ResponseCompleted},
+          Case{fw::RequestDelete, fw::DeleteAtOnce, {4}, false, fw::ResultEndLoop, fw::ResponseCancelled},
+          Case{fw::RequestDelete, 9, {}, false, fw::ResultGoOn, fw::ResponseNone},
+          Case{fw::RequestChange, 2, {}, false, fw::ResultGoOn, fw::ResponseNone}}) {
         SCOPED_TRACE(std::to_string(int(c.request)) + "/" + std::to_string(c.deleteAction));
         struct Priming : Controller {
             bool cancel = false;
@@ -156,7 +237,9 @@ TEST_F(RecordForm, PrepareUpdateSnapshotsAndRunsAnImmediateInsertOrDelete) {
         EXPECT_EQ(l.back(), "file.TakeSnapshot");
         EXPECT_EQ(w.SAVED, 1);
         if (c.request == fw::RequestDelete && c.result == fw::ResultEndLoop) {
-            EXPECT_EQ(probe::Count(l, "DeleteCurrent(" + std::string(c.deleteAction == fw::DeleteConfirm ? "1" : "0") + ")"), 1);
+            EXPECT_EQ(probe::Count(l, "DeleteCurrent(" + std::string(c.deleteAction == fw::DeleteConfirm ? "1" : "0") +
+                                          ")"),
+                      1);
         }
         w.Teardown();
     }
@@ -251,8 +334,8 @@ TEST_F(RecordForm, DeleteErrorAsksToRetry) {
         std::vector<int> posted;
         bool atFirstField;
     };
-    for (const Case& c : {Case{Yes, 0, {513}, false}, Case{No, 0, {513}, false}, Case{Cancel, 0, {}, true},
-                          Case{No, 1, {}, true}}) {
+    for (const Case& c :
+         {Case{Yes, 0, {513}, false}, Case{No, 0, {513}, false}, Case{Cancel, 0, {}, true}, Case{No, 1, {}, true}}) {
         SCOPED_TRACE(std::to_string(int(c.answer)) + "/" + std::to_string(c.batch));
         log.clear();
         Open(fw::RequestDelete);
@@ -297,12 +380,13 @@ TEST_F(RecordForm, BatchModeGoesOnToTheNextRecord) {
         fw::HandlerResult result;
         int setUps, continues;
     };
-    for (const Case& c : {Case{"insert, then close", fw::RequestInsert, fw::InsertThenClose, true, fw::ResultConsumed, 1, 0},
-                          Case{"insert, ask another", fw::RequestInsert, fw::InsertAskAnother, true, fw::ResultConsumed, 1, 0},
-                          Case{"insert, no follow-up", fw::RequestInsert, 9, false, fw::ResultConsumed, 1, 0},
-                          Case{"change written", fw::RequestChange, fw::InsertThenClose, true, fw::ResultConsumed, 0, 1},
-                          Case{"request 6", fw::Request6, fw::InsertThenClose, true, fw::ResultConsumed, 0, 1},
-                          Case{"request 6 without navigator", fw::Request6, fw::InsertThenClose, false, fw::ResultGoOn, 0, 0}}) {
+    for (const Case& c :
+         {Case{"insert, then close", fw::RequestInsert, fw::InsertThenClose, true, fw::ResultConsumed, 1, 0},
+          Case{"insert, ask another", fw::RequestInsert, fw::InsertAskAnother, true, fw::ResultConsumed, 1, 0},
+          Case{"insert, no follow-up", fw::RequestInsert, 9, false, fw::ResultConsumed, 1, 0},
+          Case{"change written", fw::RequestChange, fw::InsertThenClose, true, fw::ResultConsumed, 0, 1},
+          Case{"request 6", fw::Request6, fw::InsertThenClose, true, fw::ResultConsumed, 0, 1},
+          Case{"request 6 without navigator", fw::Request6, fw::InsertThenClose, false, fw::ResultGoOn, 0, 0}}) {
         SCOPED_TRACE(c.name);
         log.clear();
         Open(c.request);
@@ -372,7 +456,8 @@ TEST_F(RecordForm, AnotherRecordRenewsTheSnapshotsOrClosesWhenItCannotBeSetUp) {
         log.clear();
 
         EXPECT_EQ(w.OnCompleted(), fw::ResultConsumed);
-        EXPECT_EQ(further, (Log{"file.EndSnapshot(7,1)", "file.TakeSnapshot", "file.EndSnapshot(8,1)", "file.TakeSnapshot"}));
+        EXPECT_EQ(further,
+                  (Log{"file.EndSnapshot(7,1)", "file.TakeSnapshot", "file.EndSnapshot(8,1)", "file.TakeSnapshot"}));
         w.FILES->Get(1);
         EXPECT_EQ(w.FILES->buffer.UPDATESAVED, 21) << "the new handle written back";
         w.FILES->Get(2);
@@ -411,12 +496,12 @@ TEST_F(RecordForm, ClosingAChangedFormFollowsCancelAction) {
         fw::HandlerResult result;
         std::vector<int> posted;
     };
-    for (const Case& c : {Case{0, NoButton, "", fw::ResultGoOn, {}}, Case{1, NoButton, "", fw::ResultConsumed, {1}},
-                          Case{2, No, "Changes will be lost!", fw::ResultConsumed, {}},
-                          Case{2, Yes, "Changes will be lost!", fw::ResultGoOn, {}},
-                          Case{3, Yes, "Save Record", fw::ResultConsumed, {1}},
-                          Case{3, No, "Save Record", fw::ResultGoOn, {}},
-                          Case{3, Cancel, "Save Record", fw::ResultConsumed, {}}}) {
+    for (const Case& c :
+         {Case{0, NoButton, "", fw::ResultGoOn, {}}, Case{1, NoButton, "", fw::ResultConsumed, {1}},
+          Case{2, No, "Changes will be lost!", fw::ResultConsumed, {}},
+          Case{2, Yes, "Changes will be lost!", fw::ResultGoOn, {}},
+          Case{3, Yes, "Save Record", fw::ResultConsumed, {1}}, Case{3, No, "Save Record", fw::ResultGoOn, {}},
+          Case{3, Cancel, "Save Record", fw::ResultConsumed, {}}}) {
         SCOPED_TRACE(std::to_string(c.cancelAction) + "/" + std::to_string(int(c.answer)));
         Open(fw::RequestChange);
         form->CANCELACTION = c.cancelAction;

@@ -21,10 +21,10 @@ inline uint8_t Next(std::deque<uint8_t>& answers, uint8_t otherwise) {
 
 struct File : fw::FileAccessor {
     Log& log;
-    uint8_t matches = 1;       // MatchesSnapshot: 1 unchanged
+    uint8_t matches = 1;  // MatchesSnapshot: 1 unchanged
     uint8_t setUpResult = 0;
-    uint8_t usable = 0;        // EnsureUsable's answer
-    uint16_t snapshots = 0;    // handles given so far
+    uint8_t usable = 0;      // EnsureUsable's answer
+    uint16_t snapshots = 0;  // handles given so far
 
     explicit File(Log& l) : log(l) {}
     uint8_t MatchesSnapshot(uint16_t& handle) override {

@@ -181,7 +181,8 @@ TEST(Reentry, AControllerWithoutAWindowDoesNotTakeOverTheLoopOfTheWindowBelow) {
         }
     } while (!rt::EndEventLoop(0));
     EXPECT_EQ(unprepared.events, 0);
-    EXPECT_EQ(seen, (std::vector<int>{rt::EventOpenWindow, rt::EventGainFocus, rt::EventAccepted, rt::EventCloseWindow}));
+    EXPECT_EQ(seen,
+              (std::vector<int>{rt::EventOpenWindow, rt::EventGainFocus, rt::EventAccepted, rt::EventCloseWindow}));
 }
 
 }  // namespace

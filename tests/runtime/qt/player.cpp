@@ -33,7 +33,8 @@ void Player::Tick() {
     auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
     if (!stuck_.empty() || steps_.empty()) {
         if (box) box->reject();
-        if (waiting && stuck_.empty() && ++idle_ > PatienceTicks) GiveUp("no step left for \"" + waiting->caption + "\"");
+        if (waiting && stuck_.empty() && ++idle_ > PatienceTicks)
+            GiveUp("no step left for \"" + waiting->caption + "\"");
         if (waiting && !stuck_.empty()) rt::input::ForceClose(*waiting);
         return;
     }

@@ -26,7 +26,7 @@ public:
     // A control's widget in the waiting window; a test failure when there is none.
     QWidget* Control(int control) const;
     static QWidget* Focused();
-    static void Type(const QString& keys);             // into the focused widget
+    static void Type(const QString& keys);  // into the focused widget
     static void Key(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
     static void Click(QWidget* widget);
     static void Screenshot(QWidget& widget, const QString& name);

@@ -2,9 +2,9 @@
 // working directory.
 #pragma once
 
-#include <QTemporaryDir>
 #include <QDir>
 #include <QFile>
+#include <QTemporaryDir>
 #include <string>
 
 #include "app/modules.h"

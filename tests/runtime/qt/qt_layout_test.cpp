@@ -11,8 +11,13 @@ namespace {
 rt::WindowDef ButtonRow() {
     rt::WindowDef def{.module = "LayoutTest", .label = "ROW", .caption = "Row", .w = 320, .h = 96};
     for (int k = 0; k < 8; ++k) {
-        def.controls.push_back({.name = "?BUTTON" + std::to_string(k + 1), .kind = rt::ControlKind::Button,
-                                .text = "Button", .x = 4 + 40 * k, .y = 80, .w = 36, .h = 14});
+        def.controls.push_back({.name = "?BUTTON" + std::to_string(k + 1),
+                                .kind = rt::ControlKind::Button,
+                                .text = "Button",
+                                .x = 4 + 40 * k,
+                                .y = 80,
+                                .w = 36,
+                                .h = 14});
     }
     return def;
 }

@@ -10,10 +10,10 @@
 #include <QTest>
 #include <cmath>
 
+#include "../history_sequence.h"
 #include "app/globals.h"
 #include "app/thread_variables.h"
 #include "framework/errors/error_manager.h"
-#include "../history_sequence.h"
 #include "player.h"
 #include "program_run.h"
 #include "runtime/messagebox.h"
@@ -59,12 +59,26 @@ private slots:
             rt::ButtonCode expected;
         } cases[] = {
             {rt::ButtonYes + rt::ButtonNo, rt::ButtonNo, {"&No", "&Yes"}, "&Yes", rt::ButtonYes},
-            {rt::ButtonYes + rt::ButtonNo + rt::ButtonCancel, rt::ButtonYes, {"&No", "&Yes", "Cancel"}, "", rt::ButtonCancel},
-            {rt::ButtonAbort + rt::ButtonRetry + rt::ButtonIgnore, rt::ButtonRetry, {"&Abort", "&Ignore", "&Retry"},
-             "&Ignore", rt::ButtonIgnore},
-            {rt::ButtonAbort + rt::ButtonRetry + rt::ButtonIgnore, rt::ButtonRetry, {"&Abort", "&Ignore", "&Retry"},
-             "", rt::ButtonRetry},  // no Cancel or No: Escape, like the close box, answers the default
-            {rt::ButtonOk + rt::ButtonHelp + rt::ButtonSet::FromBits(256), rt::ButtonOk, {"&Help", "&OK"}, "&Help", rt::ButtonHelp},
+            {rt::ButtonYes + rt::ButtonNo + rt::ButtonCancel,
+             rt::ButtonYes,
+             {"&No", "&Yes", "Cancel"},
+             "",
+             rt::ButtonCancel},
+            {rt::ButtonAbort + rt::ButtonRetry + rt::ButtonIgnore,
+             rt::ButtonRetry,
+             {"&Abort", "&Ignore", "&Retry"},
+             "&Ignore",
+             rt::ButtonIgnore},
+            {rt::ButtonAbort + rt::ButtonRetry + rt::ButtonIgnore,
+             rt::ButtonRetry,
+             {"&Abort", "&Ignore", "&Retry"},
+             "",
+             rt::ButtonRetry},  // no Cancel or No: Escape, like the close box, answers the default
+            {rt::ButtonOk + rt::ButtonHelp + rt::ButtonSet::FromBits(256),
+             rt::ButtonOk,
+             {"&Help", "&OK"},
+             "&Help",
+             rt::ButtonHelp},
             {rt::ButtonSet{}, rt::ButtonCode{}, {"&OK"}, "", rt::ButtonOk},
         };
         for (const Case& c : cases) {
@@ -84,8 +98,8 @@ private slots:
                     Player::Click(Labelled(box, c.press));
                 }
             });
-            const rt::ButtonCode result = rt::MessageBox("Delete the record?|It cannot be undone.", "Records", rt::StockIcon3, c.buttons,
-                                        c.defaultButton);
+            const rt::ButtonCode result = rt::MessageBox("Delete the record?|It cannot be undone.", "Records",
+                                                         rt::StockIcon3, c.buttons, c.defaultButton);
             QVERIFY2(p.Done(), p.Stuck().c_str());
             QCOMPARE(result, c.expected);
         }
@@ -134,7 +148,7 @@ private slots:
                 Player::Screenshot(dialog, "message-dialog");
                 if (c.enter) {
                     Player::Key(Qt::Key_Tab, Qt::ShiftModifier);  // to Yes: Enter on it would press it
-                    Player::Key(Qt::Key_Tab);                      // and back to the default
+                    Player::Key(Qt::Key_Tab);                     // and back to the default
                     Player::Key(Qt::Key_Return);
                 } else {
                     Player::Click(yes);

@@ -64,50 +64,57 @@ private slots:
     void TheStoryWithTheMouse() {
         ProgramRun run;
         Player p(*screen);
-        p.On("Caption", [&](rt::Window&, QWidget& main) {
-             Player::Screenshot(main, "main-window");
-             Player::Click(p.Control(mc::Ok));  // no method chosen yet
-         })
-            .On("Caption", [&](rt::Window& w, QWidget&) {
-                QCOMPARE(Player::Focused(), p.Control(mc::MethodRadio(1)));  // the option group has the focus
-                QCOMPARE(w.focus, mc::Method);
-                Player::Click(p.Control(mc::MethodRadio(3)));
-                Player::Click(p.Control(mc::Ok));
-            })
-            .On("Data Entry Window", [&](rt::Window&, QWidget& data) {
-                auto* tabs = qobject_cast<QTabWidget*>(p.Control(dc::Sheet1));
-                QVERIFY(tabs);
-                QCOMPARE(tabs->currentIndex(), 2);
-                QCOMPARE(tabs->tabText(2), QString("Tab3"));
-                QCOMPARE(Player::Focused(), p.Control(dc::QuantityEntry(3)));
-                QVERIFY(!p.Control(dc::QuantityEntry(1))->isVisible());
-                QCOMPARE(TextOf(p.Control(dc::Fee)), QString("0.00"));
-                QVERIFY(qobject_cast<QLineEdit*>(p.Control(dc::Fee))->alignment() & Qt::AlignRight);
-                Player::Type("3");
-                Player::Key(Qt::Key_Tab);  // leaves the entry: past the fee, which Tab skips
-                Player::Screenshot(data, "data-entry-window");
-            })
-            .On("Data Entry Window", [&](rt::Window&, QWidget&) {
-                QCOMPARE(TextOf(p.Control(dc::Fee)), QString("336.00"));
-                QCOMPARE(Player::Focused(), p.Control(dc::Button1));
-                // Typing into the fee is undone by the next event.
-                Player::Click(p.Control(dc::Fee));
-                Player::Type("12");
-                Player::Key(Qt::Key_Return);
-            })
-            .On("Data Entry Window", [&](rt::Window&, QWidget& data) {
-                QCOMPARE(TextOf(p.Control(dc::Fee)), QString("336.00"));
-                Player::Screenshot(data, "data-entry-window-fee");
-                Player::Click(p.Control(dc::Button1));
-            })
-            .On("Caption", [&](rt::Window&, QWidget&) {
-                QVERIFY(Checked(p.Control(mc::MethodRadio(3))));  // still chosen
-                Player::Click(p.Control(mc::Ok));
-            })
-            .On("Data Entry Window", [&](rt::Window&, QWidget& data) {
-                QCOMPARE(TextOf(p.Control(dc::QuantityEntry(3))), QString("0"));
-                data.close();  // the close box
-            })
+        p.On("Caption",
+             [&](rt::Window&, QWidget& main) {
+                 Player::Screenshot(main, "main-window");
+                 Player::Click(p.Control(mc::Ok));  // no method chosen yet
+             })
+            .On("Caption",
+                [&](rt::Window& w, QWidget&) {
+                    QCOMPARE(Player::Focused(), p.Control(mc::MethodRadio(1)));  // the option group has the focus
+                    QCOMPARE(w.focus, mc::Method);
+                    Player::Click(p.Control(mc::MethodRadio(3)));
+                    Player::Click(p.Control(mc::Ok));
+                })
+            .On("Data Entry Window",
+                [&](rt::Window&, QWidget& data) {
+                    auto* tabs = qobject_cast<QTabWidget*>(p.Control(dc::Sheet1));
+                    QVERIFY(tabs);
+                    QCOMPARE(tabs->currentIndex(), 2);
+                    QCOMPARE(tabs->tabText(2), QString("Tab3"));
+                    QCOMPARE(Player::Focused(), p.Control(dc::QuantityEntry(3)));
+                    QVERIFY(!p.Control(dc::QuantityEntry(1))->isVisible());
+                    QCOMPARE(TextOf(p.Control(dc::Fee)), QString("0.00"));
+                    QVERIFY(qobject_cast<QLineEdit*>(p.Control(dc::Fee))->alignment() & Qt::AlignRight);
+                    Player::Type("3");
+                    Player::Key(Qt::Key_Tab);  // leaves the entry: past the fee, which Tab skips
+                    Player::Screenshot(data, "data-entry-window");
+                })
+            .On("Data Entry Window",
+                [&](rt::Window&, QWidget&) {
+                    QCOMPARE(TextOf(p.Control(dc::Fee)), QString("336.00"));
+                    QCOMPARE(Player::Focused(), p.Control(dc::Button1));
+                    // Typing into the fee is undone by the next event.
+                    Player::Click(p.Control(dc::Fee));
+                    Player::Type("12");
+                    Player::Key(Qt::Key_Return);
+                })
+            .On("Data Entry Window",
+                [&](rt::Window&, QWidget& data) {
+                    QCOMPARE(TextOf(p.Control(dc::Fee)), QString("336.00"));
+                    Player::Screenshot(data, "data-entry-window-fee");
+                    Player::Click(p.Control(dc::Button1));
+                })
+            .On("Caption",
+                [&](rt::Window&, QWidget&) {
+                    QVERIFY(Checked(p.Control(mc::MethodRadio(3))));  // still chosen
+                    Player::Click(p.Control(mc::Ok));
+                })
+            .On("Data Entry Window",
+                [&](rt::Window&, QWidget& data) {
+                    QCOMPARE(TextOf(p.Control(dc::QuantityEntry(3))), QString("0"));
+                    data.close();  // the close box
+                })
             .On("Caption", [&](rt::Window&, QWidget&) { Player::Click(p.Control(mc::Cancel)); });
         RunProgram();
         QVERIFY2(p.Done(), p.Stuck().c_str());
@@ -117,36 +124,42 @@ private slots:
     void TheStoryWithTheKeyboardAlone() {
         ProgramRun run;
         Player p(*screen);
-        p.On("Caption", [&](rt::Window&, QWidget&) {
-             QCOMPARE(Player::Focused(), p.Control(mc::MethodRadio(1)));
-             Player::Key(Qt::Key_Space);  // chooses radio 1; the arrows then move the choice
-             Player::Key(Qt::Key_Down);
-             Player::Key(Qt::Key_Down);
-         })
-            .On("Caption", [&](rt::Window&, QWidget&) {
-                QVERIFY(Checked(p.Control(mc::MethodRadio(3))));
-                Player::Key(Qt::Key_O, Qt::AltModifier);  // "&Ok"
-            })
-            .On("Data Entry Window", [&](rt::Window&, QWidget&) {
-                QCOMPARE(Player::Focused(), p.Control(dc::QuantityEntry(3)));
-                Player::Type("1,025");
-                Player::Key(Qt::Key_Return);  // Enter reads the entry
-            })
-            .On("Data Entry Window", [&](rt::Window&, QWidget&) {
-                QCOMPARE(TextOf(p.Control(dc::Fee)), QString("##########"));  // 114,800.00 does not fit the fee
-                QCOMPARE(TextOf(p.Control(dc::QuantityEntry(3))), QString("1,025"));
-                Player::Key(Qt::Key_A, Qt::ControlModifier);
-                Player::Type("25");
-                Player::Key(Qt::Key_Return);
-            })
-            .On("Data Entry Window", [&](rt::Window&, QWidget&) {
-                QCOMPARE(TextOf(p.Control(dc::Fee)), QString("2,800.00"));
-                Player::Key(Qt::Key_Tab, Qt::ControlModifier);  // the next tab
-            })
-            .On("Data Entry Window", [&](rt::Window&, QWidget&) {
-                QCOMPARE(qobject_cast<QTabWidget*>(p.Control(dc::Sheet1))->currentIndex(), 3);
-                Player::Key(Qt::Key_O, Qt::AltModifier);  // "D&one"
-            })
+        p.On("Caption",
+             [&](rt::Window&, QWidget&) {
+                 QCOMPARE(Player::Focused(), p.Control(mc::MethodRadio(1)));
+                 Player::Key(Qt::Key_Space);  // chooses radio 1; the arrows then move the choice
+                 Player::Key(Qt::Key_Down);
+                 Player::Key(Qt::Key_Down);
+             })
+            .On("Caption",
+                [&](rt::Window&, QWidget&) {
+                    QVERIFY(Checked(p.Control(mc::MethodRadio(3))));
+                    Player::Key(Qt::Key_O, Qt::AltModifier);  // "&Ok"
+                })
+            .On("Data Entry Window",
+                [&](rt::Window&, QWidget&) {
+                    QCOMPARE(Player::Focused(), p.Control(dc::QuantityEntry(3)));
+                    Player::Type("1,025");
+                    Player::Key(Qt::Key_Return);  // Enter reads the entry
+                })
+            .On("Data Entry Window",
+                [&](rt::Window&, QWidget&) {
+                    QCOMPARE(TextOf(p.Control(dc::Fee)), QString("##########"));  // 114,800.00 does not fit the fee
+                    QCOMPARE(TextOf(p.Control(dc::QuantityEntry(3))), QString("1,025"));
+                    Player::Key(Qt::Key_A, Qt::ControlModifier);
+                    Player::Type("25");
+                    Player::Key(Qt::Key_Return);
+                })
+            .On("Data Entry Window",
+                [&](rt::Window&, QWidget&) {
+                    QCOMPARE(TextOf(p.Control(dc::Fee)), QString("2,800.00"));
+                    Player::Key(Qt::Key_Tab, Qt::ControlModifier);  // the next tab
+                })
+            .On("Data Entry Window",
+                [&](rt::Window&, QWidget&) {
+                    QCOMPARE(qobject_cast<QTabWidget*>(p.Control(dc::Sheet1))->currentIndex(), 3);
+                    Player::Key(Qt::Key_O, Qt::AltModifier);  // "D&one"
+                })
             .On("Caption", [&](rt::Window&, QWidget&) { Player::Key(Qt::Key_C, Qt::AltModifier); });
         RunProgram();
         QVERIFY2(p.Done(), p.Stuck().c_str());
@@ -165,34 +178,39 @@ private slots:
         ProgramRun run;
         Player p(*screen);
         auto entry = [&] { return qobject_cast<QLineEdit*>(p.Control(dc::QuantityEntry(3))); };
-        p.On("Caption", [&](rt::Window&, QWidget&) {
-             Player::Click(p.Control(mc::MethodRadio(3)));
-             Player::Click(p.Control(mc::Ok));
-         })
-            .On("Data Entry Window", [&](rt::Window&, QWidget&) {
-                Player::Type("3");
-                Player::Key(Qt::Key_Return);
-            })
-            .On("Data Entry Window", [&](rt::Window&, QWidget&) {
-                QCOMPARE(TextOf(p.Control(dc::Fee)), QString("336.00"));
-                beeps = 0;
-                Player::Key(Qt::Key_A, Qt::ControlModifier);
-                Player::Type("123456789012");
-                Player::Key(leaveBy);
-            })
-            .On("Data Entry Window", [&](rt::Window&, QWidget&) {
-                QCOMPARE(beeps, 1);
-                QCOMPARE(Player::Focused(), entry());
-                QCOMPARE(entry()->text(), QString("3"));
-                QCOMPARE(entry()->selectedText(), QString("3"));
-                QCOMPARE(TextOf(p.Control(dc::Fee)), QString("336.00"));
-                Player::Type("4");
-                Player::Key(Qt::Key_Return);
-            })
-            .On("Data Entry Window", [&](rt::Window&, QWidget&) {
-                QCOMPARE(TextOf(p.Control(dc::Fee)), QString("448.00"));
-                Player::Click(p.Control(dc::Button1));
-            })
+        p.On("Caption",
+             [&](rt::Window&, QWidget&) {
+                 Player::Click(p.Control(mc::MethodRadio(3)));
+                 Player::Click(p.Control(mc::Ok));
+             })
+            .On("Data Entry Window",
+                [&](rt::Window&, QWidget&) {
+                    Player::Type("3");
+                    Player::Key(Qt::Key_Return);
+                })
+            .On("Data Entry Window",
+                [&](rt::Window&, QWidget&) {
+                    QCOMPARE(TextOf(p.Control(dc::Fee)), QString("336.00"));
+                    beeps = 0;
+                    Player::Key(Qt::Key_A, Qt::ControlModifier);
+                    Player::Type("123456789012");
+                    Player::Key(leaveBy);
+                })
+            .On("Data Entry Window",
+                [&](rt::Window&, QWidget&) {
+                    QCOMPARE(beeps, 1);
+                    QCOMPARE(Player::Focused(), entry());
+                    QCOMPARE(entry()->text(), QString("3"));
+                    QCOMPARE(entry()->selectedText(), QString("3"));
+                    QCOMPARE(TextOf(p.Control(dc::Fee)), QString("336.00"));
+                    Player::Type("4");
+                    Player::Key(Qt::Key_Return);
+                })
+            .On("Data Entry Window",
+                [&](rt::Window&, QWidget&) {
+                    QCOMPARE(TextOf(p.Control(dc::Fee)), QString("448.00"));
+                    Player::Click(p.Control(dc::Button1));
+                })
             .On("Caption", [&](rt::Window&, QWidget&) { Player::Click(p.Control(mc::Cancel)); });
         RunProgram();
         QVERIFY2(p.Done(), p.Stuck().c_str());
@@ -208,44 +226,49 @@ private slots:
         auto note = [&](QWidget& window) {
             return window.findChild<QLabel*>(QString("refusal-note-%1").arg(dc::QuantityEntry(2)));
         };
-        p.On("Caption", [&](rt::Window&, QWidget&) {
-             Player::Click(p.Control(mc::MethodRadio(2)));
-             Player::Click(p.Control(mc::Ok));
-         })
-            .On("Data Entry Window", [&](rt::Window&, QWidget&) {
-                Player::Type("12.5");
-                QCOMPARE(entry()->text(), QString("12.5"));  // nothing dropped on the way
-                Player::Key(Qt::Key_Return);
-            })
-            .On("Data Entry Window", [&](rt::Window&, QWidget& data) {
-                QCOMPARE(entry()->text(), QString("0"));
-                QCOMPARE(entry()->toolTip(), QString("12.5 is not a whole number"));
-                QVERIFY(mark());
-                QVERIFY(note(data) && note(data)->isVisible());
-                QCOMPARE(note(data)->text(), QString("12.5 is not a whole number"));
-                QVERIFY2(note(data)->y() >= entry()->mapTo(&data, QPoint(0, entry()->height())).y(),
-                         "the note lies below the entry");
-                Player::Screenshot(data, "refusal-marked");
-                QApplication::clipboard()->setText("12,5");
-                Player::Key(Qt::Key_V, Qt::ControlModifier);
-                QCOMPARE(entry()->text(), QString("12,5"));
-                Player::Key(Qt::Key_Return);
-            })
-            .On("Data Entry Window", [&](rt::Window&, QWidget& data) {
-                QCOMPARE(entry()->toolTip(), QString("12,5: commas go only between groups of three digits"));
-                QCOMPARE(note(data)->text(), entry()->toolTip());
-                QCOMPARE(TextOf(p.Control(dc::Fee)), QString("0.00"));
-                QApplication::clipboard()->setText("1,000");
-                Player::Key(Qt::Key_V, Qt::ControlModifier);
-                Player::Key(Qt::Key_Return);
-            })
-            .On("Data Entry Window", [&](rt::Window&, QWidget& data) {
-                QCOMPARE(TextOf(p.Control(dc::Fee)), QString("23,750.00"));
-                QCOMPARE(entry()->toolTip(), QString());
-                QVERIFY(!mark());
-                QVERIFY(!note(data));
-                Player::Key(Qt::Key_Escape);
-            })
+        p.On("Caption",
+             [&](rt::Window&, QWidget&) {
+                 Player::Click(p.Control(mc::MethodRadio(2)));
+                 Player::Click(p.Control(mc::Ok));
+             })
+            .On("Data Entry Window",
+                [&](rt::Window&, QWidget&) {
+                    Player::Type("12.5");
+                    QCOMPARE(entry()->text(), QString("12.5"));  // nothing dropped on the way
+                    Player::Key(Qt::Key_Return);
+                })
+            .On("Data Entry Window",
+                [&](rt::Window&, QWidget& data) {
+                    QCOMPARE(entry()->text(), QString("0"));
+                    QCOMPARE(entry()->toolTip(), QString("12.5 is not a whole number"));
+                    QVERIFY(mark());
+                    QVERIFY(note(data) && note(data)->isVisible());
+                    QCOMPARE(note(data)->text(), QString("12.5 is not a whole number"));
+                    QVERIFY2(note(data)->y() >= entry()->mapTo(&data, QPoint(0, entry()->height())).y(),
+                             "the note lies below the entry");
+                    Player::Screenshot(data, "refusal-marked");
+                    QApplication::clipboard()->setText("12,5");
+                    Player::Key(Qt::Key_V, Qt::ControlModifier);
+                    QCOMPARE(entry()->text(), QString("12,5"));
+                    Player::Key(Qt::Key_Return);
+                })
+            .On("Data Entry Window",
+                [&](rt::Window&, QWidget& data) {
+                    QCOMPARE(entry()->toolTip(), QString("12,5: commas go only between groups of three digits"));
+                    QCOMPARE(note(data)->text(), entry()->toolTip());
+                    QCOMPARE(TextOf(p.Control(dc::Fee)), QString("0.00"));
+                    QApplication::clipboard()->setText("1,000");
+                    Player::Key(Qt::Key_V, Qt::ControlModifier);
+                    Player::Key(Qt::Key_Return);
+                })
+            .On("Data Entry Window",
+                [&](rt::Window&, QWidget& data) {
+                    QCOMPARE(TextOf(p.Control(dc::Fee)), QString("23,750.00"));
+                    QCOMPARE(entry()->toolTip(), QString());
+                    QVERIFY(!mark());
+                    QVERIFY(!note(data));
+                    Player::Key(Qt::Key_Escape);
+                })
             .On("Caption", [&](rt::Window&, QWidget&) { Player::Key(Qt::Key_Escape); });
         RunProgram();
         QVERIFY2(p.Done(), p.Stuck().c_str());
@@ -258,19 +281,22 @@ private slots:
         Player p(*screen);
         rt::Window* main = nullptr;
         QWidget* ok = nullptr;
-        p.On("Caption", [&](rt::Window& w, QWidget&) {
-             main = &w;
-             ok = p.Control(mc::Ok);
-             Player::Click(p.Control(mc::MethodRadio(2)));
-             Player::Click(ok);
-         })
-            .On("Data Entry Window", [&](rt::Window&, QWidget&) {
-                QVERIFY(ok->window()->windowHandle()->isVisible());
-                QTest::mouseClick(ok->window()->windowHandle(), Qt::LeftButton, {}, ok->mapTo(ok->window(), ok->rect().center()));
-                QTest::keyClick(ok->window()->windowHandle(), Qt::Key_O, Qt::AltModifier);
-                QVERIFY(main->queue.empty());
-                Player::Click(p.Control(dc::Button1));
-            })
+        p.On("Caption",
+             [&](rt::Window& w, QWidget&) {
+                 main = &w;
+                 ok = p.Control(mc::Ok);
+                 Player::Click(p.Control(mc::MethodRadio(2)));
+                 Player::Click(ok);
+             })
+            .On("Data Entry Window",
+                [&](rt::Window&, QWidget&) {
+                    QVERIFY(ok->window()->windowHandle()->isVisible());
+                    QTest::mouseClick(ok->window()->windowHandle(), Qt::LeftButton, {},
+                                      ok->mapTo(ok->window(), ok->rect().center()));
+                    QTest::keyClick(ok->window()->windowHandle(), Qt::Key_O, Qt::AltModifier);
+                    QVERIFY(main->queue.empty());
+                    Player::Click(p.Control(dc::Button1));
+                })
             .On("Caption", [&](rt::Window&, QWidget&) { Player::Click(p.Control(mc::Cancel)); });
         RunProgram();
         QVERIFY2(p.Done(), p.Stuck().c_str());
@@ -287,19 +313,21 @@ private slots:
                 QVERIFY2(!widget->accessibleName().isEmpty(), c.def->name.c_str());
             }
         };
-        p.On("Caption", [&](rt::Window& w, QWidget& main) {
-             check(w, main);
-             QCOMPARE(p.Control(mc::Ok)->accessibleName(), QString("Ok"));
-             Player::Click(p.Control(mc::MethodRadio(2)));
-             Player::Click(p.Control(mc::Ok));
-         })
-            .On("Data Entry Window", [&](rt::Window& w, QWidget& data) {
-                check(w, data);
-                QCOMPARE(p.Control(dc::QuantityEntry(2))->accessibleName(), QString("Nbr Outlets:"));
-                QVERIFY(!(p.Control(dc::Fee)->focusPolicy() & Qt::TabFocus));
-                QVERIFY(p.Control(dc::QuantityEntry(2))->focusPolicy() & Qt::TabFocus);
-                Player::Click(p.Control(dc::Button1));
-            })
+        p.On("Caption",
+             [&](rt::Window& w, QWidget& main) {
+                 check(w, main);
+                 QCOMPARE(p.Control(mc::Ok)->accessibleName(), QString("Ok"));
+                 Player::Click(p.Control(mc::MethodRadio(2)));
+                 Player::Click(p.Control(mc::Ok));
+             })
+            .On("Data Entry Window",
+                [&](rt::Window& w, QWidget& data) {
+                    check(w, data);
+                    QCOMPARE(p.Control(dc::QuantityEntry(2))->accessibleName(), QString("Nbr Outlets:"));
+                    QVERIFY(!(p.Control(dc::Fee)->focusPolicy() & Qt::TabFocus));
+                    QVERIFY(p.Control(dc::QuantityEntry(2))->focusPolicy() & Qt::TabFocus);
+                    Player::Click(p.Control(dc::Button1));
+                })
             .On("Caption", [&](rt::Window&, QWidget&) { Player::Click(p.Control(mc::Cancel)); });
         RunProgram();
         QVERIFY2(p.Done(), p.Stuck().c_str());
@@ -311,17 +339,19 @@ private slots:
         {
             Player p(*screen);
             p.On("Caption", [&](rt::Window&, QWidget& main) { main.move(main.pos() + QPoint(37, 23)); })
-                .On("Caption", [&](rt::Window& w, QWidget& main) {
-                    mainAt = main.pos();
-                    QCOMPARE(screen->WindowWidget(w), &main);
-                    Player::Click(p.Control(mc::MethodRadio(4)));
-                    Player::Click(p.Control(mc::Ok));
-                })
+                .On("Caption",
+                    [&](rt::Window& w, QWidget& main) {
+                        mainAt = main.pos();
+                        QCOMPARE(screen->WindowWidget(w), &main);
+                        Player::Click(p.Control(mc::MethodRadio(4)));
+                        Player::Click(p.Control(mc::Ok));
+                    })
                 .On("Data Entry Window", [&](rt::Window&, QWidget& data) { data.move(data.pos() - QPoint(11, 9)); })
-                .On("Data Entry Window", [&](rt::Window&, QWidget& data) {
-                    dataAt = data.pos();
-                    Player::Click(p.Control(dc::Button1));
-                })
+                .On("Data Entry Window",
+                    [&](rt::Window&, QWidget& data) {
+                        dataAt = data.pos();
+                        Player::Click(p.Control(dc::Button1));
+                    })
                 .On("Caption", [&](rt::Window&, QWidget&) { Player::Click(p.Control(mc::Cancel)); });
             RunProgram();
             QVERIFY2(p.Done(), p.Stuck().c_str());
@@ -329,15 +359,17 @@ private slots:
         QVERIFY2(run.SettingsFile().contains("[Main]"), qPrintable(run.SettingsFile()));
         QVERIFY(run.SettingsFile().contains("[DataWindow]"));
         Player p(*screen);
-        p.On("Caption", [&](rt::Window&, QWidget& main) {
-             QCOMPARE(main.pos(), mainAt);
-             Player::Click(p.Control(mc::MethodRadio(1)));
-             Player::Click(p.Control(mc::Ok));
-         })
-            .On("Data Entry Window", [&](rt::Window&, QWidget& data) {
-                QCOMPARE(data.pos(), dataAt);
-                Player::Click(p.Control(dc::Button1));
-            })
+        p.On("Caption",
+             [&](rt::Window&, QWidget& main) {
+                 QCOMPARE(main.pos(), mainAt);
+                 Player::Click(p.Control(mc::MethodRadio(1)));
+                 Player::Click(p.Control(mc::Ok));
+             })
+            .On("Data Entry Window",
+                [&](rt::Window&, QWidget& data) {
+                    QCOMPARE(data.pos(), dataAt);
+                    Player::Click(p.Control(dc::Button1));
+                })
             .On("Caption", [&](rt::Window&, QWidget&) { Player::Click(p.Control(mc::Cancel)); });
         RunProgram();
         QVERIFY2(p.Done(), p.Stuck().c_str());
@@ -349,37 +381,43 @@ private slots:
         {
             Player p(*screen);
             p.On("Caption", [&](rt::Window&, QWidget& main) { main.setWindowState(Qt::WindowMaximized); })
-                .On("Caption", [&](rt::Window&, QWidget&) {
-                    Player::Click(p.Control(mc::MethodRadio(4)));
-                    Player::Click(p.Control(mc::Ok));
-                })
+                .On("Caption",
+                    [&](rt::Window&, QWidget&) {
+                        Player::Click(p.Control(mc::MethodRadio(4)));
+                        Player::Click(p.Control(mc::Ok));
+                    })
                 .On("Data Entry Window", [&](rt::Window&, QWidget& data) { data.move(0, 0); })
-                .On("Data Entry Window", [&](rt::Window&, QWidget& data) {
-                    QCOMPARE(data.pos(), QPoint(0, 0));
-                    Player::Click(p.Control(dc::Button1));
-                })
+                .On("Data Entry Window",
+                    [&](rt::Window&, QWidget& data) {
+                        QCOMPARE(data.pos(), QPoint(0, 0));
+                        Player::Click(p.Control(dc::Button1));
+                    })
                 .On("Caption", [&](rt::Window&, QWidget&) { Player::Click(p.Control(mc::Ok)); })
-                .On("Data Entry Window", [&](rt::Window&, QWidget& data) {
-                    QCOMPARE(data.pos(), QPoint(0, 0));
-                    Player::Click(p.Control(dc::Button1));
-                })
+                .On("Data Entry Window",
+                    [&](rt::Window&, QWidget& data) {
+                        QCOMPARE(data.pos(), QPoint(0, 0));
+                        Player::Click(p.Control(dc::Button1));
+                    })
                 .On("Caption", [&](rt::Window&, QWidget&) { Player::Click(p.Control(mc::Cancel)); });
             RunProgram();
             QVERIFY2(p.Done(), p.Stuck().c_str());
         }
         Player p(*screen);
-        p.On("Caption", [&](rt::Window&, QWidget& main) {
-             QVERIFY(main.isMaximized());
-             Player::Click(p.Control(mc::Ok));
-         })
-            .On("Caption", [&](rt::Window&, QWidget&) {
-                Player::Click(p.Control(mc::MethodRadio(1)));
-                Player::Click(p.Control(mc::Ok));
-            })
-            .On("Data Entry Window", [&](rt::Window&, QWidget& data) {
-                QCOMPARE(data.pos(), QPoint(0, 0));
-                Player::Click(p.Control(dc::Button1));
-            })
+        p.On("Caption",
+             [&](rt::Window&, QWidget& main) {
+                 QVERIFY(main.isMaximized());
+                 Player::Click(p.Control(mc::Ok));
+             })
+            .On("Caption",
+                [&](rt::Window&, QWidget&) {
+                    Player::Click(p.Control(mc::MethodRadio(1)));
+                    Player::Click(p.Control(mc::Ok));
+                })
+            .On("Data Entry Window",
+                [&](rt::Window&, QWidget& data) {
+                    QCOMPARE(data.pos(), QPoint(0, 0));
+                    Player::Click(p.Control(dc::Button1));
+                })
             .On("Caption", [&](rt::Window&, QWidget&) { Player::Click(p.Control(mc::Cancel)); });
         RunProgram();
         QVERIFY2(p.Done(), p.Stuck().c_str());
@@ -389,19 +427,19 @@ private slots:
         ProgramRun run;
         Player p(*screen);
         p.On("Caption", [&](rt::Window& w, QWidget& main) {
-             rt::SetPropS(&w, rt::PropXPos, "40");
-             rt::SetPropS(&w, rt::PropYPos, "30");
-             QCOMPARE(rt::GetPropS(&w, rt::PropXPos), std::string("40"));
-             rt::qt::DefinitionUnits units(QApplication::font());
-             QCOMPARE(main.pos(), QPoint(units.X(40), units.Y(30)));
-             main.move(main.pos() + QPoint(20, 0));
-             QVERIFY(rt::TextToInteger(rt::GetPropS(&w, rt::PropXPos)) > 40);
-             rt::SetPropS(&w, rt::PropMaximized, "1");
-             QVERIFY(main.isMaximized());
-             rt::SetPropS(&w, rt::PropMaximized, "0");
-             QVERIFY(!main.isMaximized());
-             Player::Click(p.Control(mc::Cancel));
-         });
+            rt::SetPropS(&w, rt::PropXPos, "40");
+            rt::SetPropS(&w, rt::PropYPos, "30");
+            QCOMPARE(rt::GetPropS(&w, rt::PropXPos), std::string("40"));
+            rt::qt::DefinitionUnits units(QApplication::font());
+            QCOMPARE(main.pos(), QPoint(units.X(40), units.Y(30)));
+            main.move(main.pos() + QPoint(20, 0));
+            QVERIFY(rt::TextToInteger(rt::GetPropS(&w, rt::PropXPos)) > 40);
+            rt::SetPropS(&w, rt::PropMaximized, "1");
+            QVERIFY(main.isMaximized());
+            rt::SetPropS(&w, rt::PropMaximized, "0");
+            QVERIFY(!main.isMaximized());
+            Player::Click(p.Control(mc::Cancel));
+        });
         RunProgram();
         QVERIFY2(p.Done(), p.Stuck().c_str());
     }

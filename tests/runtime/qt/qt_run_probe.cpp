@@ -15,7 +15,8 @@ int main(int argc, char** argv) {
     return rt::qt::RunWithQtScreen(argc, argv, [atQuit] {
         if (!atQuit) return 7;
         QTimer::singleShot(300, [] { std::raise(SIGTERM); });
-        const rt::ButtonCode answer = rt::MessageBox("Stop?", "Probe", "", rt::ButtonYes | rt::ButtonNo, rt::ButtonNo, 0);
+        const rt::ButtonCode answer = rt::MessageBox("Stop?", "Probe", "", rt::ButtonYes | rt::ButtonNo, rt::ButtonNo,
+                                                     0);
         return answer == rt::ButtonNo ? 5 : 1;
     });
 }

@@ -34,8 +34,8 @@ private slots:
         QTest::addColumn<QStringList>("environment");
         QTest::addColumn<QString>("says");
         QTest::newRow("nothing set") << QStringList{} << "no display";
-        QTest::newRow("an X display nobody serves") << QStringList{"QT_QPA_PLATFORM=xcb", "DISPLAY=:97"}
-                                                    << "cannot open a display";
+        QTest::newRow("an X display nobody serves")
+            << QStringList{"QT_QPA_PLATFORM=xcb", "DISPLAY=:97"} << "cannot open a display";
     }
     void WithoutADisplayItSaysSoInOneLineAndFails() {
         QFETCH(QStringList, environment);

@@ -13,8 +13,13 @@ class WakeOnQt : public QObject {
 private slots:
     void ANotificationFromAnotherThreadEndsTheWait() {
         using Clock = std::chrono::steady_clock;
-        static const rt::WindowDef def{.module = "test", .label = "Wake", .caption = "Wake", .w = 120, .h = 40,
-                                       .controls = {{.name = "?P", .kind = rt::ControlKind::Prompt, .text = "Waiting"}}};
+        static const rt::WindowDef def{.module = "test",
+                                       .label = "Wake",
+                                       .caption = "Wake",
+                                       .w = 120,
+                                       .h = 40,
+                                       .controls = {
+                                           {.name = "?P", .kind = rt::ControlKind::Prompt, .text = "Waiting"}}};
         rt::RegisterWindowDefinition(def);
         rt::qt::QtScreen screen;
         rt::Window* w = rt::pwopen("test", "Wake", {});
@@ -32,7 +37,9 @@ private slots:
             rt::NOTIFY(w, 5, 6);
             // Should the wake be lost, one plain Qt event ends the wait late, so the test ends.
             for (int i = 0; i < 100 && !taken; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(50));
-            if (!taken) QMetaObject::invokeMethod(qApp, [] {}, Qt::QueuedConnection);
+            if (!taken)
+                QMetaObject::invokeMethod(
+                    qApp, [] {}, Qt::QueuedConnection);
         });
         QCOMPARE(rt::EndEventLoop(0), 0);  // waits for input until the notification comes
         const auto waited = Clock::now() - Clock::time_point(Clock::duration(sentAt.load()));

@@ -22,19 +22,22 @@ TEST_F(TerminalTest, TheBoxShowsExactlyTheRequestedButtonsAndReturnsThePressedOn
         rt::ButtonCode expected;
     } cases[] = {
         {rt::ButtonYes + rt::ButtonNo, rt::ButtonNo, "[ Yes ] < No >", "y", rt::ButtonYes},
-        {rt::ButtonYes + rt::ButtonNo + rt::ButtonCancel, rt::ButtonYes, "< Yes > [ No ] [ Cancel ]", Escape, rt::ButtonCancel},
-        {rt::ButtonAbort + rt::ButtonRetry + rt::ButtonIgnore, rt::ButtonRetry, "[ Abort ] < Retry > [ Ignore ]", Alt('i'),
-         rt::ButtonIgnore},
-        {rt::ButtonAbort + rt::ButtonRetry + rt::ButtonIgnore, rt::ButtonRetry, "[ Abort ] < Retry > [ Ignore ]", Escape,
-         rt::ButtonRetry},  // no Cancel or No: Escape, like the close box, answers the default
-        {rt::ButtonOk + rt::ButtonHelp + rt::ButtonSet::FromBits(256), rt::ButtonOk, "< OK > [ Help ]", Right + Enter, rt::ButtonHelp},
+        {rt::ButtonYes + rt::ButtonNo + rt::ButtonCancel, rt::ButtonYes, "< Yes > [ No ] [ Cancel ]", Escape,
+         rt::ButtonCancel},
+        {rt::ButtonAbort + rt::ButtonRetry + rt::ButtonIgnore, rt::ButtonRetry, "[ Abort ] < Retry > [ Ignore ]",
+         Alt('i'), rt::ButtonIgnore},
+        {rt::ButtonAbort + rt::ButtonRetry + rt::ButtonIgnore, rt::ButtonRetry, "[ Abort ] < Retry > [ Ignore ]",
+         Escape, rt::ButtonRetry},  // no Cancel or No: Escape, like the close box, answers the default
+        {rt::ButtonOk + rt::ButtonHelp + rt::ButtonSet::FromBits(256), rt::ButtonOk, "< OK > [ Help ]", Right + Enter,
+         rt::ButtonHelp},
         {rt::ButtonSet{}, rt::ButtonCode{}, "< OK >", Enter, rt::ButtonOk},
     };
     for (const Case& c : cases) {
         screen->Then(c.keys, [&](const Frame& f) {
             EXPECT_TRUE(f.Has(c.row)) << c.row << "\n" << f.All();
             EXPECT_TRUE(f.Has("Delete the record?")) << f.All();
-            EXPECT_EQ(f.RowOf("It cannot be undone."), f.RowOf("Delete the record?") + 1) << f.All();  // "|" breaks the line
+            EXPECT_EQ(f.RowOf("It cannot be undone."), f.RowOf("Delete the record?") + 1)
+                << f.All();  // "|" breaks the line
             EXPECT_TRUE(f.Has(" Question ")) << f.All();
             EXPECT_TRUE(f.Has("(?)")) << f.All();
         });
@@ -47,15 +50,17 @@ TEST_F(TerminalTest, TheBoxShowsExactlyTheRequestedButtonsAndReturnsThePressedOn
 }
 
 TEST_F(TerminalTest, TheMessageDialogShowsTheHistoryInItsList) {
-    screen->Then(Down, [](const Frame& f) {
-              EXPECT_TRUE(f.Has("Errors History")) << f.All();
-              EXPECT_TRUE(f.Has("Message") && f.Has("Category")) << f.All();
-              const int first = f.RowOf("The file could not be opened");
-              EXPECT_GT(first, 0) << f.All();
-              EXPECT_EQ(f.RowOf("The record was changed by another station"), first + 1) << f.All();
-              EXPECT_EQ(f.RowOf("< Ok >"), f.RowOf("[ Help ]")) << f.All();  // only the requested buttons
-              EXPECT_FALSE(f.Has("Button 3")) << f.All();
-          })
+    screen
+        ->Then(Down,
+               [](const Frame& f) {
+                   EXPECT_TRUE(f.Has("Errors History")) << f.All();
+                   EXPECT_TRUE(f.Has("Message") && f.Has("Category")) << f.All();
+                   const int first = f.RowOf("The file could not be opened");
+                   EXPECT_GT(first, 0) << f.All();
+                   EXPECT_EQ(f.RowOf("The record was changed by another station"), first + 1) << f.All();
+                   EXPECT_EQ(f.RowOf("< Ok >"), f.RowOf("[ Help ]")) << f.All();  // only the requested buttons
+                   EXPECT_FALSE(f.Has("Button 3")) << f.All();
+               })
         .Then(Enter);
     EXPECT_EQ(RunSequence(ShowTheHistory), 0);
     EXPECT_EQ(answer, rt::ButtonOk);

@@ -21,30 +21,35 @@ std::string EntryBeside(const Frame& f, const std::string& label) {
 }  // namespace
 
 TEST_F(TerminalTest, TheStoryWithTheKeyboard) {
-    screen->Then("", [](const Frame& f) {
-              EXPECT_TRUE(f.Has("Caption")) << f.All();
-              EXPECT_TRUE(f.Has("( ) 1")) << f.All();
-              EXPECT_TRUE(f.Has("[ Ok ]") && f.Has("[ Cancel ]")) << f.All();
-              EXPECT_TRUE(f.Has("Method:")) << f.All();
-          })
+    screen
+        ->Then("",
+               [](const Frame& f) {
+                   EXPECT_TRUE(f.Has("Caption")) << f.All();
+                   EXPECT_TRUE(f.Has("( ) 1")) << f.All();
+                   EXPECT_TRUE(f.Has("[ Ok ]") && f.Has("[ Cancel ]")) << f.All();
+                   EXPECT_TRUE(f.Has("Method:")) << f.All();
+               })
         .Then(Down + Down + Down, [](const Frame& f) { EXPECT_FALSE(f.Has("(*)")) << f.All(); })
         .Then("o", [](const Frame& f) { EXPECT_TRUE(f.Has("(*) 3")) << f.All(); })  // the letter alone: Ok
-        .Then("3" + Tab, [](const Frame& f) {
-            EXPECT_TRUE(f.Has("Data Entry Window")) << f.All();
-            EXPECT_TRUE(f.Has("[Tab3]")) << f.All();  // the method's tab, chosen
-            EXPECT_EQ(EntryBeside(f, "Supv Nose Length:"), "0") << f.All();
-            EXPECT_EQ(EntryBeside(f, "Fee:"), "0.00") << f.All();
-            EXPECT_EQ(f.RowOf("Fee:"), f.RowOf("Supv Nose Length:")) << f.All();  // the fee beside the entry
-            EXPECT_FALSE(f.Has("Sq Ft:")) << f.All();  // another tab's controls are not shown
-        })
-        .Then(" ", [](const Frame& f) {  // Tab skipped the fee: Space presses Done
-            EXPECT_EQ(EntryBeside(f, "Supv Nose Length:"), "3") << f.All();
-            EXPECT_EQ(EntryBeside(f, "Fee:"), "336.00") << f.All();
-        })
-        .Then("o", [](const Frame& f) {
-            EXPECT_TRUE(f.Has("(*) 3")) << f.All();  // back on the main window, the method still chosen
-            EXPECT_FALSE(f.Has("Data Entry Window")) << f.All();
-        })
+        .Then("3" + Tab,
+              [](const Frame& f) {
+                  EXPECT_TRUE(f.Has("Data Entry Window")) << f.All();
+                  EXPECT_TRUE(f.Has("[Tab3]")) << f.All();  // the method's tab, chosen
+                  EXPECT_EQ(EntryBeside(f, "Supv Nose Length:"), "0") << f.All();
+                  EXPECT_EQ(EntryBeside(f, "Fee:"), "0.00") << f.All();
+                  EXPECT_EQ(f.RowOf("Fee:"), f.RowOf("Supv Nose Length:")) << f.All();  // the fee beside the entry
+                  EXPECT_FALSE(f.Has("Sq Ft:")) << f.All();  // another tab's controls are not shown
+              })
+        .Then(" ",
+              [](const Frame& f) {  // Tab skipped the fee: Space presses Done
+                  EXPECT_EQ(EntryBeside(f, "Supv Nose Length:"), "3") << f.All();
+                  EXPECT_EQ(EntryBeside(f, "Fee:"), "336.00") << f.All();
+              })
+        .Then("o",
+              [](const Frame& f) {
+                  EXPECT_TRUE(f.Has("(*) 3")) << f.All();  // back on the main window, the method still chosen
+                  EXPECT_FALSE(f.Has("Data Entry Window")) << f.All();
+              })
         .Then(BackTab + Left, [](const Frame& f) { EXPECT_EQ(EntryBeside(f, "Supv Nose Length:"), "0") << f.All(); })
         .Then(Escape, [](const Frame& f) { EXPECT_TRUE(f.Has("[Tab2]")) << f.All(); })  // the arrow picked a tab
         .Then(Alt('c'), [](const Frame& f) { EXPECT_FALSE(f.Has("Data Entry Window")) << f.All(); });
@@ -56,16 +61,18 @@ TEST_F(TerminalTest, TheStoryWithTheKeyboard) {
 TEST_F(TerminalTest, ARefusedEntryShowsWhyUnderItAndKeepsTheFocus) {
     screen->Then(Down + "o")
         .Then("1x" + Tab, [](const Frame& f) { EXPECT_TRUE(f.Has("Sq Ft:")) << f.All(); })
-        .Then("8" + Tab, [](const Frame& f) {
-            const int row = f.RowOf("Sq Ft:");
-            EXPECT_EQ(f.RowOf("! 1x is not a number"), row + 1) << f.All();
-            EXPECT_EQ(EntryBeside(f, "Fee:"), "0.00") << f.All();
-        })
-        .Then(Escape, [](const Frame& f) {
-            EXPECT_FALSE(f.Has("is not a number")) << f.All();  // accepted: the reason is gone
-            EXPECT_EQ(EntryBeside(f, "Sq Ft:"), "8") << f.All();  // typing replaced the refused text
-            EXPECT_EQ(EntryBeside(f, "Fee:"), "2.00") << f.All();
-        })
+        .Then("8" + Tab,
+              [](const Frame& f) {
+                  const int row = f.RowOf("Sq Ft:");
+                  EXPECT_EQ(f.RowOf("! 1x is not a number"), row + 1) << f.All();
+                  EXPECT_EQ(EntryBeside(f, "Fee:"), "0.00") << f.All();
+              })
+        .Then(Escape,
+              [](const Frame& f) {
+                  EXPECT_FALSE(f.Has("is not a number")) << f.All();    // accepted: the reason is gone
+                  EXPECT_EQ(EntryBeside(f, "Sq Ft:"), "8") << f.All();  // typing replaced the refused text
+                  EXPECT_EQ(EntryBeside(f, "Fee:"), "2.00") << f.All();
+              })
         .Then(Escape);
     EXPECT_EQ(RunProgram(), 0);
     EXPECT_TRUE(screen->Done());
@@ -86,10 +93,13 @@ TEST_F(TerminalTest, AMovedWindowComesBackThereAndOneOutsideIsShownInside) {
 
     // Far outside the terminal (as a large desktop may leave it): shown at the terminal's edge.
     WriteSettings("[Main]\nMaximize=No\nMinimize=No\nXPos=4000\nYPos=3000\n");
-    screen->Then("", [&](const Frame& f) {
-              EXPECT_TRUE(f.Has("Caption")) << f.All();
-              EXPECT_NE(f.rows.back().find_last_not_of(' '), std::string::npos) << f.All();  // the bottom edge shows
-          })
+    screen
+        ->Then("",
+               [&](const Frame& f) {
+                   EXPECT_TRUE(f.Has("Caption")) << f.All();
+                   EXPECT_NE(f.rows.back().find_last_not_of(' '), std::string::npos)
+                       << f.All();  // the bottom edge shows
+               })
         .Then(Escape);
     RunProgram();
     EXPECT_TRUE(screen->Done());
@@ -99,10 +109,11 @@ TEST_F(TerminalTest, AMovedWindowComesBackThereAndOneOutsideIsShownInside) {
 TEST_F(TerminalTest, BelowTheSmallestSizeItSaysSoUntilTheTerminalGrows) {
     // A key after each change of size wakes the screen, as the terminal's own resize report would.
     screen->Then("z", [](const Frame&) { resizeterm(20, 70); })
-        .Then(Alt('c'), [](const Frame& f) {
-            EXPECT_TRUE(f.Has("The terminal is too small: 70x20.")) << f.All();
-            EXPECT_FALSE(f.Has("Caption")) << f.All();
-        })
+        .Then(Alt('c'),
+              [](const Frame& f) {
+                  EXPECT_TRUE(f.Has("The terminal is too small: 70x20.")) << f.All();
+                  EXPECT_FALSE(f.Has("Caption")) << f.All();
+              })
         .Then("z", [](const Frame&) { resizeterm(30, 100); })
         .Then("", [](const Frame& f) { EXPECT_TRUE(f.Has("Caption")) << f.All(); })  // Alt+C was not taken
         .Then(Alt('c'));
@@ -124,14 +135,14 @@ TEST_F(TerminalTest, TheMouseChoosesPressesAndDragsTheWindowByItsTitle) {
         // The title bar dragged 5 columns right and a row down; then what moved with it clicked.
         screen->Then(Mouse(column, row, true))
             .Then(Mouse(column + 5, row + 1, false))
-            .Then(Mouse(radioColumn + 5, radioRow + 1, true), [=](const Frame& moved) {
-                EXPECT_EQ(moved.ColumnOf("Caption"), column + 5) << moved.All();
-                EXPECT_EQ(moved.RowOf("Caption"), row + 1) << moved.All();
-            })
+            .Then(Mouse(radioColumn + 5, radioRow + 1, true),
+                  [=](const Frame& moved) {
+                      EXPECT_EQ(moved.ColumnOf("Caption"), column + 5) << moved.All();
+                      EXPECT_EQ(moved.RowOf("Caption"), row + 1) << moved.All();
+                  })
             .Then(Mouse(radioColumn + 5, radioRow + 1, false))
-            .Then(Mouse(closeColumn + 5, row + 1, true), [](const Frame& chosen) {
-                EXPECT_TRUE(chosen.Has("(*) 2")) << chosen.All();
-            });
+            .Then(Mouse(closeColumn + 5, row + 1, true),
+                  [](const Frame& chosen) { EXPECT_TRUE(chosen.Has("(*) 2")) << chosen.All(); });
     });
     EXPECT_EQ(RunProgram(), 0);
     EXPECT_TRUE(screen->Done());

@@ -10,7 +10,11 @@
 
 TEST_F(TerminalTest, ANotificationFromAnotherThreadEndsTheWaitForAKey) {
     using Clock = std::chrono::steady_clock;
-    static const rt::WindowDef def{.module = "test", .label = "Wake", .caption = "Wake", .w = 120, .h = 40,
+    static const rt::WindowDef def{.module = "test",
+                                   .label = "Wake",
+                                   .caption = "Wake",
+                                   .w = 120,
+                                   .h = 40,
                                    .controls = {{.name = "?P", .kind = rt::ControlKind::Prompt, .text = "Waiting"}}};
     rt::RegisterWindowDefinition(def);
     rt::Window* w = rt::pwopen("test", "Wake", {});

@@ -1,11 +1,11 @@
 #include "typed_terminal.h"
 
-#include <cstdlib>
 #include <curses.h>
+#include <unistd.h>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
-#include <unistd.h>
 
 #include "app/main_sequence.h"
 #include "app/modules.h"

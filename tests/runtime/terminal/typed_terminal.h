@@ -59,8 +59,8 @@ class TerminalTest : public ::testing::Test {
 protected:
     void SetUp() override;
     void TearDown() override;
-    int RunProgram();  // the whole program; sets lastResponse
-    void HangUp();     // closes the terminal's input, as a dropped connection does
+    int RunProgram();                            // the whole program; sets lastResponse
+    void HangUp();                               // closes the terminal's input, as a dropped connection does
     static int RunSequence(void (*sequence)());  // the program's process steps around `sequence`
     std::string SettingsFile() const;
     int TypeFd() const { return pipe_[1]; }  // keys written here reach the screen
