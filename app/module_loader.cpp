@@ -20,7 +20,7 @@ void* Entry(const char* program, const char* file, const char* symbol) {
         for (const std::filesystem::path& folder :
              {self.parent_path(), self.parent_path().parent_path() / BRW_MODULE_DIR}) {
             const std::string path = (folder / file).string();
-            void* module = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+            void* module = dlopen(path.c_str(), RTLD_LAZY | RTLD_LOCAL);
             if (void* entry = module ? dlsym(module, symbol) : nullptr) return entry;
             if (const char* e = dlerror(); why.empty() && e) why = e;
         }

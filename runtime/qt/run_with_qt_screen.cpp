@@ -2,8 +2,11 @@
 
 #include <unistd.h>
 #include <QApplication>
+#include <QImage>
+#include <QPixmap>
 #include <QIcon>
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -38,6 +41,22 @@ void StartupMessages(QtMsgType type, const QMessageLogContext&, const QString& m
     _exit(NoDisplay);
 }
 
+// The application's icon rendered when the program was built, one square of pixels a size.
+struct WindowIconSize {
+    int size;
+    const uint32_t* pixels;
+};
+#include "window_icon_pixels.inc"
+
+QIcon WindowIcon() {
+    QIcon icon;
+    for (const WindowIconSize& s : WindowIconSizes) {
+        const QImage image(reinterpret_cast<const uchar*>(s.pixels), s.size, s.size, QImage::Format_ARGB32);
+        icon.addPixmap(QPixmap::fromImage(image));
+    }
+    return icon;
+}
+
 }  // namespace
 
 int RunWithQtScreen(int argc, char** argv, const std::function<int()>& program) {
@@ -57,7 +76,7 @@ int RunWithQtScreen(int argc, char** argv, const std::function<int()>& program) 
     QtMessageHandler previous = qInstallMessageHandler(StartupMessages);
     QApplication application(argc, argv);
     qInstallMessageHandler(previous);
-    QApplication::setWindowIcon(QIcon(QStringLiteral(":/brindleworth/org.brindleworth.Brindleworth.svg")));
+    QApplication::setWindowIcon(WindowIcon());
     QGuiApplication::setDesktopFileName(QStringLiteral("org.brindleworth.Brindleworth"));
     ExitWhenShown exitWhenShown;
     if (ExitWhenShown::Asked()) application.installEventFilter(&exitWhenShown);

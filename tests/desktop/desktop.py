@@ -1,6 +1,7 @@
 """A desktop of its own for the tests: Xvfb on a free display, openbox as the window manager, the
 built program as a separate process, and xdotool as the user's hands. Every process started here
 is stopped by its own id."""
+import re
 import configparser
 import contextlib
 import os
@@ -124,6 +125,11 @@ class Desktop:
         if "=" not in out:
             return None
         return [int(v) for v in out.split("=")[1].split(",")]
+
+    def icon_sizes(self, w):
+        """The sizes (width, height) of the icons the window gives the window manager."""
+        out = self.x("xprop", "-id", w, "_NET_WM_ICON")
+        return re.findall(r"Icon \((\d+) x (\d+)\)", out)
 
     def click_units(self, w, definition_size, at):
         """Clicks the window at a point given in its definition's units (its size in units given)."""

@@ -44,6 +44,8 @@ def near(a, b):
 def case_story(d, binary, config):
     """A method, its tab, a quantity, the fee; Done back to the main window; Cancel ends with 0."""
     p = Program(d, binary, config)
+    main = d.wait_window(MAIN)
+    assert ("16", "16") in d.icon_sizes(main), "the window manager gets the application's icon"
     data = choose_method(d, 3)
     d.type("3")
     d.key("Return")
