@@ -2,9 +2,9 @@
 
 #include <unistd.h>
 #include <QApplication>
+#include <QIcon>
 #include <QImage>
 #include <QPixmap>
-#include <QIcon>
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
