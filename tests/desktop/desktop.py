@@ -46,8 +46,23 @@ class Desktop:
         self.env = dict(os.environ, DISPLAY=self.display)
         for v in ("QT_QPA_PLATFORM", "WAYLAND_DISPLAY", "QT_SCALE_FACTOR"):
             self.env.pop(v, None)
-        self._start(["openbox", "--sm-disable"], env=self.env)
-        until("the window manager", lambda: "window id" in self.x("xprop", "-root", "_NET_SUPPORTING_WM_CHECK"))
+        self._start_window_manager()
+
+    def _start_window_manager(self):
+        # On a loaded machine (CI runs the sanitizer builds beside it) the window manager can be
+        # slow to come up, or end at once: it gets time, and two more tries.
+        def up():
+            return "window id" in self.x("xprop", "-root", "_NET_SUPPORTING_WM_CHECK")
+        for _ in range(3):
+            wm = self._start(["openbox", "--sm-disable"], env=self.env)
+            with contextlib.suppress(AssertionError):
+                until("the window manager", lambda: wm.poll() is not None or up(), timeout=3 * WAIT)
+            if wm.poll() is None and up():
+                return
+            if wm.poll() is None:
+                wm.terminate()
+                wm.wait()
+        raise AssertionError("the window manager did not start")
 
     def _start(self, args, **kw):
         p = subprocess.Popen(args, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, **kw)
