@@ -330,10 +330,14 @@ Refusal ReadTyped(const Picture& picture, const std::string& text, const Binding
     if (Format(picture, Binding(probe)).find('#') != std::string::npos) return Refusal::TooLarge;
     if (value.type == Binding::Type::Decimal) {
         // Rounding to the variable's places may lengthen the value (99.9999 to 100.000): what is
-        // stored must show under the picture too.
+        // stored must show under the picture too, and what it shows must fit the probe again.
         Decimal stored = *static_cast<Decimal*>(value.address);
         if (!StoreNumeric(Binding(stored), d)) return Refusal::TooLarge;
         if (Format(picture, Binding(stored)).find('#') != std::string::npos) return Refusal::TooLarge;
+        DecimalText rounded;
+        if (!ReadDecimalText(Binding(stored).Text(), true, rounded) || !StoreNumeric(Binding(probe), rounded)) {
+            return Refusal::TooLarge;
+        }
         *static_cast<Decimal*>(value.address) = stored;
         return Refusal::None;
     }

@@ -159,6 +159,14 @@ TEST(Pictures, ReadTypedTextOrRefuseItLeavingTheVariable) {
     ASSERT_TRUE(Deformat(wide, "9999999999.9", Binding(elevenDigits)));
     EXPECT_EQ(Format(wide, Binding(elevenDigits)), "10000000000.0000000");
     EXPECT_TRUE(Deformat(wide, Format(wide, Binding(elevenDigits)), Binding(elevenDigits)));
+    // With eight places it would show nineteen digits, more than a reading holds: refused (fuzz
+    // finding), and the variable keeps its value; one digit fewer is taken and reads back.
+    Picture wider = Picture::Parse("n_28.8");
+    EXPECT_FALSE(Deformat(wider, "9999999999.9", Binding(elevenDigits)));
+    EXPECT_EQ(elevenDigits.scaled, 10000000000);
+    ASSERT_TRUE(Deformat(wider, "999999999.9", Binding(elevenDigits)));
+    EXPECT_TRUE(Deformat(wider, Format(wider, Binding(elevenDigits)), Binding(elevenDigits)));
+    EXPECT_EQ(elevenDigits.scaled, 1000000000);
 }
 
 TEST(Pictures, TheReasonForARefusalNamesWhatIsWrongAndLeavesTheVariable) {
