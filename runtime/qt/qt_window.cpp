@@ -284,6 +284,15 @@ void QtWindow::PlaceIn(QWidget* parent) {
 }
 
 bool QtWindow::eventFilter(QObject* watched, QEvent* event) {
+    // A refused entry's note is shown while the entry is: a tab page hidden takes it along.
+    if (const QVariant noteName = watched->property("refusalNote"); noteName.isValid()) {
+        if (event->type() == QEvent::Show || event->type() == QEvent::Hide) {
+            if (auto* note = findChild<QLabel*>(noteName.toString(), Qt::FindDirectChildrenOnly)) {
+                note->setVisible(event->type() == QEvent::Show);
+            }
+        }
+        return QWidget::eventFilter(watched, event);
+    }
     // A tab page is laid out by its sheet: its controls follow it so that they keep their place in the window.
     if (event->type() == QEvent::Move || event->type() == QEvent::Resize) {
         if (auto* page = qobject_cast<QWidget*>(watched)) PlaceIn(page);
@@ -601,6 +610,8 @@ void QtWindow::ShowRefusal(const Control& c, QLineEdit& edit) {
     if (why.isEmpty()) {
         delete mark;
         delete note;
+        edit.removeEventFilter(this);
+        edit.setProperty("refusalNote", QVariant());
         return;
     }
     if (!mark) {
@@ -615,6 +626,8 @@ void QtWindow::ShowRefusal(const Control& c, QLineEdit& edit) {
         note->setAutoFillBackground(true);
         note->setFrameShape(QFrame::Box);
         note->setMargin(2);
+        edit.setProperty("refusalNote", noteName);
+        edit.installEventFilter(this);
     }
     note->setText(why);
     note->adjustSize();

@@ -6,6 +6,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSignalBlocker>
 #include <QTabWidget>
 #include <QTest>
 #include <QWindow>
@@ -246,6 +247,14 @@ private slots:
                     QCOMPARE(note(data)->text(), QString("12.5 is not a whole number"));
                     QVERIFY2(note(data)->y() >= entry()->mapTo(&data, QPoint(0, entry()->height())).y(),
                              "the note lies below the entry");
+                    auto* tabs = qobject_cast<QTabWidget*>(p.Control(dc::Sheet1));
+                    const QSignalBlocker pagesOnly(tabs);  // the page changes; the core is not told
+                    tabs->setCurrentIndex(2);
+                    QVERIFY2(!note(data)->isVisible(), "the note goes with its tab page");
+                    tabs->setCurrentIndex(1);
+                    QVERIFY(note(data)->isVisible());
+                    entry()->setFocus();  // as the refusal left it, for the paste below
+                    entry()->selectAll();
                     Player::Screenshot(data, "refusal-marked");
                     QApplication::clipboard()->setText("12,5");
                     Player::Key(Qt::Key_V, Qt::ControlModifier);
