@@ -1,7 +1,13 @@
 #include "runtime/terminal/terminal.h"
 
 #include <curses.h>
+#include <signal.h>
+#include <term.h>
+#include <termios.h>
+#include <unistd.h>
+
 #include <cstdlib>
+#include <cstring>
 
 #include "runtime/process.h"
 #include "runtime/terminal/glyphs.h"
@@ -12,9 +18,58 @@ namespace {
 SCREEN* current = nullptr;
 constexpr int EscapeDelay = 25;  // ms between Escape and a letter for Alt+letter
 
+// What a crash gives back of the terminal, prepared while it is taken, as a signal handler may
+// only write and set: the settings the shell had, and the terminal's own strings that undo what
+// the screen turned on (the alternate screen, the hidden cursor, attributes, keypad, mouse).
+struct CrashRestore {
+    int fd = -1;
+    termios shell{};
+    bool haveShell = false;
+    char reset[512] = {};
+    std::size_t length = 0;
+};
+CrashRestore crash;
+constexpr int FatalSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
+struct sigaction previous[NSIG];
+
+void Append(const char* text) {
+    if (!text || text == reinterpret_cast<const char*>(-1)) return;  // absent, or not a string
+    const std::size_t n = std::strlen(text);
+    if (crash.length + n > sizeof crash.reset) return;
+    std::memcpy(crash.reset + crash.length, text, n);
+    crash.length += n;
+}
+
+void PrepareCrashRestore() {
+    crash.length = 0;
+    for (const char* name : {"rmcup", "cnorm", "sgr0", "rmkx"}) Append(tigetstr(const_cast<char*>(name)));
+    // The mouse reports ncurses turns on where the terminal knows a mouse.
+    if (const char* mouse = tigetstr(const_cast<char*>("kmous")); mouse && mouse != reinterpret_cast<char*>(-1)) {
+        Append("\033[?1000l\033[?1002l\033[?1006l");
+    }
+}
+
+// Gives the terminal back, then lets the signal do what it did before: the program still ends
+// (or a sanitizer reports) as without the terminal screen.
+void OnFatalSignal(int sig) {
+    if (crash.length > 0) (void)!write(crash.fd, crash.reset, crash.length);
+    if (crash.haveShell) tcsetattr(crash.fd, TCSANOW, &crash.shell);
+    sigaction(sig, &previous[sig], nullptr);
+    raise(sig);
+}
+
+void InstallCrashRestore() {
+    struct sigaction action {};
+    action.sa_handler = OnFatalSignal;
+    sigemptyset(&action.sa_mask);
+    for (int sig : FatalSignals) sigaction(sig, &action, &previous[sig]);
+}
+
 }  // namespace
 
 Terminal::Terminal(std::FILE* in, std::FILE* out, const char* type) : inputFd_(fileno(in)) {
+    crash.fd = fileno(out);
+    crash.haveShell = tcgetattr(crash.fd, &crash.shell) == 0;
     current = newterm(type, out, in);
     if (!current) return;
     open_ = true;
@@ -24,6 +79,7 @@ Terminal::Terminal(std::FILE* in, std::FILE* out, const char* type) : inputFd_(f
         registered = true;
         std::atexit(Restore);
         SetHaltHook(Restore);
+        InstallCrashRestore();
     }
     cbreak();  // Ctrl+C stays SIGINT: the program is asked to end as from the close boxes
     noecho();
@@ -34,6 +90,7 @@ Terminal::Terminal(std::FILE* in, std::FILE* out, const char* type) : inputFd_(f
     mousemask(BUTTON1_PRESSED | BUTTON1_RELEASED, nullptr);
     mouseinterval(0);
     StartColours();
+    PrepareCrashRestore();
 }
 
 Terminal::~Terminal() {
@@ -47,6 +104,8 @@ void Terminal::Restore() {
         curs_set(1);
         endwin();
     }
+    crash.length = 0;  // given back: a later crash has nothing to undo
+    crash.haveShell = false;
 }
 
 }  // namespace rt::terminal

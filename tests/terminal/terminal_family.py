@@ -241,6 +241,23 @@ def case_sigint(s, a):
     case_sigterm(s, a, interrupt=True)
 
 
+def case_crash(s, a):
+    """A crash (SIGSEGV) still gives the terminal back: the program ends by the signal, the shell works."""
+    s.wait("Caption")
+    s.send("Down", "o")
+    s.wait("Data Entry Window")
+    with open(os.path.join(s.work, "pid.txt")) as f:
+        os.kill(int(f.read().strip()), signal.SIGSEGV)
+    p = s.wait("SHELL-READY")
+    check(s.code() != 0, "a crashed program ended with 0", p)
+    check("Data Entry Window" not in p, "the program's screen is still up after the crash", p)
+    before, after = (re.sub(r"rows \d+; columns \d+;", "", t) for t in s.stty())
+    check(before == after, "the terminal's settings changed:\n%s\n---\n%s" % (before, after))
+    s.send("hello", "Enter")
+    s.wait("GOT:hello")
+    s.keep("after-crash", a.captures)
+
+
 def case_halt(s, a):
     s.wait("Press a key to end")
     s.send("Enter")
@@ -316,6 +333,7 @@ CASES = {
     "resize": (case_resize, "program", {}),
     "sigterm": (case_sigterm, "pid", {}),
     "sigint": (case_sigint, "program", {}),
+    "crash": (case_crash, "pid", {}),
     "ascii": (case_ascii, "program", {"LANG": "C", "LC_ALL": "C"}),
     "no_colour": (case_no_colour, "program", {"NO_COLOR": "1"}),
     "choice": (case_choice, "pid", {}),
