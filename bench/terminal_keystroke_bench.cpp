@@ -8,6 +8,7 @@
 #include <cstdio>
 
 #include "app/Brindleworth001/procedures.h"
+#include "app/Brindleworth001/window_controls.h"
 #include "app/Brindleworth001/window_definitions.h"
 #include "runtime/terminal/terminal.h"
 #include "runtime/terminal/terminal_screen.h"
@@ -37,20 +38,33 @@ struct Fixture {
     }
 };
 
+// The data entry window open on the screen at its first tab, its entry focused, and drawn.
+struct DataWindow {
+    int32_t sqft = 0, outlets = 0, nose = 0, walls = 0;
+    rt::Decimal fee{4, 2};
+    rt::Window* window = nullptr;
+
+    explicit DataWindow(rt::terminal::TerminalScreen& screen) {
+        app001::RegisterWindows();
+        window = rt::pwopen(app001::Module, "P6$WINDOW",
+                            {rt::Binding(sqft), rt::Binding(outlets), rt::Binding(nose), rt::Binding(walls),
+                             rt::Binding(fee)});
+        rt::OPENwindow(window);
+        rt::SELECT(app001::data_controls::Sheet1, 1);
+        rt::SELECT(app001::data_controls::QuantityEntry(1));
+        screen.WaitForInput(*window);  // shows it: events are queued, so it returns at once
+        screen.Redraw();
+    }
+    ~DataWindow() {
+        window->queue.clear();
+        rt::freewindow(window);
+    }
+};
+
 void BM_KeystrokeToRedrawnFrame(benchmark::State& state) {
     Fixture f;
     rt::terminal::TerminalScreen screen(f.terminal->InputFd());
-    app001::RegisterWindows();
-    int32_t sqft = 0, outlets = 0, nose = 0, walls = 0;
-    rt::Decimal fee(4, 2);
-    rt::Window* window = rt::pwopen(app001::Module, "P6$WINDOW",
-                                    {rt::Binding(sqft), rt::Binding(outlets), rt::Binding(nose), rt::Binding(walls),
-                                     rt::Binding(fee)});
-    rt::OPENwindow(window);
-    rt::SELECT(4, 1);              // the first tab
-    rt::SELECT(7);                 // its entry
-    screen.WaitForInput(*window);  // shows it: events are queued, so it returns at once
-    screen.Redraw();
+    DataWindow data(screen);
     bool typed = false;
     for (auto _ : state) {
         // A digit, then Backspace: the entry and the frame alternate between two states.
@@ -58,8 +72,6 @@ void BM_KeystrokeToRedrawnFrame(benchmark::State& state) {
         screen.Redraw();
         typed = !typed;
     }
-    window->queue.clear();
-    rt::freewindow(window);
 }
 BENCHMARK(BM_KeystrokeToRedrawnFrame)->Unit(benchmark::kMicrosecond);
 
@@ -69,19 +81,8 @@ void BM_BareRedrawOfTheSameFrame(benchmark::State& state) {
     std::vector<std::string> rows;
     {
         rt::terminal::TerminalScreen screen(f.terminal->InputFd());
-        app001::RegisterWindows();
-        int32_t sqft = 0, outlets = 0, nose = 0, walls = 0;
-        rt::Decimal fee(4, 2);
-        rt::Window* window = rt::pwopen(app001::Module, "P6$WINDOW",
-                                        {rt::Binding(sqft), rt::Binding(outlets), rt::Binding(nose), rt::Binding(walls),
-                                         rt::Binding(fee)});
-        rt::OPENwindow(window);
-        rt::SELECT(4, 1);
-        screen.WaitForInput(*window);
-        screen.Redraw();
+        DataWindow data(screen);
         rows = screen.FrameText();
-        window->queue.clear();
-        rt::freewindow(window);
     }
     bool typed = false;
     for (auto _ : state) {
