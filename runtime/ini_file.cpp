@@ -169,35 +169,38 @@ ReadResult Stat(const std::string& path, Identity& id, Ownership& ownership) {
     return ReadResult::Read;
 }
 
-// The file's parsed form: the cached one while the file is unchanged since it was parsed (a stat
-// tells), else the file read and parsed again. Gives the file's identity and ownership too.
-ReadResult Load(const std::string& path, std::shared_ptr<const ini::Document>& doc, Identity& id,
-                Ownership& ownership) {
+// The file as the cache has it: its parsed form while the file is unchanged since it was read (a
+// stat tells, or its text compared), else the text read anew with `doc` null. Gives the file's
+// identity and ownership too.
+ReadResult Fetch(const std::string& path, std::shared_ptr<const ini::Document>& doc, std::string& text, Identity& id,
+                 Ownership& ownership) {
     if (ReadResult seen = Stat(path, id, ownership); seen != ReadResult::Read) return seen;
     doc = Parsed().Find(path, id);
     if (doc) return ReadResult::Read;
-    std::string text;
     if (ReadResult read = ReadFile(path, text, id, ownership); read != ReadResult::Read) return read;
     doc = Parsed().Confirm(path, id, text);
-    if (doc) return ReadResult::Read;
+    return ReadResult::Read;
+}
+
+// The file's parsed form: the cached one, else the file's text parsed and cached.
+ReadResult Load(const std::string& path, std::shared_ptr<const ini::Document>& doc, Identity& id,
+                Ownership& ownership) {
+    std::string text;
+    if (ReadResult read = Fetch(path, doc, text, id, ownership); read != ReadResult::Read || doc) return read;
     doc = ParseIndexed(text);
     Parsed().Store(path, id, std::move(text), doc);
     return ReadResult::Read;
 }
 
-// One entry of the file: from the cached parse while the file is unchanged, else looked up in
-// the text just read, in one pass; the text is kept, to be parsed if it is read again unchanged.
+// One entry of the file: from the cached parse, else looked up in the text just read, in one
+// pass; the text is kept, to be parsed if it is read again unchanged.
 ReadResult LookUp(const std::string& path, std::string_view section, std::string_view entry,
                   std::optional<std::string>& value) {
+    std::shared_ptr<const ini::Document> doc;
+    std::string text;
     Identity id;
     Ownership ownership;
-    if (ReadResult seen = Stat(path, id, ownership); seen != ReadResult::Read) return seen;
-    std::shared_ptr<const ini::Document> doc = Parsed().Find(path, id);
-    std::string text;
-    if (!doc) {
-        if (ReadResult read = ReadFile(path, text, id, ownership); read != ReadResult::Read) return read;
-        doc = Parsed().Confirm(path, id, text);
-    }
+    if (ReadResult read = Fetch(path, doc, text, id, ownership); read != ReadResult::Read) return read;
     if (doc) {
         value = doc->Find(section, entry);
         return ReadResult::Read;
