@@ -197,7 +197,8 @@ Area AreaOf(const Window& window) { return Area{window.x, window.y, window.w, wi
 bool PlacedByRuntime(const Window& window) { return window.def->x == Default && window.def->y == Default; }
 
 Area RuntimePlacement(int w, int h, Area over, Area screen) {
-    Area placed{over.x + (over.w - w) / 2, over.y + (over.h - h) / 2, w, h};
+    // The window's middle (the right one of two) over the area's middle (the left one of two).
+    Area placed{over.x + (over.w - 1) / 2 - w / 2, over.y + (over.h - 1) / 2 - h / 2, w, h};
     placed.x = std::clamp(placed.x, screen.x, std::max(screen.x, screen.x + screen.w - w));
     placed.y = std::clamp(placed.y, screen.y, std::max(screen.y, screen.y + screen.h - h));
     return placed;
@@ -210,14 +211,13 @@ LineEnds LineOf(const ControlDef& line) {
 
 Area FitOptionGroup(const ControlDef& group, Area area, int titleWidth, const std::vector<Area>& radios, int marginX,
                     int marginY) {
-    int right = area.x + titleWidth, bottom = area.y;
+    int right = area.x + titleWidth, bottom = area.y + area.h;
     for (const Area& r : radios) {
         right = std::max(right, r.x + r.w + marginX);
         bottom = std::max(bottom, r.y + r.h + marginY);
     }
     if (group.w == Default) area.w = right - area.x;
-    if (group.h == Default) area.h = bottom - area.y;
-    area.h = std::max(area.h, bottom - area.y);
+    area.h = bottom - area.y;
     return area;
 }
 

@@ -62,17 +62,18 @@ Area AreaOf(const Window& window);
 // The definition leaves the window's position to the runtime.
 bool PlacedByRuntime(const Window& window);
 // Where the runtime puts such a window of the given size: centred over `over` (the window below,
-// or the whole screen for the first), then moved inside `screen` as far as it fits. All in
-// definition units.
+// or the whole screen for the first), then moved inside `screen` as far as it fits. All in one
+// unit: definition units, or a screen's own where it places by finer steps.
 Area RuntimePlacement(int w, int h, Area over, Area screen);
 // A line control runs from (x, y) to (x + w, y + h); a position or size left open counts as 0.
 struct LineEnds {
     int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
 };
 LineEnds LineOf(const ControlDef& line);
-// An option group whose size the definition leaves open holds its radios and its title: given its
-// area, its title's width and its radios' areas in the screen's own units, and the margins kept
-// around the radios, the area it takes. A given size is kept, but never cuts a radio off.
+// An option group holds its radios, and its title where its width is left open: given its area (a
+// size left open at its natural one), its title's width and its radios' areas in the screen's own
+// units, and the margins kept around the radios, the area it takes. A given size is kept, but
+// never cuts a radio off.
 Area FitOptionGroup(const ControlDef& group, Area area, int titleWidth, const std::vector<Area>& radios, int marginX,
                     int marginY);
 

@@ -6,8 +6,8 @@
 #include <QPointer>
 #include <QSocketNotifier>
 #include <memory>
-#include <vector>
 
+#include "runtime/presentation.h"
 #include "runtime/screen.h"
 
 class QAbstractEventDispatcher;
@@ -41,7 +41,7 @@ private:
     static QtWindow* Of(const Window& window);
     QWidget* Topmost() const;  // the newest window on the screen, null when there is none
 
-    std::vector<QPointer<QtWindow>> windows_;  // open windows, oldest first
+    present::WindowStack stack_;  // open windows; each one's QtWindow is its screenData
     Window* waiting_ = nullptr;
     QMetaObject::Connection focus_;
     std::unique_ptr<QSocketNotifier> quitWake_;       // wakes the wait when a quit is requested
