@@ -25,31 +25,30 @@ TerminalScreen::TerminalScreen(int inputFd) : inputFd_(inputFd), wakeFd_(eventfd
 TerminalScreen::~TerminalScreen() {
     if (&CurrentScreen() == this) SetScreen(nullptr);
     if (wakeFd_ >= 0) close(wakeFd_);
-    for (auto& w : windows_) {
-        if (Window* core = w->Core()) core->screenData = nullptr;
+    for (Window* core : stack_.Windows()) {
+        delete Of(*core);
+        core->screenData = nullptr;
     }
 }
 
 TerminalWindow* TerminalScreen::Active() const {
-    for (auto it = windows_.rbegin(); it != windows_.rend(); ++it) {
-        if ((*it)->Shown()) return it->get();
-    }
-    return nullptr;
+    Window* top = stack_.Top();
+    return top ? Of(*top) : nullptr;
 }
 
 bool TerminalScreen::TooSmall() const { return COLS < MinimumColumns || LINES < MinimumRows; }
 
 void TerminalScreen::Opened(Window& window) {
-    const TerminalWindow* below = Active();
-    windows_.push_back(std::make_unique<TerminalWindow>(window, below, COLS, LINES));
-    window.screenData = windows_.back().get();
+    window.screenData = new TerminalWindow(window, stack_.Top(), COLS, LINES);
+    stack_.Push(window);
 }
 
 void TerminalScreen::Closed(Window& window) {
     TerminalWindow* w = Of(window);
     if (!w) return;
     window.screenData = nullptr;
-    std::erase_if(windows_, [w](const std::unique_ptr<TerminalWindow>& p) { return p.get() == w; });
+    stack_.Remove(window);
+    delete w;
 }
 
 void TerminalScreen::Changed(Window& window, int control) {
@@ -70,8 +69,8 @@ void TerminalScreen::DrawWindows() {
         return;
     }
     TerminalWindow* active = Active();
-    for (auto& w : windows_) {
-        if (w->Shown() && w.get() != active) w->Draw(COLS, LINES, false);
+    for (Window* w : stack_.Windows()) {
+        if (stack_.IsShown(*w) && Of(*w) != active) Of(*w)->Draw(COLS, LINES, false);
     }
     if (active) active->Draw(COLS, LINES, true);  // last: the text cursor stays in it
 }
@@ -157,10 +156,11 @@ void TerminalScreen::Key(const KeyPress& key) {
     if (TerminalWindow* w = Active(); w && !TooSmall()) w->Key(key, COLS, LINES);
 }
 
+void TerminalScreen::ShowWindows() { stack_.ShowAll(); }
+
 void TerminalScreen::WaitForInput(Window& window) {
     if (!Of(window) && window.open) Opened(window);
-    // Windows appear once the program has placed them, oldest first, each over the one below.
-    for (auto& w : windows_) w->Show();
+    ShowWindows();
     while (window.open && window.queue.empty()) {
         Redraw();
         KeyPress key;

@@ -3,10 +3,10 @@
 // user did. Only the newest window takes input: it is modal over the ones below.
 #pragma once
 
-#include <memory>
 #include <string>
 #include <vector>
 
+#include "runtime/presentation.h"
 #include "runtime/screen.h"
 #include "runtime/terminal/labels.h"
 
@@ -26,6 +26,8 @@ public:
     void Redraw();
     // One key as if typed, to the window that takes input.
     void Key(const KeyPress& key);
+    // The windows appear once the program has placed them, oldest first, each over the one below.
+    void ShowWindows();
 
     void Opened(Window& window) override;
     void Closed(Window& window) override;
@@ -48,8 +50,8 @@ private:
     void DrawWindows();
 
     int inputFd_;
-    int wakeFd_;                                            // an eventfd that Wake counts up and Read drains
-    std::vector<std::unique_ptr<TerminalWindow>> windows_;  // open windows, oldest first
+    int wakeFd_;                  // an eventfd that Wake counts up and Read drains
+    present::WindowStack stack_;  // open windows; each one's TerminalWindow is its screenData
 };
 
 }  // namespace rt::terminal

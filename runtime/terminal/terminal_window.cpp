@@ -6,6 +6,7 @@
 
 #include "runtime/list_format.h"
 #include "runtime/messagebox.h"
+#include "runtime/presentation.h"
 #include "runtime/screen.h"
 #include "runtime/terminal/glyphs.h"
 
@@ -14,8 +15,6 @@ namespace {
 
 const int MoveKey = KEY_F(7);  // moves the window with the arrow keys until Enter or Escape
 constexpr int CloseBoxWidth = 3;
-
-bool Flag(Window& window, int prop, int control) { return TextToInteger(GetPropS(&window, prop, control)) != 0; }
 
 bool IsLabelled(ControlKind kind) {
     switch (kind) {
@@ -74,6 +73,7 @@ int NaturalWidth(const Control& c, const Label& label) {
         case ControlKind::Check: return CellCount(label.text) + 4;
         case ControlKind::Entry: return std::max(3, c.picture.width + 2);
         case ControlKind::Image: return 3;
+        case ControlKind::Option: return CellCount(label.text) + 5;
         default: {
             int widest = 0;
             for (const std::string& line : Wrapped(c.shown, 1 << 20)) widest = std::max(widest, CellCount(line));
@@ -84,15 +84,15 @@ int NaturalWidth(const Control& c, const Label& label) {
 
 }  // namespace
 
-TerminalWindow::TerminalWindow(Window& window, const TerminalWindow* below, int columns, int rows) : window_(&window) {
+TerminalWindow::TerminalWindow(Window& window, const Window* below, int columns, int rows) : window_(&window) {
     Place();
-    if (window.def->x != Default || window.def->y != Default) return;
+    if (!present::PlacedByRuntime(window)) return;
     // The runtime's choice, made when the window opens so that the program reads it: centred over
     // the window below, or on the terminal.
-    Cells area = below ? below->Frame(columns, rows) : Cells{0, 0, columns, rows};
-    Cells own = Frame(columns, rows);
-    int x = std::max(0, area.x + (area.w - own.w) / 2), y = std::max(0, area.y + (area.h - own.h) / 2);
-    input::Moved(window, UnitsOfColumn(x), UnitsOfRow(y));
+    const present::Area terminal{0, 0, UnitsOfColumn(columns), UnitsOfRow(rows)};
+    const present::Area placed = present::RuntimePlacement(window.w, window.h,
+                                                           below ? present::AreaOf(*below) : terminal, terminal);
+    input::Moved(window, placed.x, placed.y);
 }
 
 // ---- Placing ------------------------------------------------------------------------------
@@ -110,32 +110,31 @@ void TerminalWindow::Place() {
 
 Cells TerminalWindow::PlaceControl(const Control& c) const {
     const ControlDef& d = *c.def;
+    if (d.kind == ControlKind::Line) {
+        const present::LineEnds line = present::LineOf(d);
+        const int x0 = Column(line.x0), y0 = Row(line.y0), x1 = Column(line.x1), y1 = Row(line.y1);
+        return Cells{std::min(x0, x1), std::min(y0, y1), std::abs(x1 - x0) + 1, std::abs(y1 - y0) + 1};
+    }
     const int ux = d.x == Default ? 0 : d.x, uy = d.y == Default ? 0 : d.y;
     Cells r{Column(ux), Row(uy), 0, 1};
-    if (d.kind == ControlKind::Line) {
-        int x1 = Column(ux + (d.w == Default ? 0 : d.w)), y1 = Row(uy + (d.h == Default ? 0 : d.h));
-        return Cells{std::min(r.x, x1), std::min(r.y, y1), std::abs(x1 - r.x) + 1, std::abs(y1 - r.y) + 1};
-    }
     r.w = d.w == Default ? NaturalWidth(c, ParseLabel(c.shown)) : std::max(1, Column(ux + d.w) - r.x);
-    r.h = d.h == Default ? 1 : std::max(1, Row(uy + d.h) - r.y);
+    // An option group's frame takes a row above and below what it holds.
+    r.h = d.h != Default ? std::max(1, Row(uy + d.h) - r.y) : d.kind == ControlKind::Option ? 2 : 1;
     return r;
 }
 
-// An option group the definition leaves to the runtime holds its radios and its title.
 void TerminalWindow::FitOptionGroups() {
     for (const Control& g : window_->controls) {
         if (g.def->kind != ControlKind::Option) continue;
         Cells& group = items_[g.number].cells;
-        int right = group.x + CellCount(items_[g.number].label.text) + 5, bottom = group.y + 2;
+        std::vector<present::Area> radios;
         for (const Control& r : window_->controls) {
-            if (r.parent != g.number) continue;
             const Cells& radio = items_[r.number].cells;
-            right = std::max(right, radio.x + radio.w + 2);
-            bottom = std::max(bottom, radio.y + radio.h + 1);
+            if (r.parent == g.number) radios.push_back({radio.x, radio.y, radio.w, radio.h});
         }
-        if (g.def->w == Default) group.w = right - group.x;
-        if (g.def->h == Default) group.h = bottom - group.y;
-        group.h = std::max(group.h, bottom - group.y);
+        const present::Area fitted = present::FitOptionGroup(*g.def, {group.x, group.y, group.w, group.h},
+                                                             CellCount(items_[g.number].label.text) + 5, radios, 2, 1);
+        group = Cells{fitted.x, fitted.y, fitted.w, fitted.h};
     }
 }
 
@@ -143,20 +142,16 @@ void TerminalWindow::FitOptionGroups() {
 // as far as the left edge of what it lies in.
 void TerminalWindow::FitPrompts() {
     for (const Control& p : window_->controls) {
-        const std::string& name = p.def->name;
-        if (p.def->kind != ControlKind::Prompt || name.size() < 7 || name.compare(name.size() - 7, 7, ":PROMPT") != 0)
-            continue;
-        for (const Control& e : window_->controls) {
-            if (e.def->name != name.substr(0, name.size() - 7)) continue;
-            Cells& prompt = items_[p.number].cells;
-            const Cells& entry = items_[e.number].cells;
-            if (prompt.y != entry.y || prompt.x >= entry.x || prompt.x + prompt.w < entry.x) continue;
-            int left = 0;
-            if (const Control* tab = window_->Find(p.parent); tab && tab->def->kind == ControlKind::Tab) {
-                left = items_[tab->parent].cells.x + 1;
-            }
-            prompt.x = std::max(left, entry.x - 1 - prompt.w);
+        const int e = present::EntryOf(*window_, p);
+        if (e == 0) continue;
+        Cells& prompt = items_[p.number].cells;
+        const Cells& entry = items_[e].cells;
+        if (prompt.y != entry.y || prompt.x >= entry.x || prompt.x + prompt.w < entry.x) continue;
+        int left = 0;
+        if (const Control* tab = window_->Find(p.parent); tab && tab->def->kind == ControlKind::Tab) {
+            left = items_[tab->parent].cells.x + 1;
         }
+        prompt.x = std::max(left, entry.x - 1 - prompt.w);
     }
 }
 
@@ -200,92 +195,22 @@ void TerminalWindow::Apply(int control) {
 
 // ---- Focus ------------------------------------------------------------------------------------
 
-bool TerminalWindow::OnScreen(const Control& c) const {
-    if (!c.visible) return false;
-    const Control* parent = window_->Find(c.parent);
-    if (!parent || parent == &c) return true;
-    if (parent->def->kind == ControlKind::Tab) {
-        const Control* sheet = window_->Find(parent->parent);
-        if (!sheet || sheet->choice != window_->PlaceInParent(*parent)) return false;
-    }
-    return OnScreen(*parent);
-}
-
-// Definition order, leaving out entries that skip the Tab order; a group is one stop.
-std::vector<int> TerminalWindow::FocusStops() const {
-    std::vector<int> stops;
-    for (const Control& c : window_->controls) {
-        if (!OnScreen(c) || !c.enabled) continue;
-        switch (c.def->kind) {
-            case ControlKind::Entry:
-                if (!(c.def->attributes & AttrSkip)) stops.push_back(c.number);
-                break;
-            case ControlKind::Button:
-            case ControlKind::Check:
-            case ControlKind::Option:
-            case ControlKind::Sheet:
-            case ControlKind::List: stops.push_back(c.number); break;
-            default: break;
-        }
-    }
-    return stops;
-}
-
-int TerminalWindow::StopOf(int control) const {
-    const Control* c = window_->Find(control);
-    if (c && c->def->kind == ControlKind::Radio) return c->parent;
-    return control;
-}
-
-// The core's focus where it can be shown; else, as for a prompt, the next stop after it.
-int TerminalWindow::ShownFocus() const {
-    const int focus = StopOf(window_->focus);
-    const Control* c = window_->Find(focus);
-    if (c && OnScreen(*c) && c->enabled && c->def->kind != ControlKind::Prompt && c->def->kind != ControlKind::Tab &&
-        c->def->kind != ControlKind::Image && c->def->kind != ControlKind::Line) {
-        return focus;
-    }
-    // The next stop in definition order (control numbers need not follow it).
-    std::vector<int> stops = FocusStops();
-    bool after = false;
-    for (const Control& each : window_->controls) {
-        if (after && std::find(stops.begin(), stops.end(), each.number) != stops.end()) return each.number;
-        after = after || each.number == focus;
-    }
-    return stops.empty() ? 0 : stops.front();
-}
-
-// A group's focus is its chosen radio, or its first.
-int TerminalWindow::ReportedFocus(int stop) const {
-    const Control* c = window_->Find(stop);
-    if (!c || c->def->kind != ControlKind::Option) return stop;
-    int first = 0;
-    for (const Control& r : window_->controls) {
-        if (r.def->kind != ControlKind::Radio || r.parent != stop) continue;
-        if (!first) first = r.number;
-        if (window_->PlaceInParent(r) == c->choice) return r.number;
-    }
-    return first ? first : stop;
-}
+bool TerminalWindow::OnScreen(const Control& c) const { return present::Shown(*window_, c); }
 
 void TerminalWindow::FocusControl(int control) {
-    const int from = ShownFocus();
+    const int from = present::FocusedStop(*window_);
     if (const Control* c = window_->Find(from); c && c->def->kind == ControlKind::Entry) {
         Input([&](Window& w) { input::Leave(w, from); });
     }
-    if (const int to = ReportedFocus(control); window_->focus != to) Input([&](Window& w) { input::Focus(w, to); });
+    if (const int to = present::GroupFocus(*window_, control); window_->focus != to)
+        Input([&](Window& w) { input::Focus(w, to); });
     editing_ = control;
     cursor_ = -1;
     replaceOnType_ = true;
 }
 
 void TerminalWindow::MoveFocus(int step) {
-    std::vector<int> stops = FocusStops();
-    if (stops.empty()) return;
-    auto at = std::find(stops.begin(), stops.end(), ShownFocus());
-    int index = at == stops.end() ? 0 : static_cast<int>(at - stops.begin());
-    int n = static_cast<int>(stops.size());
-    FocusControl(stops[((index + step) % n + n) % n]);
+    if (const int to = present::NextStop(*window_, step); to != 0) FocusControl(to);
 }
 
 // ---- Keys -------------------------------------------------------------------------------------
@@ -305,13 +230,13 @@ void TerminalWindow::Key(const KeyPress& key, int columns, int rows) {
             moving_ = false;  // Enter, Escape or any other key ends the move
         return;
     }
-    const int focus = ShownFocus();
+    const int focus = present::FocusedStop(*window_);
     Control* c = window_->Find(focus);
     const ControlKind kind = c ? c->def->kind : ControlKind::Prompt;
     if (key.function) {
         switch (key.code) {
             case KEY_BTAB: MoveFocus(-1); return;
-            case KEY_ENTER: PressDefault(); return;
+            case KEY_ENTER: PressEnter(); return;
             default: break;
         }
         if (key.code == MoveKey) {
@@ -329,8 +254,8 @@ void TerminalWindow::Key(const KeyPress& key, int columns, int rows) {
             if (key.code == KEY_UP || key.code == KEY_DOWN) StepList(*c, step);
             if (key.code == KEY_PPAGE) StepList(*c, -page);
             if (key.code == KEY_NPAGE) StepList(*c, page);
-            if (key.code == KEY_HOME) StepList(*c, -1000000);
-            if (key.code == KEY_END) StepList(*c, 1000000);
+            if (key.code == KEY_HOME) StepList(*c, -present::MaxListRows);
+            if (key.code == KEY_END) StepList(*c, present::MaxListRows);
         }
         return;
     }
@@ -342,13 +267,7 @@ void TerminalWindow::Key(const KeyPress& key, int columns, int rows) {
         case KeyTab: MoveFocus(1); return;
         case KeyEscape: Input([](Window& w) { input::CloseBox(w); }); return;
         case KeyEnter:
-        case KeyReturn:
-            if (kind == ControlKind::Button || kind == ControlKind::Check) {
-                Input([&](Window& w) { input::Press(w, focus); });
-            } else {
-                PressDefault();
-            }
-            return;
+        case KeyReturn: PressEnter(); return;
         default: break;
     }
     if (kind == ControlKind::Entry) return EditEntry(*c, key);
@@ -356,7 +275,7 @@ void TerminalWindow::Key(const KeyPress& key, int columns, int rows) {
         if (kind == ControlKind::Button || kind == ControlKind::Check)
             Input([&](Window& w) { input::Press(w, focus); });
         if (kind == ControlKind::Option) {
-            const int radio = ReportedFocus(focus);
+            const int radio = present::GroupFocus(*window_, focus);
             Input([&](Window& w) { input::ChooseRadio(w, radio); });
         }
         return;
@@ -380,15 +299,11 @@ bool TerminalWindow::Accelerator(const KeyPress& key) {
             }
             case ControlKind::Option: FocusControl(n); return true;
             case ControlKind::Prompt: {
-                // A prompt named after an entry is its label: its accelerator focuses the entry.
-                const std::string& name = c.def->name;
-                for (const Control& e : window_->controls) {
-                    if (name == e.def->name + ":PROMPT" && OnScreen(e) && e.enabled) {
-                        FocusControl(e.number);
-                        return true;
-                    }
-                }
-                break;
+                // A prompt that labels an entry: its accelerator focuses the entry.
+                const Control* e = window_->Find(present::EntryOf(*window_, c));
+                if (!e || !OnScreen(*e) || !e->enabled) break;
+                FocusControl(e->number);
+                return true;
             }
             default: break;
         }
@@ -396,19 +311,15 @@ bool TerminalWindow::Accelerator(const KeyPress& key) {
     return false;
 }
 
-// Enter leaves the entry (even with text the picture may refuse) and presses the default button.
-void TerminalWindow::PressDefault() {
-    const int focus = ShownFocus();
+// Enter leaves the entry (even with text the picture may refuse) and presses the focused button,
+// else the default button.
+void TerminalWindow::PressEnter() {
+    const int focus = present::FocusedStop(*window_);
+    const int button = present::ButtonForEnter(*window_);
     if (const Control* c = window_->Find(focus); c && c->def->kind == ControlKind::Entry) {
         Input([&](Window& w) { input::Leave(w, focus); });
     }
-    for (const Control& c : window_->controls) {
-        if (c.def->kind != ControlKind::Button || !OnScreen(c) || !c.enabled || !Flag(*window_, PropDefault, c.number))
-            continue;
-        const int n = c.number;
-        Input([&](Window& w) { input::Press(w, n); });
-        return;
-    }
+    if (button != 0) Input([&](Window& w) { input::Press(w, button); });
 }
 
 // Typed text goes to the core as it is; the core reads it when the user leaves the entry.
@@ -470,7 +381,7 @@ void TerminalWindow::StepRadio(const Control& group, int step) {
             radios.push_back(r.number);
     }
     if (radios.empty()) return;
-    auto at = std::find(radios.begin(), radios.end(), ReportedFocus(group.number));
+    auto at = std::find(radios.begin(), radios.end(), present::GroupFocus(*window_, group.number));
     int index = at == radios.end() ? 0 : static_cast<int>(at - radios.begin()) + (group.choice ? step : 0);
     const int radio = radios[std::clamp(index, 0, static_cast<int>(radios.size()) - 1)];
     Input([&](Window& w) { input::ChooseRadio(w, radio); });
@@ -484,7 +395,7 @@ void TerminalWindow::StepTab(const Control& sheet, int step) {
 }
 
 void TerminalWindow::StepList(Control& list, int step) {
-    const int count = static_cast<int>(std::clamp<int64_t>(TextToInteger(Ask(list.number, -1, 0)), 0, 1000000));
+    const int count = present::ListRowCount(*window_, list.number);
     int& row = listRow_[list.number];
     row = count == 0 ? 0 : std::clamp(row + step, 1, count);
 }
@@ -550,12 +461,6 @@ void TerminalWindow::Click(int x, int y, bool pressed, int columns, int rows) {
 
 // ---- Drawing ------------------------------------------------------------------------------------
 
-std::string TerminalWindow::Ask(int control, int32_t row, int16_t column) const {
-    auto query = reinterpret_cast<ListQuery>(GetPropV(window_, PropListQuery, control));
-    void* object = GetPropV(window_, PropListObject, control);
-    return query ? query(object, row, column) : "";
-}
-
 void TerminalWindow::Draw(int columns, int rows, bool active) {
     if (!window_) return;
     tabCells_.clear();
@@ -571,7 +476,7 @@ void TerminalWindow::Draw(int columns, int rows, bool active) {
     p.Text(f.x + f.w - 1 - CloseBoxWidth, f.y, "[x]", frameAttributes | ColourOf(PairWindow));
     const Painter inner = p.Within(Cells{f.x + 1, f.y + 1, f.w - 2, f.h - 2});
     FitInto(f.w - 2);
-    const int focus = active ? ShownFocus() : -1;
+    const int focus = active ? present::FocusedStop(*window_) : -1;
     for (const Control& c : window_->controls) {
         if (OnScreen(c)) DrawControl(inner, f.x + 1, f.y + 1, c, focus);
     }
@@ -616,7 +521,7 @@ void TerminalWindow::DrawControl(const Painter& p, int ox, int oy, const Control
         }
         case ControlKind::Entry: DrawEntry(p, r, c, focused); break;
         case ControlKind::Button: {
-            const bool isDefault = Flag(*window_, PropDefault, c.number);
+            const bool isDefault = present::IsDefault(*window_, c);
             const std::string text = ButtonText(item.label, isDefault);
             p.Text(r.x, r.y, text, base | focusAttributes | (isDefault ? A_BOLD : 0));
             DrawLabel(p, r.x + 2, r.y, item.label, base | focusAttributes | (isDefault ? A_BOLD : 0));
@@ -633,7 +538,8 @@ void TerminalWindow::DrawControl(const Painter& p, int ox, int oy, const Control
         case ControlKind::Radio: {
             const Control* group = window_->Find(c.parent);
             const bool chosen = group && group->choice == window_->PlaceInParent(c);
-            const bool groupFocused = group && focus == group->number && ReportedFocus(group->number) == c.number;
+            const bool groupFocused = group && focus == group->number &&
+                                      present::GroupFocus(*window_, group->number) == c.number;
             p.Text(r.x, r.y, chosen ? "(*) " : "( ) ", base | (groupFocused ? A_REVERSE : 0));
             DrawLabel(p, r.x + 4, r.y, item.label, base);
             break;
@@ -685,11 +591,11 @@ void TerminalWindow::DrawList(const Painter& p, Cells r, const Control& c, bool 
     const Painter clip = p.Within(r);
     std::vector<ListColumn> columns = ParseListFormat(c.def->format);
     if (columns.empty()) {
-        const int count = static_cast<int>(std::clamp<int64_t>(TextToInteger(Ask(c.number, -2, 0)), 0, 64));
+        const int count = present::ListColumnCount(*window_, c.number);
         for (int i = 0; i < count; ++i)
             columns.push_back(ListColumn{UnitsOfColumn(std::max(1, r.w / std::max(1, count)))});
     }
-    const int count = static_cast<int>(std::clamp<int64_t>(TextToInteger(Ask(c.number, -1, 0)), 0, 1000000));
+    const int count = present::ListRowCount(*window_, c.number);
     const int shownRows = std::max(0, r.h - 1);
     int& row = listRow_[c.number];
     int& top = listTop_[c.number];
@@ -710,7 +616,7 @@ void TerminalWindow::DrawList(const Painter& p, Cells r, const Control& c, bool 
         for (int i = 0; i < shownRows && top + i < count; ++i) {
             const int n = top + i + 1;
             const int16_t index = static_cast<int16_t>(&column - columns.data() + 1);
-            cell(x, r.y + 1 + i, Ask(c.number, n, index), width, column.align,
+            cell(x, r.y + 1 + i, present::ListCell(*window_, c.number, n, index), width, column.align,
                  base | (n == row && focused ? A_REVERSE : 0));
         }
         x += width;
@@ -723,10 +629,8 @@ void TerminalWindow::DrawList(const Painter& p, Cells r, const Control& c, bool 
 }
 
 void TerminalWindow::DrawLine(const Painter& p, int ox, int oy, const Control& c) {
-    const ControlDef& d = *c.def;
-    const int ux = d.x == Default ? 0 : d.x, uy = d.y == Default ? 0 : d.y;
-    const int x0 = Column(ux), y0 = Row(uy);
-    const int x1 = Column(ux + (d.w == Default ? 0 : d.w)), y1 = Row(uy + (d.h == Default ? 0 : d.h));
+    const present::LineEnds line = present::LineOf(*c.def);
+    const int x0 = Column(line.x0), y0 = Row(line.y0), x1 = Column(line.x1), y1 = Row(line.y1);
     const Glyphs& g = CurrentGlyphs();
     const bool rising = (x1 - x0 < 0) != (y1 - y0 < 0);
     const char* mark = y0 == y1 ? g.horizontal : x0 == x1 ? g.vertical : rising ? g.rising : g.falling;
