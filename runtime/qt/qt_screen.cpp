@@ -77,11 +77,14 @@ void QtScreen::Changed(Window& window, int control) {
     if (QtWindow* w = Of(window)) w->Apply(control);
 }
 
-void QtScreen::WaitForInput(Window& window) {
-    if (!Of(window) && window.open) Opened(window);
-    // Windows appear once the program has placed them, oldest first, so each is over the one below.
+void QtScreen::ShowWindows() {
     stack_.ShowAll();
     for (Window* w : stack_.Windows()) Of(*w)->ShowOnScreen();
+}
+
+void QtScreen::WaitForInput(Window& window) {
+    if (!Of(window) && window.open) Opened(window);
+    ShowWindows();
     Window* outer = waiting_;
     waiting_ = &window;
     while (window.open && window.queue.empty() && !quit::Requested()) {

@@ -26,6 +26,8 @@ public:
     QWidget* WindowWidget(const Window& window) const;  // null for a window not shown
     QWidget* ControlWidget(const Window& window, int control) const;
     Window* Waiting() const { return waiting_; }  // the window input is awaited for
+    // The windows appear once the program has placed them, oldest first, so each is over the one below.
+    void ShowWindows();
 
     void Opened(Window& window) override;
     void Closed(Window& window) override;

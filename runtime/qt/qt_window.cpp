@@ -501,11 +501,13 @@ void QtWindow::ApplyFocus() {
 // below, or on the screen.
 void QtWindow::PlaceByRuntime() {
     // In pixels, so that the window stands exactly centred; the core is told the nearest units.
-    auto area = [](const QRect& r) { return present::Area{r.x(), r.y(), r.width(), r.height()}; };
+    // Positions are the frame's, as every move is; sizes are the inner ones the core keeps.
+    auto area = [](QPoint at, QSize size) { return present::Area{at.x(), at.y(), size.width(), size.height()}; };
     const QRect screenArea = screen()->availableGeometry();
-    const present::Area placed = present::RuntimePlacement(width(), height(),
-                                                           area(below_ ? below_->frameGeometry() : screenArea),
-                                                           area(screenArea));
+    const present::Area over = below_ ? area(below_->frameGeometry().topLeft(), below_->size())
+                                      : area(screenArea.topLeft(), screenArea.size());
+    const present::Area placed = present::RuntimePlacement(width(), height(), over,
+                                                           area(screenArea.topLeft(), screenArea.size()));
     placedPixels_ = QPoint(placed.x, placed.y);
     move(placedPixels_);
     placed_ = positioned_ = true;
