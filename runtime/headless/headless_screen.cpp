@@ -197,17 +197,16 @@ void HeadlessScreen::WaitForInput(Window& window) {
     input::CloseUnattended(window, 3);
 }
 
-int HeadlessScreen::MessageBox(const std::string& text, const std::string& caption, const std::string& icon,
-                               int buttons, int defaultButton) {
+ButtonCode HeadlessScreen::MessageBox(const std::string& text, const std::string& caption, const std::string& icon,
+                                      ButtonSet buttons, ButtonCode defaultButton) {
     std::lock_guard<std::mutex> guard(mutex_);
-    ButtonCode answer = static_cast<ButtonCode>(defaultButton);
+    ButtonCode answer = defaultButton;
     if (!answers_.empty()) {
         answer = answers_.front();
         answers_.pop_front();
     }
-    boxes_.push_back(
-        {text, caption, icon, ButtonSet::FromBits(buttons), static_cast<ButtonCode>(defaultButton), answer});
-    return static_cast<int>(answer);
+    boxes_.push_back({text, caption, icon, buttons, defaultButton, answer});
+    return answer;
 }
 
 }  // namespace rt

@@ -80,8 +80,8 @@ public:
     void Closed(Window& window) override;
     void Changed(Window& window, int control) override;
     void WaitForInput(Window& window) override;
-    int MessageBox(const std::string& text, const std::string& caption, const std::string& icon, int buttons,
-                   int defaultButton) override;
+    ButtonCode MessageBox(const std::string& text, const std::string& caption, const std::string& icon,
+                          ButtonSet buttons, ButtonCode defaultButton) override;
     void Wake() override;
     void Beep() override { ++beeps_; }
 

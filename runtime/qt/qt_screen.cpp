@@ -98,8 +98,8 @@ void QtScreen::Wake() {
     if (dispatcher_) dispatcher_->wakeUp();  // thread-safe: Qt's wait returns and the core looks again
 }
 
-int QtScreen::MessageBox(const std::string& text, const std::string& caption, const std::string& icon, int buttons,
-                         int defaultButton) {
+ButtonCode QtScreen::MessageBox(const std::string& text, const std::string& caption, const std::string& icon,
+                                ButtonSet buttons, ButtonCode defaultButton) {
     return ShowMessageBox(Topmost(), text, caption, icon, buttons, defaultButton);
 }
 

@@ -34,8 +34,8 @@ public:
     void Changed(Window& window, int control) override;
     void WaitForInput(Window& window) override;
     void Wake() override;
-    int MessageBox(const std::string& text, const std::string& caption, const std::string& icon, int buttons,
-                   int defaultButton) override;
+    ButtonCode MessageBox(const std::string& text, const std::string& caption, const std::string& icon,
+                          ButtonSet buttons, ButtonCode defaultButton) override;
     void Beep() override;
     void SetCursor(int cursor) override;
 

@@ -179,8 +179,8 @@ void TerminalScreen::WaitForInput(Window& window) {
     }
 }
 
-int TerminalScreen::MessageBox(const std::string& text, const std::string& caption, const std::string& icon,
-                               int buttons, int defaultButton) {
+ButtonCode TerminalScreen::MessageBox(const std::string& text, const std::string& caption, const std::string& icon,
+                                      ButtonSet buttons, ButtonCode defaultButton) {
     MessageBoxView box(text, caption, icon, buttons, defaultButton);
     for (;;) {
         DrawWindows();
@@ -191,10 +191,10 @@ int TerminalScreen::MessageBox(const std::string& text, const std::string& capti
         const Got got = Read(key, x, y);
         if (got == Got::Quit || got == Got::Gone) return box.EscapeAnswer();
         if (TooSmall()) continue;
-        int answer = 0;
+        ButtonCode answer{};
         if (got == Got::Key) answer = box.Key(key);
         if (got == Got::Press) answer = box.Click(x, y);
-        if (answer != 0) return answer;
+        if (answer != ButtonCode{}) return answer;
     }
 }
 
