@@ -68,7 +68,8 @@ void BM_KeystrokeToRedrawnFrame(benchmark::State& state) {
     bool typed = false;
     for (auto _ : state) {
         // A digit, then Backspace: the entry and the frame alternate between two states.
-        screen.Key(typed ? rt::terminal::KeyPress{KEY_BACKSPACE, true} : rt::terminal::KeyPress{'7'});
+        screen.Key(typed ? rt::terminal::KeyPress{rt::terminal::Key::Backspace}
+                         : rt::terminal::KeyPress{rt::terminal::Key::Character, '7'});
         screen.Redraw();
         typed = !typed;
     }

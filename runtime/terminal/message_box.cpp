@@ -6,6 +6,7 @@
 #include "runtime/messagebox.h"
 #include "runtime/terminal/glyphs.h"
 #include "runtime/terminal/painter.h"
+#include "runtime/terminal/text_cells.h"
 
 namespace rt::terminal {
 namespace {
@@ -87,19 +88,19 @@ void MessageBoxView::Draw(int columns, int rows) {
 
 ButtonCode MessageBoxView::Key(const KeyPress& key) {
     const int count = static_cast<int>(buttons_.size());
-    if (key.function) {
-        if (key.code == KEY_LEFT || key.code == KEY_BTAB || key.code == KEY_UP) focus_ = (focus_ + count - 1) % count;
-        if (key.code == KEY_RIGHT || key.code == KEY_DOWN) focus_ = (focus_ + 1) % count;
-        if (key.code == KEY_ENTER) return buttons_[focus_].code;
-        return {};
-    }
-    switch (key.code) {
-        case KeyEscape: return EscapeAnswer();
-        case KeyTab: focus_ = (focus_ + 1) % count; return {};
-        case KeyEnter:
-        case KeyReturn:
-        case KeySpace: return buttons_[focus_].code;
-        default: break;
+    switch (key.key) {
+        case Key::Left:
+        case Key::Up:
+        case Key::BackTab: focus_ = (focus_ + count - 1) % count; return {};
+        case Key::Right:
+        case Key::Down:
+        case Key::Tab: focus_ = (focus_ + 1) % count; return {};
+        case Key::Escape: return EscapeAnswer();
+        case Key::Enter: return buttons_[focus_].code;
+        case Key::Character:
+            if (key.character == ' ') return buttons_[focus_].code;
+            break;
+        default: return {};
     }
     for (const Button& b : buttons_) {
         if (IsLetter(key, b.label.letter)) return b.code;

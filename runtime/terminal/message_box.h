@@ -7,6 +7,7 @@
 
 #include "runtime/messagebox.h"
 #include "runtime/terminal/cells.h"
+#include "runtime/terminal/keys.h"
 #include "runtime/terminal/labels.h"
 
 namespace rt::terminal {

@@ -10,6 +10,7 @@
 #include "runtime/terminal/message_box.h"
 #include "runtime/terminal/painter.h"
 #include "runtime/terminal/terminal_window.h"
+#include "runtime/terminal/text_cells.h"
 
 namespace rt::terminal {
 namespace {
@@ -133,23 +134,34 @@ TerminalScreen::Got TerminalScreen::Read(KeyPress& key, int& x, int& y) {
                 if (event.bstate & BUTTON1_RELEASED) return Got::Release;
                 continue;
             }
-            key = KeyPress{static_cast<int>(ch), true, false};
+            key = FromCurses(static_cast<int>(ch), true);
             return Got::Key;
         }
-        key = KeyPress{static_cast<int>(ch), false, false};
-        if (ch == KeyEscape) {
-            // Escape and a character at once: Alt with that character.
-            wint_t next = 0;
-            int n = get_wch(&next);
-            if (n == ERR) {
-                pollfd fd{inputFd_, POLLIN, 0};
-                if (poll(&fd, 1, ESCDELAY) > 0) n = get_wch(&next);
-            }
-            if (n == OK && next != KeyEscape) key = KeyPress{static_cast<int>(next), false, true};
-            if (n == KEY_CODE_YES) key = KeyPress{static_cast<int>(next), true, true};
-        }
+        key = ch == EscapeCharacter ? AfterEscape() : FromCurses(static_cast<int>(ch), false);
         return Got::Key;
     }
+}
+
+// What came at once after an Escape, read until it makes a whole key; a key curses knows is Alt
+// with that key.
+KeyPress TerminalScreen::AfterEscape() {
+    std::u32string after;
+    while (!EscapeComplete(after)) {
+        wint_t next = 0;
+        int n = get_wch(&next);
+        if (n == ERR) {
+            pollfd fd{inputFd_, POLLIN, 0};
+            if (poll(&fd, 1, ESCDELAY) > 0) n = get_wch(&next);
+        }
+        if (n == KEY_CODE_YES && after.empty()) {
+            KeyPress key = FromCurses(static_cast<int>(next), true);
+            key.alt = true;
+            return key;
+        }
+        if (n != OK) break;
+        after += static_cast<char32_t>(next);
+    }
+    return FromEscape(after);
 }
 
 void TerminalScreen::Key(const KeyPress& key) {

@@ -8,7 +8,7 @@
 
 #include "runtime/presentation.h"
 #include "runtime/screen.h"
-#include "runtime/terminal/labels.h"
+#include "runtime/terminal/keys.h"
 
 namespace rt::terminal {
 
@@ -45,7 +45,8 @@ protected:
 private:
     enum class Got { Key, Press, Release, Resize, Quit, Gone, Woken };  // Gone: the input hung up
     Got Read(KeyPress& key, int& x, int& y);  // blocks until the user does something or a quit is asked
-    TerminalWindow* Active() const;           // the newest window on the screen
+    KeyPress AfterEscape();
+    TerminalWindow* Active() const;  // the newest window on the screen
     bool TooSmall() const;
     void DrawWindows();
 

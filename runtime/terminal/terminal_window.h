@@ -1,5 +1,7 @@
-// One runtime window in the terminal: its controls placed in cells from the definition, drawn
-// from the core's state, and the user's keys and clicks reported to the core.
+// One runtime window in the terminal: its controls placed in cells from the definition
+// (terminal_window_layout.cpp), the user's keys and clicks reported to the core
+// (terminal_window_input.cpp), and drawn from the core's state (terminal_window_drawing.cpp).
+// What is shown, the focus chain, prompts and the default button come from the presentation model.
 #pragma once
 
 #include <map>
@@ -7,11 +9,15 @@
 #include <vector>
 
 #include "runtime/terminal/cells.h"
+#include "runtime/terminal/keys.h"
 #include "runtime/terminal/labels.h"
 #include "runtime/terminal/painter.h"
 #include "runtime/window.h"
 
 namespace rt::terminal {
+
+// The close box's cells at the right of the title bar.
+inline constexpr int CloseBoxWidth = 3;
 
 class TerminalWindow {
 public:

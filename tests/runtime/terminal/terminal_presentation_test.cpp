@@ -1,12 +1,11 @@
 // The presentation cases on the terminal screen: keys as the terminal reads them, and the frame it
 // draws read back.
-#include <curses.h>
-
 #include "../presentation_cases.h"
 #include "typed_terminal.h"
 
 namespace {
 
+using rt::terminal::Key;
 using rt::terminal::KeyPress;
 
 class TerminalProbe : public presentation::Probe {
@@ -19,13 +18,11 @@ public:
         const rt::Control* c = window.Find(control);
         return c && screen_.Shown().Has(c->shown);
     }
-    void Tab(rt::Window&, int step) override {
-        screen_.Key(step > 0 ? KeyPress{rt::terminal::KeyTab} : KeyPress{KEY_BTAB, true});
-    }
+    void Tab(rt::Window&, int step) override { screen_.Key(KeyPress{step > 0 ? Key::Tab : Key::BackTab}); }
     int Focus(rt::Window& window) override { return window.focus; }
-    void Enter(rt::Window&) override { screen_.Key(KeyPress{rt::terminal::KeyEnter}); }
+    void Enter(rt::Window&) override { screen_.Key(KeyPress{Key::Enter}); }
     void Type(rt::Window&, const std::string& text) override {
-        for (char ch : text) screen_.Key(KeyPress{ch});
+        for (char ch : text) screen_.Key(KeyPress{Key::Character, ch});
     }
 
 private:
