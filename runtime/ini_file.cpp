@@ -89,23 +89,27 @@ struct Item {
         if (!doc) doc = ParseIndexed(text.Text());
         return doc;
     }
-    // Whether the file, while stat gives `now`, still holds the text: its identity is the same,
-    // and no change since it was seen could have kept that identity.
-    bool Current(const Identity& now) const {
-        return id == now && StampedBefore(id.modified, seen) && StampedBefore(id.changed, seen);
-    }
+    // Whether every change since the text was seen changes the file's identity.
+    bool Settled() const { return StampedBefore(id.modified, seen) && StampedBefore(id.changed, seen); }
 };
 
 // Files by path, so that reading an unchanged file neither reads nor parses it again. Every use
 // of an item runs under the cache's lock, as lookups in a text index it as they go.
 class Cache {
 public:
+    // Whether a stat can tell if the file still holds the cached text: false when nothing is
+    // cached, or when a change since it was seen could have kept its identity.
+    bool Settled(const std::string& path) {
+        std::lock_guard<std::mutex> guard(mutex_);
+        auto it = files_.find(path);
+        return it == files_.end() || it->second.Settled();
+    }
     // Runs `use` on the file's item when the file, by `id`, holds its text still; gives whether it did.
     template <class Use>
     bool UseCurrent(const std::string& path, const Identity& id, Use use) {
         std::lock_guard<std::mutex> guard(mutex_);
         auto it = files_.find(path);
-        if (it == files_.end() || !it->second.Current(id)) return false;
+        if (it == files_.end() || !(it->second.id == id) || !it->second.Settled()) return false;
         use(it->second);
         return true;
     }
@@ -217,8 +221,11 @@ template <class Use>
 ReadResult UseFile(const std::string& path, Ownership& ownership, Use use) {
     const timespec seen = CoarseNow();
     Identity id;
-    if (ReadResult stat = Stat(path, id, ownership); stat != ReadResult::Read) return stat;
-    if (Parsed().UseCurrent(path, id, use)) return ReadResult::Read;
+    // A text that may have changed unseen is compared whatever a stat says, so none is made.
+    if (Parsed().Settled(path)) {
+        if (ReadResult stat = Stat(path, id, ownership); stat != ReadResult::Read) return stat;
+        if (Parsed().UseCurrent(path, id, use)) return ReadResult::Read;
+    }
     std::string text;
     if (ReadResult read = ReadFile(path, text, id, ownership); read != ReadResult::Read) return read;
     Parsed().UseRead(path, id, seen, std::move(text), use);
