@@ -88,6 +88,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     for (int round = 0; round < 2; ++round) {
         for (std::size_t i = 0; i < names.size(); ++i) {
             Require(lookup.Find(names[i].first, names[i].second) == before[i]);
+            Require(lookup.Names(names[i].first) == doc.Names(names[i].first));
         }
     }
 

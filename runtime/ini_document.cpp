@@ -464,6 +464,19 @@ std::optional<std::string> TextLookup::Find(std::string_view sectionName, std::s
     return value(it->second);
 }
 
+std::vector<std::string> TextLookup::Names(std::string_view sectionName) {
+    std::vector<std::string> names;
+    const std::string lowerSection = Lower(Trim(sectionName));
+    if (const Section* section = Locate(lowerSection)) {
+        Walk(*section, lowerSection, [&](const Document::Line& line, std::string_view walked) {
+            if (line.kind == Document::Kind::Entry)
+                names.emplace_back(walked.substr(line.begin + line.nameBegin, line.nameLength));
+            return true;
+        });
+    }
+    return names;
+}
+
 std::string Document::Serialize() const {
     std::size_t size = bom_ ? Bom.size() : 0;
     for (const Line& line : lines_) size += line.length + 2;

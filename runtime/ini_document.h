@@ -99,6 +99,8 @@ public:
     explicit TextLookup(std::string text);
     const std::string& Text() const { return text_; }
     std::optional<std::string> Find(std::string_view section, std::string_view entry);
+    // What Document::Parse(text).Names(section) gives.
+    std::vector<std::string> Names(std::string_view section);
 
 private:
     struct Range {

@@ -85,6 +85,7 @@ struct Item {
     std::optional<std::string> Find(std::string_view section, std::string_view entry) {
         return doc ? doc->Find(section, entry) : text.Find(section, entry);
     }
+    std::vector<std::string> Names(std::string_view section) { return doc ? doc->Names(section) : text.Names(section); }
     const std::shared_ptr<const ini::Document>& Parsed() {
         if (!doc) doc = ParseIndexed(text.Text());
         return doc;
@@ -399,7 +400,7 @@ std::vector<std::string> IniEntryNames(const std::string& section, const std::st
     std::vector<std::string> names;
     if (!IniNameIsValid(section, true)) return names;
     Ownership ownership;
-    UseFile(Resolve(fileName), ownership, [&](Item& item) { names = item.Parsed()->Names(section); });
+    UseFile(Resolve(fileName), ownership, [&](Item& item) { names = item.Names(section); });
     return names;
 }
 
