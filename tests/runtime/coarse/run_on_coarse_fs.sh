@@ -7,7 +7,7 @@ program=$1
 work=$(mktemp -d /tmp/brw-coarse-XXXXXX)
 trap 'rm -rf "$work"' EXIT
 truncate -s 16M "$work/fs.img"
-if ! mkfs.ext4 -q -F -I 128 "$work/fs.img" 2>"$work/mkfs.log"; then
+if ! mkfs.ext4 -q -F -I 128 "$work/fs.img" >"$work/mkfs.log" 2>&1; then
   echo "cannot make the coarse-timestamp file system: $(cat "$work/mkfs.log")" >&2
   exit 1
 fi
