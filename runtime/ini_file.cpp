@@ -1,5 +1,6 @@
-// GETINI and PUTINI on files: the program's default file, a cache of parsed files that is
-// checked against the file on every read, and atomic writes under an advisory lock.
+// GETINI and PUTINI on files: the program's default file, a cache of the files' texts that is
+// checked against the file on every read, and atomic writes under an advisory lock that every
+// writer of the file can take.
 #include <fcntl.h>
 #include <pwd.h>
 #include <sys/file.h>
