@@ -3,6 +3,7 @@
 // knows the sequence.
 #include <cctype>
 
+#include "../presentation_cases.h"
 #include "runtime/terminal/cells.h"
 #include "typed_terminal.h"
 
@@ -21,19 +22,13 @@ protected:
 
 // 1 entry, 2 entry, 3 button; placed by the definition, so that a move shows in its position.
 const rt::WindowDef& KeysWindow() {
-    static const rt::WindowDef def{
-        .module = "keys",
-        .label = "W",
-        .caption = "Keys",
-        .x = 40,
-        .y = 40,
-        .w = 200,
-        .h = 100,
-        .controls = {
-            {.name = "?A", .kind = rt::ControlKind::Entry, .text = "n-6", .x = 10, .y = 10, .w = 40},
-            {.name = "?B", .kind = rt::ControlKind::Entry, .text = "n-6", .x = 10, .y = 30, .w = 40},
-            {.name = "?OK", .kind = rt::ControlKind::Button, .text = "Ok", .x = 60, .y = 50},
-        }};
+    static const rt::WindowDef def = [] {
+        using namespace presentation;
+        rt::WindowDef d = Window({Entry(10, 10), Entry(10, 30), Button("Ok", 60, 50)}, 40, 40);
+        d.module = "keys";
+        d.label = "W";
+        return d;
+    }();
     return def;
 }
 
