@@ -207,6 +207,24 @@ def case_placement(s, a):
         s2.close()
 
 
+def case_keys(s, a):
+    # Shift+Tab and the move key as a terminal of this TERM sends them: Ctrl+T where there is no F7.
+    p = s.wait("Caption")
+    column = p.splitlines()[row_of(p, "Caption")].find("Caption")
+    s.send("C-t", "Right", "Right", "Right", "Enter")
+    deadline = time.time() + WAIT
+    while time.time() < deadline:
+        p = s.pane()
+        if p.splitlines()[max(0, row_of(p, "Caption"))].find("Caption") == column + 3:
+            break
+        time.sleep(0.05)
+    check(p.splitlines()[row_of(p, "Caption")].find("Caption") == column + 3, "Ctrl+T did not move the window", p)
+    s.keep("moved", a.captures)
+    # From the method group Shift+Tab goes back round to Cancel, which Space presses.
+    s.send("BTab", "Space")
+    ends_well(s)
+
+
 def case_resize(s, a):
     s.wait("Caption")
     s.tmux("resize-window", "-t", "main", "-x", "70", "-y", "20")
@@ -331,6 +349,8 @@ CASES = {
     "halt": (case_halt, "probe halt", {}),
     "placement": (case_placement, "program", {}),
     "resize": (case_resize, "program", {}),
+    "keys_vt100": (case_keys, "program", {"TERM": "vt100"}),
+    "keys_linux": (case_keys, "program", {"TERM": "linux"}),
     "sigterm": (case_sigterm, "pid", {}),
     "sigint": (case_sigint, "program", {}),
     "crash": (case_crash, "pid", {}),
