@@ -1,10 +1,12 @@
 #include "app/module_loader.h"
 
 #include <dlfcn.h>
+#include <limits.h>
+#include <unistd.h>
+#include <cerrno>
 #include <cstdio>
-#include <filesystem>
+#include <cstring>
 #include <string>
-#include <system_error>
 
 namespace app {
 namespace {
@@ -20,15 +22,25 @@ constexpr int ModuleScope = RTLD_LOCAL;
 constexpr int ModuleScope = RTLD_LOCAL | RTLD_DEEPBIND;
 #endif
 
+// The folder of the program's executable, with its trailing slash, or "" after `why` says why.
+std::string ProgramFolder(std::string& why) {
+    char self[PATH_MAX];
+    const ssize_t n = readlink("/proc/self/exe", self, sizeof self);
+    if (n <= 0 || n == static_cast<ssize_t>(sizeof self)) {
+        why = n < 0 ? std::strerror(errno) : "the program's path is too long";
+        return "";
+    }
+    const std::string path(self, static_cast<std::size_t>(n));
+    return path.substr(0, path.find_last_of('/') + 1);
+}
+
 // The named entry of a module, or null after one line on stderr that says why.
 void* Entry(const char* program, const char* file, const char* symbol) {
-    std::error_code error;
-    const std::filesystem::path self = std::filesystem::canonical("/proc/self/exe", error);
-    std::string why = error ? error.message() : std::string();
-    if (!error) {
-        for (const std::filesystem::path& folder :
-             {self.parent_path(), self.parent_path().parent_path() / BRW_MODULE_DIR}) {
-            const std::string path = (folder / file).string();
+    std::string why;
+    if (const std::string folder = ProgramFolder(why); !folder.empty()) {
+        const std::string prefix = folder.substr(0, folder.find_last_of('/', folder.size() - 2) + 1);
+        for (const std::string& place : {folder, prefix + BRW_MODULE_DIR "/"}) {
+            const std::string path = place + file;
             void* module = dlopen(path.c_str(), RTLD_LAZY | ModuleScope);
             if (void* entry = module ? dlsym(module, symbol) : nullptr) return entry;
             if (const char* e = dlerror(); why.empty() && e) why = e;
