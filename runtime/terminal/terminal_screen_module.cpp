@@ -3,6 +3,9 @@
 // program's own.
 #include "runtime/terminal/run_with_terminal_screen.h"
 
+// Looked up by name when the module is loaded.
+extern "C" int brw_RunWithTerminalScreen(int argc, char** argv, int (*program)(void*), void* context);
+
 extern "C" int brw_RunWithTerminalScreen(int argc, char** argv, int (*program)(void*), void* context) {
     return rt::terminal::RunWithTerminalScreen(argc, argv, [&] { return program(context); });
 }
