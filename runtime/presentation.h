@@ -56,7 +56,6 @@ bool ReadOnly(const Window& window, const Control& control);
 // ---- Placement ------------------------------------------------------------------------------
 struct Area {
     int x = 0, y = 0, w = 0, h = 0;
-    friend bool operator==(const Area&, const Area&) = default;
 };
 Area AreaOf(const Window& window);
 // The definition leaves the window's position to the runtime.
