@@ -2,7 +2,6 @@
 
 #include <curses.h>
 #include <cctype>
-#include <string_view>
 
 namespace rt::terminal {
 namespace {
@@ -31,9 +30,8 @@ KeyPress FromCurses(int code, bool function) {
             default: break;
         }
         if (code == KEY_F(7)) return Plain(Key::Move);
-        // A key the TERM's description adds under a name of its own ("kcbt2": Shift+Tab as "\e[Z").
-        const char* name = keyname(code);
-        return Plain(name && std::string_view(name).starts_with("kcbt") ? Key::BackTab : Key::Other);
+        // A key the TERM's description adds under a code of its own (linux: "kcbt2", Shift+Tab as "\e[Z").
+        return Plain(code == key_defined("\x1b[Z") ? Key::BackTab : Key::Other);
     }
     switch (code) {
         case '\t': return Plain(Key::Tab);
