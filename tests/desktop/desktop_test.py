@@ -1,8 +1,11 @@
 #!/usr/bin/env python3
 """The program as people meet it: the built brindleworth on its own Xvfb under openbox, driven
 with xdotool. Usage: desktop_test.py BINARY SCREENSHOT_DIR CASE"""
+import configparser
 import os
+import re
 import signal
+import subprocess
 import sys
 import tempfile
 
@@ -214,13 +217,42 @@ def case_unreachable_position(d, binary, config):
         assert (p.settings()["Main"]["XPos"], p.settings()["Main"]["YPos"]) == (x, y)
 
 
+def window_class(d, w):
+    """The class of the window's WM_CLASS (instance, class), which a shell matches to launchers."""
+    found = re.findall(r'"([^"]*)"', d.x("xprop", "-id", w, "WM_CLASS"))
+    assert len(found) == 2, f"WM_CLASS: {found}"
+    return found[1]
+
+
+def case_launcher(d, binary, config, build):
+    """Installed, both windows carry the window class that the installed launcher names, also
+    when the program is started by another name (a link), so that a shell groups them under it."""
+    prefix = os.path.join(config, "prefix")
+    subprocess.run(["cmake", "--install", build, "--prefix", prefix], check=True, capture_output=True, timeout=60)
+    apps = os.path.join(prefix, "share", "applications")
+    [desktop_file] = os.listdir(apps)
+    entry = configparser.ConfigParser(interpolation=None)
+    entry.optionxform = str
+    entry.read(os.path.join(apps, desktop_file), encoding="utf-8")
+    launcher = entry["Desktop Entry"]
+    assert "StartupWMClass" in launcher, f"{desktop_file} names no window class"
+    link = os.path.join(config, "fees")
+    os.symlink(os.path.join(prefix, "bin", launcher["Exec"]), link)
+    for program in (os.path.join(prefix, "bin", launcher["Exec"]), link):
+        p = Program(d, program, config)
+        assert window_class(d, d.wait_window(MAIN)) == launcher["StartupWMClass"], program
+        data = choose_method(d, 1)
+        assert window_class(d, data) == launcher["StartupWMClass"], program
+        close_both(d, p)
+
+
 def main():
     binary, shots, name = sys.argv[1:4]
     case = globals()["case_" + name]
     d = Desktop(shots)
     try:
         with tempfile.TemporaryDirectory(prefix="brw-desktop-") as config:
-            case(d, binary, config)
+            case(d, binary, config, *sys.argv[4:])
     finally:
         d.close()
     print(f"{name}: passed")

@@ -7,9 +7,9 @@ rm -rf "$work" && mkdir -p "$work"
 (cd "$work" && cpack -G DEB --config "$build/CPackConfig.cmake" -B "$work" >/dev/null)
 deb=$(ls "$work"/brindleworth_*.deb)
 contents=$(dpkg-deb -c "$deb")
-for f in ./usr/bin/brindleworth ./usr/share/applications/org.brindleworth.Brindleworth.desktop \
-         ./usr/share/icons/hicolor/scalable/apps/org.brindleworth.Brindleworth.svg \
-         ./usr/share/metainfo/org.brindleworth.Brindleworth.metainfo.xml ./usr/share/man/man1/brindleworth.1; do
+for f in ./usr/bin/brindleworth ./usr/share/applications/org.brindleworth.brindleworth.desktop \
+         ./usr/share/icons/hicolor/scalable/apps/org.brindleworth.brindleworth.svg \
+         ./usr/share/metainfo/org.brindleworth.brindleworth.metainfo.xml ./usr/share/man/man1/brindleworth.1; do
   grep -q " $f\$" <<<"$contents" || { echo "not in the package: $f"; exit 1; }
 done
 dpkg-deb -f "$deb" Depends | grep -q 'libqt6widgets6' || { echo "no Qt dependency: $(dpkg-deb -f "$deb" Depends)"; exit 1; }
