@@ -179,6 +179,34 @@ def case_escape(d, binary, config):
     assert p.exit_code() == 0
 
 
+def case_shortcuts(d, binary, config):
+    """Ctrl+W closes the window as Escape does; Ctrl+Q closes both as their close boxes would, so
+    both placements are saved. Each is pressed with the focus in the entry."""
+    p = Program(d, binary, config)
+    main = d.wait_window(MAIN)
+    d.drag(main, (150, 90))
+    left_main = d.frame(main)
+    choose_method(d, 2)
+    d.key("ctrl+w")
+    d.wait_gone(DATA)
+    assert d.window(MAIN), "the main window stays"
+    d.key("alt+o")
+    data = d.wait_window(DATA)
+    d.drag(data, (300, 260))
+    left_data = d.frame(data)
+    d.type("5")
+    d.key("ctrl+q")
+    assert p.exit_code() == 0
+    stored = p.settings()
+    assert {"Main", "DataWindow"} <= set(stored.sections()), stored.sections()
+    p = Program(d, binary, config)
+    main = d.wait_window(MAIN)
+    assert near(d.frame(main), left_main), f"main back at {d.frame(main)}, left at {left_main}"
+    data = choose_method(d, 2)
+    assert near(d.frame(data), left_data), f"data window back at {d.frame(data)}, left at {left_data}"
+    close_both(d, p, "ctrl+w", "ctrl+w")
+
+
 def case_signals(d, binary, config):
     """SIGTERM and SIGINT end the program as closing every window would: placements saved."""
     for number, where in ((signal.SIGTERM, (300, 260)), (signal.SIGINT, (40, 420))):
