@@ -3,10 +3,12 @@
 #include <curses.h>
 #include <cctype>
 
+#include "runtime/screen.h"
+
 namespace rt::terminal {
 namespace {
 
-constexpr int CtrlT = 20;
+constexpr int MoveShortcut = CtrlKey('T');
 
 KeyPress Plain(Key key) { return KeyPress{key, 0, false}; }
 
@@ -40,7 +42,9 @@ KeyPress FromCurses(int code, bool function) {
         case EscapeCharacter: return Plain(Key::Escape);
         case 8:
         case 127: return Plain(Key::Backspace);
-        case CtrlT: return Plain(Key::Move);
+        case MoveShortcut: return Plain(Key::Move);
+        case CtrlKey(input::CloseWindowShortcut): return Plain(Key::CloseWindow);
+        case CtrlKey(input::CloseAllShortcut): return Plain(Key::CloseAll);
         default: break;
     }
     if (code < 32) return KeyPress{Key::Control, code, false};

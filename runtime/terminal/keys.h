@@ -25,7 +25,9 @@ enum class Key {
     End,
     PageUp,
     PageDown,
-    Move,  // moves the window with the arrow keys: F7, or Ctrl+T where F7 does not reach
+    Move,         // moves the window with the arrow keys: F7, or Ctrl+T where F7 does not reach
+    CloseWindow,  // Ctrl+W: as the close box
+    CloseAll,     // Ctrl+Q: every window, innermost first
 };
 
 struct KeyPress {
@@ -35,6 +37,7 @@ struct KeyPress {
 };
 
 inline constexpr int EscapeCharacter = 27;
+constexpr int CtrlKey(char letter) { return letter & 0x1F; }  // the code the terminal sends for Ctrl+letter
 
 // One key as curses reads it: a character, or (function) one of its key codes.
 KeyPress FromCurses(int code, bool function);

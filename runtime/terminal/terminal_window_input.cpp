@@ -52,6 +52,8 @@ void TerminalWindow::Key(const KeyPress& key, int columns, int rows) {
         case Key::Enter: PressEnter(); return;
         case Key::Escape: Input([](Window& w) { input::CloseBox(w); }); return;
         case Key::Move: moving_ = true; return;
+        case Key::CloseWindow: Input([](Window& w) { input::CloseBox(w); }); return;
+        case Key::CloseAll: Input([](Window& w) { input::CloseAll(w); }); return;
         default: break;
     }
     const int focus = present::FocusedStop(*window_);
