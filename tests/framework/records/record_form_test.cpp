@@ -4,6 +4,7 @@
 
 #include <functional>
 
+#include "hooked_screen.h"
 #include "people_table.h"
 #include "runtime/messagebox.h"
 
@@ -11,18 +12,8 @@ namespace {
 
 using people::OtherCopy;
 
-// A headless screen on which a test acts while a message box is up.
-struct Screen : rt::HeadlessScreen {
-    std::function<void(const std::string& caption)> onBox;
-    int MessageBox(const std::string& text, const std::string& caption, const std::string& icon, int buttons,
-                   int defaultButton) override {
-        if (onBox) onBox(caption);
-        return HeadlessScreen::MessageBox(text, caption, icon, buttons, defaultButton);
-    }
-};
-
 struct LockedForm : ::testing::Test {
-    Screen screen;
+    HookedScreen screen;
     fw::ErrorContext context;
     fw::ErrorManager errors;
     people::Folder folder;

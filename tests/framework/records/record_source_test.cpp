@@ -7,6 +7,7 @@
 #include <functional>
 #include <iterator>
 
+#include "hooked_screen.h"
 #include "people_table.h"
 #include "runtime/errorstate.h"
 #include "runtime/records.h"
@@ -22,23 +23,8 @@ std::string Bytes(const std::string& path) {
     return {std::istreambuf_iterator<char>(in), {}};
 }
 
-// A headless screen on which a test can act while a message box is up.
-struct Screen : rt::HeadlessScreen {
-    std::function<void(const std::string& caption)> onBox;
-    int MessageBox(const std::string& text, const std::string& caption, const std::string& icon, int buttons,
-                   int defaultButton) override {
-        if (onBox) onBox(caption);
-        return HeadlessScreen::MessageBox(text, caption, icon, buttons, defaultButton);
-    }
-    std::vector<std::string> Captions() const {
-        std::vector<std::string> captions;
-        for (const auto& box : Boxes()) captions.push_back(box.caption);
-        return captions;
-    }
-};
-
 struct Records : ::testing::Test {
-    Screen screen;
+    HookedScreen screen;
     fw::ErrorContext context;
     fw::ErrorManager errors;
     Folder folder;
