@@ -68,12 +68,21 @@ const rt::ModuleEntry Modules[] = {
 };
 const rt::ProgramHeader header{Modules, std::size(Modules), &ThreadBlock, sizeof ThreadBlock, nullptr, nullptr};
 
+const char* OutcomeName(fw::OpenOutcome outcome) {
+    switch (outcome) {
+        case fw::OpenOutcome::Foreign: return "foreign";
+        case fw::OpenOutcome::Damaged: return "damaged";
+        case fw::OpenOutcome::Newer: return "newer";
+        default: return "not writable";
+    }
+}
+
 // Opens the ledger's file; one that cannot be used is told as a fatal error, which ends the
 // program and leaves the file as it was.
 void OpenDatabase() {
     const fw::OpenOutcome outcome = Database().Open(DatabasePath(), Schema());
     if (outcome == fw::OpenOutcome::Opened || outcome == fw::OpenOutcome::Created) return;
-    rt::SetFileError(rt::ErrFileSystem, "", Database().Problem());
+    rt::SetFileError(rt::ErrFileSystem, OutcomeName(outcome), Database().Problem());
     if (fw::ErrorContext* context = Errors().ThreadContext()) context->V.FILENAME = DatabasePath();
     Errors().Raise(MsgDatabaseUnusable);
 }

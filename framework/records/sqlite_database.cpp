@@ -43,7 +43,7 @@ void SqliteDatabase::SetBusyTimeout(int milliseconds) {
 
 OpenOutcome SqliteDatabase::Refuse(OpenOutcome outcome, const std::string& why) {
     Close();
-    problem_ = "The database file " + path_ + " " + why;
+    problem_ = why;
     return outcome;
 }
 
@@ -54,37 +54,35 @@ OpenOutcome SqliteDatabase::Open(const std::string& path, const DatabaseSchema& 
     std::error_code error;
     const std::filesystem::path folder = std::filesystem::path(path).parent_path();
     if (!folder.empty()) std::filesystem::create_directories(folder, error);
-    if (error)
-        return Refuse(OpenOutcome::Unwritable,
-                      "cannot be made: its folder cannot be created (" + error.message() + ").");
+    if (error) return Refuse(OpenOutcome::Unwritable, "its folder cannot be made (" + error.message() + ")");
     // An empty file holds nothing to lose: it is set up as a new one.
     const bool existed = std::filesystem::file_size(path, error) > 0 && !error;
     const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX | (existed ? 0 : SQLITE_OPEN_CREATE);
     int rc = sqlite3_open_v2(path.c_str(), &db_, flags, nullptr);
     if (rc != SQLITE_OK) {
         const std::string why = db_ != nullptr ? sqlite3_errmsg(db_) : sqlite3_errstr(rc);
-        return Refuse(OpenOutcome::Unwritable, "cannot be opened for writing (" + why + ").");
+        return Refuse(OpenOutcome::Unwritable, "it cannot be opened for writing (" + why + ")");
     }
     sqlite3_extended_result_codes(db_, 1);
     sqlite3_busy_timeout(db_, DefaultBusyMilliseconds);
     if (sqlite3_db_readonly(db_, "main") == 1)
-        return Refuse(OpenOutcome::Unwritable, "can only be read: changes could not be saved.");
+        return Refuse(OpenOutcome::Unwritable, "it can only be read, so changes could not be saved");
 
     const int64_t application = PragmaValue(db_, "application_id", rc);
-    if (IsDamage(rc)) return Refuse(OpenOutcome::Damaged, "is damaged or is not a database; it was left as it is.");
+    if (IsDamage(rc)) return Refuse(OpenOutcome::Damaged, "it is damaged or is not a database; it was left as it is");
     if (rc != SQLITE_OK)
-        return Refuse(OpenOutcome::Unwritable, std::string("cannot be read (") + sqlite3_errmsg(db_) + ").");
+        return Refuse(OpenOutcome::Unwritable, std::string("it cannot be read (") + sqlite3_errmsg(db_) + ")");
     const int64_t version = PragmaValue(db_, "user_version", rc);
     if (existed && application != schema.applicationId) {
-        return Refuse(OpenOutcome::Foreign, "belongs to another program; it was left as it is.");
+        return Refuse(OpenOutcome::Foreign, "it belongs to another program; it was left as it is");
     }
     if (existed && version > schema.version) {
-        return Refuse(OpenOutcome::Newer, "was written by a newer version of this program; it was left as it is.");
+        return Refuse(OpenOutcome::Newer, "it was written by a newer version of the program; it was left as it is");
     }
     PragmaValue(db_, "journal_mode=WAL", rc);
     if (rc != SQLITE_OK) {
         return Refuse(IsUnwritable(rc) ? OpenOutcome::Unwritable : OpenOutcome::Damaged,
-                      std::string("cannot be used (") + sqlite3_errmsg(db_) + ").");
+                      std::string("it cannot be used (") + sqlite3_errmsg(db_) + ")");
     }
     if (existed && version == schema.version) return OpenOutcome::Opened;
     return CreateSchema(schema);
@@ -95,7 +93,7 @@ OpenOutcome SqliteDatabase::Open(const std::string& path, const DatabaseSchema& 
 OpenOutcome SqliteDatabase::CreateSchema(const DatabaseSchema& schema) {
     int rc = Execute(db_, "BEGIN IMMEDIATE");
     if (rc != SQLITE_OK)
-        return Refuse(OpenOutcome::Unwritable, std::string("cannot be set up (") + sqlite3_errmsg(db_) + ").");
+        return Refuse(OpenOutcome::Unwritable, std::string("it cannot be set up (") + sqlite3_errmsg(db_) + ")");
     const int64_t application = PragmaValue(db_, "application_id", rc);
     const int64_t version = PragmaValue(db_, "user_version", rc);
     if (application == schema.applicationId && version == schema.version) {
@@ -104,7 +102,7 @@ OpenOutcome SqliteDatabase::CreateSchema(const DatabaseSchema& schema) {
     }
     if (version != 0 || application != 0) {
         Execute(db_, "ROLLBACK");
-        return Refuse(OpenOutcome::Foreign, "belongs to another program; it was left as it is.");
+        return Refuse(OpenOutcome::Foreign, "it belongs to another program; it was left as it is");
     }
     for (const std::string& statement : schema.create) {
         if (rc == SQLITE_OK) rc = Execute(db_, statement);
@@ -116,7 +114,7 @@ OpenOutcome SqliteDatabase::CreateSchema(const DatabaseSchema& schema) {
     if (rc != SQLITE_OK) {
         const std::string why = sqlite3_errmsg(db_);
         Execute(db_, "ROLLBACK");
-        return Refuse(OpenOutcome::Unwritable, "cannot be set up (" + why + ").");
+        return Refuse(OpenOutcome::Unwritable, "it cannot be set up (" + why + ")");
     }
     return OpenOutcome::Created;
 }

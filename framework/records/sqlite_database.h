@@ -33,7 +33,7 @@ public:
     bool IsOpen() const { return db_ != nullptr; }
     sqlite3* Handle() const { return db_; }
     const std::string& Path() const { return path_; }
-    // Why the last Open did not open the file, as a sentence for the user; "" after success.
+    // Why the last Open did not open the file, for the user ("it is damaged ..."); "" after success.
     const std::string& Problem() const { return problem_; }
     // How long a statement waits for another connection's lock before it reports SQLITE_BUSY.
     void SetBusyTimeout(int milliseconds);

@@ -54,6 +54,7 @@ protected:
         return first;
     }
 
+public:
     // The message dialog's button with the text, as the user finds it.
     static int DialogButton(const rt::Window& dialog, const std::string& text) {
         for (int n = fw::DialogButtonBase + 1; n <= fw::DialogButtonBase + fw::DialogButtons; ++n) {
@@ -71,6 +72,7 @@ protected:
         };
     }
 
+protected:
     HookedScreen screen;
     std::string home_;
     std::filesystem::path previous_;
