@@ -81,9 +81,9 @@ const rt::WindowDef& EntryWindowDefinition() {
                               .y = 22 + 10 * method,
                               .parent = Method};
     };
-    auto button = [](const char* name, const char* text, int x) {
+    auto button = [](const char* name, const char* text, int x, int w) {
         return rt::ControlDef{
-            .name = name, .kind = ControlKind::Button, .text = text, .x = x, .y = 128, .w = 40, .h = 14};
+            .name = name, .kind = ControlKind::Button, .text = text, .x = x, .y = 128, .w = w, .h = 14};
     };
     static const rt::WindowDef definition{
         .module = Module,
@@ -102,7 +102,7 @@ const rt::WindowDef& EntryWindowDefinition() {
                  .w = 48,
                  .h = 10,
                  .attributes = rt::AttrSkip},
-                {.name = "?METHOD", .kind = ControlKind::Option, .text = "Method:", .x = 8, .y = 22, .w = 120, .h = 54},
+                {.name = "?METHOD", .kind = ControlKind::Option, .text = "Method:", .x = 8, .y = 22, .w = 120, .h = 48},
                 radio("?METHOD:RADIO1", 1),
                 radio("?METHOD:RADIO2", 2),
                 radio("?METHOD:RADIO3", 3),
@@ -128,7 +128,7 @@ const rt::WindowDef& EntryWindowDefinition() {
                  .w = 40,
                  .h = 14,
                  .isDefault = true},
-                button("?SAVE", "&Save", 172),
+                button("?SAVE", "&Save", 172, 40),
                 {.name = "?CANCEL",
                  .kind = ControlKind::Button,
                  .text = "Cancel",
@@ -137,8 +137,8 @@ const rt::WindowDef& EntryWindowDefinition() {
                  .w = 40,
                  .h = 14,
                  .standardAction = rt::StdActionClose},
-                button("?PREVIOUS", "&Previous", 8),
-                button("?NEXT", "Ne&xt", 52),
+                button("?PREVIOUS", "&Previous", 8, 52),
+                button("?NEXT", "Ne&xt", 64, 40),
                 {.number = Ditto,
                  .name = "?DITTO",
                  .kind = ControlKind::Button,
