@@ -78,7 +78,7 @@ const rt::WindowDef& EntryWindowDefinition() {
                               .kind = ControlKind::Radio,
                               .text = fees::MethodOf(method)->name,
                               .x = 16,
-                              .y = 22 + 10 * method,
+                              .y = 24 + 8 * method,
                               .parent = Method};
     };
     auto button = [](const char* name, const char* text, int x, int w) {
@@ -102,7 +102,7 @@ const rt::WindowDef& EntryWindowDefinition() {
                  .w = 48,
                  .h = 10,
                  .attributes = rt::AttrSkip},
-                {.name = "?METHOD", .kind = ControlKind::Option, .text = "Method:", .x = 8, .y = 22, .w = 120, .h = 48},
+                {.name = "?METHOD", .kind = ControlKind::Option, .text = "Method:", .x = 8, .y = 22, .w = 120, .h = 56},
                 radio("?METHOD:RADIO1", 1),
                 radio("?METHOD:RADIO2", 2),
                 radio("?METHOD:RADIO3", 3),
