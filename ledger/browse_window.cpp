@@ -49,13 +49,8 @@ struct BrowseState {
 // Delete work on.
 class LedgerList : public fw::ToolbarTarget {
 public:
-    explicit LedgerList(const std::string& search)
-        : rows_(Database(), Table(), ListColumns()), positions_(Database(), Table(), entry_.Ref(), &Errors()) {
-        rows_.SetFilter("note", [&search](const std::string& note) {
-            return search.find_first_not_of(' ') == std::string::npos ||
-                   Matcher().Score(search, note) >= SearchThreshold;
-        });
-    }
+    LedgerList()
+        : rows_(Database(), Table(), ListColumns()), positions_(Database(), Table(), entry_.Ref(), &Errors()) {}
 
     void ShowButtons() override {}
     void Activate() override {}
@@ -87,8 +82,15 @@ public:
         MoveTo(current_);
     }
 
-    void Searched() {
-        rows_.Reread();
+    // Without a search every row is shown, counted at once; with one, the notes it matches.
+    void Searched(const std::string& search) {
+        if (search.find_first_not_of(' ') == std::string::npos) {
+            rows_.SetFilter("", nullptr);
+        } else {
+            rows_.SetFilter("note", [search](const std::string& note) {
+                return Matcher().Score(search, note) >= SearchThreshold;
+            });
+        }
         MoveTo(1);
     }
 
@@ -136,7 +138,7 @@ private:
 
 class BrowseController : public ProcedureController {
 public:
-    explicit BrowseController(BrowseState& state) : ProcedureController("Browse"), state_(state), list_(state.SEARCH) {}
+    explicit BrowseController(BrowseState& state) : ProcedureController("Browse"), state_(state) {}
 
     fw::HandlerResult Setup() override {
         if (const fw::HandlerResult r = BeginSetup(); r != fw::ResultGoOn) return r;
@@ -156,7 +158,7 @@ public:
 
     fw::HandlerResult OnAccepted() override {
         switch (rt::ACCEPTED()) {
-            case bc::Search: list_.Searched(); break;
+            case bc::Search: list_.Searched(state_.SEARCH); break;
             case bc::Insert: list_.Act(fw::RequestInsert); break;
             case bc::Change: list_.Act(fw::RequestChange); break;
             case bc::Delete: list_.Act(fw::RequestDelete); break;

@@ -23,13 +23,23 @@ const fw::DatabaseSchema& Schema() {
     static const fw::DatabaseSchema schema{
         .applicationId = 0x42574C31,  // "BWL1"
         .version = 1,
-        .create = {"CREATE TABLE entries (id INTEGER PRIMARY KEY, version INTEGER NOT NULL, day TEXT NOT NULL, "
-                   "method INTEGER NOT NULL, quantity INTEGER NOT NULL, fee TEXT NOT NULL, note TEXT NOT NULL)"},
+        .create =
+            {
+                "CREATE TABLE entries (id INTEGER PRIMARY KEY, version INTEGER NOT NULL, day TEXT NOT NULL, "
+                "method INTEGER NOT NULL, quantity INTEGER NOT NULL, fee TEXT NOT NULL, note TEXT NOT NULL)",
+                // The list's row count, kept by the table itself so that it is read at once.
+                "CREATE TABLE entries_count (n INTEGER NOT NULL)",
+                "INSERT INTO entries_count VALUES (0)",
+                "CREATE TRIGGER entries_added AFTER INSERT ON entries BEGIN UPDATE entries_count SET n = n + 1; END",
+                "CREATE TRIGGER entries_removed AFTER DELETE ON entries BEGIN UPDATE entries_count SET n = n - 1; END",
+            },
     };
     return schema;
 }
 
-fw::RecordTable Table() { return {"entries", {"day", "method", "quantity", "fee", "note"}}; }
+fw::RecordTable Table() {
+    return {.name = "entries", .columns = {"day", "method", "quantity", "fee", "note"}, .counter = "entries_count"};
+}
 
 const std::vector<std::string>& ListColumns() {
     static const std::vector<std::string> columns{"day", "method", "quantity", "fee", "note"};

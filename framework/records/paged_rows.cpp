@@ -31,9 +31,9 @@ PagedRows::~PagedRows() {
 void PagedRows::SetFilter(const std::string& column, Filter filter) {
     filterColumn_ = column;
     filter_ = std::move(filter);
-    if (filter_ && database_.IsOpen()) {
-        sqlite3_create_function_v2(database_.Handle(), FilterFunction, 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, &filter_,
-                                   Kept, nullptr, nullptr, nullptr);
+    if (database_.IsOpen()) {
+        sqlite3_create_function_v2(database_.Handle(), FilterFunction, 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC,
+                                   filter_ ? &filter_ : nullptr, filter_ ? Kept : nullptr, nullptr, nullptr, nullptr);
     }
     Reread();
 }
@@ -52,7 +52,10 @@ int32_t PagedRows::Count() {
     if (count_ >= 0) return count_;
     count_ = 0;
     if (!database_.IsOpen()) return 0;
-    Statement count(database_.Handle(), "SELECT count(*) FROM " + Quoted(table_.name) + Where());
+    // Counting every row takes time in proportion to them; a counter the triggers keep does not.
+    const bool counted = !filter_ && !table_.counter.empty();
+    Statement count(database_.Handle(), counted ? "SELECT n FROM " + Quoted(table_.counter)
+                                                : "SELECT count(*) FROM " + Quoted(table_.name) + Where());
     if (count.Step() == SQLITE_ROW) count_ = static_cast<int32_t>(count.Integer(0));
     return count_;
 }

@@ -17,7 +17,7 @@ public:
     using Filter = std::function<bool(const std::string& value)>;
 
     // The rows of `table` with the columns `shown`, `pageSize` rows read at a time.
-    PagedRows(SqliteDatabase& database, RecordTable table, std::vector<std::string> shown, int32_t pageSize = 64);
+    PagedRows(SqliteDatabase& database, RecordTable table, std::vector<std::string> shown, int32_t pageSize = 16);
     ~PagedRows();
     PagedRows(const PagedRows&) = delete;
     PagedRows& operator=(const PagedRows&) = delete;

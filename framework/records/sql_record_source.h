@@ -23,6 +23,7 @@ struct RecordTable {
     std::vector<std::string> columns;
     std::string key = "id";
     std::string version = "version";
+    std::string counter;  // a one-row table whose n the table's triggers keep at its row count; "": none
 };
 
 // Results of the record operations beyond those the controller names.

@@ -22,6 +22,11 @@ int64_t PragmaValue(sqlite3* db, const std::string& pragma, int& rc) {
     return read.Integer(0);
 }
 
+bool SchemaIsEmpty(sqlite3* db) {
+    Statement objects(db, "SELECT count(*) FROM sqlite_schema");
+    return objects.Step() == SQLITE_ROW && objects.Integer(0) == 0;
+}
+
 bool IsDamage(int rc) { return (rc & 0xFF) == SQLITE_NOTADB || (rc & 0xFF) == SQLITE_CORRUPT; }
 bool IsUnwritable(int rc) {
     const int primary = rc & 0xFF;
@@ -73,7 +78,10 @@ OpenOutcome SqliteDatabase::Open(const std::string& path, const DatabaseSchema& 
     if (rc != SQLITE_OK)
         return Refuse(OpenOutcome::Unwritable, std::string("it cannot be read (") + sqlite3_errmsg(db_) + ")");
     const int64_t version = PragmaValue(db_, "user_version", rc);
-    if (existed && application != schema.applicationId) {
+    // A file without a mark, a version or any table holds nothing: a first start that ended
+    // while it made the tables leaves one. It is set up as a new file.
+    const bool unmarked = application == 0 && version == 0 && SchemaIsEmpty(db_);
+    if (existed && application != schema.applicationId && !unmarked) {
         return Refuse(OpenOutcome::Foreign, "it belongs to another program; it was left as it is");
     }
     if (existed && version > schema.version) {

@@ -44,6 +44,14 @@ TEST_F(Records, ANewFileGetsTheSchemaAndAnyOtherFileIsRefusedAndLeftAsItWas) {
     EXPECT_EQ(again.Open(path, people::Schema()), fw::OpenOutcome::Opened) << again.Problem();
     again.Close();
 
+    // A first start cut short after the journal mode was set and before the tables were made
+    // leaves a database with nothing in it: it is set up, not refused.
+    const std::string cut = folder.File("cut-short.sqlite3");
+    OtherCopy(cut).Run("PRAGMA journal_mode=WAL");
+    ASSERT_GT(std::filesystem::file_size(cut), 0u);
+    fw::SqliteDatabase resumed;
+    EXPECT_EQ(resumed.Open(cut, people::Schema()), fw::OpenOutcome::Created) << resumed.Problem();
+
     // A file of another program, a newer schema, a damaged header and plain text.
     struct Case {
         const char* name;
