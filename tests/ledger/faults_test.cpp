@@ -51,7 +51,9 @@ TEST_F(Faults, ACopyKilledWhileSavingLeavesTheDatabaseWholeWithEachRecordSavedOr
         ASSERT_TRUE(WIFSIGNALED(status));
 
         fw::SqliteDatabase database;
-        ASSERT_EQ(database.Open(path, ledger::Schema()), fw::OpenOutcome::Opened) << database.Problem();
+        // Killed before its first start had made the tables, the file is set up here instead.
+        const fw::OpenOutcome outcome = database.Open(path, ledger::Schema());
+        ASSERT_TRUE(outcome == fw::OpenOutcome::Opened || outcome == fw::OpenOutcome::Created) << database.Problem();
         EXPECT_EQ(Sql("PRAGMA integrity_check"), "ok");
         // Every row is one whole version of its record: never a quantity of one and a note of the other.
         EXPECT_EQ(Sql("SELECT count(*) FROM entries WHERE NOT ((note = 'entry ' || quantity AND version = 1) OR "
