@@ -33,7 +33,17 @@ std::string Joined(const std::vector<std::string>& parts, const std::string& bet
 
 SqlRecordSource::SqlRecordSource(SqliteDatabase& database, RecordTable table, rt::RecordRef record,
                                  ErrorManager* errors)
-    : database_(database), table_(std::move(table)), record_(record), errors_(errors) {
+    : database_(database),
+      table_(std::move(table)),
+      record_(record),
+      errors_(errors),
+      fetch_(Select() + " WHERE " + Quoted(table_.key) + " = ?1"),
+      older_(Neighbour(true)),
+      newer_(Neighbour(false)),
+      insert_(Insert()),
+      update_(Update()),
+      delete_("DELETE FROM " + Quoted(table_.name) + " WHERE " + Quoted(table_.key) + " = ?1 AND " +
+              Quoted(table_.version) + " = ?2") {
     file_.name = table_.name;
     file_.driver = this;
     PRIMARYFILE = this;
@@ -85,23 +95,48 @@ void SqlRecordSource::Say(uint16_t message) {
     errors_->Raise(message);
 }
 
+std::string SqlRecordSource::Neighbour(bool older) const {
+    return Select() + " WHERE " + Quoted(table_.key) + (older ? " < ?1" : " > ?1") + " ORDER BY " + Quoted(table_.key) +
+           (older ? " DESC" : " ASC") + " LIMIT 1";
+}
+
+std::string SqlRecordSource::Insert() const {
+    std::vector<std::string> names, places;
+    for (std::size_t n = 0; n < table_.columns.size(); ++n) {
+        names.push_back(Quoted(table_.columns[n]));
+        places.push_back("?" + std::to_string(n + 1));
+    }
+    names.push_back(Quoted(table_.version));
+    places.push_back("1");
+    return "INSERT INTO " + Quoted(table_.name) + " (" + Joined(names, ", ") + ") VALUES (" + Joined(places, ", ") +
+           ")";
+}
+
+std::string SqlRecordSource::Update() const {
+    std::vector<std::string> sets;
+    for (std::size_t n = 0; n < table_.columns.size(); ++n)
+        sets.push_back(Quoted(table_.columns[n]) + " = ?" + std::to_string(n + 1));
+    sets.push_back(Quoted(table_.version) + " = " + Quoted(table_.version) + " + 1");
+    return "UPDATE " + Quoted(table_.name) + " SET " + Joined(sets, ", ") + " WHERE " + Quoted(table_.key) + " = ?" +
+           std::to_string(table_.columns.size() + 1) + " AND " + Quoted(table_.version) + " = ?" +
+           std::to_string(table_.columns.size() + 2);
+}
+
 bool SqlRecordSource::Fetch(int64_t key) {
     if (!database_.IsOpen()) return false;
-    Statement read(database_.Handle(), Select() + " WHERE " + Quoted(table_.key) + " = ?1");
-    read.Bind(1, key);
-    if (read.Step() != SQLITE_ROW) return false;
-    Load(read);
+    PreparedStatement::Run read = fetch_.Start(database_.Handle());
+    read->Bind(1, key);
+    if (read->Step() != SQLITE_ROW) return false;
+    Load(*read);
     return true;
 }
 
 bool SqlRecordSource::FetchNext(Direction direction) {
     if (!database_.IsOpen()) return false;
-    const bool older = direction == Direction::Older;
-    Statement read(database_.Handle(), Select() + " WHERE " + Quoted(table_.key) + (older ? " < ?1" : " > ?1") +
-                                           " ORDER BY " + Quoted(table_.key) + (older ? " DESC" : " ASC") + " LIMIT 1");
-    read.Bind(1, key_);
-    if (read.Step() != SQLITE_ROW) return false;
-    Load(read);
+    PreparedStatement::Run read = (direction == Direction::Older ? older_ : newer_).Start(database_.Handle());
+    read->Bind(1, key_);
+    if (read->Step() != SQLITE_ROW) return false;
+    Load(*read);
     return true;
 }
 
@@ -118,10 +153,12 @@ uint8_t SqlRecordSource::DeleteCurrent(uint8_t ask) {
         if (errors_ != nullptr && errors_->Raise(MsgConfirmDelete) != SeverityNone) return DeleteDeclined;
         confirmedDelete_ = key_;
     }
-    Statement remove(database_.Handle(), "DELETE FROM " + Quoted(table_.name) + " WHERE " + Quoted(table_.key) +
-                                             " = ?1 AND " + Quoted(table_.version) + " = ?2");
-    remove.Bind(1, key_).Bind(2, version_);
-    const int rc = remove.Step();
+    int rc;
+    {
+        PreparedStatement::Run remove = delete_.Start(database_.Handle());
+        remove->Bind(1, key_).Bind(2, version_);
+        rc = remove->Step();
+    }
     if (IsBusy(rc)) return DeleteBusy;
     if (rc != SQLITE_DONE) {
         Tell(MsgNotDeleted, rc);
@@ -154,20 +191,14 @@ uint8_t SqlRecordSource::PrepareForEdit() {
 
 uint8_t SqlRecordSource::InsertCurrent() {
     if (!database_.IsOpen()) return RecordFailed;
-    std::vector<std::string> names, places;
-    for (std::size_t n = 0; n < table_.columns.size(); ++n) {
-        names.push_back(Quoted(table_.columns[n]));
-        places.push_back("?" + std::to_string(n + 1));
-    }
-    names.push_back(Quoted(table_.version));
-    places.push_back("1");
-    Statement insert(database_.Handle(), "INSERT INTO " + Quoted(table_.name) + " (" + Joined(names, ", ") +
-                                             ") VALUES (" + Joined(places, ", ") + ")");
-    Bind(insert);
     for (;;) {
-        const int rc = insert.Step();
+        int rc;
+        {
+            PreparedStatement::Run insert = insert_.Start(database_.Handle());
+            Bind(*insert);
+            rc = insert->Step();
+        }
         if (rc == SQLITE_DONE) break;
-        insert.Reset();
         if (!IsBusy(rc)) return Tell(MsgInsertError, rc);
         // Locked by another copy: the user says whether to try again once it may have let go.
         if (errors_ == nullptr || errors_->Prompt(MsgUpdateError, YesNoCancel, rt::ButtonCancel) != rt::ButtonYes)
@@ -180,18 +211,14 @@ uint8_t SqlRecordSource::InsertCurrent() {
 
 uint8_t SqlRecordSource::UpdateCurrent(uint8_t recall) {
     if (!database_.IsOpen() || key_ == 0) return RecordFailed;
-    std::vector<std::string> sets;
-    for (std::size_t n = 0; n < table_.columns.size(); ++n)
-        sets.push_back(Quoted(table_.columns[n]) + " = ?" + std::to_string(n + 1));
-    const std::string keyAt = std::to_string(table_.columns.size() + 1);
-    const std::string versionAt = std::to_string(table_.columns.size() + 2);
-    sets.push_back(Quoted(table_.version) + " = " + Quoted(table_.version) + " + 1");
-    Statement update(database_.Handle(), "UPDATE " + Quoted(table_.name) + " SET " + Joined(sets, ", ") + " WHERE " +
-                                             Quoted(table_.key) + " = ?" + keyAt + " AND " + Quoted(table_.version) +
-                                             " = ?" + versionAt);
-    Bind(update);
-    update.Bind(std::stoi(keyAt), key_).Bind(std::stoi(versionAt), version_);
-    const int rc = update.Step();
+    int rc;
+    {
+        PreparedStatement::Run update = update_.Start(database_.Handle());
+        Bind(*update);
+        const int fields = static_cast<int>(table_.columns.size());
+        update->Bind(fields + 1, key_).Bind(fields + 2, version_);
+        rc = update->Step();
+    }
     if (IsBusy(rc)) return RecordRetryable;
     if (rc != SQLITE_DONE) return Tell(MsgUpdateFailed, rc);
     if (sqlite3_changes(database_.Handle()) == 1) {

@@ -65,9 +65,12 @@ private:
     std::vector<std::string> Values() const;  // the buffer's fields as text
     void Load(Statement& row);                // key, version and fields from a row read by Select
     std::string Select() const;               // the columns read by Load
-    uint8_t Tell(uint16_t message, int rc);   // the message with SQLite's error; RecordFailed
-    void Say(uint16_t message);               // raises the message with the table as its file
-    void Bind(Statement& statement) const;    // the fields as parameters 1..n
+    std::string Neighbour(bool older) const;  // the row beside key ?1
+    std::string Insert() const;
+    std::string Update() const;              // fields ?1..?n; key ?n+1, version ?n+2
+    uint8_t Tell(uint16_t message, int rc);  // the message with SQLite's error; RecordFailed
+    void Say(uint16_t message);              // raises the message with the table as its file
+    void Bind(Statement& statement) const;   // the fields as parameters 1..n
 
     SqliteDatabase& database_;
     RecordTable table_;
@@ -77,6 +80,8 @@ private:
     int64_t key_ = 0;
     int64_t version_ = 0;
     int64_t confirmedDelete_ = 0;  // the row whose delete the user confirmed and that is not gone yet
+    // The statements, made from the table's names once and prepared at their first run.
+    PreparedStatement fetch_, older_, newer_, insert_, update_, delete_;
     std::map<uint16_t, std::vector<std::string>> snapshots_;
     uint16_t lastSnapshot_ = 0;
 };

@@ -170,6 +170,11 @@ std::string Statement::Text(int column) {
                            : std::string();
 }
 
+PreparedStatement::Run PreparedStatement::Start(sqlite3* db) {
+    if (!statement_) statement_ = std::make_unique<Statement>(db, sql_);
+    return Run(*statement_);
+}
+
 int Execute(sqlite3* db, const std::string& sql) { return sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr); }
 
 }  // namespace fw

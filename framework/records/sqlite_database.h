@@ -5,7 +5,9 @@
 #include <sqlite3.h>
 
 #include <cstdint>
+#include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace fw {
@@ -69,6 +71,31 @@ public:
 private:
     sqlite3_stmt* statement_ = nullptr;
     int prepared_ = SQLITE_ERROR;
+};
+
+// A statement prepared at its first run and kept for the next ones. Each run leaves it reset,
+// so that between runs it holds no transaction of the database open.
+class PreparedStatement {
+public:
+    explicit PreparedStatement(std::string sql) : sql_(std::move(sql)) {}
+
+    class Run {
+    public:
+        explicit Run(Statement& statement) : statement_(statement) {}
+        ~Run() { statement_.Reset(); }
+        Run(const Run&) = delete;
+        Run& operator=(const Run&) = delete;
+        Statement& operator*() { return statement_; }
+        Statement* operator->() { return &statement_; }
+
+    private:
+        Statement& statement_;
+    };
+    Run Start(sqlite3* db);  // the statement, ready to bind and step
+
+private:
+    std::string sql_;
+    std::unique_ptr<Statement> statement_;
 };
 
 // Runs a statement without parameters or rows: the SQLite result code.
