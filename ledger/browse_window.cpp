@@ -47,7 +47,7 @@ struct BrowseState {
 
 // The list and what the toolbar does to it: one row is the current one, marked, which Change and
 // Delete work on.
-class LedgerList : public fw::ToolbarTarget {
+class LedgerList final : public fw::ToolbarTarget {
 public:
     LedgerList()
         : rows_(Database(), Table(), ListColumns()), positions_(Database(), Table(), entry_.Ref(), &Errors()) {}

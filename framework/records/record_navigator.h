@@ -7,7 +7,7 @@
 
 namespace fw {
 
-class RecordNavigator : public FormNavigator {
+class RecordNavigator final : public FormNavigator {
 public:
     explicit RecordNavigator(SqlRecordSource& source) : source_(source) {}
 

@@ -34,7 +34,7 @@ inline constexpr uint8_t DeleteFailed = 6;     // told to the user
 
 enum class Direction { Older, Newer };
 
-class SqlRecordSource : public RelationAccessor, public FileAccessor, private rt::RecordDriver {
+class SqlRecordSource final : public RelationAccessor, public FileAccessor, private rt::RecordDriver {
 public:
     // The record is the program's record group that the form's controls show; errors are told
     // through the manager (which may be null: nothing is told).

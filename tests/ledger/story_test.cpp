@@ -85,9 +85,9 @@ TEST_F(LedgerTest, TheWholeStory) {
         // A changed form closed: question 38, Cancel stays, No drops the change, Yes saves it.
         H::Press(bc::Change),
         H::Type(ec::Note, "Kitchen, dropped"),
-        [](H& screen, rt::Window& w) {
-            screen.Answer(rt::ButtonCancel).Answer(rt::ButtonNo);
-            H::CloseBox()(screen, w);
+        [](H& user, rt::Window& w) {
+            user.Answer(rt::ButtonCancel).Answer(rt::ButtonNo);
+            H::CloseBox()(user, w);
         },
         H::Look([](rt::Window& w) {
             EXPECT_EQ(w.caption, "Ledger Entry");
@@ -99,9 +99,9 @@ TEST_F(LedgerTest, TheWholeStory) {
         }),
         H::Press(bc::Change),
         H::Type(ec::Note, "Kitchen, saved"),
-        [](H& screen, rt::Window& w) {
-            screen.Answer(rt::ButtonYes);
-            H::CloseBox()(screen, w);
+        [](H& user, rt::Window& w) {
+            user.Answer(rt::ButtonYes);
+            H::CloseBox()(user, w);
         },
         H::Look([](rt::Window& w) {
             EXPECT_EQ(w.caption, "Fee Ledger");
