@@ -26,26 +26,34 @@ def answer(d, caption, key):
     d.wait_gone(caption)
 
 
+def activate(d, w):
+    """Makes the window the active one before keys go to it: after a window closes, the window
+    manager may hand the focus back later than the next key comes on a loaded machine."""
+    d.x("xdotool", "windowactivate", "--sync", w)
+
+
 def story(d, binary, config):
     """Insert with another, a changed form closed and not saved, a delete confirmed."""
     p = Program(d, binary, config)
     browse = d.wait_window(BROWSE)
-    d.x("xdotool", "windowactivate", "--sync", browse)  # the keys go to it even on a slow start
+    activate(d, browse)
     d.shot("ledger-browse-empty")
     d.key("alt+i")
-    d.wait_window(ENTRY)
+    entry = d.wait_window(ENTRY)
     d.type("4")  # the form opens on the quantity
     d.key("Tab")
     d.type("Kitchen wall")
     d.shot("ledger-entry-filled")
     d.key("Return")  # leaves the note and presses OK, the default button
     answer(d, "Record Added", "alt+y")
+    activate(d, entry)
     d.type("2")
     d.key("Tab")
     d.type("Hall")
     d.key("Return")
     answer(d, "Record Added", "alt+n")
     d.wait_gone(ENTRY)
+    activate(d, browse)
     d.shot("ledger-browse-two")
     assert notes(config) == ["Hall", "Kitchen wall"], notes(config)
     d.key("alt+c")
@@ -56,10 +64,11 @@ def story(d, binary, config):
     answer(d, "Save Record", "alt+n")
     d.wait_gone(ENTRY)
     assert notes(config) == ["Hall", "Kitchen wall"], notes(config)
+    activate(d, browse)
     d.key("alt+d")
     answer(d, "Confirm Delete", "alt+y")
     assert notes(config) == ["Kitchen wall"], notes(config)
-    d.wait_window(BROWSE)
+    activate(d, browse)
     d.key("Escape")
     assert p.exit_code() == 0
 

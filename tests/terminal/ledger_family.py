@@ -11,7 +11,7 @@ import sys
 import tempfile
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from terminal_family import Failure, Session, check, ends_well, entry_beside, row_of  # noqa: E402
+from terminal_family import check, ends_well, entry_beside, play, row_of  # noqa: E402
 
 
 def notes(work):
@@ -89,17 +89,7 @@ def main():
     a.env = {"LANG": "C.UTF-8", "LC_ALL": "C.UTF-8", "TERM": "screen", "XDG_CONFIG_HOME": os.path.join(work, "config"),
              "XDG_DATA_HOME": os.path.join(work, "data")}
     a.command = a.program
-    s = Session("ledger-" + a.case, work, a.command, a.env)
-    try:
-        case_story(s, a, work)
-    except Failure as e:
-        print("FAILED: %s" % e)
-        return 1
-    finally:
-        s.close()
-        shutil.rmtree(work, ignore_errors=True)
-    print("passed")
-    return 0
+    return play("ledger-" + a.case, work, a, lambda s: case_story(s, a, work))
 
 
 if __name__ == "__main__":
