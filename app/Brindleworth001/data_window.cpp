@@ -43,7 +43,7 @@ public:
         rt::SetPropS(MYWINDOW, rt::PropSheetBefore, "1", data_controls::Sheet1);
         if (rt::CHOICE(data_controls::Sheet1) != state_.METHOD) rt::SELECT(data_controls::Sheet1, state_.METHOD, 0);
         rt::SetPropS(MYWINDOW, rt::PropSheetAfter, "1", data_controls::Sheet1);
-        app::GlobalSettings().RestoreWindowPlacement(procedure_, MYWINDOW);
+        RestorePlacement();
         RegisterAlerts();
         return fw::ResultGoOn;
     }
