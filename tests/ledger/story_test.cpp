@@ -156,4 +156,32 @@ TEST_F(LedgerTest, TheWholeStory) {
     EXPECT_NE(settings.str().find("XPos=40"), std::string::npos) << settings.str();
 }
 
+TEST_F(LedgerTest, SaveKeepsTheFormOpenOnTheSavedRecordAndOkThenWritesTheChange) {
+    screen.Play({
+        H::Press(bc::Insert),
+        H::Type(ec::Quantity, "3"),
+        H::Type(ec::Note, "first"),
+        H::Press(ec::Save),
+        H::Look([this](rt::Window& w) {
+            EXPECT_EQ(w.caption, "Ledger Entry");
+            EXPECT_EQ(Sql("SELECT note || '/' || version FROM entries"), "first/1");
+        }),
+        H::Type(ec::Note, "second"),
+        H::Press(ec::Save),  // saved again in place: a change now
+        H::Look([this](rt::Window&) { EXPECT_EQ(Sql("SELECT note || '/' || version FROM entries"), "second/2"); }),
+        H::Type(ec::Quantity, "5"),
+        H::Press(ec::Ok),  // written, and the form closes without asking for another
+        H::Look([](rt::Window& w) {
+            EXPECT_EQ(w.caption, "Fee Ledger");
+            EXPECT_EQ(Column(w, Note), (Texts{"second"}));
+            EXPECT_EQ(Column(w, Mark), (Texts{">"}));
+        }),
+        H::Press(bc::Close),
+    });
+    EXPECT_EQ(RunLedger(), 0);
+    EXPECT_EQ(screen.ActionsLeft(), 0u);
+    EXPECT_EQ(Sql("SELECT count(*) || '/' || quantity || '/' || version FROM entries"), "1/5/3");
+    EXPECT_TRUE(screen.Captions().empty());
+}
+
 }  // namespace
