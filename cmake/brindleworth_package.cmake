@@ -47,3 +47,10 @@ write_basic_package_version_file(${CMAKE_BINARY_DIR}/cmake/BrindleworthConfigVer
   COMPATIBILITY SameMajorVersion)
 install(FILES ${CMAKE_BINARY_DIR}/cmake/BrindleworthConfig.cmake ${CMAKE_BINARY_DIR}/cmake/BrindleworthConfigVersion.cmake
   DESTINATION ${BRW_PACKAGE_CMAKE_DIR} COMPONENT Development)
+
+# Libraries built for a sanitizer need its runtime in every program that links them.
+if(SANITIZE STREQUAL "address")
+  set_property(TARGET brw_runtime APPEND PROPERTY INTERFACE_LINK_OPTIONS "$<INSTALL_INTERFACE:-fsanitize=address,undefined>")
+elseif(SANITIZE STREQUAL "thread")
+  set_property(TARGET brw_runtime APPEND PROPERTY INTERFACE_LINK_OPTIONS "$<INSTALL_INTERFACE:-fsanitize=thread>")
+endif()
