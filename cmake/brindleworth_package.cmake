@@ -5,8 +5,20 @@
 #   target_link_libraries(myprogram PRIVATE Brindleworth::records Brindleworth::headless)
 include(CMakePackageConfigHelpers)
 
-set(BRW_PACKAGE_TARGETS brw_warnings brw_runtime brw_headless brw_terminal brw_qt brw_util brw_window brw_errors
-  brw_settings brw_records brw_fees brw_launch)
+# The headless screen and the screens as static libraries are built with BUILD_TESTING alone; a
+# build without them installs the rest, and programs show their windows through the screens'
+# modules.
+set(BRW_PACKAGE_TARGETS)
+foreach(target brw_warnings brw_runtime brw_headless brw_terminal brw_qt brw_util brw_window brw_errors brw_settings
+               brw_records brw_fees brw_launch)
+  if(TARGET ${target})
+    list(APPEND BRW_PACKAGE_TARGETS ${target})
+  endif()
+endforeach()
+set(BRW_PACKAGE_NEEDS_QT OFF)
+if(TARGET brw_qt)
+  set(BRW_PACKAGE_NEEDS_QT ON)
+endif()
 set(BRW_PACKAGE_INCLUDE_DIR ${CMAKE_INSTALL_INCLUDEDIR}/brindleworth)
 set(BRW_PACKAGE_CMAKE_DIR ${CMAKE_INSTALL_LIBDIR}/cmake/Brindleworth)
 
