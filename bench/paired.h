@@ -7,6 +7,7 @@
 #pragma once
 
 #include <benchmark/benchmark.h>
+#include <time.h>
 
 #include <algorithm>
 #include <chrono>
@@ -38,6 +39,27 @@ double TimeOps(std::size_t ops, Run run) {
     const double start = NowNs();
     for (std::size_t i = 0; i < ops; ++i) run();
     return (NowNs() - start) / static_cast<double>(ops);
+}
+
+// Times `run` over `ops` operations, each after an untimed `prepare`: the mean nanoseconds of one
+// `run`, on the clock `now` (NowNs, or ThreadCpuNs for processor time).
+template <class Prepare, class Run>
+double TimeOpsAfter(std::size_t ops, Prepare prepare, Run run, double (*now)() = NowNs) {
+    double total = 0;
+    for (std::size_t i = 0; i < ops; ++i) {
+        prepare();
+        const double start = now();
+        run();
+        total += now() - start;
+    }
+    return total / static_cast<double>(ops);
+}
+
+// The calling thread's processor time in nanoseconds.
+inline double ThreadCpuNs() {
+    timespec t{};
+    ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1e9 + static_cast<double>(t.tv_nsec);
 }
 
 namespace detail {

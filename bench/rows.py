@@ -112,7 +112,7 @@ ERRORS_ROWS = [
     ("errors_bench", "`FetchEntry` of the oldest id among 5,000 entries", "BM_FetchEntry_Vs_Builtin/5000",
      "among the 52 built-in entries", None),
 ] + [
-    ("errors_bench", f"`Raise` of a built-in level-0 entry, {n:,} entries in the table", f"BM_Raise_Vs_Builtin/{n}",
+    ("errors_bench", f"`Raise` of a built-in information message (silent), {n:,} entries in the table", f"BM_Raise_Vs_Builtin/{n}",
      "the same `Raise` among the 52 built-in entries", ("max", 1.2) if n == 5000 else None) for n in (52, 500, 5000)
 ] + [
     ("errors_bench", "`ExpandText` with all twelve placeholders", "BM_ExpandTextEveryPlaceholder", None, None),
