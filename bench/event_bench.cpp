@@ -232,7 +232,7 @@ void BM_Event_ResidentGrowth(benchmark::State& state) {
 BRW_PAIRED(BM_Event_Ours_Vs_DirectCalls)->Arg(2)->Arg(16)->Arg(64);
 BRW_PAIRED(BM_Event_Ours_Vs_MinimalLoop)->Arg(2)->Arg(16)->Arg(64);
 BRW_PAIRED(BM_Event_Ours_Vs_QtPostAndProcess)->Arg(2);
-BRW_PAIRED(BM_Event_Ours_Vs_TwoComponents)->Arg(16)->Arg(64);
+BRW_PAIRED(BM_Event_Ours_Vs_TwoComponents)->Arg(2)->Arg(16)->Arg(64);
 BRW_PAIRED(BM_Event_ResidentGrowth);
 
 }  // namespace

@@ -177,8 +177,9 @@ void BM_Warm_Vs_SimpleIniLoadedOnce(benchmark::State& state) {
     ini.LoadFile(File("warm", n).c_str());
     bench::Pairs(state, WarmOurs(n), [&](std::size_t ops) {
         std::string value;
-        const double ns =
-            bench::TimeOps(ops, [&] { value = ini.GetValue(section.c_str(), bench::LookedUpEntry.c_str(), ""); });
+        const double ns = bench::TimeOps(ops, [&] {
+            value = ini.GetValue(section.c_str(), bench::LookedUpEntry.c_str(), "");
+        });
         return value.empty() ? -1 : ns;
     });
 }
@@ -219,8 +220,9 @@ bench::Side WriteOurs(const std::string& path, int n) {
     return [path, section](std::size_t ops) {
         rt::SetIniSync(false);
         int flip = 0;
-        const double ns =
-            bench::TimeOps(ops, [&] { rt::PUTINI(section, bench::LookedUpEntry, std::to_string(++flip & 1), path); });
+        const double ns = bench::TimeOps(ops, [&] {
+            rt::PUTINI(section, bench::LookedUpEntry, std::to_string(++flip & 1), path);
+        });
         rt::SetIniSync(true);
         return ns;
     };
@@ -270,8 +272,8 @@ std::string FolderWith(int others) {
 }
 
 void BM_WriteInFolder_Vs_Alone(benchmark::State& state) {
-    const std::string crowded = FolderWith(Entries(state)), alone = Home().dir + "/alone-" +
-                                                                   std::to_string(Entries(state)) + "/settings.ini";
+    const std::string crowded = FolderWith(Entries(state)),
+                      alone = Home().dir + "/alone-" + std::to_string(Entries(state)) + "/settings.ini";
     std::filesystem::create_directories(std::filesystem::path(alone).parent_path());
     bench::WriteIniFile(alone, 100);
     std::this_thread::sleep_for(std::chrono::milliseconds(100));

@@ -3,7 +3,7 @@
   report.py BUILD_DIR PROGRAM...               every program named; the table between the README's markers
   report.py BUILD_DIR --one PROGRAM [FILTER]   one program; its rows printed only
 
-PROGRAM is the name of a benchmark executable (bench_ini_bench, ...). Each benchmark runs once: it times
+PROGRAM is the name of a benchmark program of build/bench/programs.txt (ini_bench, ...). Each benchmark runs once: it times
 its two sides itself in strictly alternating blocks (bench/paired.h) and leaves the medians, minima and
 maxima of each side and of the per-pair ratios as counters. The load average is read before and after
 each program.

@@ -84,6 +84,8 @@ def event_rows():
     rows += [
         ("event_bench", "Event path, 2 components", "BM_Event_Ours_Vs_QtPostAndProcess/2",
          "Qt `postEvent` + `processEvents`, the same calls", ("max", 0.05)),
+        ("event_bench", "Event path, 2 components, against itself (how far two like sides spread)",
+         "BM_Event_Ours_Vs_TwoComponents/2", "the event path with 2 components", None),
         ("event_bench", "Event path, 16 components", "BM_Event_Ours_Vs_TwoComponents/16",
          "the event path with 2 components", None),
         ("event_bench", "Event path, 64 components", "BM_Event_Ours_Vs_TwoComponents/64",

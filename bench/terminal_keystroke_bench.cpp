@@ -8,9 +8,9 @@
 #include <cstdio>
 
 #include "app/Brindleworth001/procedures.h"
-#include "bench/paired.h"
 #include "app/Brindleworth001/window_controls.h"
 #include "app/Brindleworth001/window_definitions.h"
+#include "bench/paired.h"
 #include "runtime/terminal/terminal.h"
 #include "runtime/terminal/terminal_screen.h"
 #include "runtime/values.h"
