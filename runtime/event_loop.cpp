@@ -1,3 +1,5 @@
+// The event loop: one loop frame per window on its thread, the event queue it takes from, the
+// runtime's default handling, posting and notifications, and SELECT with the completion it starts.
 #include <algorithm>
 
 #include "runtime/quit.h"
@@ -9,20 +11,6 @@ namespace detail {
 
 void Queue(Window& window, const QueuedEvent& event, bool front) {
     if (window.queue.Push(event, front)) CurrentScreen().Wake();
-}
-
-void AcceptEntry(Window& window, Control& control) {
-    control.edited = false;
-    bool accepted = Deformat(control.picture, control.shown, control.value);
-    SetRefusal(window, control, accepted ? std::string() : control.shown);
-    Queue(window, {accepted ? EventAccepted : EventRejected, control.number});
-}
-
-void SetRefusal(Window& window, Control& control, const std::string& refusedText) {
-    std::string why = refusedText.empty() ? std::string() : RefusalReason(control.picture, refusedText, control.value);
-    if (why == control.refusal) return;
-    control.refusal = why;
-    Show(window, control.number);
 }
 
 }  // namespace detail
@@ -149,16 +137,10 @@ void SELECT(int control, int a, int) {
         w->completing = true;
         for (Control& c : w->controls) {
             if (c.def->kind != ControlKind::Entry || !c.value.Bound()) continue;
-            if (c.edited && !Deformat(c.picture, c.shown, c.value)) {
-                c.edited = false;
+            if (!detail::AcceptEntry(*w, c)) {
                 w->completing = false;
-                detail::SetRefusal(*w, c, c.shown);
-                detail::Queue(*w, {EventRejected, c.number});
                 return;
             }
-            c.edited = false;
-            detail::SetRefusal(*w, c, std::string());
-            detail::Queue(*w, {EventAccepted, c.number});
         }
         detail::Queue(*w, {EventCompleted});
         return;

@@ -1,5 +1,27 @@
+// What the user did, as a screen reports it, turned into the events the runtime delivers; and how
+// an entry's typed text is read by its picture, which leaving it and completion share.
 #include "runtime/screen.h"
 #include "runtime/window_state.h"
+
+namespace rt::detail {
+
+bool AcceptEntry(Window& window, Control& control) {
+    // Only typed text is read; what an unedited entry shows may be rounded or "#" and is not its value.
+    bool accepted = !control.edited || Deformat(control.picture, control.shown, control.value);
+    control.edited = false;
+    SetRefusal(window, control, accepted ? std::string() : control.shown);
+    Queue(window, {accepted ? EventAccepted : EventRejected, control.number});
+    return accepted;
+}
+
+void SetRefusal(Window& window, Control& control, const std::string& refusedText) {
+    std::string why = refusedText.empty() ? std::string() : RefusalReason(control.picture, refusedText, control.value);
+    if (why == control.refusal) return;
+    control.refusal = why;
+    Show(window, control.number);
+}
+
+}  // namespace rt::detail
 
 namespace rt::input {
 namespace {

@@ -1,3 +1,7 @@
+// Windows and their controls: preparing a window from its definition, opening and closing it,
+// numbered properties, displays, and what the thread's newest window is.
+#include "runtime/window.h"
+
 #include <climits>
 #include <map>
 #include <mutex>

@@ -40,8 +40,9 @@ inline ThreadWindows& ThisThread() {
 }
 void Queue(Window& window, const QueuedEvent& event, bool front = false);
 void Show(Window& window, int control);  // tells the screen; control 0: the window
-// Reads an entry's text by its picture into its variable: event 1, or 26 when it cannot be read.
-void AcceptEntry(Window& window, Control& control);
+// Reads an entry's typed text by its picture into its variable: event 1 and true, or 26 and false
+// when it cannot be read (the variable is left as it was). An entry not typed into is accepted.
+bool AcceptEntry(Window& window, Control& control);
 // Sets the control's refusal from the refused text ("" clears it) and tells the screen on a change.
 void SetRefusal(Window& window, Control& control, const std::string& refusedText);
 bool IsVariable(ControlKind kind);
