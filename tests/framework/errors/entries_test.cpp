@@ -214,7 +214,9 @@ TEST_F(ErrorManagerTest, EveryLookupFindsTheNewestEntryThroughAnyChangeOfTheTabl
             fw::ErrorEntry e;
             const std::optional<std::string> expected = newest(probe);
             ASSERT_EQ(manager.FetchEntry(probe, e), expected ? 0 : 5) << "step " << step << ", id " << probe;
-            if (expected) ASSERT_EQ(e.MESSAGE, *expected) << "step " << step << ", id " << probe;
+            if (expected) {
+                ASSERT_EQ(e.MESSAGE, *expected) << "step " << step << ", id " << probe;
+            }
         }
     }
 }
