@@ -12,6 +12,32 @@ SIZES = (100, 1000, 10000)
 GROWING = (100, 1000, 10000, 100000)
 
 
+# Each kind of INI row at 100, 1,000 and 10,000 entries: its label (the first row of a size gives
+# it whole) and its peers: the run, what the baseline is, the target at size n.
+INI_PEERS = [
+    ("1 read right after a change, {n:,} entries", [
+        ("BM_AfterChange_Vs_SimpleIni", "SimpleIni: load, get", lambda n: ("max", 0.1) if n >= 1000 else None),
+        ("BM_AfterChange_Vs_Python", "configparser (own process, self-timed)", lambda n: None),
+    ]),
+    ("Warm read, {n:,} entries: `GETINI`, file unchanged", [
+        ("BM_Warm_Vs_StatAndLookup", "one `stat` and an `unordered_map` lookup", lambda n: ("max", 2.0)),
+        ("BM_Warm_Vs_SimpleIniLoadedOnce",
+         "SimpleIni loaded once, `GetValue` (never looks at the file: not the same work)", lambda n: None),
+        ("BM_Warm_Vs_Python", "configparser loaded once, lookup (never looks at the file: not the same work)",
+         lambda n: None),
+    ]),
+    ("First read in a fresh process, {n:,} entries (exec to exit)", [
+        ("BM_Fresh_Vs_SimpleIni", "SimpleIni program", lambda n: None),
+        ("BM_Fresh_Vs_Limit", "limit program", lambda n: None),
+        ("BM_Fresh_Vs_Python", "python3 configparser", lambda n: None),
+    ]),
+    ("One write, {n:,} entries: `PUTINI`, fsync off", [
+        ("BM_Write_Vs_SimpleIni", "SimpleIni: load, set, save", lambda n: None),
+        ("BM_Write_Vs_Python", "configparser: read, set, write", lambda n: None),
+    ]),
+]
+
+
 def ini_rows():
     rows = []
     for reads in (1, 6):
@@ -20,38 +46,10 @@ def ini_rows():
                          "`GETINI`, the file changed on disk before each round", f"BM_AfterChange_Vs_Limit/{reads}/{n}",
                          f"the limit: read whole once, {reads} `memmem` lookup{'s' if reads > 1 else ''}",
                          ("max", 2.0)))
-    for n in SIZES:
-        rows += [
-            ("ini_bench", f"1 read right after a change, {n:,} entries", f"BM_AfterChange_Vs_SimpleIni/{n}",
-             "SimpleIni: load, get", ("max", 0.1) if n >= 1000 else None),
-            ("ini_bench", f"1 read right after a change, {n:,} entries", f"BM_AfterChange_Vs_Python/{n}",
-             "configparser (own process, self-timed)", None),
-        ]
-    for n in SIZES:
-        rows += [
-            ("ini_bench", f"Warm read, {n:,} entries: `GETINI`, file unchanged", f"BM_Warm_Vs_StatAndLookup/{n}",
-             "one `stat` and an `unordered_map` lookup", ("max", 2.0)),
-            ("ini_bench", f"Warm read, {n:,} entries", f"BM_Warm_Vs_SimpleIniLoadedOnce/{n}",
-             "SimpleIni loaded once, `GetValue` (never looks at the file: not the same work)", None),
-            ("ini_bench", f"Warm read, {n:,} entries", f"BM_Warm_Vs_Python/{n}",
-             "configparser loaded once, lookup (never looks at the file: not the same work)", None),
-        ]
-    for n in SIZES:
-        rows += [
-            ("ini_bench", f"First read in a fresh process, {n:,} entries (exec to exit)", f"BM_Fresh_Vs_SimpleIni/{n}",
-             "SimpleIni program", None),
-            ("ini_bench", f"First read in a fresh process, {n:,} entries", f"BM_Fresh_Vs_Limit/{n}", "limit program",
-             None),
-            ("ini_bench", f"First read in a fresh process, {n:,} entries", f"BM_Fresh_Vs_Python/{n}",
-             "python3 configparser", None),
-        ]
-    for n in SIZES:
-        rows += [
-            ("ini_bench", f"One write, {n:,} entries: `PUTINI`, fsync off", f"BM_Write_Vs_SimpleIni/{n}",
-             "SimpleIni: load, set, save", None),
-            ("ini_bench", f"One write, {n:,} entries", f"BM_Write_Vs_Python/{n}", "configparser: read, set, write",
-             None),
-        ]
+    for label, peers in INI_PEERS:
+        for n in SIZES:
+            rows += [("ini_bench", label.format(n=n) if i == 0 else label.format(n=n).split(":")[0].split(" (")[0],
+                      f"{run}/{n}", text, target(n)) for i, (run, text, target) in enumerate(peers)]
     for others in (0, 1000, 10000):
         rows.append(("ini_bench", f"One write in a folder of {others:,} other files: `PUTINI` of 100 entries, fsync off",
                      f"BM_WriteInFolder_Vs_Alone/{others}", "the same write in a folder of its own",
@@ -122,9 +120,9 @@ ERRORS_ROWS = [
 
 TERMINAL_ROWS = [
     ("terminal_startup_bench", "Start-up in tmux: exec until the main window's first full frame",
-     "BM_TerminalStart_Vs_Bare", "bare ncurses program, same window", ("max", 1.05)),
+     "BM_TerminalStart_Vs_Bare/0", "bare ncurses program, same window", ("max", 1.05)),
     ("terminal_startup_bench", "Peak RSS in tmux with that frame up, KiB (`VmHWM`)",
-     "BM_TerminalPeakMemory_Vs_Bare@KiB", "bare ncurses program", ("max", 1.05)),
+     "BM_TerminalStart_Vs_Bare/1@KiB", "bare ncurses program", ("max", 1.05)),
     ("terminal_keystroke_bench", "Keystroke in an entry to the redrawn frame, in process", "BM_Keystroke", None,
      ("abs_ns", 1e6)),
     ("terminal_keystroke_bench", "Keystroke to the redrawn frame", "BM_Keystroke_Vs_BareRedraw",

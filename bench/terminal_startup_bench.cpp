@@ -87,24 +87,17 @@ bool Warm() {
     return warm;
 }
 
-// The program, then the bare program, in turn in the same pane; each ratio from one such pair.
+// BM_TerminalStart_Vs_Bare/memory: the program, then the bare program, in turn in the same pane,
+// each ratio from one such pair: of the time to the frame (0), or of the peak memory (1).
 void BM_TerminalStart_Vs_Bare(benchmark::State& state) {
     if (!Warm()) {
         state.SkipWithError("no full frame in tmux");
         return;
     }
-    bench::Pairs(state, Starting(Program, &Start::ns), Starting(Bare, &Start::ns), StartPairs, false);
+    const auto figure = state.range(0) ? &Start::peakKiB : &Start::ns;
+    bench::Pairs(state, Starting(Program, figure), Starting(Bare, figure), StartPairs, false);
 }
-BRW_PAIRED(BM_TerminalStart_Vs_Bare);
-
-void BM_TerminalPeakMemory_Vs_Bare(benchmark::State& state) {
-    if (!Warm()) {
-        state.SkipWithError("no full frame in tmux");
-        return;
-    }
-    bench::Pairs(state, Starting(Program, &Start::peakKiB), Starting(Bare, &Start::peakKiB), StartPairs, false);
-}
-BRW_PAIRED(BM_TerminalPeakMemory_Vs_Bare);
+BRW_PAIRED(BM_TerminalStart_Vs_Bare)->Arg(0)->Arg(1);
 
 }  // namespace
 
