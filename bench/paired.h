@@ -75,8 +75,9 @@ inline Spread SpreadOf(std::vector<double> v) {
     return {median, v.front(), v.back()};
 }
 
-// The operations a block of `side` holds: doubled from one until a block lasts BlockNs. For a
-// side that is not timed in nanoseconds (`timed` false) one operation a block.
+// The operations a block of `side` holds: from one, grown towards what the last trial says will
+// fill BlockNs (at least doubled, at most 64 times) until a block lasts half of it or more. The
+// trials warm the side up. For a side that is not timed (`timed` false) one operation a block.
 inline std::size_t Calibrate(const Side& side, bool timed) {
     if (!timed) return 1;
     std::size_t ops = 1;
