@@ -50,6 +50,11 @@ def show_time(ns):
     return f"{ns:.3g} ns"
 
 
+def show_ratio(x):
+    """Three decimals from 0.1 up, so that a ratio just above a target does not print as the target."""
+    return f"{x:.3f}" if x >= 0.1 else f"{x:.3g}"
+
+
 def spread(r, prefix, show):
     return f"{show(r[prefix])} ({show(r[prefix + '_min'])}–{show(r[prefix + '_max'])})"
 
@@ -73,7 +78,7 @@ def row_text(figures, row):
         kind, x = target
         target_text = f"≤ {x:g}" if kind == "max" else f"< {x:g}"
         met = "yes" if (r["ratio"] <= x if kind == "max" else r["ratio"] < x) else "no"
-    ratio = f"{r['ratio']:.3g} ({r['ratio_min']:.3g}–{r['ratio_max']:.3g}), {r['pairs']:.0f} pairs"
+    ratio = f"{show_ratio(r['ratio'])} ({show_ratio(r['ratio_min'])}–{show_ratio(r['ratio_max'])}), {r['pairs']:.0f} pairs"
     return (f"| {label} | {spread(r, 'ns', show)} | {baseline}: {spread(r, 'base_ns', show)} | {ratio} | "
             f"{target_text} | {met} |")
 
