@@ -129,4 +129,14 @@ TERMINAL_ROWS = [
      "the same frames' cells, attributes included, put with plain curses calls", None),
 ]
 
-ROWS = ini_rows() + event_rows() + STARTUP_ROWS + ERRORS_ROWS + TERMINAL_ROWS
+RECORDS_ROWS = [
+    ("records_bench", "Ledger record form: insert, change and delete through the record source, the file's durability "
+     "(WAL, synchronous FULL)", "BM_FormPath_Vs_BareSqlite/1", "the same three statements, bare sqlite3, prepared once",
+     None),
+    ("records_bench", "Ledger record form: insert, change and delete, synchronous OFF", "BM_FormPath_Vs_BareSqlite/0",
+     "the same three statements, bare sqlite3, prepared once", None),
+    ("records_bench", "Opening the browse list on 100,000 records (rows counted, one screen's rows read)",
+     "BM_OpenBrowse_Vs_BareSelect", "a bare `SELECT` of the rows shown", None),
+]
+
+ROWS = ini_rows() + event_rows() + STARTUP_ROWS + ERRORS_ROWS + TERMINAL_ROWS + RECORDS_ROWS

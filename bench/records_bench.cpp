@@ -1,0 +1,170 @@
+// The ledger's record source against bare SQLite on the same file and schema:
+// - an insert, a change and a delete through the form path (the record source's calls as the
+//   record form makes them, snapshots included) against the same three statements through bare
+//   sqlite3 calls, prepared once; with the file's own durability (WAL, synchronous FULL) and
+//   with synchronous OFF, where the disk leaves the processor's work in sight;
+// - opening the browse list on 100,000 records (its rows counted, the rows of one screen read)
+//   against a bare SELECT of the rows shown.
+// Each ratio is from adjacent pairs (bench/paired.h).
+#include <benchmark/benchmark.h>
+#include <sqlite3.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "bench/paired.h"
+#include "framework/records/paged_rows.h"
+#include "framework/records/sql_record_source.h"
+#include "framework/records/sqlite_database.h"
+#include "ledger/ledger_book.h"
+
+namespace {
+
+constexpr int32_t RowsShown = 12;  // the rows of the browse list on one screen
+constexpr int64_t ManyRows = 100000;
+
+struct Ledger {
+    std::filesystem::path folder;
+    fw::SqliteDatabase database;
+    explicit Ledger(const char* name, bool sync = true) {
+        folder = std::filesystem::temp_directory_path() / ("brw-records-bench-" + std::to_string(::getpid()) + name);
+        std::filesystem::remove_all(folder);
+        database.Open((folder / "ledger.sqlite3").string(), ledger::Schema());
+        if (!sync) fw::Execute(database.Handle(), "PRAGMA synchronous=OFF");
+    }
+    ~Ledger() {
+        database.Close();
+        std::filesystem::remove_all(folder);
+    }
+};
+
+// The form path through the record source: the mean nanoseconds of one insert, change and
+// delete, -1 when one failed.
+bench::Side FormPath(ledger::Entry& entry, fw::SqlRecordSource& source) {
+    return [&entry, &source](std::size_t ops) {
+        bool ok = true;
+        const double ns = bench::TimeOps(ops, [&] {
+            source.SetUpNewRecord();
+            entry.DATE = "2026-12-25";
+            entry.METHOD = 2;
+            entry.QUANTITY = 3;
+            entry.NOTE = "Kitchen outlets";
+            uint16_t saved = source.TakeSnapshot();
+            ok &= source.InsertCurrent() == 0;
+            source.EndSnapshot(saved, 1);
+            saved = source.TakeSnapshot();
+            entry.QUANTITY = 4;
+            ok &= source.MatchesSnapshot(saved) != 0 || source.UpdateCurrent(1) == 0;
+            source.EndSnapshot(saved, 1);
+            ok &= source.DeleteCurrent(0) == 0;
+        });
+        return ok ? ns : -1;
+    };
+}
+
+// The same three statements through bare sqlite3 calls, prepared once, on a ledger of their own.
+struct BareStatements {
+    sqlite3* db;
+    fw::Statement insert, update, remove;
+    explicit BareStatements(Ledger& ledger)
+        : db(ledger.database.Handle()),
+          insert(db,
+                 "INSERT INTO \"entries\" (\"day\", \"method\", \"quantity\", \"fee\", \"note\", \"version\") "
+                 "VALUES (?1, ?2, ?3, ?4, ?5, 1)"),
+          update(db,
+                 "UPDATE \"entries\" SET \"day\" = ?1, \"method\" = ?2, \"quantity\" = ?3, \"fee\" = ?4, "
+                 "\"note\" = ?5, \"version\" = \"version\" + 1 WHERE \"id\" = ?6 AND \"version\" = ?7"),
+          remove(db, "DELETE FROM \"entries\" WHERE \"id\" = ?1 AND \"version\" = ?2") {}
+};
+
+bench::Side BareSql(BareStatements& b) {
+    return [&b](std::size_t ops) {
+        bool ok = true;
+        const double ns = bench::TimeOps(ops, [&] {
+            b.insert.Bind(1, std::string("2026-12-25")).Bind(2, 2).Bind(3, 3).Bind(4, std::string("71.25"));
+            b.insert.Bind(5, std::string("Kitchen outlets"));
+            ok &= b.insert.Step() == SQLITE_DONE;
+            b.insert.Reset();
+            const int64_t key = sqlite3_last_insert_rowid(b.db);
+            b.update.Bind(1, std::string("2026-12-25")).Bind(2, 2).Bind(3, 4).Bind(4, std::string("95"));
+            b.update.Bind(5, std::string("Kitchen outlets")).Bind(6, key).Bind(7, 1);
+            ok &= b.update.Step() == SQLITE_DONE && sqlite3_changes(b.db) == 1;
+            b.update.Reset();
+            b.remove.Bind(1, key).Bind(2, 2);
+            ok &= b.remove.Step() == SQLITE_DONE && sqlite3_changes(b.db) == 1;
+            b.remove.Reset();
+        });
+        return ok ? ns : -1;
+    };
+}
+
+// BM_FormPath_Vs_BareSqlite/sync: the file's own durability (1) or synchronous OFF (0).
+void BM_FormPath_Vs_BareSqlite(benchmark::State& state) {
+    const bool sync = state.range(0) != 0;
+    Ledger form("form", sync), bare("bare", sync);
+    ledger::Entry entry;
+    fw::SqlRecordSource source(form.database, ledger::Table(), entry.Ref(), nullptr);
+    BareStatements statements(bare);
+    bench::Pairs(state, FormPath(entry, source), BareSql(statements));
+}
+BRW_PAIRED(BM_FormPath_Vs_BareSqlite)->Arg(1)->Arg(0);
+
+// One ledger of 100,000 records for both sides of the browse rows.
+Ledger& ManyEntries() {
+    static Ledger* ledger = [] {
+        auto* l = new Ledger("many");
+        sqlite3* db = l->database.Handle();
+        fw::Execute(db, "BEGIN");
+        fw::Statement insert(db,
+                             "INSERT INTO entries (day, method, quantity, fee, note, version) "
+                             "VALUES ('2026-12-25', 2, ?1, '23.75', 'note ' || ?1, 1)");
+        for (int64_t n = 1; n <= ManyRows; ++n) {
+            insert.Bind(1, n);
+            insert.Step();
+            insert.Reset();
+        }
+        fw::Execute(db, "COMMIT");
+        return l;
+    }();
+    return *ledger;
+}
+
+// Opening the browse list (its rows counted, the rows of one screen read) against a bare SELECT of
+// the rows shown.
+void BM_OpenBrowse_Vs_BareSelect(benchmark::State& state) {
+    fw::SqliteDatabase& database = ManyEntries().database;
+    sqlite3* db = database.Handle();
+    bench::Pairs(
+        state,
+        [&](std::size_t ops) {
+            bool ok = true;
+            const double ns = bench::TimeOps(ops, [&] {
+                fw::PagedRows rows(database, ledger::Table(), ledger::ListColumns());
+                ok &= rows.Count() == ManyRows;
+                for (int32_t row = 1; row <= RowsShown; ++row) benchmark::DoNotOptimize(rows.Row(row));
+            });
+            return ok ? ns : -1;
+        },
+        [&](std::size_t ops) {
+            bool ok = true;
+            const double ns = bench::TimeOps(ops, [&] {
+                fw::Statement read(
+                    db, "SELECT id, day, method, quantity, fee, note FROM entries ORDER BY id DESC LIMIT ?1");
+                read.Bind(1, static_cast<int64_t>(RowsShown));
+                int shown = 0;
+                while (read.Step() == SQLITE_ROW) {
+                    for (int column = 1; column <= 5; ++column) benchmark::DoNotOptimize(read.Text(column));
+                    ++shown;
+                }
+                ok &= shown == RowsShown;
+            });
+            return ok ? ns : -1;
+        });
+}
+BRW_PAIRED(BM_OpenBrowse_Vs_BareSelect);
+
+}  // namespace
+
+BENCHMARK_MAIN();
