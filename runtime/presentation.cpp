@@ -194,6 +194,8 @@ bool ReadOnly(const Window&, const Control& control) {
 
 Area AreaOf(const Window& window) { return Area{window.x, window.y, window.w, window.h}; }
 
+bool Maximizable(const Window& window) { return window.def->resizable; }
+
 bool PlacedByRuntime(const Window& window) { return window.def->x == Default && window.def->y == Default; }
 
 Area RuntimePlacement(int w, int h, Area over, Area screen) {

@@ -58,6 +58,8 @@ struct Area {
     int x = 0, y = 0, w = 0, h = 0;
 };
 Area AreaOf(const Window& window);
+// The window manager offers maximizing: only a window the user can resize.
+bool Maximizable(const Window& window);
 // The definition leaves the window's position to the runtime.
 bool PlacedByRuntime(const Window& window);
 // Where the runtime puts such a window of the given size: centred over `over` (the window below,

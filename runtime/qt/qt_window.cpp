@@ -71,6 +71,13 @@ QtWindow::QtWindow(Window& window, QWidget* below)
     setFont(DefinitionFont(*window.def));
     setObjectName(QString::fromStdString(window.def->label));
     setAccessibleName(Shown(window.caption));
+    // The buttons the window manager draws are asked for one by one, so that a window of a fixed
+    // size offers no maximize.
+    Qt::WindowFlags buttons = Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                              Qt::WindowCloseButtonHint;
+    if (!below) buttons |= Qt::WindowMinimizeButtonHint;
+    if (present::Maximizable(window)) buttons |= Qt::WindowMaximizeButtonHint;
+    setWindowFlags((windowFlags() & Qt::WindowType_Mask) | buttons);
     placed_ = window.def->x != Default || window.def->y != Default;
     placedUnits_ = QPoint(window.x, window.y);
     if (below) {
