@@ -161,8 +161,8 @@ QWidget* QtWindow::Create(const Control& c, QWidget* parent) {
             if (QColor back = ControlColour(*c.def, 0); back.isValid()) {
                 QPalette palette = label->palette();
                 palette.setColor(QPalette::Window, back);
-                // Text stays readable on the colour given: dark on light, light on dark.
-                palette.setColor(QPalette::WindowText, back.lightness() > 128 ? Qt::black : Qt::white);
+                // The theme's text colour may not read on the colour given: one that contrasts does.
+                palette.setColor(QPalette::WindowText, FromColour(present::ContrastingColour(ToColour(back))));
                 label->setPalette(palette);
                 label->setAutoFillBackground(true);
             }
