@@ -585,25 +585,18 @@ void QtWindow::ShowRefusal(const Control& c, QLineEdit& edit) {
     const QString why = QString::fromStdString(c.refusal);
     if (edit.toolTip() == why) return;
     edit.setToolTip(why);
-    // The mark: a warning sign inside the entry, with the reason as its tooltip.
-    QAction* mark = edit.findChild<QAction*>(QStringLiteral("refusal"));
     // The note: the reason at once below the entry, as a beep is often silent on a desktop. It is
     // a label of the window, not a tooltip, so that the key release after the refused Tab or
-    // Enter does not hide it.
+    // Enter does not hide it. Its warning mark lies in the note, not in the entry, where it would
+    // take room from the text the entry shows again.
     const QString noteName = QStringLiteral("refusal-note-%1").arg(c.number);
     QLabel* note = findChild<QLabel*>(noteName, Qt::FindDirectChildrenOnly);
     if (why.isEmpty()) {
-        delete mark;
         delete note;
         edit.removeEventFilter(this);
         edit.setProperty("refusalNote", QVariant());
         return;
     }
-    if (!mark) {
-        mark = edit.addAction(style()->standardIcon(QStyle::SP_MessageBoxWarning), QLineEdit::LeadingPosition);
-        mark->setObjectName(QStringLiteral("refusal"));
-    }
-    mark->setToolTip(why);
     if (!note) {
         note = new QLabel(this);
         note->setObjectName(noteName);
@@ -611,6 +604,12 @@ void QtWindow::ShowRefusal(const Control& c, QLineEdit& edit) {
         note->setAutoFillBackground(true);
         note->setFrameShape(QFrame::Box);
         note->setMargin(2);
+        const int size = note->fontMetrics().height();
+        auto* mark = new QLabel(note);
+        mark->setObjectName(QStringLiteral("refusal"));
+        mark->setPixmap(style()->standardIcon(QStyle::SP_MessageBoxWarning).pixmap(size, size));
+        mark->setGeometry(3, 3, size, size);
+        note->setIndent(size + 4);
         edit.setProperty("refusalNote", noteName);
         edit.installEventFilter(this);
     }
