@@ -557,6 +557,7 @@ void QtWindow::ShowOnScreen() {
     show();
     raise();
     activateWindow();
+    Input([](Window& w) { input::Drawn(w); });
 }
 
 void QtWindow::ReportFocus(QWidget* now) {
