@@ -29,8 +29,11 @@ struct CrashRestore {
     std::size_t length = 0;
 };
 CrashRestore crash;
-constexpr int FatalSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
+// The crashes, and Ctrl+\ (SIGQUIT), whose usual course is a core dump.
+constexpr int FatalSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGQUIT};
 struct sigaction previous[NSIG];
+// A stack overflow leaves no room on the stack for the handler: it runs on a stack of its own.
+alignas(16) char crashStack[64 * 1024];
 
 void Append(const char* text) {
     if (!text || text == reinterpret_cast<const char*>(-1)) return;  // absent, or not a string
@@ -59,10 +62,23 @@ void OnFatalSignal(int sig) {
 }
 
 void InstallCrashRestore() {
+    stack_t current{};
+    // One already set up (a sanitizer's) serves as well.
+    if (sigaltstack(nullptr, &current) == 0 && (current.ss_flags & SS_DISABLE)) {
+        stack_t own{};
+        own.ss_sp = crashStack;
+        own.ss_size = sizeof crashStack;
+        sigaltstack(&own, nullptr);
+    }
     struct sigaction action {};
     action.sa_handler = OnFatalSignal;
     sigemptyset(&action.sa_mask);
-    for (int sig : FatalSignals) sigaction(sig, &action, &previous[sig]);
+    action.sa_flags = SA_ONSTACK;
+    for (int sig : FatalSignals) {
+        sigaction(sig, nullptr, &previous[sig]);
+        if (previous[sig].sa_handler == SIG_IGN) continue;  // ignored when started (a background job)
+        sigaction(sig, &action, nullptr);
+    }
 }
 
 }  // namespace

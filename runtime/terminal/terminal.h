@@ -1,5 +1,5 @@
 // The terminal the screen draws on: curses opened on a pair of streams, and given back as it was
-// on every way out (the end of the program, std::exit, a fatal HALT, a crash).
+// on every way out (the end of the program, std::exit, a fatal HALT, a crash, Ctrl+\).
 #pragma once
 
 #include <cstdio>

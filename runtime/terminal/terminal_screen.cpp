@@ -3,6 +3,7 @@
 #include <curses.h>
 #include <poll.h>
 #include <sys/eventfd.h>
+#include <sys/ioctl.h>
 #include <unistd.h>
 #include <cerrno>
 
@@ -15,6 +16,14 @@ namespace rt::terminal {
 namespace {
 
 TerminalWindow* Of(const Window& window) { return static_cast<TerminalWindow*>(window.screenData); }
+
+// A hung-up terminal reports itself readable too, with nothing to read: a hang-up or an error,
+// whatever else is set, or readable with no byte waiting (a read would give 0) is its end.
+bool InputGone(int fd, short revents) {
+    if (revents & (POLLHUP | POLLERR | POLLNVAL)) return true;
+    int waiting = 0;
+    return (revents & POLLIN) && ioctl(fd, FIONREAD, &waiting) == 0 && waiting == 0;
+}
 
 }  // namespace
 
@@ -115,7 +124,7 @@ TerminalScreen::Got TerminalScreen::Read(KeyPress& key, int& x, int& y) {
             // A negative descriptor is left out of the wait.
             pollfd fds[] = {{inputFd_, POLLIN, 0}, {wakeFd_, POLLIN, 0}, {quit::WakeFd(), POLLIN, 0}};
             if (poll(fds, 3, -1) < 0 && errno != EINTR) return Got::Gone;
-            if (fds[0].revents & (POLLHUP | POLLERR | POLLNVAL) && !(fds[0].revents & POLLIN)) return Got::Gone;
+            if (InputGone(inputFd_, fds[0].revents)) return Got::Gone;
             if (fds[1].revents & POLLIN) {
                 eventfd_t count;
                 eventfd_read(wakeFd_, &count);

@@ -177,14 +177,15 @@ def case_escape(d, binary, config):
 
 
 def case_signals(d, binary, config):
-    """SIGTERM and SIGINT end the program as closing every window would: placements saved."""
-    for number, where in ((signal.SIGTERM, (300, 260)), (signal.SIGINT, (40, 420))):
+    """SIGTERM, SIGINT and SIGHUP end the program as closing every window would: placements
+    saved; then the program ends by that signal."""
+    for number, where in ((signal.SIGTERM, (300, 260)), (signal.SIGINT, (40, 420)), (signal.SIGHUP, (200, 100))):
         p = Program(d, binary, config)
         data = choose_method(d, 2)
         d.drag(data, where)
         left = d.frame(data)
         p.signal(number)
-        assert p.exit_code() == 0, f"{number.name}: exit code"
+        assert p.exit_code() == -number, f"{number.name}: exit code {p.proc.returncode}"
         stored = p.settings()
         assert stored["DataWindow"]["Maximize"] == "No" and "XPos" in stored["DataWindow"], dict(stored["DataWindow"])
         p = Program(d, binary, config)

@@ -3,6 +3,7 @@
 send-keys, reads the pane with capture-pane and keeps each window's capture as an artifact."""
 
 import argparse
+import configparser
 import os
 import re
 import shlex
@@ -11,6 +12,7 @@ import signal
 import subprocess
 import sys
 import tempfile
+import termios
 import time
 
 WAIT = 10.0  # seconds for the pane to show what a step expects
@@ -23,7 +25,7 @@ class Failure(Exception):
 class Session:
     """One tmux server on its own socket, running one shell command in a 100x30 pane."""
 
-    def __init__(self, case, work, command, env, columns=100, rows=30, run=1):
+    def __init__(self, case, work, command, env, columns=100, rows=30, run=1, preamble=""):
         self.socket = "brw-%s-%d-%d" % (case, os.getpid(), run)  # a server of its own for each run
         self.case = case
         self.work = work
@@ -35,7 +37,8 @@ class Session:
                 f.write("export %s=%s\n" % (k, shlex.quote(v)))
             f.write("unset DISPLAY WAYLAND_DISPLAY QT_QPA_PLATFORM\n")
             f.write("cd %s\n" % shlex.quote(work))
-            f.write("trap : INT\n")  # as an interactive shell: Ctrl+C is the program's alone
+            f.write("trap : INT QUIT\n")  # as an interactive shell: Ctrl+C and Ctrl+\\ are the program's alone
+            f.write(preamble + "\n")
             f.write("stty -a > stty-before.txt\n")
             f.write(command + "\n")
             f.write("echo $? > code.txt\n")
@@ -87,6 +90,17 @@ class Session:
         with open(os.path.join(self.work, "code.txt")) as f:
             return int(f.read().strip())
 
+    def modes(self):
+        """What the pane's terminal has on that a program may leave behind."""
+        return self.tmux("display", "-p", "-t", "main", "alternate screen #{alternate_on}, cursor shown #{cursor_flag}, "
+                         "mouse #{mouse_any_flag}#{mouse_button_flag}#{mouse_standard_flag}#{mouse_sgr_flag}, "
+                         "keypad #{keypad_flag}#{keypad_cursor_flag}").strip()
+
+    def pid(self):
+        """The program's process id, where the case starts it through "pid"."""
+        with open(os.path.join(self.work, "pid.txt")) as f:
+            return int(f.read().strip())
+
     def stty(self):
         with open(os.path.join(self.work, "stty-before.txt")) as f1, open(os.path.join(self.work, "stty-after.txt")) as f2:
             return f1.read(), f2.read()
@@ -114,14 +128,35 @@ def check(condition, message, pane=""):
         raise Failure(message + ("\nthe pane:\n" + pane if pane else ""))
 
 
-def ends_well(s):
-    check(s.code() == 0, "the program's exit code is not 0", s.pane())
+GIVEN_BACK = "alternate screen 0, cursor shown 1, mouse 0000, keypad 00"
+
+
+def ends_well(s, code=0):
+    """The program ended with `code` and left the terminal as the shell had it."""
+    got = s.code()
+    check(got == code, "the program's exit code is %d, not %d" % (got, code), s.pane())
+    given_back(s)
+
+
+def given_back(s):
     # The size may differ (a resized pane); every setting is as before.
     before, after = (re.sub(r"rows \d+; columns \d+;", "", t) for t in s.stty())
     check(before == after, "the terminal's settings changed:\n%s\n---\n%s" % (before, after))
+    check(s.modes() == GIVEN_BACK, "the terminal is left with " + s.modes(), s.pane())
     # The shell takes typed lines again, echoed as before.
     s.send("hello", "Enter")
     s.wait("GOT:hello")
+
+
+def saved_placements(a):
+    """The settings file holds both windows' placements, whole."""
+    path = os.path.join(a.env["XDG_CONFIG_HOME"], "brindleworth", "brindleworth.ini")
+    check(os.path.exists(path), "no settings file was written")
+    parser = configparser.ConfigParser(interpolation=None)
+    parser.read(path)
+    for window in ("Main", "DataWindow"):
+        check(parser.has_section(window) and parser.has_option(window, "XPos") and parser.has_option(window, "Maximize"),
+              "no placement of %s saved:\n%s" % (window, open(path).read()))
 
 
 # ---- The cases ------------------------------------------------------------------------------------
@@ -221,24 +256,144 @@ def case_resize(s, a):
     ends_well(s)
 
 
-def case_sigterm(s, a, interrupt=False):
+def ended_by(s, a, number, send):
+    """A quit signal with both windows up: placements saved, the terminal given back, and the
+    program ends by that signal (the shell sees 128 + its number)."""
     s.wait("Caption")
     s.send("Down", "o")
     s.wait("Data Entry Window")
-    if interrupt:
-        s.send("C-c")  # the terminal's SIGINT
-    else:
-        with open(os.path.join(s.work, "pid.txt")) as f:
-            os.kill(int(f.read().strip()), signal.SIGTERM)
-    ends_well(s)
-    with open(os.path.join(a.env["XDG_CONFIG_HOME"], "brindleworth", "brindleworth.ini")) as f:
-        settings = f.read()
-    check("[DataWindow]" in settings and "[Main]" in settings, "the placements were not saved:\n" + settings)
+    send()
+    ends_well(s, 128 + number)
+    saved_placements(a)
     s.keep("after-signal", a.captures)
 
 
+def case_sigterm(s, a):
+    ended_by(s, a, signal.SIGTERM, lambda: os.kill(s.pid(), signal.SIGTERM))
+
+
+def case_sighup(s, a):
+    """A hang-up told by a signal while the terminal stays (an SSH drop, as `kill -HUP` sends it)."""
+    ended_by(s, a, signal.SIGHUP, lambda: os.kill(s.pid(), signal.SIGHUP))
+
+
 def case_sigint(s, a):
-    case_sigterm(s, a, interrupt=True)
+    ended_by(s, a, signal.SIGINT, lambda: s.send("C-c"))  # the terminal's SIGINT
+
+
+def case_sigquit(s, a):
+    """Ctrl+\\ gives the terminal back, then takes its usual course: the program ends by SIGQUIT."""
+    s.wait("Caption")
+    s.send("C-\\")
+    ends_well(s, 128 + signal.SIGQUIT)
+    s.keep("after-quit", a.captures)
+
+
+def cpu_seconds(pid):
+    """The process's user and system time so far, or None once it has ended (or is a zombie)."""
+    try:
+        with open("/proc/%d/stat" % pid) as f:
+            fields = f.read().rsplit(")", 1)[1].split()
+    except FileNotFoundError:
+        return None
+    if fields[0] in "ZX":
+        return None
+    return (int(fields[11]) + int(fields[12])) / os.sysconf("SC_CLK_TCK")
+
+
+def case_hangup(s, a):
+    """The pane closed under the program (its terminal hangs up): with SIGHUP ignored (`trap ''
+    HUP`, nohup) the hung-up input closes the windows; with SIGHUP as it comes, the signal does.
+    Either way the program ends within a second, idle, with both placements saved."""
+    s.close()
+    code = os.path.join(s.work, "code.txt")
+    for run, preamble in enumerate(("trap '' HUP", ""), 2):
+        shutil.rmtree(a.env["XDG_CONFIG_HOME"], ignore_errors=True)
+        for old in (code, os.path.join(s.work, "pid.txt")):
+            if os.path.exists(old):
+                os.remove(old)
+        h = Session(s.case, s.work, a.command, a.env, run=run, preamble=preamble)
+        try:
+            h.wait("Caption")
+            h.send("Down", "o")
+            h.wait("Data Entry Window")
+            h.keep("before-hangup-%d" % run, a.captures)
+            pid = h.pid()
+            start = cpu_seconds(pid)
+            h.close()  # the tmux server goes, and with it the pane's terminal
+            closed = time.monotonic()
+            used = 0.0
+            while (now := cpu_seconds(pid)) is not None and time.monotonic() - closed < 3:
+                used = now - start
+                time.sleep(0.02)
+            took = time.monotonic() - closed
+            check(now is None, "%r: still running %.1fs after the hang-up, %.2fs of CPU" % (preamble, took, used))
+            check(took < 1.0, "%r: ended %.2fs after the hang-up" % (preamble, took))
+            check(used < 0.3, "%r: %.2fs of CPU after the hang-up" % (preamble, used))
+            saved_placements(a)
+            if preamble:  # the shell, which ignores the hang-up too, tells how the program ended
+                deadline = time.monotonic() + WAIT
+                while not os.path.exists(code) and time.monotonic() < deadline:
+                    time.sleep(0.05)
+                with open(code) as f:
+                    check(f.read().strip() == "0", "the program ended by its hung-up input did not end with 0")
+        finally:
+            h.close()
+
+
+def case_early_signals(s, a):
+    """A quit signal at any moment of the start, from before the program's first line to its first
+    window: every run ends by that signal, with the terminal as it was and no file half-written.
+    The program runs on the pane's terminal while the pane's own shell waits."""
+    tty = s.tmux("display", "-p", "-t", "main", "#{pane_tty}").strip()
+    fd = os.open(tty, os.O_RDWR | os.O_NOCTTY)
+    env = dict(a.env)
+    for v in ("DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"):
+        env.pop(v, None)
+    folder = os.path.join(a.env["XDG_CONFIG_HOME"], "brindleworth")
+    try:
+        before = termios.tcgetattr(fd)
+        failures = []
+        for i in range(45):
+            number = (signal.SIGTERM, signal.SIGHUP, signal.SIGINT)[i % 3]
+            delay = (i // 3) * 0.006  # 0 to 84 ms: the start, then the first window up
+            p = subprocess.Popen([a.program], stdin=fd, stdout=fd, stderr=subprocess.PIPE, env=env, cwd=s.work)
+            time.sleep(delay)
+            p.send_signal(number)
+            try:
+                _, err = p.communicate(timeout=WAIT)
+            except subprocess.TimeoutExpired:
+                p.kill()
+                p.wait()
+                raise Failure("%s after %d ms: the program did not end" % (number.name, delay * 1000))
+            what = "%s after %d ms" % (number.name, delay * 1000)
+            if p.returncode != -number:
+                failures.append("%s: ended with %d, not by the signal; %r" % (what, p.returncode, err.decode()))
+            if termios.tcgetattr(fd) != before:
+                failures.append(what + ": the terminal's settings changed")
+                termios.tcsetattr(fd, termios.TCSANOW, before)
+            if s.modes() != GIVEN_BACK:
+                failures.append(what + ": the terminal is left with " + s.modes())
+            stray = [n for n in (os.listdir(folder) if os.path.isdir(folder) else [])
+                     if n not in ("brindleworth.ini", "brindleworth.ini.lock")]
+            if stray:
+                failures.append("%s: stray files %r" % (what, stray))
+            if os.path.exists(os.path.join(folder, "brindleworth.ini")):
+                try:
+                    configparser.ConfigParser(interpolation=None).read(os.path.join(folder, "brindleworth.ini"))
+                except configparser.Error as e:
+                    failures.append("%s: the settings file is broken: %s" % (what, e))
+        check(not failures, "\n".join(failures), s.pane())
+    finally:
+        os.close(fd)
+
+
+def crashed(s, a, shown):
+    p = s.wait("SHELL-READY")
+    check(s.code() != 0, "a crashed program ended with 0", p)
+    check(shown not in p, "the program's screen is still up after the crash", p)
+    given_back(s)
+    s.keep("after-crash", a.captures)
 
 
 def case_crash(s, a):
@@ -246,16 +401,15 @@ def case_crash(s, a):
     s.wait("Caption")
     s.send("Down", "o")
     s.wait("Data Entry Window")
-    with open(os.path.join(s.work, "pid.txt")) as f:
-        os.kill(int(f.read().strip()), signal.SIGSEGV)
-    p = s.wait("SHELL-READY")
-    check(s.code() != 0, "a crashed program ended with 0", p)
-    check("Data Entry Window" not in p, "the program's screen is still up after the crash", p)
-    before, after = (re.sub(r"rows \d+; columns \d+;", "", t) for t in s.stty())
-    check(before == after, "the terminal's settings changed:\n%s\n---\n%s" % (before, after))
-    s.send("hello", "Enter")
-    s.wait("GOT:hello")
-    s.keep("after-crash", a.captures)
+    os.kill(s.pid(), signal.SIGSEGV)
+    crashed(s, a, "Data Entry Window")
+
+
+def case_overflow(s, a):
+    """A stack overflow, which leaves the crash handler no stack of its own, gives it back too."""
+    s.wait("Press a key to overflow")
+    s.send("Enter")
+    crashed(s, a, "Press a key to overflow")
 
 
 def case_halt(s, a):
@@ -329,10 +483,15 @@ CASES = {
     "history": (case_history, "probe", {}),
     "history_80x24": (case_history, "probe", {}),  # the dialog is wider than the terminal
     "halt": (case_halt, "probe halt", {}),
+    "overflow": (case_overflow, "probe overflow", {}),
     "placement": (case_placement, "program", {}),
     "resize": (case_resize, "program", {}),
     "sigterm": (case_sigterm, "pid", {}),
+    "sighup": (case_sighup, "pid", {}),
     "sigint": (case_sigint, "program", {}),
+    "sigquit": (case_sigquit, "program", {}),
+    "hangup": (case_hangup, "pid", {}),
+    "early_signals": (case_early_signals, "idle", {}),
     "crash": (case_crash, "pid", {}),
     "ascii": (case_ascii, "program", {"LANG": "C", "LC_ALL": "C"}),
     "no_colour": (case_no_colour, "program", {"NO_COLOR": "1"}),
@@ -356,6 +515,8 @@ def main():
     a.env.update(env)
     if what.startswith("probe"):
         a.command = " ".join([shlex.quote(a.probe)] + what.split()[1:])
+    elif what == "idle":
+        a.command = "sleep 600"  # the pane's shell leaves the terminal to the case
     elif what == "pid":
         a.command = "sh -c 'echo $$ > pid.txt; exec %s'" % a.program.replace("'", "")
     else:
