@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
 """The program as people meet it: the built brindleworth on its own Xvfb under openbox, driven
-with xdotool. Usage: desktop_test.py BINARY SCREENSHOT_DIR CASE"""
+with xdotool. Usage: desktop_test.py BINARY SCREENSHOT_DIR CASE PROBE (the desktop probe)"""
 import os
 import signal
 import sys
@@ -215,10 +215,44 @@ def case_unreachable_position(d, binary, config):
         assert (p.settings()["Main"]["XPos"], p.settings()["Main"]["YPos"]) == (x, y)
 
 
+def case_closed_from_outside(d, binary, config):
+    """The data entry window's native window destroyed from outside (xdotool windowclose): the
+    window closes as its close box would (its placement saved), and the program goes on."""
+    p = Program(d, binary, config)
+    data = choose_method(d, 2)
+    d.drag(data, (260, 230))
+    left = d.frame(data)
+    d.x("xdotool", "windowclose", data)
+    d.wait_gone(DATA)
+    d.wait_window(MAIN)
+    d.key("alt+o")  # the main window takes input again; the method is still chosen
+    data = d.wait_window(DATA)
+    assert near(d.frame(data), left), f"reopened at {d.frame(data)}, left at {left}"
+    d.shot("closed-from-outside-reopened")
+    close_both(d, p)
+    assert p.settings()["DataWindow"]["Maximize"] == "No"
+
+
+def case_refusing_window_closed_from_outside(d, binary, config):
+    """A window whose handlers refuse every close: its close box leaves it open, but destroyed
+    from outside it closes all the same, and the program goes on to its next window."""
+    p = Program(d, d.probe, config)
+    refuses = d.wait_window("Refuses Close")
+    d.key("Escape")
+    d.key("Escape")
+    assert d.window("Refuses Close") == refuses, "the close box closed a window that refuses it"
+    d.x("xdotool", "windowclose", refuses)
+    d.wait_gone("Refuses Close")
+    d.wait_window("Goes On")
+    d.key("Escape")
+    assert p.exit_code() == 0, "the probe saw no refused close, or the second window did not close"
+
+
 def main():
-    binary, shots, name = sys.argv[1:4]
+    binary, shots, name, probe = sys.argv[1:5]
     case = globals()["case_" + name]
     d = Desktop(shots)
+    d.probe = probe
     try:
         with tempfile.TemporaryDirectory(prefix="brw-desktop-") as config:
             case(d, binary, config)
