@@ -8,7 +8,8 @@ namespace rt::terminal {
 
 class Terminal {
 public:
-    // `type` null: the TERM of the environment. Open() tells whether curses took the terminal.
+    // `type` null: the TERM of the environment. Open() tells whether curses took the terminal:
+    // not for a type terminfo does not know, nor for one that cannot address the cursor.
     Terminal(std::FILE* in, std::FILE* out, const char* type = nullptr);
     ~Terminal();
     Terminal(const Terminal&) = delete;

@@ -477,6 +477,86 @@ def case_choice(s, a):
     ends_well(s)
 
 
+def case_unusable_terminals(s, a):
+    """Terminals the windows cannot be drawn on, among them every one without cursor addressing:
+    one line that says so, exit code 2, nothing drawn, the terminal as it was."""
+    s.close()
+    terminfo = os.path.join(s.work, "terminfo")
+    with open(os.path.join(s.work, "nocup.src"), "w") as f:
+        f.write("brw-nocup|screen without cursor addressing,\n\tcup@, use=screen,\n")
+    subprocess.run(["tic", "-o", terminfo, os.path.join(s.work, "nocup.src")], check=True, capture_output=True)
+    program = shlex.quote(a.program)
+    for run, term in enumerate(("TERM=dumb", "TERM=brw-nocup", "TERM=no-such-terminal", "-u TERM"), 2):
+        u = Session(s.case, s.work, "env %s TERMINFO=%s %s" % (term, shlex.quote(terminfo), program), a.env, run=run)
+        try:
+            got = u.code()
+            lines = [line for line in u.pane().splitlines() if line.strip()]
+            check(got == 2, "%s: exit code %d, not 2" % (term, got), u.pane())
+            check(len(lines) == 2 and "cannot drive this terminal" in lines[0] and lines[1] == "SHELL-READY",
+                  "%s: not the one line" % term, u.pane())
+            given_back(u)
+        finally:
+            u.close()
+
+
+def case_c_locale_typing(s, a):
+    """Under LANG=C every byte typed reaches the entry: UTF-8 as its character, any other byte as
+    one of its own, each shown as "?" where the locale shows nothing beyond ASCII; the entry then
+    refuses the text, and a number after it is read as before."""
+    s.wait("Caption")
+    s.send("Down", "o")
+    s.wait("Sq Ft:")
+    s.tmux("send-keys", "-t", "main", "-l", "1\u00e92\u00e93")
+    p = s.wait("1?2?3")
+    check(entry_beside(p, "Sq Ft:") == "1?2?3", "not every typed character reached the entry", p)
+    s.send("Tab")
+    p = s.wait("is not a number")
+    check("! 1?2?3 is not a number" in p, "the refusal does not show the text typed", p)
+    s.keep("refused", a.captures)
+    s.tmux("send-keys", "-t", "main", "-H", "e9", "37", "e2", "82", "ac")  # Latin-1 é, 7, a UTF-8 euro sign
+    p = s.wait("[          ?7?]")
+    check(entry_beside(p, "Sq Ft:") == "?7?", "a byte that is not UTF-8 did not reach the entry", p)
+    s.send("BSpace", "BSpace", "BSpace", "8", "Tab")
+    p = s.wait("is not a number", gone=True)
+    check(entry_beside(p, "Fee:") == "2.00", "a number after the refusal is not read", p)
+    s.send("Escape")
+    s.wait("Data Entry Window", gone=True)
+    s.send("Escape")
+    ends_well(s)
+
+
+def case_escdelay(s, a):
+    """ESCDELAY, as curses programs take it: Escape and a letter 300 ms apart are Alt with the
+    letter where it is 1000 ms; with it unset or not a number, ours (25 ms): Escape, then the
+    letter."""
+    s.close()
+    for run, delay in enumerate(("1000", None, "soon"), 2):
+        env = dict(a.env)
+        if delay is not None:
+            env["ESCDELAY"] = delay
+        e = Session(s.case, s.work, a.command, env, run=run)
+        try:
+            e.wait("Caption")
+            e.send("Down")
+            e.wait("(*) 1")
+            e.send("Escape")
+            time.sleep(0.3)
+            e.send("o")
+            if delay == "1000":
+                e.wait("Data Entry Window")  # Alt+O: OK
+                e.keep("alt-letter", a.captures)
+                e.send("Escape")
+                e.wait("Data Entry Window", gone=True)
+                e.send("Escape")
+                ends_well(e)
+            else:
+                check(e.code() == 0, "%r: Escape did not close the main window" % delay, e.pane())
+                e.send("Enter")
+                e.wait("GOT:o")  # the letter came after: the shell's
+        finally:
+            e.close()
+
+
 CASES = {
     "story": (case_story, "program", {}),
     "refusal": (case_refusal, "program", {}),
@@ -492,6 +572,9 @@ CASES = {
     "sigquit": (case_sigquit, "program", {}),
     "hangup": (case_hangup, "pid", {}),
     "early_signals": (case_early_signals, "idle", {}),
+    "unusable_terminals": (case_unusable_terminals, "program", {}),
+    "c_locale_typing": (case_c_locale_typing, "program", {"LANG": "C", "LC_ALL": "C"}),
+    "escdelay": (case_escdelay, "program", {}),
     "crash": (case_crash, "pid", {}),
     "ascii": (case_ascii, "program", {"LANG": "C", "LC_ALL": "C"}),
     "no_colour": (case_no_colour, "program", {"NO_COLOR": "1"}),
