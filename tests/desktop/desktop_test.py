@@ -5,6 +5,7 @@ import os
 import signal
 import sys
 import tempfile
+import time
 
 from desktop import Desktop, Program
 
@@ -192,6 +193,29 @@ def case_signals(d, binary, config):
         data = choose_method(d, 2)
         assert near(d.frame(data), left), f"after {number.name}: back at {d.frame(data)}, left at {left}"
         close_both(d, p)
+
+
+def case_early_signals(d, binary, config):
+    """A quit signal at any moment of the start, from before the program's first line to its main
+    window up: every run ends by that signal, leaving the settings file whole and no stray file."""
+    folder = os.path.join(config, "brindleworth")
+    failures = []
+    for i in range(24):
+        number = (signal.SIGTERM, signal.SIGHUP, signal.SIGINT)[i % 3]
+        delay = (i // 3) * 0.05  # 0 to 350 ms
+        p = Program(d, binary, config)
+        time.sleep(delay)
+        p.signal(number)
+        code = p.exit_code()
+        what = f"{number.name} after {delay * 1000:.0f} ms"
+        if code != -number:
+            failures.append(f"{what}: ended with {code}, not by the signal")
+        names = os.listdir(folder) if os.path.isdir(folder) else []
+        if [n for n in names if n not in ("brindleworth.ini", "brindleworth.ini.lock")]:
+            failures.append(f"{what}: stray files {names}")
+        if "brindleworth.ini" in names:
+            p.settings()  # reads whole, or raises
+    assert not failures, "\n".join(failures)
 
 
 def case_unreachable_position(d, binary, config):
