@@ -330,6 +330,7 @@ def case_hangup(s, a):
             check(now is None, "%r: still running %.1fs after the hang-up, %.2fs of CPU" % (preamble, took, used))
             check(took < 1.0, "%r: ended %.2fs after the hang-up" % (preamble, took))
             check(used < 0.3, "%r: %.2fs of CPU after the hang-up" % (preamble, used))
+            print("%r: ended %.3fs after the hang-up, %.3fs of CPU" % (preamble, took, used))
             saved_placements(a)
             if preamble:  # the shell, which ignores the hang-up too, tells how the program ended
                 deadline = time.monotonic() + WAIT
