@@ -87,9 +87,9 @@ void OnFatalSignal(int sig) {
 }
 
 void InstallCrashRestore() {
-    stack_t current{};
+    stack_t set{};
     // One already set up (a sanitizer's) serves as well.
-    if (sigaltstack(nullptr, &current) == 0 && (current.ss_flags & SS_DISABLE)) {
+    if (sigaltstack(nullptr, &set) == 0 && (set.ss_flags & SS_DISABLE)) {
         stack_t own{};
         own.ss_sp = crashStack;
         own.ss_size = sizeof crashStack;
