@@ -195,7 +195,13 @@ def case_refusal(s, a):
     check(row_of(p, "! 1x is not a number") == row_of(p, "Sq Ft:") + 1, "the reason is not under the entry", p)
     check(entry_beside(p, "Fee:") == "0.00", "a refused entry changed the fee", p)
     s.keep("refused-entry", a.captures)
-    s.send("8", "Tab")
+    accept_eight_and_end(s, "8", "Tab")
+
+
+def accept_eight_and_end(s, *keys):
+    """After a refusal in the Sq Ft entry: `keys` make it 8, accepted, with its fee; both windows
+    are then closed and the program ends well."""
+    s.send(*keys)
     p = s.wait("is not a number", gone=True)
     check(entry_beside(p, "Fee:") == "2.00", "the accepted entry does not give its fee", p)
     s.send("Escape")
@@ -517,13 +523,7 @@ def case_c_locale_typing(s, a):
     s.tmux("send-keys", "-t", "main", "-H", "e9", "37", "e2", "82", "ac")  # Latin-1 é, 7, a UTF-8 euro sign
     p = s.wait("[          ?7?]")
     check(entry_beside(p, "Sq Ft:") == "?7?", "a byte that is not UTF-8 did not reach the entry", p)
-    s.send("BSpace", "BSpace", "BSpace", "8", "Tab")
-    p = s.wait("is not a number", gone=True)
-    check(entry_beside(p, "Fee:") == "2.00", "a number after the refusal is not read", p)
-    s.send("Escape")
-    s.wait("Data Entry Window", gone=True)
-    s.send("Escape")
-    ends_well(s)
+    accept_eight_and_end(s, "BSpace", "BSpace", "BSpace", "8", "Tab")
 
 
 def case_escdelay(s, a):
