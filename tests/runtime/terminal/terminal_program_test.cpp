@@ -89,18 +89,14 @@ TEST_F(TerminalTest, UnderTheCLocaleEveryByteTypedReachesTheEntry) {
     struct Typed {
         std::string bytes, got;
     };
+    // In octal where a digit follows, which a hex escape would swallow.
     const std::vector<Typed> rows = {
-        {"1\xC3\xA9"
-         "2\xC3\xA9"
-         "3",
-         "1\u00E92\u00E93"},  // UTF-8 é between digits
-        {"\xE9"
-         "7",
-         "\u00E97"},                         // Latin-1 é
-        {"\xF0\x9F\x98\x80", "\U0001F600"},  // four bytes
-        {"\xC3(", "\u00C3("},                // a lead byte, then no continuation
-        {"\xC0\xAF", "\u00C0\u00AF"},        // an overlong form is no character
-        {"x\xE2\x82", "x\u00E2\u0082"},      // a sequence cut short by the Tab
+        {"1\303\2512\303\2513", "1\u00E92\u00E93"},  // UTF-8 é between digits
+        {"\3517", "\u00E97"},                        // Latin-1 é
+        {"\xF0\x9F\x98\x80", "\U0001F600"},          // four bytes
+        {"\xC3(", "\u00C3("},                        // a lead byte, then no continuation
+        {"\xC0\xAF", "\u00C0\u00AF"},                // an overlong form is no character
+        {"x\xE2\x82", "x\u00E2\u0082"},              // a sequence cut short by the Tab
     };
     auto refusal = [] { return rt::TargetWindow()->controls[app001::data_controls::Sqft - 1].refusal; };
     TypedTerminal& typing = screen->Then(Down + "o");
