@@ -283,6 +283,22 @@ def case_sighup(s, a):
     ended_by(s, a, signal.SIGHUP, lambda: os.kill(s.pid(), signal.SIGHUP))
 
 
+def case_shortcuts(s, a):
+    """Ctrl+W closes the window as Escape does; Ctrl+Q closes both as their close boxes would
+    (placements saved), with the focus in the entry, and the terminal comes back as it was."""
+    s.wait("Caption")
+    s.send("Down", "o")
+    s.wait("Data Entry Window")
+    s.send("C-w")
+    p = s.wait("Data Entry Window", gone=True)
+    check("Caption" in p, "the main window closed as well", p)
+    s.send("o")
+    s.wait("Data Entry Window")
+    s.send("4", "C-q")
+    ends_well(s)
+    saved_placements(a)
+
+
 def case_sigint(s, a):
     ended_by(s, a, signal.SIGINT, lambda: s.send("C-c"))  # the terminal's SIGINT
 
@@ -579,6 +595,7 @@ CASES = {
     "unusable_terminals": (case_unusable_terminals, "program", {}),
     "c_locale_typing": (case_c_locale_typing, "program", {"LANG": "C", "LC_ALL": "C"}),
     "escdelay": (case_escdelay, "program", {}),
+    "shortcuts": (case_shortcuts, "program", {}),
     "crash": (case_crash, "pid", {}),
     "ascii": (case_ascii, "program", {"LANG": "C", "LC_ALL": "C"}),
     "no_colour": (case_no_colour, "program", {"NO_COLOR": "1"}),
