@@ -7,8 +7,8 @@
 #include <QPointer>
 #include <QSocketNotifier>
 #include <memory>
-#include <vector>
 
+#include "runtime/presentation.h"
 #include "runtime/screen.h"
 
 class QAbstractEventDispatcher;
@@ -27,14 +27,16 @@ public:
     QWidget* WindowWidget(const Window& window) const;  // null for a window not shown
     QWidget* ControlWidget(const Window& window, int control) const;
     Window* Waiting() const { return waiting_; }  // the window input is awaited for
+    // The windows appear once the program has placed them, oldest first, so each is over the one below.
+    void ShowWindows();
 
     void Opened(Window& window) override;
     void Closed(Window& window) override;
     void Changed(Window& window, int control) override;
     void WaitForInput(Window& window) override;
     void Wake() override;
-    int MessageBox(const std::string& text, const std::string& caption, const std::string& icon, int buttons,
-                   int defaultButton) override;
+    ButtonCode MessageBox(const std::string& text, const std::string& caption, const std::string& icon,
+                          ButtonSet buttons, ButtonCode defaultButton) override;
     void Beep() override;
     void SetCursor(int cursor) override;
 
@@ -53,8 +55,8 @@ private:
     static QtWindow* Of(const Window& window);
     QWidget* Topmost() const;  // the newest window on the screen, null when there is none
 
-    std::vector<QPointer<QtWindow>> windows_;  // open windows, oldest first
-    std::vector<const Window*> unattended_;    // open windows whose native window is gone
+    present::WindowStack stack_;             // open windows; each one's QtWindow is its screenData
+    std::vector<const Window*> unattended_;  // open windows whose native window is gone
     std::unique_ptr<NativeWindowWatch> nativeWatch_;
     Window* waiting_ = nullptr;
     QMetaObject::Connection focus_;
