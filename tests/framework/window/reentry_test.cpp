@@ -49,6 +49,57 @@ TEST(Reentry, AComponentThatRemovesItselfIsNotCalledAgain) {
     EXPECT_EQ(probe::Count(log, "stays.HandleEvent@517"), 1) << "later events reach the components left";
 }
 
+// A component that removes an entry (its own, an earlier or a later one) while the components are
+// asked: every component still registered is asked once, and a removed one not again.
+TEST(Reentry, RemovingAnEntryDuringTheWalkLetsNoOtherComponentMissTheEvent) {
+    struct Case {
+        const char* remover;
+        const char* removed;
+        Log asked;  // the components that handle the open event, in order
+    };
+    for (const Case& c :
+         {Case{"a", "a", {"a", "b", "c"}}, Case{"b", "a", {"a", "b", "c"}}, Case{"b", "b", {"a", "b", "c"}},
+          Case{"a", "c", {"a", "b"}}, Case{"c", "a", {"a", "b", "c"}}}) {
+        SCOPED_TRACE(std::string(c.remover) + " removes " + c.removed);
+        HeadlessScreen screen;
+        Log log;
+        Controller window(log);
+        probe::Component a("a", log), b("b", log), C("c", log);
+        probe::Component* named[] = {&a, &b, &C};
+        auto byName = [&](const std::string& id) {
+            for (probe::Component* p : named) {
+                if (p->id == id) return p;
+            }
+            return static_cast<probe::Component*>(nullptr);
+        };
+        byName(c.remover)->act = [&, target = byName(c.removed)](const std::string& call) {
+            if (call != "HandleEvent" || rt::EVENT() != rt::EventOpenWindow) return;
+            for (std::size_t position = 1; position <= window.CL->Records(); ++position) {
+                window.CL->Get(position);
+                if (window.CL->buffer.WC == target) window.CL->Delete();
+            }
+        };
+        window.afterOpen = [&](Controller& w) {
+            for (probe::Component* p : named) w.AddComponent(*p);
+        };
+        window.Execute();
+        // The components that made one call for the open event, in order.
+        auto callers = [&log](const std::string& call) {
+            Log ids;
+            for (const std::string& entry : probe::ForEvent(log, rt::EventOpenWindow)) {
+                if (entry.find(call) != std::string::npos) ids.push_back(entry.substr(0, entry.find('.')));
+            }
+            return ids;
+        };
+        EXPECT_EQ(callers(".HandleEvent"), c.asked);
+        Log left;  // the walk after it counts the entries left
+        for (const std::string& id : {"a", "b", "c"}) {
+            if (id != std::string(c.removed)) left.push_back(id);
+        }
+        EXPECT_EQ(callers(".NeedsRefresh"), left);
+    }
+}
+
 // Teardown called from a handler, from a component, and from a component's own Teardown: the
 // controller is released once, the loop ends, and nothing is called through what was released.
 TEST(Reentry, ATeardownFromInsideTheDispatchReleasesOnceAndEndsTheLoop) {
