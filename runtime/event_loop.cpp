@@ -128,9 +128,10 @@ void POST(Window* window, int event, int control, int front) {
     if (window) detail::Queue(*window, {event, control}, front != 0);
 }
 
-void SELECT(int control, int a, int) {
-    Window* w = TargetWindow();
-    if (!w) return;
+void SELECT(int control, int a, int b) { SELECT(TargetWindow(), control, a, b); }
+
+void SELECT(Window* w, int control, int a, int) {
+    if (!w || !w->open) return;
     if (control == 0) {
         // Completion: every entry is accepted in order as if the user had left it, then 549. Only
         // typed text is read; what an unedited entry shows may be rounded or "#" and is not its value.

@@ -202,6 +202,37 @@ TEST(Reentry, RespondPostsIntoTheControllersOwnWindowOnly) {
     }
 }
 
+// An inner controller that ends its loop at once leaves its window open above the outer one; the
+// outer form's completion still reads the outer window's entries and reaches the outer handler.
+TEST(Reentry, CompletionActsOnTheControllersOwnWindowWhenANewerOneStaysOpen) {
+    HeadlessScreen screen;
+    Log outerLog, innerLog;
+    Controller outer(outerLog), inner(innerLog);
+    inner.answer = [](const std::string& handler, fw::HandlerResult base) {
+        return handler == "OnWindowEvent" && rt::EVENT() == rt::EventOpenWindow ? fw::ResultEndLoop : base;
+    };
+    outer.REQUEST = fw::RequestChange;  // completion through SELECT(0)
+    outer.routeCompletion = false;
+    outer.afterOpen = [](Controller& c) { c.OKCONTROL = probe::OkButton; };
+    outer.answer = [&](const std::string& handler, fw::HandlerResult base) {
+        if (handler == "OnAccepted" && rt::ACCEPTED() == probe::CancelButton) inner.Execute();
+        return base;
+    };
+    screen.Then(HeadlessScreen::Press(probe::CancelButton))
+        .Then(HeadlessScreen::SetText(probe::AgeEntry, "41"))
+        .Then(HeadlessScreen::Look([&](rt::Window&) { ASSERT_TRUE(inner.window->open); }))
+        .Then(HeadlessScreen::Press(probe::OkButton));
+    outer.Execute();
+    EXPECT_EQ(probe::Count(outerLog, "OnCompleted@549"), 1);
+    EXPECT_EQ(outer.fields.age, 41);
+    EXPECT_EQ(probe::Only(innerLog, "OnCompleted"), Log{});
+    ASSERT_TRUE(inner.window->open) << "the inner window stayed open throughout";
+    for (const rt::QueuedEvent& e : inner.window->queue) {
+        EXPECT_NE(e.event, rt::EventCompleted);
+        EXPECT_NE(e.event, rt::EventAccepted);
+    }
+}
+
 // A controller whose window could not be prepared.
 struct Unprepared : fw::WindowController {
     int events = 0;
