@@ -1,10 +1,13 @@
 #include "runtime/values.h"
 
+#include "runtime/text_cut.h"
+
 #include <cctype>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
 #include <limits>
+#include <utility>
 
 namespace rt {
 namespace {
@@ -13,6 +16,11 @@ int64_t Pow10(int n) {
     int64_t p = 1;
     while (n-- > 0) p *= 10;
     return p;
+}
+
+// A text cut to a text picture's width in bytes, never inside a character; width 0: no limit.
+std::string FitText(const Picture& picture, std::string text) {
+    return picture.width > 0 ? CutText(std::move(text), static_cast<std::size_t>(picture.width)) : text;
 }
 
 std::string Trim(const std::string& text) {
@@ -248,9 +256,7 @@ Picture Picture::Parse(const std::string& text) {
 
 std::string Format(const Picture& picture, const Binding& value) {
     if (picture.kind == Picture::Kind::Text || !IsNumeric(value)) {
-        std::string t = value.Text();
-        if (picture.width > 0 && static_cast<int>(t.size()) > picture.width) t.resize(picture.width);
-        return t;
+        return FitText(picture, value.Text());
     }
     NumericValue n = ReadNumeric(value);
     std::string hashes(picture.width > 0 ? picture.width : 1, '#');
@@ -301,9 +307,7 @@ bool GroupedAsShown(const std::string& whole) {
 Refusal ReadTyped(const Picture& picture, const std::string& text, const Binding& value) {
     if (picture.kind == Picture::Kind::Text || !IsNumeric(value)) {
         if (!value.Bound()) return Refusal::Text;
-        std::string t = text;
-        if (picture.width > 0 && static_cast<int>(t.size()) > picture.width) t.resize(picture.width);
-        value.SetText(t);
+        value.SetText(FitText(picture, text));
         return Refusal::None;
     }
     std::string plain = Trim(text);

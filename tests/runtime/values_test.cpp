@@ -195,6 +195,28 @@ TEST(Pictures, TheReasonForARefusalNamesWhatIsWrongAndLeavesTheVariable) {
               "1,000: commas go only between groups of three digits");
 }
 
+// A text picture's width is in bytes; a text is cut before a character that would not fit whole,
+// when it is read and when it is shown.
+TEST(Pictures, TextPicturesCutAtCharacterBoundaries) {
+    struct Case {
+        const char* picture;
+        const char* text;
+        const char* kept;
+    };
+    for (const Case c : {Case{"s5", "ab\u00e9\u00e9", "ab\u00e9"}, Case{"s5", "abc\u00e9", "abc\u00e9"},
+                         Case{"s5", "ab\U0001F600", "ab"}, Case{"s6", "ab\U0001F600", "ab\U0001F600"},
+                         Case{"s3", "\u20ac", "\u20ac"}, Case{"s2", "\u20ac", ""}, Case{"s4", "abcdef", "abcd"},
+                         Case{"s2", "a\xff\xfe", "a\xff"}, Case{"s0", "ab\u00e9\u00e9", "ab\u00e9\u00e9"}}) {
+        SCOPED_TRACE(std::string(c.picture) + " " + c.text);
+        const Picture picture = Picture::Parse(c.picture);
+        std::string read = "old";
+        ASSERT_TRUE(Deformat(picture, c.text, Binding(read)));
+        EXPECT_EQ(read, c.kept);
+        std::string shown = c.text;
+        EXPECT_EQ(Format(picture, Binding(shown)), c.kept);
+    }
+}
+
 TEST(Records, FieldByPositionAndTypedAssignment) {
     struct Rec {
         int32_t a;
