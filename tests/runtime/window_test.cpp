@@ -129,6 +129,27 @@ TEST_F(WindowCore, TypedTextIsStoredByThePictureOrRejected) {
     freewindow(w);
 }
 
+// Once taken, a value shows as its picture displays it, whatever form it was typed in; a refused
+// text stays as typed until the program shows the value again.
+TEST_F(WindowCore, AnAcceptedEntryShowsItsValueAsThePictureDisplaysIt) {
+    struct Case {
+        const char* typed;
+        const char* shown;
+    };
+    for (const Case c :
+         {Case{"1000000", "1,000,000"}, Case{"+5", "5"}, Case{"0012", "12"}, Case{" 7 ", "7"}, Case{"-0", "0"},
+          Case{"250\n", "250"}, Case{"", "0"}, Case{"1,000", "1,000"}, Case{"12,5", "12,5"}}) {
+        SCOPED_TRACE(c.typed);
+        Window* w = Prepare();
+        OPENwindow(w);
+        std::string seen;
+        screen.Play({H::Type(2, c.typed), H::Look([&](Window& win) { seen = H::Text(win, 2); })});
+        RunLoop();
+        EXPECT_EQ(seen, c.shown);
+        freewindow(w);
+    }
+}
+
 TEST_F(WindowCore, RadiosStoreTheirPlaceAndTabsSelectAndHide) {
     Window* w = Prepare();
     OPENwindow(w);
