@@ -10,7 +10,9 @@ namespace rt {
 namespace detail {
 
 void Queue(Window& window, const QueuedEvent& event, bool front) {
-    if (window.queue.Push(event, front)) CurrentScreen().Wake();
+    // A thread that runs window loops of its own never waits for another window's room: two
+    // such threads notifying each other could otherwise hold each other up for good.
+    if (window.queue.Push(event, front, ThisThread().loops.empty())) CurrentScreen().Wake();
 }
 
 }  // namespace detail
@@ -18,6 +20,10 @@ void Queue(Window& window, const QueuedEvent& event, bool front) {
 namespace {
 
 using detail::LoopFrame;
+
+// Events from other threads may come without end; after this many in a row the user's input is
+// looked for, as if the queue had run empty.
+constexpr int InputLookInterval = 32;
 
 LoopFrame* Innermost() {
     auto& loops = detail::ThisThread().loops;
@@ -33,7 +39,13 @@ void NextEvent(LoopFrame& frame) {
             frame.over = true;
             return;
         }
+        if (frame.handedOverInARow >= InputLookInterval) {
+            frame.handedOverInARow = 0;
+            CurrentScreen().TakeInput(*w);
+            continue;
+        }
         if (w->queue.Pop(frame.current)) {
+            frame.handedOverInARow = frame.current.handedOver ? frame.handedOverInARow + 1 : 0;
             if (frame.current.event == EventCompleted) w->completing = false;
             if (frame.current.keycode != 0) detail::ThisThread().keycode = frame.current.keycode;
             return;
@@ -62,7 +74,7 @@ void StartEventLoop() {
     Window* w = TargetWindow();
     auto& loops = detail::ThisThread().loops;
     if (std::any_of(loops.begin(), loops.end(), [w](const LoopFrame& f) { return f.window == w; })) w = nullptr;
-    loops.push_back(LoopFrame{w, {}, w == nullptr});
+    loops.push_back(LoopFrame{w, {}, w == nullptr, 0});
     NextEvent(loops.back());
 }
 

@@ -31,6 +31,7 @@ public:
     void Closed(Window& window) override;
     void Changed(Window& window, int control) override;
     void WaitForInput(Window& window) override;
+    void TakeInput(Window& window) override;  // the keys and clicks that wait, without waiting for more
     int MessageBox(const std::string& text, const std::string& caption, const std::string& icon, int buttons,
                    int defaultButton) override;
     void Beep() override;
@@ -41,9 +42,13 @@ protected:
     virtual void Idle() {}
 
 private:
-    enum class Got { Key, Press, Release, Resize, Quit, Gone, Woken };  // Gone: the input hung up
-    Got Read(KeyPress& key, int& x, int& y);  // blocks until the user does something or a quit is asked
-    TerminalWindow* Active() const;           // the newest window on the screen
+    // Gone: the input hung up; Nothing: no input waits (when Read does not wait).
+    enum class Got { Key, Press, Release, Resize, Quit, Gone, Woken, Nothing };
+    // Blocks until the user does something or a quit is asked; with `wait` false it returns at
+    // once when nothing has come.
+    Got Read(KeyPress& key, int& x, int& y, bool wait = true);
+    void Deliver(Got got, const KeyPress& key, int x, int y);  // to the active window
+    TerminalWindow* Active() const;                            // the newest window on the screen
     bool TooSmall() const;
     void DrawWindows();
 
