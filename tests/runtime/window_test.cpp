@@ -318,8 +318,8 @@ TEST_F(WindowCore, TheUserGetsInWhileOtherThreadsFloodTheWindow) {
         int32_t code = 0, thread = 0, parameter = 0;
         if (NOTIFICATION(code, thread, parameter) != 0) {
             // A handler does some work, so that the senders keep ahead of the loop.
-            for (volatile int work = 0; work < 3000; work = work + 1) {
-            }
+            volatile int work = 0;
+            while (work < 3000) work = work + 1;
             ++handled;
             inOrder = inOrder && code >= 1 && code <= Senders && parameter > last[code];
             if (code >= 1 && code <= Senders) last[code] = parameter;

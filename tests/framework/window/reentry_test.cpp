@@ -93,7 +93,7 @@ TEST(Reentry, RemovingAnEntryDuringTheWalkLetsNoOtherComponentMissTheEvent) {
         };
         EXPECT_EQ(callers(".HandleEvent"), c.asked);
         Log left;  // the walk after it counts the entries left
-        for (const std::string& id : {"a", "b", "c"}) {
+        for (const char* id : {"a", "b", "c"}) {
             if (id != std::string(c.removed)) left.push_back(id);
         }
         EXPECT_EQ(callers(".NeedsRefresh"), left);
