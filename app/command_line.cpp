@@ -84,4 +84,5 @@ int ReadCommandLine(int argc, char** argv) {
 }  // namespace app
 
 // The module's entry, which the program loads when it has arguments to read.
+extern "C" int brw_ReadCommandLine(int argc, char** argv);
 extern "C" int brw_ReadCommandLine(int argc, char** argv) { return app::ReadCommandLine(argc, argv); }

@@ -37,7 +37,7 @@ const rt::WindowDef& Definition() {
     return def;
 }
 
-struct Component : fw::WINDOWCOMPONENT {
+struct Component final : fw::WINDOWCOMPONENT {
     long events = 0;
     void Teardown() override {}
     void Refresh(uint8_t) override {}

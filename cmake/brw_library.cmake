@@ -10,6 +10,7 @@
 option(BRW_WERROR "Treat compiler warnings as errors" OFF)
 add_library(brw_warnings INTERFACE)
 target_compile_options(brw_warnings INTERFACE -Wall -Wextra -Wno-missing-field-initializers
+  -Wsuggest-override -Wnon-virtual-dtor -Wmissing-declarations -Wshadow
   $<$<BOOL:${BRW_WERROR}>:-Werror>)
 
 # brw_headers(target INTERFACE|PUBLIC headers...): links the headers into the target's include

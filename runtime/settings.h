@@ -16,8 +16,8 @@ namespace rt {
 
 // The entry's text, or `defaultText` when the entry (or the file) is absent. An empty file name
 // selects the program's own file (DefaultIniFile).
-std::string GETINI(const std::string& section, const std::string& entry, const std::string& defaultText,
-                   const std::string& fileName);
+[[nodiscard]] std::string GETINI(const std::string& section, const std::string& entry, const std::string& defaultText,
+                                 const std::string& fileName);
 
 // Writes the entry; an omitted value (nullopt) removes it. Names the INI form cannot carry
 // (see IniNameIsValid) and values holding a line break or NUL are refused: nothing is written.
@@ -37,7 +37,7 @@ void PutIniEntries(const std::vector<IniChange>& changes, const std::string& fil
 
 // Registry values under a root key (by its numeric value, HKEY_CLASSES_ROOT = 0x80000000) and a
 // key path ("Software\\Brindleworth"). An absent value reads as empty text.
-std::string GETREG(uint32_t root, const std::string& keyPath, const std::string& valueName);
+[[nodiscard]] std::string GETREG(uint32_t root, const std::string& keyPath, const std::string& valueName);
 // Writes a value; every value type is kept as its text.
 void PUTREG(uint32_t root, const std::string& keyPath, const std::string& valueName, const std::string& value,
             int valueType);

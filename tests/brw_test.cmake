@@ -1,4 +1,6 @@
-# brw_test(name sources... LIBS libs...): one gtest executable, its tests known to ctest.
+# brw_test(name sources... LIBS libs...): one gtest executable, its tests known to ctest. An
+# executable is named after its folder and its file (runtime_values_test, util_fuzzy_matcher_test),
+# or after its folder alone when it gathers the folder's files (errors_test, settings_test).
 include(GoogleTest)
 
 # The tests' shared helpers, included by their path from the source root ("tests/...").

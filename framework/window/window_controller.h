@@ -104,35 +104,35 @@ public:
 
     // The table of virtual operations, in its fixed order; a window's class overrides single ones.
     virtual void RunEventLoop();
-    virtual HandlerResult Setup();     // ResultGoOn: usable; otherwise the loop does not run
-    virtual HandlerResult Teardown();  // ResultGoOn released, ResultConsumed: nothing to release
+    [[nodiscard]] virtual HandlerResult Setup();  // ResultGoOn: usable; otherwise the loop does not run
+    virtual HandlerResult Teardown();             // ResultGoOn released, ResultConsumed: nothing to release
     virtual void AfterOpen();
     virtual void OpenWindow(rt::Window* window, rt::Window* owner);
     virtual void PrimeNewRecord();  // fills in the defaults of a new record
-    virtual HandlerResult PrepareUpdate();
+    [[nodiscard]] virtual HandlerResult PrepareUpdate();
     virtual void Refresh(uint8_t force);
     virtual void RecallField(int32_t control);
     virtual Response Execute();  // Setup, loop, Teardown; the response
     virtual Response ExecuteFor();
     virtual void RegisterAlerts();
     virtual void Respond(Response response);  // sets RESPONSE and asks the window to close
-    virtual HandlerResult OnAccepted();
-    virtual HandlerResult OnCompleted();
-    virtual HandlerResult OnCloseRequest();
-    virtual HandlerResult HandleEvent();  // dispatches the current event
-    virtual HandlerResult OnFieldEvent();
-    virtual HandlerResult OnNewSelection();
-    virtual HandlerResult OnNotify(int32_t code, int32_t thread, int32_t parameter);
-    virtual HandlerResult OnRejected();
-    virtual HandlerResult OnSelected();
-    virtual HandlerResult OnWindowEvent();
+    [[nodiscard]] virtual HandlerResult OnAccepted();
+    [[nodiscard]] virtual HandlerResult OnCompleted();
+    [[nodiscard]] virtual HandlerResult OnCloseRequest();
+    [[nodiscard]] virtual HandlerResult HandleEvent();  // dispatches the current event
+    [[nodiscard]] virtual HandlerResult OnFieldEvent();
+    [[nodiscard]] virtual HandlerResult OnNewSelection();
+    [[nodiscard]] virtual HandlerResult OnNotify(int32_t code, int32_t thread, int32_t parameter);
+    [[nodiscard]] virtual HandlerResult OnRejected();
+    [[nodiscard]] virtual HandlerResult OnSelected();
+    [[nodiscard]] virtual HandlerResult OnWindowEvent();
     virtual void PullFromScreen();
     virtual void ApplyButtonState(int32_t control, uint8_t disable);
-    virtual HandlerResult DoInsert();
-    virtual HandlerResult DoChange();
-    virtual HandlerResult DoDelete();
-    virtual HandlerResult SaveChange();
-    virtual HandlerResult SaveInsert();
+    [[nodiscard]] virtual HandlerResult DoInsert();
+    [[nodiscard]] virtual HandlerResult DoChange();
+    [[nodiscard]] virtual HandlerResult DoDelete();
+    [[nodiscard]] virtual HandlerResult SaveChange();
+    [[nodiscard]] virtual HandlerResult SaveInsert();
     virtual ~WindowController() = default;
 
     void AddComponent(WINDOWCOMPONENT& component);

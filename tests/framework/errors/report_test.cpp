@@ -212,8 +212,8 @@ TEST_F(ReportTest, TwoThreadsShowTheirOwnHistoryDialogsAtOnce) {
         changed.notify_all();
         mine.bothOpen = changed.wait_for(lock, std::chrono::seconds(5), [&] { return waiting >= 2; });
     };
-    auto answer = [](rt::HeadlessScreen& screen, rt::Window& w) {
-        HeadlessScreen::Press(w.caption == "First" ? 101 : 100)(screen, w);  // "&Yes" / "&No"
+    auto answer = [](rt::HeadlessScreen& answering, rt::Window& w) {
+        HeadlessScreen::Press(w.caption == "First" ? 101 : 100)(answering, w);  // "&Yes" / "&No"
     };
     screen.Then(meet).Then(meet).Then(answer).Then(answer);
     auto show = [&](const char* caption) {

@@ -89,9 +89,9 @@ TEST_P(PlacementRunTest, APlacementSavedUnderAProcedureComesBackOnANewRun) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, PlacementRunTest, ::testing::Values(NvTypeIni, NvTypeRegistry, NvTypeNone),
-                         [](const ::testing::TestParamInfo<int32_t>& info) {
-                             return std::string(info.param == NvTypeIni        ? "Ini"
-                                                : info.param == NvTypeRegistry ? "Registry"
+                         [](const ::testing::TestParamInfo<int32_t>& kind) {
+                             return std::string(kind.param == NvTypeIni        ? "Ini"
+                                                : kind.param == NvTypeRegistry ? "Registry"
                                                                                : "None");
                          });
 

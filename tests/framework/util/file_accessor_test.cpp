@@ -132,7 +132,7 @@ TEST_F(RecordFileTest, ATruncatedFileLosesOnlyItsBrokenTail) {
 }
 
 // An accessor whose usability the test sets.
-struct Accessor : fw::FileAccessor {
+struct Accessor final : fw::FileAccessor {
     uint8_t unusable = 0;
     int checks = 0;
     uint8_t MatchesSnapshot(uint16_t&) override { return 1; }

@@ -315,7 +315,7 @@ TEST_F(DispatchTest, AcceptingAnythingElseEnablesTheCancelButtonsAgain) {
     EXPECT_TRUE(enabledAfter);
 }
 
-struct NavTarget : fw::ToolbarTarget {
+struct NavTarget final : fw::ToolbarTarget {
     Log& log;
     explicit NavTarget(Log& l) : log(l) {}
     void ShowButtons() override {}
@@ -441,7 +441,7 @@ TEST_F(DispatchTest, PullFromScreenAndRegisterAlertsReachEveryComponent) {
 
 // A component bound to the primary record: asks for its snapshot to be ended before and taken
 // anew after its own refresh.
-struct BoundComponent : fw::RecordBoundComponent {
+struct BoundComponent final : fw::RecordBoundComponent {
     std::string id;
     Log& log;
     uint8_t wantsEnded, wantsNew;

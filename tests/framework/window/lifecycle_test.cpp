@@ -156,7 +156,7 @@ TEST_F(LifecycleTest, CancelButtonsChangeOnlyWhenTheWindowAsksForIt) {
 }
 
 // What a record form and a sized window leave for Teardown to release.
-struct File : fw::FileAccessor {
+struct File final : fw::FileAccessor {
     Log& log;
     std::string id;
     File(Log& l, std::string i) : log(l), id(std::move(i)) {}
@@ -168,14 +168,14 @@ struct File : fw::FileAccessor {
     uint16_t TakeSnapshot() override { return 0; }
     uint8_t EnsureUsable(uint8_t) override { return 0; }
 };
-struct Relation : fw::RelationAccessor {
+struct Relation final : fw::RelationAccessor {
     uint8_t AbandonNewRecord() override { return 0; }
     uint8_t DeleteCurrent(uint8_t) override { return 0; }
     uint8_t PrepareForEdit() override { return 0; }
     uint8_t InsertCurrent() override { return 0; }
     uint8_t UpdateCurrent(uint8_t) override { return 0; }
 };
-struct Resizer : fw::WindowResizer {
+struct Resizer final : fw::WindowResizer {
     uint8_t TakeEvent() override { return 0; }
 };
 

@@ -162,7 +162,7 @@ private:
 };
 
 // A component that records its calls; it answers HandleEvent and NeedsRefresh as told.
-class Component : public fw::WINDOWCOMPONENT {
+class Component final : public fw::WINDOWCOMPONENT {
 public:
     std::string id;
     Log& log;

@@ -547,7 +547,7 @@ TEST_F(RecordForm, ASilentErrorManagerAnswersWithTheDefaults) {
 }
 
 // One small insert form over a real record file: two records inserted, the third cancelled.
-struct FileForm : fw::FileAccessor, fw::RelationAccessor {
+struct FileForm final : fw::FileAccessor, fw::RelationAccessor {
     rt::RecordFile data;
     probe::Fields& fields;
     std::string snapshot;

@@ -19,7 +19,7 @@ inline uint8_t Next(std::deque<uint8_t>& answers, uint8_t otherwise) {
     return a;
 }
 
-struct File : fw::FileAccessor {
+struct File final : fw::FileAccessor {
     Log& log;
     uint8_t matches = 1;  // MatchesSnapshot: 1 unchanged
     uint8_t setUpResult = 0;
@@ -48,7 +48,7 @@ struct File : fw::FileAccessor {
     }
 };
 
-struct Relation : fw::RelationAccessor {
+struct Relation final : fw::RelationAccessor {
     Log& log;
     std::deque<uint8_t> deletes, inserts, updates;  // answers in turn; then 0
     uint8_t abandon = 0;
@@ -76,7 +76,7 @@ struct Relation : fw::RelationAccessor {
     }
 };
 
-struct Navigator : fw::FormNavigator {
+struct Navigator final : fw::FormNavigator {
     Log& log;
     explicit Navigator(Log& l) : log(l) {}
     void ContinueBatch() override { log.push_back("ContinueBatch"); }

@@ -9,7 +9,7 @@
 
 namespace {
 
-struct Target : fw::ToolbarTarget {
+struct Target final : fw::ToolbarTarget {
     std::string name;
     uint8_t wants = 0;
     std::vector<std::string>* log = nullptr;

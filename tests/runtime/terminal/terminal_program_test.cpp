@@ -122,7 +122,7 @@ TEST_F(TerminalTest, BelowTheSmallestSizeItSaysSoUntilTheTerminalGrows) {
 }
 
 // The mouse as an xterm reports it (SGR: "ESC [ < button ; column ; row M", "m" on release).
-std::string Mouse(int column, int row, bool press) {
+static std::string Mouse(int column, int row, bool press) {
     return "\x1b[<0;" + std::to_string(column + 1) + ";" + std::to_string(row + 1) + (press ? "M" : "m");
 }
 
