@@ -249,7 +249,7 @@ TEST(Pictures, TheReasonForARefusalNamesWhatIsWrongAndLeavesTheVariable) {
 // as the picture shows them; control characters in the text are shown as escapes, whole.
 TEST(Pictures, AValueOutOfRangeNamesItsSideAndTheLimits) {
     uint8_t byte = 7;
-    uint16_t ushort = 7;
+    uint16_t unsignedShort = 7;
     int16_t shortValue = 7;
     int32_t longValue = 7;
     Decimal fee(4, 2), fine(4, 4);
@@ -262,7 +262,7 @@ TEST(Pictures, AValueOutOfRangeNamesItsSideAndTheLimits) {
     for (const Case& c : {
              Case{"n-14", Binding(byte), "-1", "-1 is too small for this field (from 0 to 255)"},
              Case{"n-14", Binding(byte), "256", "256 is too large for this field (from 0 to 255)"},
-             Case{"n14", Binding(ushort), "65536", "65536 is too large for this field (from 0 to 65,535)"},
+             Case{"n14", Binding(unsignedShort), "65536", "65536 is too large for this field (from 0 to 65,535)"},
              Case{"n-14", Binding(shortValue), "-32769", "-32769 is too small for this field (from -32,768 to 32,767)"},
              Case{"n-5", Binding(longValue), "-10000", "-10000 is too small for this field (from -999 to 9,999)"},
              Case{"n_-5", Binding(longValue), "100000", "100000 is too large for this field (from -9999 to 99999)"},
