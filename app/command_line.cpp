@@ -1,88 +1,109 @@
 #include "app/command_line.h"
 
-#include <QCommandLineParser>
-#include <QStringList>
+#include <getopt.h>
 #include <cstdio>
+#include <cstring>
+#include <string>
 
 namespace app {
 namespace {
 
 constexpr int UsageError = 2;
+constexpr const char* Usage = "[--help] [--version] [--screen=qt|terminal] [Qt options]";
 
-// Qt's own options, taken by the windows' start-up; those marked take a value.
-struct QtOption {
-    const char* name;
-    bool value;
+constexpr int Help = 'h', Version = 'v', Screen = 's', QtOwn = 'q';
+
+// Our options, then Qt's own, taken by the windows' start-up. Every option is read as a long one
+// (single dash or double, as Qt writes its own), so -h and -v are listed by those names too.
+constexpr option Options[] = {
+    {"help", no_argument, nullptr, Help},
+    {"h", no_argument, nullptr, Help},
+    {"version", no_argument, nullptr, Version},
+    {"v", no_argument, nullptr, Version},
+    {"screen", required_argument, nullptr, Screen},
+    {"platform", required_argument, nullptr, QtOwn},
+    {"platformpluginpath", required_argument, nullptr, QtOwn},
+    {"platformtheme", required_argument, nullptr, QtOwn},
+    {"plugin", required_argument, nullptr, QtOwn},
+    {"display", required_argument, nullptr, QtOwn},
+    {"geometry", required_argument, nullptr, QtOwn},
+    {"qwindowgeometry", required_argument, nullptr, QtOwn},
+    {"qwindowicon", required_argument, nullptr, QtOwn},
+    {"qwindowtitle", required_argument, nullptr, QtOwn},
+    {"style", required_argument, nullptr, QtOwn},
+    {"stylesheet", required_argument, nullptr, QtOwn},
+    {"session", required_argument, nullptr, QtOwn},
+    {"reverse", no_argument, nullptr, QtOwn},
+    {"widgetcount", no_argument, nullptr, QtOwn},
+    {"nograb", no_argument, nullptr, QtOwn},
+    {"dograb", no_argument, nullptr, QtOwn},
+    {"sync", no_argument, nullptr, QtOwn},
+    {nullptr, 0, nullptr, 0},
 };
-constexpr QtOption QtOptions[] = {
-    {"platform", true},        {"platformpluginpath", true},
-    {"platformtheme", true},   {"plugin", true},
-    {"display", true},         {"geometry", true},
-    {"qwindowgeometry", true}, {"qwindowicon", true},
-    {"qwindowtitle", true},    {"style", true},
-    {"stylesheet", true},      {"session", true},
-    {"reverse", false},        {"widgetcount", false},
-    {"nograb", false},         {"dograb", false},
-    {"sync", false},
-};
+
+constexpr const char* HelpText =
+    "A fee calculator: pick a method, type a quantity, read the fee.\n"
+    "\n"
+    "Options:\n"
+    "  -h, --help              Show this help and exit.\n"
+    "  -v, --version           Show the version and exit.\n"
+    "  --screen=qt|terminal    Show the windows on the desktop (qt) or in the terminal (terminal).\n"
+    "                          By default: the desktop when a display opens, else the terminal.\n"
+    "  -platform NAME          Qt's own option: the platform plugin.\n"
+    "  -display NAME           Qt's own option: the X display.\n";
+
+// The option's name as typed: without its dashes and any "=value".
+std::string TypedName(const char* argument) {
+    const char* name = argument + std::strspn(argument, "-");
+    return std::string(name, std::strcspn(name, "="));
+}
+
+// The option named exactly so, or null: abbreviations are refused, as Qt refuses them.
+const option* Named(const std::string& name) {
+    for (const option* o = Options; o->name; ++o) {
+        if (name == o->name) return o;
+    }
+    return nullptr;
+}
+
+int Refuse(const std::string& program, const std::string& why) {
+    std::fprintf(stderr, "%s: %s (usage: %s %s)\n", program.c_str(), why.c_str(), program.c_str(), Usage);
+    return UsageError;
+}
 
 }  // namespace
 
 int ReadCommandLine(int argc, char** argv) {
-    QStringList arguments;
-    for (int i = 0; i < argc; ++i) arguments << QString::fromLocal8Bit(argv[i]);
-    const QString name = arguments.isEmpty() ? QStringLiteral(BRW_PROGRAM) : arguments.first().section('/', -1);
-
-    QCommandLineParser parser;
-    parser.setApplicationDescription(QStringLiteral("A fee calculator: pick a method, type a quantity, read the fee."));
-    parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);  // as Qt writes its own
-    const QCommandLineOption help({QStringLiteral("h"), QStringLiteral("help")},
-                                  QStringLiteral("Show this help and exit."));
-    const QCommandLineOption version({QStringLiteral("v"), QStringLiteral("version")},
-                                     QStringLiteral("Show the version and exit."));
-    // Taken out of the arguments before (app/screen_choice.h) when it names a screen: here only to
-    // be listed, and refused with any other value.
-    const QCommandLineOption screen(QStringLiteral("screen"),
-                                    QStringLiteral(
-                                        "Show the windows on the desktop (qt) or in the terminal (terminal). "
-                                        "By default: the desktop when a display opens, else the terminal."),
-                                    QStringLiteral("qt|terminal"));
-    parser.addOption(help);
-    parser.addOption(version);
-    parser.addOption(screen);
-    for (const QtOption& q : QtOptions) {
-        QCommandLineOption option(QString::fromLatin1(q.name), QStringLiteral("Qt's own option."));
-        if (q.value) option.setValueName(QStringLiteral("value"));
-        option.setFlags(QCommandLineOption::HiddenFromHelp);
-        parser.addOption(option);
+    std::string program = argc > 0 && argv[0] ? argv[0] : "brindleworth";
+    program = program.substr(program.find_last_of('/') + 1);
+    bool help = false, version = false;
+    opterr = 0;  // the messages are ours
+    for (;;) {
+        const int at = optind;
+        const int c = getopt_long_only(argc, argv, "+:", Options, nullptr);
+        if (c == -1) break;
+        const std::string typed = "'" + std::string(argv[at], std::strcspn(argv[at], "=")) + "'";
+        const option* named = Named(TypedName(argv[at]));
+        if (!named) return Refuse(program, "unknown option " + typed);
+        if (c == ':') return Refuse(program, "option " + typed + " needs a value");
+        if (c == '?') return Refuse(program, "option " + typed + " takes no value");
+        if (c == Screen && std::strcmp(optarg, "qt") != 0 && std::strcmp(optarg, "terminal") != 0) {
+            return Refuse(program, "unknown screen '" + std::string(optarg) + "'");
+        }
+        help = help || c == Help;
+        version = version || c == Version;
     }
-
-    if (!parser.parse(arguments) || !parser.positionalArguments().isEmpty()) {
-        QString why = parser.errorText().isEmpty()
-                          ? QStringLiteral("unexpected argument '%1'").arg(parser.positionalArguments().first())
-                          : parser.errorText();
-        std::fprintf(stderr, "%s: %s (usage: %s [--help] [--version] [--screen=qt|terminal])\n", qPrintable(name),
-                     qPrintable(why), qPrintable(name));
-        return UsageError;
-    }
-    if (parser.isSet(screen)) {
-        std::fprintf(stderr, "%s: unknown screen '%s' (usage: %s [--screen=qt|terminal])\n", qPrintable(name),
-                     qPrintable(parser.value(screen)), qPrintable(name));
-        return UsageError;
-    }
-    if (parser.isSet(help)) {
-        std::fputs(qPrintable(parser.helpText().replace(QStringLiteral("<executable_name>"), name)), stdout);
+    if (optind < argc) return Refuse(program, "unexpected argument '" + std::string(argv[optind]) + "'");
+    optind = 1;  // the argument vector goes on to the screen's start-up as it was
+    if (help) {
+        std::printf("usage: %s %s\n%s", program.c_str(), Usage, HelpText);
         return 0;
     }
-    if (parser.isSet(version)) {
-        std::printf("%s %s\n", qPrintable(name), BRW_VERSION);
+    if (version) {
+        std::printf("%s %s\n", program.c_str(), BRW_VERSION);
         return 0;
     }
     return -1;
 }
 
 }  // namespace app
-
-// The module's entry, which the program loads when it has arguments to read.
-extern "C" int brw_ReadCommandLine(int argc, char** argv);
-extern "C" int brw_ReadCommandLine(int argc, char** argv) { return app::ReadCommandLine(argc, argv); }

@@ -2,21 +2,17 @@
 // is read first, so that --help and --version need no display; where no screen can be shown, it
 // says so in one line and ends with a non-zero code. SIGTERM and SIGINT end it as closing every
 // window would.
+#include "app/command_line.h"
 #include "app/main_sequence.h"
 #include "app/module_loader.h"
 #include "app/screen_choice.h"
 #include "runtime/process.h"
 #include "runtime/quit.h"
-#include "runtime/terminal/run_with_terminal_screen.h"
 
 int main(int argc, char** argv) {
+    if (int code = app::ReadCommandLine(argc, argv); code >= 0) return code;
     const app::ScreenKind screen = app::ChooseScreen(argc, argv);
-    // Without arguments there is nothing to read, and the parser's Qt is not loaded.
-    if (argc > 1) {
-        if (int code = app::ReadCommandLineModule(argc, argv); code >= 0) return code;
-    }
     rt::quit::InstallSignalHandlers();
     auto program = [] { return app::Run(); };
-    if (screen == app::ScreenKind::Terminal) rt::_exit(rt::terminal::RunWithTerminalScreen(argc, argv, program));
-    rt::_exit(app::RunWithQtScreenModule(argc, argv, program));
+    rt::_exit(app::RunWithScreenModule(screen, argc, argv, program));
 }

@@ -1,26 +1,47 @@
 #include "app/module_loader.h"
 
 #include <dlfcn.h>
+#include <limits.h>
+#include <unistd.h>
+#include <cerrno>
 #include <cstdio>
-#include <filesystem>
+#include <cstring>
 #include <string>
-#include <system_error>
 
 namespace app {
 namespace {
 
 constexpr int NoModule = 2;
 
+// A module resolves its own and its toolkit's symbols first, rather than searching the program's
+// objects for each of the toolkit's many lookups; the runtime it calls is still the program's,
+// which exports just what the modules import. The sanitizers' runtimes refuse such a module.
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+constexpr int ModuleScope = RTLD_LOCAL;
+#else
+constexpr int ModuleScope = RTLD_LOCAL | RTLD_DEEPBIND;
+#endif
+
+// The folder of the program's executable, with its trailing slash, or "" after `why` says why.
+std::string ProgramFolder(std::string& why) {
+    char self[PATH_MAX];
+    const ssize_t n = readlink("/proc/self/exe", self, sizeof self);
+    if (n <= 0 || n == static_cast<ssize_t>(sizeof self)) {
+        why = n < 0 ? std::strerror(errno) : "the program's path is too long";
+        return "";
+    }
+    const std::string path(self, static_cast<std::size_t>(n));
+    return path.substr(0, path.find_last_of('/') + 1);
+}
+
 // The named entry of a module, or null after one line on stderr that says why.
 void* Entry(const char* program, const char* file, const char* symbol) {
-    std::error_code error;
-    const std::filesystem::path self = std::filesystem::canonical("/proc/self/exe", error);
-    std::string why = error ? error.message() : std::string();
-    if (!error) {
-        for (const std::filesystem::path& folder :
-             {self.parent_path(), self.parent_path().parent_path() / BRW_MODULE_DIR}) {
-            const std::string path = (folder / file).string();
-            void* module = dlopen(path.c_str(), RTLD_LAZY | RTLD_LOCAL);
+    std::string why;
+    if (const std::string folder = ProgramFolder(why); !folder.empty()) {
+        const std::string prefix = folder.substr(0, folder.find_last_of('/', folder.size() - 2) + 1);
+        for (const std::string& place : {folder, prefix + BRW_MODULE_DIR "/"}) {
+            const std::string path = place + file;
+            void* module = dlopen(path.c_str(), RTLD_LAZY | ModuleScope);
             if (void* entry = module ? dlsym(module, symbol) : nullptr) return entry;
             if (const char* e = dlerror(); why.empty() && e) why = e;
         }
@@ -29,22 +50,17 @@ void* Entry(const char* program, const char* file, const char* symbol) {
     return nullptr;
 }
 
-const char* ProgramName(int argc, char** argv) { return argc > 0 && argv[0] ? argv[0] : "brindleworth"; }
-
 int CallProgram(void* program) { return (*static_cast<const std::function<int()>*>(program))(); }
 
 }  // namespace
 
-int RunWithQtScreenModule(int argc, char** argv, const std::function<int()>& program) {
+int RunWithScreenModule(ScreenKind screen, int argc, char** argv, const std::function<int()>& program) {
+    const bool qt = screen == ScreenKind::Qt;
     using Run = int (*)(int, char**, int (*)(void*), void*);
-    auto run = reinterpret_cast<Run>(Entry(ProgramName(argc, argv), "libbrw_qt_screen.so", "brw_RunWithQtScreen"));
+    auto run = reinterpret_cast<Run>(Entry(argc > 0 && argv[0] ? argv[0] : "brindleworth",
+                                           qt ? "libbrw_qt_screen.so" : "libbrw_terminal_screen.so",
+                                           qt ? "brw_RunWithQtScreen" : "brw_RunWithTerminalScreen"));
     return run ? run(argc, argv, CallProgram, const_cast<std::function<int()>*>(&program)) : NoModule;
-}
-
-int ReadCommandLineModule(int argc, char** argv) {
-    using Read = int (*)(int, char**);
-    auto read = reinterpret_cast<Read>(Entry(ProgramName(argc, argv), "libbrw_command_line.so", "brw_ReadCommandLine"));
-    return read ? read(argc, argv) : NoModule;
 }
 
 }  // namespace app

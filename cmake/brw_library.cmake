@@ -39,3 +39,12 @@ function(brw_library name)
   target_link_libraries(${name} PRIVATE brw_warnings)
   brw_headers(${name} PUBLIC ${L_HEADERS})
 endfunction()
+
+# brw_module_exports(target entry): a loaded module exports only its entry, so that its own calls
+# bind inside it at link time and its symbol table stays small.
+function(brw_module_exports target entry)
+  set(script ${CMAKE_CURRENT_BINARY_DIR}/${target}.exports)
+  file(WRITE ${script} "{\n  global: ${entry};\n  local: *;\n};\n")
+  target_link_options(${target} PRIVATE LINKER:--version-script=${script})
+  set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${script})
+endfunction()

@@ -1,5 +1,5 @@
 // The INI reader takes any bytes. Writing a document back gives its bytes exactly; a lookup
-// through the entry index agrees with a walk of the section and with a one-pass lookup in the
+// through the entry index agrees with a walk of the section and with lookups in the unparsed
 // text; an entry set (or removed) reads
 // back as set (or absent), also from the written text, and every other entry reads as before.
 #include <cstdlib>
@@ -30,7 +30,7 @@ std::vector<std::pair<std::string, std::string>> NamesIn(const std::string& text
     std::vector<std::string> sections, entries;
     std::size_t at = 0;
     while (at < text.size() && (sections.size() < 4 || entries.size() < 4)) {
-        std::size_t end = std::min(text.find('\n', at), text.size());
+        std::size_t end = std::min(text.find_first_of("\r\n", at), text.size());
         std::string_view line = rt::ini::Trim(std::string_view(text).substr(at, end - at));
         if (!line.empty() && line.front() == '[' && line.find(']') != std::string_view::npos) {
             if (sections.size() < 4) sections.emplace_back(line.substr(1, line.find(']') - 1));
@@ -83,8 +83,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     Document indexed = doc;
     indexed.IndexEntries();
     Require(Lookups(indexed, names) == before);
-    for (std::size_t i = 0; i < names.size(); ++i) {
-        Require(Document::Lookup(text, names[i].first, names[i].second) == before[i]);
+    // Twice over one text: the second round is served by what the first found.
+    rt::ini::TextLookup lookup(text);
+    for (int round = 0; round < 2; ++round) {
+        for (std::size_t i = 0; i < names.size(); ++i) {
+            Require(lookup.Find(names[i].first, names[i].second) == before[i]);
+            Require(lookup.Names(names[i].first) == doc.Names(names[i].first));
+        }
     }
 
     // Only names and values the settings functions would write.

@@ -1,11 +1,10 @@
 #include "runtime/clock.h"
 
+#include <locale.h>
+#include <time.h>
+
 #include <chrono>
 #include <ctime>
-#include <iomanip>
-#include <locale>
-#include <sstream>
-#include <stdexcept>
 
 namespace rt {
 namespace {
@@ -15,14 +14,13 @@ using namespace std::chrono;
 constexpr sys_days DateBase = sys_days{year{1800} / December / 28};
 constexpr int32_t TimeLimit = 24 * 60 * 60 * 100 + 1;  // the last standard time of a day
 
-// The user's locale, or the classic one when the environment names none that exists.
-const std::locale& UserLocale() {
-    static const std::locale locale = [] {
-        try {
-            return std::locale("");
-        } catch (const std::runtime_error&) {
-            return std::locale::classic();
-        }
+// The time formats of the user's locale, or the C library's own when the environment names none
+// that exists. Read with the C library rather than the streams', which would bind the stream and
+// locale machinery into every start of the program for the rare error line.
+locale_t UserTimeLocale() {
+    static const locale_t locale = [] {
+        locale_t user = newlocale(LC_TIME_MASK, "", locale_t{});
+        return user ? user : newlocale(LC_TIME_MASK, "C", locale_t{});
     }();
     return locale;
 }
@@ -35,10 +33,9 @@ std::tm LocalNow() {
 }
 
 std::string Put(const std::tm& value, const char* format) {
-    std::ostringstream out;
-    out.imbue(UserLocale());
-    out << std::put_time(&value, format);
-    return out.str();
+    char text[256];
+    const std::size_t n = strftime_l(text, sizeof text, format, &value, UserTimeLocale());
+    return std::string(text, n);
 }
 
 }  // namespace

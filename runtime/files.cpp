@@ -9,11 +9,11 @@
 
 namespace rt {
 
-void SetSystemFileError(int error) {
+void SetSystemFileError(int error, std::string_view text) {
     int code = ErrFileSystem;
     if (error == ENOENT || error == ENOTDIR) code = ErrFileNotFound;
     if (error == EACCES || error == EPERM || error == EROFS) code = ErrAccessDenied;
-    SetFileError(code, std::to_string(error), std::strerror(error));
+    SetFileError(code, std::to_string(error), std::strerror(error), text);
 }
 
 std::string FILE_NAME(const FileDef& file) { return file.name; }

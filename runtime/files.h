@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <string>
+#include <string_view>
 
 namespace rt {
 
@@ -57,7 +58,8 @@ void FILE_CLOSE(FileDef& file);
 // Closes the file when open and releases what the definition holds; `flag` is not used here.
 void FILE_DESTROY(FileDef& file, int flag);
 
-// Leaves ERRORCODE for the system error `error` (errno) of a file operation.
-void SetSystemFileError(int error);
+// Leaves ERRORCODE for the system error `error` (errno) of a file operation; `text`, when given,
+// says what failed ("" : the code's own text).
+void SetSystemFileError(int error, std::string_view text = {});
 
 }  // namespace rt

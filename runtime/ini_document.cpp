@@ -70,9 +70,12 @@ std::string_view EolText(int eol) {
     switch (eol) {
         case 1: return "\n";
         case 2: return "\r\n";
+        case 3: return "\r";
         default: return "";
     }
 }
+
+bool IsLineEnd(char c) { return c == '\n' || c == '\r'; }
 
 std::string Lower(std::string_view text) {
     std::string out(text);
@@ -80,7 +83,8 @@ std::string Lower(std::string_view text) {
     return out;
 }
 
-// Lines the text holds, a last one without its line end counted too.
+// Lines the text holds, a last one without its line end counted too; CR-only lines not counted
+// (a reserve, not a limit).
 std::size_t LineCount(std::string_view text) {
     std::size_t lines = 1;
     for (const char* p = text.data(); const void* nl = std::memchr(p, '\n', text.size() - (p - text.data()));
@@ -141,17 +145,20 @@ void Document::EachLine(std::string_view all, bool& bom, Eol& fileEol, Visit vis
     }
     bool eolSeen = false;
     std::size_t entryIndent = NoEntry;  // of the entry whose value the next lines may continue
+    std::size_t nextLf = NoEntry;       // the first LF at or after pos (all.size(): none); NoEntry: not sought
     while (pos < all.size()) {
-        const void* found = std::memchr(all.data() + pos, '\n', all.size() - pos);
-        std::size_t end = found ? static_cast<std::size_t>(static_cast<const char*>(found) - all.data()) : all.size();
+        // The line ends at the first CR or LF; a CR right before an LF is one line end with it.
+        if (nextLf == NoEntry || nextLf < pos) {
+            const void* lf = std::memchr(all.data() + pos, '\n', all.size() - pos);
+            nextLf = lf ? static_cast<std::size_t>(static_cast<const char*>(lf) - all.data()) : all.size();
+        }
+        const void* cr = std::memchr(all.data() + pos, '\r', nextLf - pos);
+        std::size_t end = cr ? static_cast<std::size_t>(static_cast<const char*>(cr) - all.data()) : nextLf;
+        std::size_t length = end - pos, next = end;
         Eol eol = EolNone;
-        std::size_t length = end - pos;
-        if (found) {
-            eol = EolLf;
-            if (length > 0 && all[end - 1] == '\r') {
-                eol = EolCrLf;
-                --length;
-            }
+        if (end < all.size()) {
+            eol = !cr ? EolLf : end + 1 == nextLf && nextLf < all.size() ? EolCrLf : EolCr;
+            next = end + (eol == EolCrLf ? 2 : 1);
             if (!eolSeen) {
                 fileEol = eol;
                 eolSeen = true;
@@ -169,7 +176,7 @@ void Document::EachLine(std::string_view all, bool& bom, Eol& fileEol, Visit vis
             }
         }
         if (!visit(line)) return;
-        pos = found ? end + 1 : end;
+        pos = next;
     }
 }
 
@@ -184,45 +191,6 @@ Document Document::Parse(std::string text) {
     });
     doc.Reindex();
     return doc;
-}
-
-std::optional<std::string> Document::Lookup(std::string_view text, std::string_view section, std::string_view entry) {
-    const std::string_view sectionName = Trim(section), name = Trim(entry);
-    auto named = [](std::string_view all, const Line& line, std::string_view wanted) {
-        return SameName(all.substr(line.begin, line.length).substr(line.nameBegin, line.nameLength), wanted);
-    };
-    // The walk starts at the section's header, found by its "[" alone: a header at the start of
-    // its line is one whatever lies above it. An indented one may continue a value instead, so
-    // when one names the section the walk starts at the top.
-    const std::size_t top = text.substr(0, Bom.size()) == Bom ? Bom.size() : 0;
-    std::size_t from = std::string_view::npos;
-    for (std::size_t at = text.find('[', top); at != std::string_view::npos; at = text.find('[', at + 1)) {
-        std::size_t begin = at;
-        while (begin > top && IsBlank(text[begin - 1])) --begin;
-        if (begin > top && text[begin - 1] != '\n') continue;  // within a line
-        const std::size_t end = std::min(text.find('\n', at), text.size());
-        const Line line = Classify(text, begin, end - begin, EolNone);
-        if (line.kind != Kind::Section || !named(text, line, sectionName)) continue;
-        from = begin == at ? begin : 0;
-        break;
-    }
-    if (from == std::string_view::npos) return std::nullopt;
-    const std::string_view walked = text.substr(from);
-    bool bom = false, inSection = false;
-    Eol eol = EolLf;
-    std::optional<std::string> value;
-    EachLine(walked, bom, eol, [&](const Line& line) {
-        if (!inSection) {
-            inSection = line.kind == Kind::Section && named(walked, line, sectionName);
-            return true;
-        }
-        if (line.kind == Kind::Section || line.kind == Kind::BrokenSection)
-            return false;  // only its first appearance counts
-        if (line.kind != Kind::Entry || !named(walked, line, name)) return true;
-        value = std::string(Unquoted(walked.substr(line.begin, line.length).substr(line.valueBegin, line.valueLength)));
-        return false;
-    });
-    return value;
 }
 
 std::string_view Document::View(const Line& line) const {
@@ -304,6 +272,17 @@ std::optional<std::string> Document::Find(std::string_view section, std::string_
         if (line.kind == Kind::Entry && SameName(Name(line), name)) return value(line);
     }
     return std::nullopt;
+}
+
+std::vector<std::string> Document::Names(std::string_view section) const {
+    std::vector<std::string> names;
+    std::optional<std::size_t> header = SectionHeader(section);
+    if (!header) return names;
+    std::size_t end = SectionEnd(*header);
+    for (std::size_t i = *header + 1; i < end; ++i) {
+        if (lines_[i].kind == Kind::Entry) names.emplace_back(Name(lines_[i]));
+    }
+    return names;
 }
 
 Document::Line Document::MakeLine(std::string text) {
@@ -393,6 +372,109 @@ bool Document::Remove(std::string_view section, std::string_view entry) {
     lines_.erase(lines_.begin() + static_cast<std::ptrdiff_t>(kept), lines_.begin() + static_cast<std::ptrdiff_t>(end));
     Reindex();
     return true;
+}
+
+TextLookup::TextLookup(std::string text) : text_(std::move(text)) {
+    top_ = std::string_view(text_).substr(0, Bom.size()) == Bom ? Bom.size() : 0;
+    scanned_ = top_;
+}
+
+TextLookup::Section* TextLookup::Locate(const std::string& lowerName) {
+    if (auto it = sections_.find(lowerName); it != sections_.end())
+        return it->second.from == std::string_view::npos ? nullptr : &it->second;
+    const std::string_view text = text_;
+    auto named = [&](std::size_t line) {
+        const std::size_t end = std::min(text.find_first_of("\r\n", line), text.size());
+        const Document::Line header = Document::Classify(text, line, end - line, Document::EolNone);
+        return header.kind == Document::Kind::Section &&
+               SameName(text.substr(line + header.nameBegin, header.nameLength), lowerName);
+    };
+    auto found = [&](const Header& header) { return &(sections_[lowerName] = Section{header.from, false, {}}); };
+    for (const Header& header : headers_) {
+        if (named(header.line)) return found(header);
+    }
+    // A header at the start of its line is one whatever lies above it. An indented one may
+    // continue a value instead, so the walk of its section starts at the top.
+    for (std::size_t at = text.find('[', scanned_); at != std::string_view::npos; at = text.find('[', at + 1)) {
+        std::size_t begin = at;
+        while (begin > top_ && IsBlank(text[begin - 1]) && !IsLineEnd(text[begin - 1])) --begin;
+        if (begin > top_ && !IsLineEnd(text[begin - 1])) continue;  // within a line
+        scanned_ = at + 1;
+        const std::size_t end = std::min(text.find_first_of("\r\n", at), text.size());
+        if (Document::Classify(text, begin, end - begin, Document::EolNone).kind != Document::Kind::Section) continue;
+        headers_.push_back({begin, begin == at ? begin : top_});
+        if (named(begin)) return found(headers_.back());
+    }
+    scanned_ = text.size();
+    sections_[lowerName].from = std::string_view::npos;  // absent: not looked for again
+    return nullptr;
+}
+
+template <class Visit>
+void TextLookup::Walk(const Section& section, std::string_view lowerName, Visit visit) const {
+    const std::string_view walked = std::string_view(text_).substr(section.from);
+    bool bom = false, inSection = false;
+    Document::Eol eol = Document::EolLf;
+    Document::EachLine(walked, bom, eol, [&](const Document::Line& line) {
+        if (!inSection) {
+            inSection = line.kind == Document::Kind::Section &&
+                        SameName(walked.substr(line.begin + line.nameBegin, line.nameLength), lowerName);
+            return true;
+        }
+        // Only its first appearance counts.
+        if (line.kind == Document::Kind::Section || line.kind == Document::Kind::BrokenSection) return false;
+        return visit(line, walked);
+    });
+}
+
+void TextLookup::IndexSection(Section& section, std::string_view lowerName) {
+    const std::size_t from = section.from;
+    Walk(section, lowerName, [&](const Document::Line& line, std::string_view walked) {
+        if (line.kind == Document::Kind::Entry)
+            section.entries.try_emplace(Lower(walked.substr(line.begin + line.nameBegin, line.nameLength)),
+                                        Range{from + line.begin + line.valueBegin, line.valueLength});
+        return true;
+    });
+    section.indexed = true;
+}
+
+std::optional<std::string> TextLookup::Find(std::string_view sectionName, std::string_view entry) {
+    const std::string lowerSection = Lower(Trim(sectionName));
+    Section* section = Locate(lowerSection);
+    if (!section) return std::nullopt;
+    const std::string_view name = Trim(entry);
+    auto value = [&](Range r) { return std::string(Unquoted(std::string_view(text_).substr(r.begin, r.length))); };
+    if (!section->indexed) {
+        std::optional<Range> found;
+        std::size_t walkedLines = 0;
+        Walk(*section, lowerSection, [&](const Document::Line& line, std::string_view walked) {
+            if (++walkedLines > Document::WalkedLines) return false;
+            if (line.kind != Document::Kind::Entry ||
+                !SameName(walked.substr(line.begin + line.nameBegin, line.nameLength), name))
+                return true;
+            found = Range{section->from + line.begin + line.valueBegin, line.valueLength};
+            return false;
+        });
+        if (found) return value(*found);
+        if (walkedLines <= Document::WalkedLines) return std::nullopt;  // the whole section was walked
+        IndexSection(*section, lowerSection);
+    }
+    auto it = section->entries.find(Lower(name));
+    if (it == section->entries.end()) return std::nullopt;
+    return value(it->second);
+}
+
+std::vector<std::string> TextLookup::Names(std::string_view sectionName) {
+    std::vector<std::string> names;
+    const std::string lowerSection = Lower(Trim(sectionName));
+    if (const Section* section = Locate(lowerSection)) {
+        Walk(*section, lowerSection, [&](const Document::Line& line, std::string_view walked) {
+            if (line.kind == Document::Kind::Entry)
+                names.emplace_back(walked.substr(line.begin + line.nameBegin, line.nameLength));
+            return true;
+        });
+    }
+    return names;
 }
 
 std::string Document::Serialize() const {

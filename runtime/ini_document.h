@@ -1,6 +1,6 @@
 // An INI file's text as lines that keep their own bytes: reading finds entries, editing changes
 // only the lines it must, and writing the text back reproduces every other line exactly (its
-// line end and the file's byte order mark included).
+// line end and the file's byte order mark included). A line ends at CR LF, LF or a bare CR.
 #pragma once
 
 #include <cstddef>
@@ -21,9 +21,8 @@ public:
     // The entry of the section's first appearance (its first appearance within it), quotes
     // around the value removed; nullopt when absent.
     std::optional<std::string> Find(std::string_view section, std::string_view entry) const;
-    // What Parse(text).Find(section, entry) gives, read from the text in one pass that stops at
-    // the entry: for a text that is read once and not kept parsed.
-    static std::optional<std::string> Lookup(std::string_view text, std::string_view section, std::string_view entry);
+    // The names of the entries of the section's first appearance, in order, as the text spells them.
+    std::vector<std::string> Names(std::string_view section) const;
 
     // Each returns whether the text changed. Names and value must be writable (the caller checks).
     // An entry that already holds the value keeps its line as it is. An entry's indented
@@ -40,9 +39,10 @@ public:
     void IndexEntries();
 
 private:
+    friend class TextLookup;
     // Continuation: a line indented deeper than the entry above it, which it continues.
     enum class Kind : uint8_t { Other, Section, BrokenSection, Entry, Continuation };
-    enum Eol : uint8_t { EolNone, EolLf, EolCrLf };
+    enum Eol : uint8_t { EolNone, EolLf, EolCrLf, EolCr };
     struct Line {
         std::size_t begin = 0;  // offset in text_, or in owned_[owned]
         std::size_t length = 0;
@@ -87,6 +87,47 @@ private:
     std::vector<Keyed> entries_;  // sorted; empty when not indexed
     bool indexed_ = false;
     static constexpr std::size_t WalkedLines = 32;  // sections up to this long are walked, not indexed
+};
+
+// Entries looked up in a text kept as it is, as Document::Parse(text).Find finds them, for a file
+// that is read and not written: no line of it is parsed beyond what the lookups walk. Each
+// section's header is found once, by a scan for "[" that goes on from where the last one stopped;
+// a section walked past WalkedLines lines gets its entries indexed, so that reading a long list
+// record by record costs one walk of it.
+class TextLookup {
+public:
+    explicit TextLookup(std::string text);
+    const std::string& Text() const { return text_; }
+    std::optional<std::string> Find(std::string_view section, std::string_view entry);
+    // What Document::Parse(text).Names(section) gives.
+    std::vector<std::string> Names(std::string_view section);
+
+private:
+    struct Range {
+        std::size_t begin = 0, length = 0;
+    };
+    struct Section {
+        std::size_t from = 0;  // where its walk starts: its header, or the top (an indented header)
+        bool indexed = false;
+        std::unordered_map<std::string, Range> entries;  // lower-case name -> value, when indexed
+    };
+    // The section by its lower-case name; null when the text has none.
+    Section* Locate(const std::string& lowerName);
+    // Gives `visit` (line, text walked) each line of the section from its header on, until the
+    // section ends or `visit` returns false.
+    template <class Visit>
+    void Walk(const Section& section, std::string_view lowerName, Visit visit) const;
+    void IndexSection(Section& section, std::string_view lowerName);
+
+    std::string text_;
+    std::size_t top_ = 0;      // after the byte order mark
+    std::size_t scanned_ = 0;  // every "[" before this has been looked at
+    struct Header {
+        std::size_t line = 0;  // where its line begins
+        std::size_t from = 0;  // where a walk of its section starts
+    };
+    std::vector<Header> headers_;                        // the section headers the scan has found, in order
+    std::unordered_map<std::string, Section> sections_;  // the sections looked up, by lower-case name
 };
 
 // Blanks trimmed around names and values.

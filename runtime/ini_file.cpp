@@ -1,6 +1,6 @@
-// GETINI and PUTINI on files: the program's default file, a cache of parsed files that is
-// checked against the file on every read, and atomic writes under an advisory lock.
-#include <dirent.h>
+// GETINI and PUTINI on files: the program's default file, a cache of the files' texts that is
+// checked against the file on every read, and atomic writes under an advisory lock that every
+// writer of the file can take.
 #include <fcntl.h>
 #include <pwd.h>
 #include <sys/file.h>
@@ -8,15 +8,17 @@
 #include <unistd.h>
 
 #include <atomic>
-#include <cctype>
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <memory>
 #include <mutex>
 #include <unordered_map>
 
+#include "runtime/errorstate.h"
+#include "runtime/files.h"
 #include "runtime/ini_document.h"
 #include "runtime/settings.h"
 
@@ -41,10 +43,29 @@ struct Identity {
     }
 };
 
-timespec Now() {
+// The kernel's coarse clock, which is the one that stamps files.
+timespec CoarseNow() {
     timespec t{};
-    ::clock_gettime(CLOCK_REALTIME, &t);
+    ::clock_gettime(CLOCK_REALTIME_COARSE, &t);
     return t;
+}
+
+long long Nanoseconds(const timespec& t) { return t.tv_sec * 1'000'000'000LL + t.tv_nsec; }
+
+// The step of the file system's timestamps, told from one of them: whole seconds mean one that
+// keeps no more (FAT keeps 2 s; ext3 and ext4 with small inodes 1 s), else the decimal places kept.
+long long Tick(const timespec& t) {
+    if (t.tv_nsec == 0) return 2'000'000'000LL;
+    long long tick = 1;
+    for (long n = t.tv_nsec; n % 10 == 0; n /= 10) tick *= 10;
+    return tick;
+}
+
+// Whether any change of the file after `seen` gets a stamp other than `stamp`: only when `seen`
+// lies past the tick that holds `stamp`. Within it, a change of the same size in place (or a new
+// file on a freed inode) keeps every stat field.
+bool StampedBefore(const timespec& stamp, const timespec& seen) {
+    return Nanoseconds(stamp) + Tick(stamp) <= Nanoseconds(seen);
 }
 
 // The parsed form of a file's text, indexed for lookups.
@@ -54,52 +75,72 @@ std::shared_ptr<const ini::Document> ParseIndexed(const std::string& text) {
     return parsed;
 }
 
-// Files by path, so that reading an unchanged file does not parse it again. A text read once is
-// kept unparsed (its first read looks its entry up in one pass) and parsed when it is read again
-// unchanged. A file changed within the timestamps' granularity of the moment it was read may look
-// unchanged to stat alone; such a "racy" entry is trusted only after its text was compared again.
+// What the cache keeps of a file: its text as last seen, looked up in as it is, and its parsed
+// form once a write needed it.
+struct Item {
+    Identity id;
+    timespec seen{};  // the coarse clock just before the file was last seen to hold the text
+    ini::TextLookup text;
+    std::shared_ptr<const ini::Document> doc;
+
+    std::optional<std::string> Find(std::string_view section, std::string_view entry) {
+        return doc ? doc->Find(section, entry) : text.Find(section, entry);
+    }
+    std::vector<std::string> Names(std::string_view section) { return doc ? doc->Names(section) : text.Names(section); }
+    const std::shared_ptr<const ini::Document>& Parsed() {
+        if (!doc) doc = ParseIndexed(text.Text());
+        return doc;
+    }
+    // Whether every change since the text was seen changes the file's identity.
+    bool Settled() const { return StampedBefore(id.modified, seen) && StampedBefore(id.changed, seen); }
+};
+
+// Files by path, so that reading an unchanged file neither reads nor parses it again. Every use
+// of an item runs under the cache's lock, as lookups in a text index it as they go.
 class Cache {
 public:
-    std::shared_ptr<const ini::Document> Find(const std::string& path, const Identity& id) {
+    // Whether a stat can tell if the file still holds the cached text: false when nothing is
+    // cached, or when a change since it was seen could have kept its identity.
+    bool Settled(const std::string& path) {
         std::lock_guard<std::mutex> guard(mutex_);
         auto it = files_.find(path);
-        if (it == files_.end() || !(it->second.id == id) || Racy(it->second)) return nullptr;
-        return Doc(it->second);
+        return it == files_.end() || it->second.Settled();
     }
-    // The cached document when the file's text is still the cached text.
-    std::shared_ptr<const ini::Document> Confirm(const std::string& path, const Identity& id, const std::string& text) {
+    // Runs `use` on the file's item when the file, by `id`, holds its text still; gives whether it did.
+    template <class Use>
+    bool UseCurrent(const std::string& path, const Identity& id, Use use) {
         std::lock_guard<std::mutex> guard(mutex_);
         auto it = files_.find(path);
-        if (it == files_.end() || it->second.text != text) return nullptr;
-        it->second.id = id;
-        it->second.verified = Now();
-        return Doc(it->second);
+        if (it == files_.end() || !(it->second.id == id) || !it->second.Settled()) return false;
+        use(it->second);
+        return true;
     }
-    // `doc`: the text's parsed form, or null to parse it when it is first needed.
-    void Store(const std::string& path, const Identity& id, std::string text,
+    // Runs `use` on the item of `text`, read from the file as `id` after `seen`: the one cached
+    // when it holds that text (what it found and parsed is kept), else the text cached anew.
+    template <class Use>
+    void UseRead(const std::string& path, const Identity& id, timespec seen, std::string text, Use use) {
+        std::lock_guard<std::mutex> guard(mutex_);
+        auto it = files_.find(path);
+        if (it == files_.end() || it->second.text.Text() != text) {
+            it = Put(path, {id, seen, ini::TextLookup(std::move(text)), nullptr});
+        } else {
+            it->second.id = id;
+            it->second.seen = seen;
+        }
+        use(it->second);
+    }
+    // The file as this process just wrote it.
+    void Store(const std::string& path, const Identity& id, timespec seen, std::string text,
                std::shared_ptr<const ini::Document> doc) {
         std::lock_guard<std::mutex> guard(mutex_);
-        if (files_.size() >= MaxFiles && !files_.count(path)) files_.clear();
-        files_[path] = {id, Now(), std::move(text), std::move(doc)};
+        Put(path, {id, seen, ini::TextLookup(std::move(text)), std::move(doc)});
     }
 
 private:
     static constexpr std::size_t MaxFiles = 32;
-    static constexpr long MarginNs = 50'000'000;  // beyond any file system's timestamp tick
-    struct Item {
-        Identity id;
-        timespec verified;  // when the file was last seen to hold `text`
-        std::string text;
-        std::shared_ptr<const ini::Document> doc;  // null until the text is read a second time
-    };
-    static bool Racy(const Item& item) {
-        long long modified = item.id.modified.tv_sec * 1'000'000'000LL + item.id.modified.tv_nsec;
-        long long verified = item.verified.tv_sec * 1'000'000'000LL + item.verified.tv_nsec;
-        return modified + MarginNs >= verified;
-    }
-    static const std::shared_ptr<const ini::Document>& Doc(Item& item) {
-        if (!item.doc) item.doc = ParseIndexed(item.text);
-        return item.doc;
+    std::unordered_map<std::string, Item>::iterator Put(const std::string& path, Item item) {
+        if (files_.size() >= MaxFiles && !files_.count(path)) files_.clear();
+        return files_.insert_or_assign(path, std::move(item)).first;
     }
     std::mutex mutex_;
     std::unordered_map<std::string, Item> files_;
@@ -130,6 +171,11 @@ struct Ownership {
     gid_t group = static_cast<gid_t>(-1);
 };
 
+ReadResult NotRegular(const struct stat& st) {
+    errno = S_ISDIR(st.st_mode) ? EISDIR : EINVAL;
+    return ReadResult::Failed;
+}
+
 // The whole file. Only a regular file is read: a directory, a pipe or a device in its place
 // fails (without blocking), so that it is never overwritten either.
 
@@ -137,7 +183,8 @@ ReadResult ReadFile(const std::string& path, std::string& text, Identity& id, Ow
     Fd file(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
     if (file.fd < 0) return (errno == ENOENT || errno == ENOTDIR) ? ReadResult::Absent : ReadResult::Failed;
     struct stat st;
-    if (::fstat(file.fd, &st) != 0 || !S_ISREG(st.st_mode)) return ReadResult::Failed;
+    if (::fstat(file.fd, &st) != 0) return ReadResult::Failed;
+    if (!S_ISREG(st.st_mode)) return NotRegular(st);
     text.clear();
     // One byte beyond the size, so that the read which finds the end needs no larger buffer.
     text.resize(static_cast<std::size_t>(st.st_size) + 1);
@@ -163,51 +210,40 @@ ReadResult Stat(const std::string& path, Identity& id, Ownership& ownership) {
     struct stat st;
     if (::stat(path.c_str(), &st) != 0)
         return (errno == ENOENT || errno == ENOTDIR) ? ReadResult::Absent : ReadResult::Failed;
-    if (!S_ISREG(st.st_mode)) return ReadResult::Failed;
+    if (!S_ISREG(st.st_mode)) return NotRegular(st);
     id = Identity::Of(st);
     ownership = {static_cast<mode_t>(st.st_mode & 07777), st.st_uid, st.st_gid};
     return ReadResult::Read;
 }
 
-// The file as the cache has it: its parsed form while the file is unchanged since it was read (a
-// stat tells, or its text compared), else the text read anew with `doc` null. Gives the file's
-// identity and ownership too.
-ReadResult Fetch(const std::string& path, std::shared_ptr<const ini::Document>& doc, std::string& text, Identity& id,
-                 Ownership& ownership) {
-    if (ReadResult seen = Stat(path, id, ownership); seen != ReadResult::Read) return seen;
-    doc = Parsed().Find(path, id);
-    if (doc) return ReadResult::Read;
-    if (ReadResult read = ReadFile(path, text, id, ownership); read != ReadResult::Read) return read;
-    doc = Parsed().Confirm(path, id, text);
-    return ReadResult::Read;
-}
-
-// The file's parsed form: the cached one, else the file's text parsed and cached.
-ReadResult Load(const std::string& path, std::shared_ptr<const ini::Document>& doc, Identity& id,
-                Ownership& ownership) {
+// Runs `use` on the file's item, up to date: the cached one while the file cannot have changed
+// since it was seen (a stat tells, or its text compared), else the text read anew. Gives the
+// file's ownership too.
+template <class Use>
+ReadResult UseFile(const std::string& path, Ownership& ownership, Use use) {
+    const timespec seen = CoarseNow();
+    Identity id;
+    // A text that may have changed unseen is compared whatever a stat says, so none is made.
+    if (Parsed().Settled(path)) {
+        if (ReadResult stat = Stat(path, id, ownership); stat != ReadResult::Read) return stat;
+        if (Parsed().UseCurrent(path, id, use)) return ReadResult::Read;
+    }
     std::string text;
-    if (ReadResult read = Fetch(path, doc, text, id, ownership); read != ReadResult::Read || doc) return read;
-    doc = ParseIndexed(text);
-    Parsed().Store(path, id, std::move(text), doc);
+    if (ReadResult read = ReadFile(path, text, id, ownership); read != ReadResult::Read) return read;
+    Parsed().UseRead(path, id, seen, std::move(text), use);
     return ReadResult::Read;
 }
 
-// One entry of the file: from the cached parse, else looked up in the text just read, in one
-// pass; the text is kept, to be parsed if it is read again unchanged.
+// The file's parsed form, which a write edits a copy of.
+ReadResult Load(const std::string& path, std::shared_ptr<const ini::Document>& doc, Ownership& ownership) {
+    return UseFile(path, ownership, [&](Item& item) { doc = item.Parsed(); });
+}
+
+// One entry of the file, looked up in its text unless a write has parsed it already.
 ReadResult LookUp(const std::string& path, std::string_view section, std::string_view entry,
                   std::optional<std::string>& value) {
-    std::shared_ptr<const ini::Document> doc;
-    std::string text;
-    Identity id;
     Ownership ownership;
-    if (ReadResult read = Fetch(path, doc, text, id, ownership); read != ReadResult::Read) return read;
-    if (doc) {
-        value = doc->Find(section, entry);
-        return ReadResult::Read;
-    }
-    value = ini::Document::Lookup(text, section, entry);
-    Parsed().Store(path, id, std::move(text), nullptr);
-    return ReadResult::Read;
+    return UseFile(path, ownership, [&](Item& item) { value = item.Find(section, entry); });
 }
 
 std::string Resolve(const std::string& fileName) { return fileName.empty() ? DefaultIniFile() : fileName; }
@@ -252,27 +288,10 @@ bool WriteAll(int fd, const std::string& text) {
     return true;
 }
 
-// A writer's temporary file is the file's name, this and six letters or digits.
-const std::string TemporarySuffix = ".tmp.";
-
-// Removes the temporary files a writer killed between creating and renaming one left beside the
-// file. Called under the file's lock: no other writer of the file is at work, so every one is
-// abandoned.
-void RemoveLeftoverTemporaries(const std::string& path) {
-    std::string dir = Directory(path);
-    std::string prefix = path.substr(path.rfind('/') + 1) + TemporarySuffix;
-    DIR* d = ::opendir(dir.c_str());
-    if (!d) return;
-    while (dirent* e = ::readdir(d)) {
-        std::string_view name = e->d_name;
-        if (name.size() != prefix.size() + 6 || name.substr(0, prefix.size()) != prefix) continue;
-        std::string_view suffix = name.substr(prefix.size());
-        bool temporary = true;
-        for (char c : suffix) temporary = temporary && std::isalnum(static_cast<unsigned char>(c));
-        if (temporary) ::unlinkat(::dirfd(d), e->d_name, 0);
-    }
-    ::closedir(d);
-}
+// A writer's temporary file: the file's name and this. Only the writer that holds the file's lock
+// uses it, so the name is always free for that writer, and what a writer killed between creating
+// and renaming it left is found by its name, without looking through the folder.
+const std::string TemporarySuffix = ".tmp";
 
 // The file a write of `path` lands in: a symbolic link, or a chain of them, is followed to the
 // file it names (which need not exist yet), so that the link stays a link. A loop is left as it
@@ -290,15 +309,23 @@ std::string WriteTarget(const std::string& path) {
     return target;
 }
 
+// Leaves why a write failed in the runtime's error state: what failed, and the system's error.
+bool Fail(const std::string& what, int error) {
+    SetSystemFileError(error, what + ": " + std::strerror(error));
+    return false;
+}
+
 // Replaces the file by a new one with `text`: either the old or the new file is there at any
 // moment. The new file gets the old one's owner and group where the process may give them
-// (root may; others keep their own), and its mode. Gives the new file's identity.
-bool ReplaceFile(const std::string& path, const std::string& text, const Ownership& ownership, Identity& id) {
-    std::string temporary = path + TemporarySuffix + "XXXXXX";
-    Fd file(::mkostemp(temporary.data(), O_CLOEXEC));
-    if (file.fd < 0) return false;
+// (root may; others keep their own), and its mode. Gives the new file's identity, and the coarse
+// clock before it was taken. Called under the file's lock.
+bool ReplaceFile(const std::string& path, const std::string& text, const Ownership& ownership, Identity& id,
+                 timespec& seen) {
+    std::string temporary = path + TemporarySuffix;
+    if (::unlink(temporary.c_str()) != 0 && errno != ENOENT) return Fail("Cannot remove " + temporary, errno);
+    Fd file(::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600));
+    if (file.fd < 0) return Fail("Cannot create " + temporary, errno);
     bool sync = syncWrites.load(std::memory_order_relaxed);
-    struct stat st;
     // The owner first: a change of owner clears the set-id bits that the mode then gives back.
     if (::fchown(file.fd, ownership.owner, ownership.group) != 0) {
         (void)::fchown(file.fd, static_cast<uid_t>(-1), ownership.group);
@@ -306,15 +333,41 @@ bool ReplaceFile(const std::string& path, const std::string& text, const Ownersh
     bool ok = ::fchmod(file.fd, ownership.mode) == 0 && WriteAll(file.fd, text) && (!sync || ::fsync(file.fd) == 0) &&
               ::rename(temporary.c_str(), path.c_str()) == 0;
     if (!ok) {
+        int error = errno;
         ::unlink(temporary.c_str());
-        return false;
+        return Fail("Cannot write " + path, error);
     }
+    seen = CoarseNow();
+    struct stat st;
     if (::fstat(file.fd, &st) == 0) id = Identity::Of(st);
     if (sync) {
         Fd dir(::open(Directory(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
         if (dir.fd >= 0) ::fsync(dir.fd);
     }
     return true;
+}
+
+// The lock beside the file, which every writer of the file must be able to take. It is made, or
+// widened by whoever may, with the file's group and read and write for each of owner, group and
+// others that may write the file, and the file's owner where the process may set it (root may).
+// Only a regular file of one name is changed, so that a link planted in its place changes nothing.
+int OpenLock(const std::string& path, const Ownership& file) {
+    const std::string name = path + ".lock";
+    const mode_t mode = 0600 | ((file.mode & S_IWGRP) ? 0060 : 0) | ((file.mode & S_IWOTH) ? 0006 : 0);
+    int fd = ::open(name.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, mode);
+    if (fd < 0) {
+        Fail("Cannot open the lock file " + name, errno);
+        return -1;
+    }
+    struct stat st;
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_nlink != 1) return fd;
+    const uid_t owner = ::geteuid() == 0 ? file.owner : static_cast<uid_t>(-1);
+    if ((owner != static_cast<uid_t>(-1) && st.st_uid != owner) ||
+        (file.group != static_cast<gid_t>(-1) && st.st_gid != file.group)) {
+        (void)::fchown(fd, owner, file.group);
+    }
+    if ((st.st_mode & mode) != mode) (void)::fchmod(fd, (st.st_mode & 07777) | mode);
+    return fd;
 }
 
 bool ValueIsValid(const std::string& value) {
@@ -344,6 +397,14 @@ std::string GETINI(const std::string& section, const std::string& entry, const s
     return value ? *value : defaultText;
 }
 
+std::vector<std::string> IniEntryNames(const std::string& section, const std::string& fileName) {
+    std::vector<std::string> names;
+    if (!IniNameIsValid(section, true)) return names;
+    Ownership ownership;
+    UseFile(Resolve(fileName), ownership, [&](Item& item) { names = item.Names(section); });
+    return names;
+}
+
 void PUTINI(const std::string& section, const std::string& entry, const std::optional<std::string>& value,
             const std::string& fileName) {
     PutIniEntries({{section, entry, value}}, fileName);
@@ -351,40 +412,56 @@ void PUTINI(const std::string& section, const std::string& entry, const std::opt
 
 void PutIniEntries(const std::vector<IniChange>& changes, const std::string& fileName) {
     for (const IniChange& c : changes) {
-        if (!IniNameIsValid(c.section, true) || !IniNameIsValid(c.entry, false)) return;
-        if (c.value && !ValueIsValid(*c.value)) return;
+        if (!IniNameIsValid(c.section, true) || !IniNameIsValid(c.entry, false) ||
+            (c.value && !ValueIsValid(*c.value))) {
+            Fail("A name or value the INI form cannot carry", EINVAL);
+            return;
+        }
     }
     std::string path = WriteTarget(Resolve(fileName));
     MakeDirectories(Directory(path));
 
     // The lock is held from reading the file to replacing it, so that no writer works on a
     // state another writer has already replaced.
-    Fd lock(::open((path + ".lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600));
+    Identity id;
+    Ownership ownership;
+    if (Stat(path, id, ownership) == ReadResult::Failed) {
+        Fail("Cannot read " + path, errno);
+        return;
+    }
+    Fd lock(OpenLock(path, ownership));
     if (lock.fd < 0) return;
     while (::flock(lock.fd, LOCK_EX) != 0) {
-        if (errno != EINTR) return;
+        if (errno != EINTR) {
+            Fail("Cannot lock " + path + ".lock", errno);
+            return;
+        }
     }
 
     // The cached parse serves when the file is, by its identity, the one it was made from.
     std::shared_ptr<const ini::Document> current;
-    Identity id;
-    Ownership ownership;
-    ReadResult read = Load(path, current, id, ownership);
-    if (read == ReadResult::Failed) return;
-    if (read == ReadResult::Read && ::access(path.c_str(), W_OK) != 0) return;
+    ReadResult read = Load(path, current, ownership);
+    if (read == ReadResult::Failed) {
+        Fail("Cannot read " + path, errno);
+        return;
+    }
+    if (read == ReadResult::Read && ::access(path.c_str(), W_OK) != 0) {
+        Fail("Cannot write " + path, errno);
+        return;
+    }
     auto doc = std::make_shared<ini::Document>(current ? *current : ini::Document::Parse(""));
     bool changed = false;
     for (const IniChange& c : changes)
         changed |= c.value ? doc->Set(c.section, c.entry, *c.value) : doc->Remove(c.section, c.entry);
+    SetErrorCode(0);
     if (!changed) return;
     std::string written = doc->Serialize();
-    RemoveLeftoverTemporaries(path);
-    if (!ReplaceFile(path, written, ownership, id)) return;
+    timespec seen{};
+    if (!ReplaceFile(path, written, ownership, id, seen)) return;
     // The cache keeps the parse of the text as written, not the edited copy: the next writer
     // copies it, and an edited copy carries every replaced line along.
-    auto parsed = std::make_shared<ini::Document>(ini::Document::Parse(written));
-    parsed->IndexEntries();
-    Parsed().Store(path, id, std::move(written), std::move(parsed));
+    auto parsed = ParseIndexed(written);
+    Parsed().Store(path, id, seen, std::move(written), std::move(parsed));
 }
 
 }  // namespace rt

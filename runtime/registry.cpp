@@ -41,4 +41,8 @@ void DELETEREG(uint32_t root, const std::string& keyPath, const std::string& val
     PUTINI(KeySection(root, keyPath), valueName, std::nullopt, RegistryFile());
 }
 
+std::vector<std::string> RegValueNames(uint32_t root, const std::string& keyPath) {
+    return IniEntryNames(KeySection(root, keyPath), RegistryFile());
+}
+
 }  // namespace rt

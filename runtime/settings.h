@@ -3,8 +3,9 @@
 // Names of sections and entries compare without regard to case; blanks around names and values
 // are trimmed. Every write goes straight through and is atomic (temporary file, fsync, rename)
 // under an advisory lock, so two running copies of the program never lose each other's writes.
-// Nothing here reports a failure: a read that cannot be served gives the default, a write that
-// cannot be made leaves the file as it was.
+// A read that cannot be served gives the default. A write that cannot be made leaves the file as
+// it was and says why in the runtime's error state (ERRORCODE, StackErrstr, FILEERRORMSG); a
+// write that is made, or that changes nothing, leaves ERRORCODE 0.
 #pragma once
 
 #include <cstdint>
@@ -24,6 +25,9 @@ namespace rt {
 void PUTINI(const std::string& section, const std::string& entry, const std::optional<std::string>& value,
             const std::string& fileName);
 
+// The names of the section's entries, in the file's order; none when the section or the file is absent.
+std::vector<std::string> IniEntryNames(const std::string& section, const std::string& fileName);
+
 // One entry of a group of writes: the value, or nullopt to remove the entry.
 struct IniChange {
     std::string section;
@@ -42,6 +46,8 @@ void PutIniEntries(const std::vector<IniChange>& changes, const std::string& fil
 void PUTREG(uint32_t root, const std::string& keyPath, const std::string& valueName, const std::string& value,
             int valueType);
 void DELETEREG(uint32_t root, const std::string& keyPath, const std::string& valueName);
+// The names of the key's values.
+std::vector<std::string> RegValueNames(uint32_t root, const std::string& keyPath);
 
 inline constexpr int RegSz = 1;  // value type of a string value
 

@@ -47,6 +47,14 @@ std::string SettingsStore::KeyPath(const std::string& section) const {
     return FILENAME.empty() ? section : FILENAME + "\\" + section;
 }
 
+std::vector<std::string> SettingsStore::EntryNames(const std::string& section) const {
+    switch (NVTYPE) {
+        case NvTypeIni: return rt::IniEntryNames(section, FILENAME);
+        case NvTypeRegistry: return rt::RegValueNames(RegistryRoot(), KeyPath(section));
+        default: return {};
+    }
+}
+
 std::string SettingsStore::GetEntry(const std::string& section, const std::string& entry,
                                     const std::string& defaultText, const std::string& fileName) {
     LockScope scope(CRITSECT);

@@ -29,6 +29,9 @@ inline constexpr std::size_t MaxFieldText = 999;
 inline constexpr std::size_t MaxRecordText = 4999;
 inline constexpr std::size_t MaxFileName = 259;
 
+// Records a stored list count may run past the last stored record before it is taken as damaged.
+inline constexpr int32_t MaxMissingRecordsInARow = 1000;
+
 inline const std::string UnknownText = "---Unknown---";
 inline const std::string SectorsSection = "__Dont_Touch_Me__";
 inline const std::string SectorsEntry = "Sectors";
@@ -111,7 +114,9 @@ public:
     // The list's count under `entry`, and each record's fields joined by "," under entry_1, entry_2, ...
     void WriteList(const std::string& section, const std::string& entry, SettingsList list, rt::Binding f1,
                    rt::Binding f2 = {}, rt::Binding f3 = {}, rt::Binding f4 = {});
-    // Appends the records WriteList stored.
+    // Appends the records WriteList stored: as many as the stored count says, a record that is
+    // missing read as absent. A count that runs more than MaxMissingRecordsInARow records past the
+    // last record the store holds is damaged: the list then ends at that last record.
     void ReadList(const std::string& section, const std::string& entry, SettingsList list, rt::Binding f1,
                   rt::Binding f2 = {}, rt::Binding f3 = {}, rt::Binding f4 = {});
 
@@ -122,14 +127,17 @@ public:
     void ReadPlacement(const std::string& section, WindowPlacement& p);
 
 private:
-    // INI writes between the two go to the file as one transaction, at EndGroup; every write still
-    // passes through PutEntry and EraseEntry.
+    // INI writes to FILENAME between the two go to the file as one transaction, at EndGroup; every
+    // write still passes through PutEntry and EraseEntry. A PutEntry that names another file is
+    // written to it at once, outside the group.
     void BeginGroup();
     void EndGroup();
 
     std::optional<std::vector<rt::IniChange>> group_;  // the grouped writes, while a group is open
     uint32_t RegistryRoot() const;
     std::string KeyPath(const std::string& section) const;
+    // The names of the section's entries in the backing store.
+    std::vector<std::string> EntryNames(const std::string& section) const;
 };
 
 }  // namespace fw

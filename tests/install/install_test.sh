@@ -27,6 +27,12 @@ usage=$(env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$prefix/bin/brindl
 code=$?
 set -e
 [ "$code" -eq 2 ] && [ "$(wc -l <<<"$usage")" -eq 1 ] && grep -q 'usage:' <<<"$usage" || { echo "unknown option gave $code: $usage"; exit 1; }
+# The terminal screen comes from the installed module folder: without a terminal it says so.
+set +e
+refusal=$(env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$prefix/bin/brindleworth" --screen=terminal </dev/null 2>&1)
+code=$?
+set -e
+[ "$code" -eq 2 ] && grep -q 'no terminal' <<<"$refusal" || { echo "terminal screen gave $code: $refusal"; exit 1; }
 # --version opens no display, even where one is named that nobody serves.
 DISPLAY=:97 QT_QPA_PLATFORM=xcb "$prefix/bin/brindleworth" --version >/dev/null
 # Qt's own -platform option still reaches Qt; SIGTERM then ends the program as closing its

@@ -1,11 +1,16 @@
-// Two running copies of the program on one settings file, and a copy killed while it writes.
+// Two running copies of the program on one settings file, a copy killed while it writes, and
+// copies run by users who share the file.
+#include <grp.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
+#include <filesystem>
 #include <thread>
 
+#include "runtime/errorstate.h"
 #include "runtime/settings.h"
 #include "tests/runtime/ini_test_support.h"
 
@@ -86,6 +91,108 @@ TEST_F(IniProcessTest, AWriterKilledMidWriteLeavesAWholeFile) {
                   std::to_string(Entries) + "\n")
             << "round " << round;
     }
+}
+
+// Users of the test, by number: no account is needed to act as one.
+constexpr gid_t Team = 54300;
+struct User {
+    uid_t uid;
+    gid_t gid;
+    std::vector<gid_t> groups;
+};
+const User Alice{54301, 54301, {Team}};
+const User Bob{54302, 54302, {Team}};
+
+// Runs `body` in a child process as `user`; gives what the body gave.
+std::string AsUser(const User& user, const std::function<std::string()>& body) {
+    int pipe[2];
+    if (::pipe(pipe) != 0) return "no pipe";
+    pid_t pid = ::fork();
+    if (pid == 0) {
+        ::close(pipe[0]);
+        std::string out = ::setgroups(user.groups.size(), user.groups.data()) == 0 && ::setgid(user.gid) == 0 &&
+                                  ::setuid(user.uid) == 0
+                              ? body()
+                              : "could not become the user";
+        (void)!::write(pipe[1], out.data(), out.size());
+        ::_exit(0);
+    }
+    ::close(pipe[1]);
+    std::string out;
+    char buffer[512];
+    for (ssize_t n; (n = ::read(pipe[0], buffer, sizeof buffer)) > 0;) out.append(buffer, static_cast<std::size_t>(n));
+    ::close(pipe[0]);
+    ExitStatus(pid);
+    return out;
+}
+
+// A PUTINI as the user: "ok", or the error state it left.
+std::string PutAs(const User& user, const std::string& file, const std::string& entry, const std::string& value) {
+    return AsUser(user, [&] {
+        rt::PUTINI("Main", entry, value, file);
+        return rt::ERRORCODE() == 0 ? std::string("ok") : std::to_string(rt::ERRORCODE()) + ": " + rt::StackErrstr();
+    });
+}
+
+void Own(const std::string& path, uid_t uid, gid_t gid, mode_t mode) {
+    ASSERT_EQ(::chown(path.c_str(), uid, gid), 0) << path;
+    ASSERT_EQ(::chmod(path.c_str(), mode), 0) << path;
+}
+
+// Every user who may write the settings file may take its lock, whoever made the lock first; a
+// lock that cannot be taken fails the write and says why, and the file keeps what it had.
+TEST_F(IniProcessTest, EveryUserWhoMayWriteTheFileMayTakeItsLock) {
+    ASSERT_EQ(::geteuid(), 0u) << "this test acts as other users, which needs root";
+    Own(dir_, 0, 0, 0755);
+    const std::string shared = Path("shared"), home = Path("alice");
+    std::filesystem::create_directories(shared);
+    std::filesystem::create_directories(home);
+    Own(shared, 0, Team, 02775);
+    Own(home, Alice.uid, Alice.gid, 0700);
+
+    // A file the team shares: Alice writes first and makes the lock; Bob's write lands as well.
+    const std::string team = shared + "/team.ini";
+    brwtest::WriteText(team, "[Main]\n");
+    Own(team, Alice.uid, Team, 0664);
+    EXPECT_EQ(PutAs(Alice, team, "YPos", "2"), "ok");
+    EXPECT_EQ(PutAs(Bob, team, "XPos", "1"), "ok");
+    EXPECT_EQ(brwtest::ReadText(team), "[Main]\nYPos=2\nXPos=1\n");
+    struct stat lock {};
+    ASSERT_EQ(::stat((team + ".lock").c_str(), &lock), 0);
+    EXPECT_EQ(lock.st_gid, Team);
+    EXPECT_EQ(lock.st_mode & 0777, 0660u);
+
+    // A lock an earlier writer made for its owner alone: Bob's write fails and says why, until
+    // Alice's next write gives the lock to the team.
+    const std::string old = shared + "/old.ini";
+    brwtest::WriteText(old, "[Main]\n");
+    Own(old, Alice.uid, Team, 0664);
+    brwtest::WriteText(old + ".lock", "");
+    Own(old + ".lock", Alice.uid, Alice.gid, 0600);
+    std::string refused = PutAs(Bob, old, "XPos", "1");
+    EXPECT_NE(refused.find(old + ".lock"), std::string::npos) << refused;
+    EXPECT_EQ(refused.substr(0, 2), "5:") << refused;  // access denied
+    EXPECT_EQ(brwtest::ReadText(old), "[Main]\n");
+    EXPECT_EQ(PutAs(Alice, old, "YPos", "2"), "ok");
+    EXPECT_EQ(PutAs(Bob, old, "XPos", "1"), "ok");
+    EXPECT_EQ(brwtest::ReadText(old), "[Main]\nYPos=2\nXPos=1\n");
+
+    // Root writes Alice's own file once: the lock it makes is Alice's, and her writes go on landing.
+    const std::string mine = home + "/mine.ini";
+    brwtest::WriteText(mine, "[Main]\n");
+    Own(mine, Alice.uid, Alice.gid, 0600);
+    rt::PUTINI("Main", "ByRoot", "1", mine);
+    EXPECT_EQ(PutAs(Alice, mine, "XPos", "1"), "ok");
+    EXPECT_EQ(brwtest::ReadText(mine), "[Main]\nByRoot=1\nXPos=1\n");
+
+    // A root-owned lock that Alice cannot open: her write fails and says why, until root's next
+    // write hands the lock to her.
+    Own(mine + ".lock", 0, 0, 0600);
+    refused = PutAs(Alice, mine, "XPos", "2");
+    EXPECT_NE(refused.find(mine + ".lock"), std::string::npos) << refused;
+    rt::PUTINI("Main", "ByRoot", "2", mine);
+    EXPECT_EQ(PutAs(Alice, mine, "XPos", "2"), "ok");
+    EXPECT_EQ(brwtest::ReadText(mine), "[Main]\nByRoot=2\nXPos=2\n");
 }
 
 }  // namespace

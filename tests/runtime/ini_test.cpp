@@ -5,6 +5,7 @@
 
 #include <optional>
 
+#include "runtime/errorstate.h"
 #include "runtime/settings.h"
 #include "tests/runtime/ini_test_support.h"
 
@@ -20,6 +21,12 @@ const std::string Absent = "<absent>";
 template <std::size_t N>
 std::string Bytes(const char (&text)[N]) {
     return std::string(text, N - 1);
+}
+
+// The text with every LF a bare CR.
+std::string CrOnly(std::string text) {
+    for (char& c : text) c = c == '\n' ? '\r' : c;
+    return text;
 }
 
 class IniTest : public brwtest::TempConfigTest {};
@@ -77,6 +84,13 @@ TEST_F(IniTest, ReadsMalformedFilesAsWellAsItCan) {
         {"long section twice, second ignored", "[s]\n" + filler + "[t]\n[s]\n" + filler + "j=3\n", "s", "j", Absent},
         {"long section ended by a broken header", "[s]\n" + filler + "[t\nj=2\n", "s", "j", Absent},
         {"short section after a long one", "[s]\n" + filler + "[t]\nk=v\n", "t", "k", "v"},
+        {"CR only", "[t]\rk=1\r[s]\rk=v\r", "s", "k", "v"},
+        {"CR only, the first section", "[t]\rk=1\r[s]\rk=v\r", "t", "k", "1"},
+        {"CR only, continuation", "[s]\rk = one\r  j = 2\rj=3\r", "s", "j", "3"},
+        {"CR only, long section", "[s]\r" + CrOnly(filler) + "k=v\r[t]\rk=w", "s", "k", "v"},
+        {"CR only, indented header after a header", "[t]\r  [s]\rj = 2\r", "s", "j", "2"},
+        {"mixed line ends", "[t]\r\nk=1\r[s]\nk=v\r\n", "s", "k", "v"},
+        {"a CR before CR LF", "[s]\r\r\nk=v\r\n", "s", "k", "v"},
     };
     for (const ReadCase& c : cases) {
         WriteText(Path("read.ini"), c.text);
@@ -107,6 +121,10 @@ TEST_F(IniTest, WritesChangeOnlyTheirOwnLines) {
          {{"s", "k", "5"}, {"S", "new", "6"}, {"u", "x", "7"}},
          "\xEF\xBB\xBF; head\r\n[s]\r\nk=5\r\nnew=6\r\n\r\n[t]\r\nj=2\r\n\r\n[u]\r\nx=7\r\n"},
         {"no line end at the end", "[s]\nk=1", {{"s", "j", "2"}}, "[s]\nk=1\nj=2\n"},
+        {"CR only kept",
+         "[s]\rk=1\r[t]\rj=2",
+         {{"s", "new", "6"}, {"t", "j", "5"}, {"u", "x", "7"}},
+         "[s]\rk=1\rnew=6\r[t]\rj=5\r\r[u]\rx=7\r"},
         {"empty file", "", {{"s", "k", "v"}}, "[s]\nk=v\n"},
         {"junk and a second appearance kept",
          Bytes("[s]\nnoequals\n[broken\nj=1\n\0\x01\n[s]\nk=9\n"),
@@ -178,19 +196,27 @@ TEST_F(IniTest, RemovingWhatIsNotThereWritesNothing) {
     EXPECT_EQ(ReadText(Path("keep.ini")), "[s]\r\nj=1");
 }
 
-TEST_F(IniTest, AWriteRemovesTheTemporaryFilesAKilledWriterLeft) {
+TEST_F(IniTest, AWriteRemovesTheTemporaryFileAKilledWriterLeft) {
     WriteText(Path("t.ini"), "[s]\nk=1\n");
-    WriteText(Path("t.ini.tmp.Ab12Cd"), "[s]\nk=half");  // left by a writer killed mid-write
-    WriteText(Path("t.ini.backup"), "mine");             // not the writer's name form: kept
+    WriteText(Path("t.ini.tmp"), "[s]\nk=half");  // left by a writer killed mid-write
+    WriteText(Path("t.ini.backup"), "mine");      // not the writer's name: kept
     WriteText(Path("t.ini.tmp.notes"), "mine");
-    WriteText(Path("u.ini.tmp.Zz99Yy"), "another file's");  // another file's temporary: kept
+    WriteText(Path("u.ini.tmp"), "another file's");  // another file's temporary: kept
     rt::PUTINI("s", "k", "2", Path("t.ini"));
     EXPECT_EQ(rt::GETINI("s", "k", Absent, Path("t.ini")), "2");
-    EXPECT_FALSE(std::filesystem::exists(Path("t.ini.tmp.Ab12Cd")));
+    EXPECT_FALSE(std::filesystem::exists(Path("t.ini.tmp")));
     EXPECT_TRUE(std::filesystem::exists(Path("t.ini.backup")));
     EXPECT_TRUE(std::filesystem::exists(Path("t.ini.tmp.notes")));
-    EXPECT_TRUE(std::filesystem::exists(Path("u.ini.tmp.Zz99Yy")));
+    EXPECT_TRUE(std::filesystem::exists(Path("u.ini.tmp")));
     EXPECT_TRUE(std::filesystem::exists(Path("t.ini.lock")));
+
+    // A link left in the temporary's place goes; what it names is not written through it.
+    WriteText(Path("elsewhere"), "untouched");
+    std::filesystem::create_symlink(Path("elsewhere"), Path("t.ini.tmp"));
+    rt::PUTINI("s", "k", "3", Path("t.ini"));
+    EXPECT_EQ(rt::GETINI("s", "k", Absent, Path("t.ini")), "3");
+    EXPECT_EQ(ReadText(Path("elsewhere")), "untouched");
+    EXPECT_FALSE(std::filesystem::is_symlink(Path("t.ini.tmp")));
 }
 
 TEST_F(IniTest, NamesAndValuesTheFormCannotCarryChangeNothing) {
@@ -230,21 +256,38 @@ TEST_F(IniTest, AGroupOfWritesIsAppliedInOrder) {
     EXPECT_EQ(ReadText(Path("group.ini")), "[s]\nk=5\n\n[new]\nn=4\n");
 }
 
-TEST_F(IniTest, PlacesThatCannotBeWrittenChangeNothing) {
+// Each failed write leaves the file as it was and says why in the runtime's error state; a write
+// that is made clears it.
+TEST_F(IniTest, PlacesThatCannotBeWrittenChangeNothingAndSayWhy) {
+    auto failed = [](const std::string& what) {
+        EXPECT_NE(rt::ERRORCODE(), 0) << what;
+        EXPECT_NE(rt::StackErrstr().find(what), std::string::npos) << rt::StackErrstr();
+        EXPECT_FALSE(rt::FILEERRORMSG().empty());
+    };
     std::filesystem::create_directory(Path("dir.ini"));
     EXPECT_EQ(rt::GETINI("s", "k", Absent, Path("dir.ini")), Absent);
     rt::PUTINI("s", "k", "v", Path("dir.ini"));
+    failed(Path("dir.ini"));
     EXPECT_TRUE(std::filesystem::is_directory(Path("dir.ini")));
+
+    rt::PUTINI("s", "k", "v", Path("ok.ini"));
+    EXPECT_EQ(rt::ERRORCODE(), 0);
+    EXPECT_EQ(rt::StackErrstr(), "");
 
     WriteText(Path("plain"), "not a directory");
     rt::PUTINI("s", "k", "v", Path("plain/sub.ini"));
+    failed(Path("plain/sub.ini"));
     EXPECT_EQ(ReadText(Path("plain")), "not a directory");
 
     // A pipe in the file's place must neither block a read nor be replaced.
     ASSERT_EQ(::mkfifo(Path("pipe.ini").c_str(), 0600), 0);
     EXPECT_EQ(rt::GETINI("s", "k", Absent, Path("pipe.ini")), Absent);
     rt::PUTINI("s", "k", "v", Path("pipe.ini"));
+    failed(Path("pipe.ini"));
     EXPECT_TRUE(std::filesystem::is_fifo(Path("pipe.ini")));
+
+    rt::PUTINI("s", "bad=name", "v", Path("ok.ini"));
+    failed("cannot carry");
 }
 
 TEST_F(IniTest, AnotherProgramsEditIsSeenAtTheNextRead) {
@@ -316,6 +359,30 @@ TEST_F(IniTest, MultiLineValuesSurviveWritesForConfigparserAndCrudini) {
     EXPECT_EQ(brwtest::RunCommand("crudini --get " + file + " t"), "last\nAdded\n");
 }
 
+// Lines that end at a bare CR, as configparser and crudini split them: entries land in the
+// section those programs see them in, and the file keeps its line ends.
+TEST_F(IniTest, CrOnlyFilesReadAndWriteAsConfigparserAndCrudiniSeeThem) {
+    const std::string file = Path("cr.ini");
+    WriteText(file, "; mine\r[first]\ra=1\r\r[second]\rb=2\r");
+    EXPECT_EQ(rt::GETINI("second", "b", Absent, file), "2");
+    rt::PUTINI("first", "added", "3", file);
+    rt::PUTINI("second", "b", "4", file);
+    EXPECT_EQ(ReadText(file), "; mine\r[first]\ra=1\radded=3\r\r[second]\rb=4\r");
+    EXPECT_EQ(RunPython(DumpScript, file), "first|a=1\nfirst|added=3\nsecond|b=4\n");
+    EXPECT_EQ(brwtest::RunCommand("crudini --get " + file + " first added"), "3\n");
+    EXPECT_EQ(brwtest::RunCommand("crudini --get " + file + " second b"), "4\n");
+    // And back: configparser rewrites the file (its own LF line ends), which reads here.
+    RunPython(
+        "import configparser,sys\n"
+        "c=configparser.ConfigParser(interpolation=None)\n"
+        "c.read(sys.argv[1])\n"
+        "c[\"second\"][\"c\"]=\"5\"\n"
+        "c.write(open(sys.argv[1],\"w\"))\n",
+        file);
+    EXPECT_EQ(rt::GETINI("second", "c", Absent, file), "5");
+    EXPECT_EQ(rt::GETINI("first", "added", Absent, file), "3");
+}
+
 // A symbolic link (relative, or a chain of them) is written through: the links stay, the file
 // they name gets the new text, and no temporary is left beside the link or the file.
 TEST_F(IniTest, ASymlinkedFileIsWrittenThroughTheLink) {
@@ -332,7 +399,7 @@ TEST_F(IniTest, ASymlinkedFileIsWrittenThroughTheLink) {
     EXPECT_EQ(rt::GETINI("s", "k", Absent, Path("chain.ini")), "2");
     for (const std::string& dir : {dir_, Path("dotfiles/brw")}) {
         for (const auto& e : std::filesystem::directory_iterator(dir)) {
-            EXPECT_EQ(e.path().filename().string().find(".tmp."), std::string::npos) << e.path();
+            EXPECT_EQ(e.path().filename().string().find(".tmp"), std::string::npos) << e.path();
         }
     }
     // A link to a file not there yet: the file is created where the link points.

@@ -291,7 +291,8 @@ def case_no_colour(s, a):
 
 
 def case_choice(s, a):
-    """Without a terminal: the one-line messages; with a display platform: the Qt screen, loaded."""
+    """Without a terminal: the one-line messages; with a display platform: the Qt screen, loaded, and
+    no curses."""
     env = {k: v for k, v in os.environ.items() if k not in ("DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM")}
     env["XDG_CONFIG_HOME"] = a.env["XDG_CONFIG_HOME"]
     for args, says in (([], "no display"), (["--screen=terminal"], "no terminal")):
@@ -307,9 +308,11 @@ def case_choice(s, a):
         loaded = False
         while time.time() < deadline and not loaded and p.poll() is None:
             with open("/proc/%d/maps" % p.pid) as f:
-                loaded = "libQt6Widgets" in f.read()
+                maps = f.read()
+            loaded = "libQt6Widgets" in maps
             time.sleep(0.05)
         check(loaded, "the desktop screen did not load with a display platform set")
+        check("libncurses" not in maps, "curses is loaded on the desktop")
     finally:
         p.kill()
         p.wait()

@@ -189,16 +189,32 @@ TEST_P(StoreTest, ListsComeBackAsTheyWereSaved) {
     EXPECT_EQ(empty.Records(), 0u);
 }
 
-TEST_P(KeepingStoreTest, ADamagedCountReadsOnlyTheRecordsThatAreThere) {
-    store.WriteValue("Lists", "Rec", "2000000000");
-    store.WriteValue("Lists", "Rec_1", "x,1");
-    store.WriteValue("Lists", "Rec_2", "y,2");
-    rt::Queue<Record> list;
-    store.ReadList("Lists", "Rec", list, list.buffer.NAME, list.buffer.COUNT);
-    ASSERT_EQ(list.Records(), 2u);
-    list.Get(2);
-    EXPECT_EQ(list.buffer.NAME, "y");
-    EXPECT_EQ(list.buffer.COUNT, 2);
+// A gap of missing records is read through; only a count far past the last stored record is
+// damaged, and then the list ends at that record.
+TEST_P(KeepingStoreTest, ACountIsReadThroughGapsAndADamagedOneEndsAtTheLastRecord) {
+    struct Case {
+        const char* count;
+        std::size_t records;  // what ReadList gives
+    };
+    const Case cases[] = {{"2000000000", 1400}, {"1500", 1500}, {"2401", 1400}, {"2400", 2400}, {"1400", 1400}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.count);
+        store.WriteValue("Lists", "Rec", c.count);
+        store.WriteValue("Lists", "Rec_1", "x,1");
+        store.WriteValue("Lists", "Rec_2", "y,2");
+        store.WriteValue("Lists", "rec_1400", "z,1400");           // names compare without regard to case
+        store.WriteValue("Lists", "Rec_01500", "leading zero,0");  // not a record entry
+        rt::Queue<Record> list;
+        store.ReadList("Lists", "Rec", list, list.buffer.NAME, list.buffer.COUNT);
+        ASSERT_EQ(list.Records(), c.records);
+        list.Get(2);
+        EXPECT_EQ(list.buffer.NAME, "y");
+        list.Get(3);
+        EXPECT_EQ(list.buffer.NAME, UnknownText);
+        list.Get(1400);
+        EXPECT_EQ(list.buffer.NAME, "z");
+        EXPECT_EQ(list.buffer.COUNT, 1400);
+    }
 }
 
 TEST_P(KeepingStoreTest, AnEmptyRecordKeepsItsPlaceAndTheRecordsAfterIt) {
