@@ -197,7 +197,8 @@ bool IsNumeric(const Binding& b) { return b.Bound() && b.type != Binding::Type::
 
 }  // namespace
 
-double Decimal::ToDouble() const { return std::strtod(ScaledToText(scaled, places, false).c_str(), nullptr); }
+// Exact powers of ten up to 10^22; beyond, as near as a double comes, never an overflowed integer.
+double Decimal::ToDouble() const { return static_cast<double>(scaled) / std::pow(10.0, places); }
 
 void storedec(Decimal& target, double value, int size, int places) {
     target.size = static_cast<uint8_t>(size);
