@@ -50,6 +50,11 @@ void NextEvent(LoopFrame& frame) {
             if (frame.current.keycode != 0) detail::ThisThread().keycode = frame.current.keycode;
             return;
         }
+        if (w->closeAllDue) {
+            w->closeAllDue = false;
+            detail::Queue(*w, {EventCloseAll});
+            continue;
+        }
         if (quit::Requested()) {
             // Nobody will act on this window any more: asked once to close, then closed.
             input::CloseUnattended(*w, 1);
@@ -82,6 +87,10 @@ int EndEventLoop(int action) {
     auto& loops = detail::ThisThread().loops;
     if (loops.empty()) return 1;
     LoopFrame& frame = loops.back();
+    if (action > 0 && frame.current.event == EventCloseAll) {
+        // A window that refuses to close with the others keeps them open as well.
+        for (Window* open : detail::ThisThread().open) open->closeAllDue = false;
+    }
     if (action < 0) {
         frame.over = true;
     } else if (action == 0 && !frame.over) {

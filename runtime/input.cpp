@@ -117,6 +117,11 @@ void PickTab(Window& window, int sheet, int tab) {
 
 void CloseBox(Window& window) { Queue(window, {EventCloseWindow}); }
 
+void CloseAll(Window& window) {
+    for (Window* open : detail::ThisThread().open) open->closeAllDue = open != &window;
+    Queue(window, {EventCloseAll});
+}
+
 void Key(Window& window, int control, int keycode) {
     Control* c = Usable(window, control);
     if (!c) return;

@@ -46,6 +46,13 @@ void Focus(Window& window, int control);                             // focus mo
 void ChooseRadio(Window& window, int radio);
 void PickTab(Window& window, int sheet, int tab);  // tab: 1.. within the sheet
 void CloseBox(Window& window);
+// Every window of the thread closes as its close box would, innermost first, each asked with 514
+// as its loop runs again; a window that refuses stays open and ends the round.
+void CloseAll(Window& window);
+// The window shortcuts every screen gives: Ctrl with a letter that no accelerator of a window
+// definition takes.
+inline constexpr char CloseWindowShortcut = 'W';     // as the close box (Escape)
+inline constexpr char CloseAllShortcut = 'Q';        // CloseAll
 void Key(Window& window, int control, int keycode);  // an alert key gives 15 with KEYCODE
 void Moved(Window& window, int x, int y);
 void Sized(Window& window, int w, int h);

@@ -136,6 +136,7 @@ void OPENwindow(Window* window) {
     window->open = true;
     window->thread = THREAD();
     window->closesOffered = 0;
+    window->closeAllDue = false;
     window->queue.Open();
     detail::ThisThread().open.push_back(window);
     DISPLAY(0);

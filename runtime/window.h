@@ -130,6 +130,7 @@ struct Window {
     EventQueue queue;               // events for the window's own loop
     int closesOffered = 0;          // close requests made because no more input will come
     bool quitAsked = false;         // the program is ending: the window was asked to close
+    bool closeAllDue = false;       // input::CloseAll: 514 comes when its loop runs again
     void* screenData = nullptr;     // the screen's own object for this window
 
     Control* Find(int number);  // null for a number the window does not have

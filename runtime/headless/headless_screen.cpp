@@ -60,6 +60,10 @@ HeadlessScreen::Action HeadlessScreen::PickTab(int sheet, int tab) {
 HeadlessScreen::Action HeadlessScreen::CloseBox() {
     return [](HeadlessScreen&, Window& w) { input::CloseBox(w); };
 }
+
+HeadlessScreen::Action HeadlessScreen::CloseAll() {
+    return [](HeadlessScreen&, Window& w) { input::CloseAll(w); };
+}
 HeadlessScreen::Action HeadlessScreen::Key(int control, int keycode) {
     return [control, keycode](HeadlessScreen&, Window& w) { input::Key(w, control, keycode); };
 }

@@ -45,6 +45,7 @@ public:
     static Action Choose(int radio);
     static Action PickTab(int sheet, int tab);
     static Action CloseBox();
+    static Action CloseAll();  // the close-every-window shortcut
     static Action Key(int control, int keycode);
     static Action Move(int x, int y);
     static Action Size(int w, int h);

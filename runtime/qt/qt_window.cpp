@@ -643,6 +643,13 @@ void QtWindow::keyPressEvent(QKeyEvent* event) {
         Input([&](Window& w) { input::CloseBox(w); });
         return;
     }
+    if (window_ && event->modifiers() == Qt::ControlModifier &&
+        (event->key() == input::CloseWindowShortcut || event->key() == input::CloseAllShortcut)) {
+        const bool all = event->key() == input::CloseAllShortcut;
+        event->accept();
+        Input([&](Window& w) { all ? input::CloseAll(w) : input::CloseBox(w); });
+        return;
+    }
     if (window_ && (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)) {
         QWidget* focused = focusWidget();
         int n = ControlOf(focused);

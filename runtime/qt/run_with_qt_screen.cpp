@@ -77,7 +77,10 @@ int RunWithQtScreen(int argc, char** argv, const std::function<int()>& program) 
     QApplication application(argc, argv);
     qInstallMessageHandler(previous);
     QApplication::setWindowIcon(WindowIcon());
-    QGuiApplication::setDesktopFileName(QStringLiteral("org.brindleworth.Brindleworth"));
+    // The launcher's names, so that a shell groups the windows under its icon: the desktop file
+    // (the Wayland app id) and the X11 window class, whatever name the program was started by.
+    QGuiApplication::setDesktopFileName(QStringLiteral(BRW_APP_ID));
+    QCoreApplication::setApplicationName(QStringLiteral(BRW_WM_CLASS));
     ExitWhenShown exitWhenShown;
     if (ExitWhenShown::Asked()) application.installEventFilter(&exitWhenShown);
     QtScreen screen;

@@ -24,6 +24,7 @@ struct KeyPress {
     bool alt = false;  // Escape came just before it
 };
 inline constexpr int KeyEscape = 27, KeyTab = 9, KeyEnter = 10, KeyReturn = 13, KeySpace = ' ';
+constexpr int CtrlKey(char letter) { return letter & 0x1F; }  // the code the terminal sends for Ctrl+letter
 bool IsLetter(const KeyPress& key, char lowerLetter);
 std::string Utf8(int codePoint);
 

@@ -82,6 +82,12 @@ Terminal::Terminal(std::FILE* in, std::FILE* out, const char* type) : inputFd_(f
         InstallCrashRestore();
     }
     cbreak();  // Ctrl+C stays SIGINT: the program is asked to end as from the close boxes
+    // Ctrl+Q (and Ctrl+S) reach the windows rather than resume (pause) the output; the shell's
+    // own settings come back with the terminal.
+    if (termios mode{}; tcgetattr(inputFd_, &mode) == 0) {
+        mode.c_iflag &= ~static_cast<tcflag_t>(IXON);
+        if (tcsetattr(inputFd_, TCSANOW, &mode) == 0) def_prog_mode();
+    }
     noecho();
     nonl();
     keypad(stdscr, TRUE);

@@ -338,6 +338,14 @@ void TerminalWindow::Key(const KeyPress& key, int columns, int rows) {
         Accelerator(key);
         return;
     }
+    if (key.code == CtrlKey(input::CloseWindowShortcut)) {
+        Input([](Window& w) { input::CloseBox(w); });
+        return;
+    }
+    if (key.code == CtrlKey(input::CloseAllShortcut)) {
+        Input([](Window& w) { input::CloseAll(w); });
+        return;
+    }
     switch (key.code) {
         case KeyTab: MoveFocus(1); return;
         case KeyEscape: Input([](Window& w) { input::CloseBox(w); }); return;

@@ -1,6 +1,8 @@
-// The named control numbers against the window definitions they name.
+// The named control numbers against the window definitions they name, and the window shortcuts
+// against their accelerators.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <string>
 #include <utility>
 #include <vector>
@@ -8,6 +10,9 @@
 #include "app/Brindleworth001/window_controls.h"
 #include "app/Brindleworth001/window_definitions.h"
 #include "framework/errors/message_dialog_window.h"
+#include "runtime/messagebox.h"
+#include "runtime/screen.h"
+#include "runtime/terminal/labels.h"
 #include "runtime/window.h"
 
 namespace {
@@ -81,4 +86,26 @@ TEST(WindowControls, EachConstantIsTheNumberOfTheControlItNames) {
             EXPECT_EQ(found, number) << name;
         }
     }
+}
+
+// The window shortcuts (Ctrl+W, Ctrl+Q) take no letter that an accelerator of a window uses: not
+// one of the definitions' labels, nor of the runtime's message box buttons.
+TEST(WindowShortcuts, TakeNoLetterOfAnAccelerator) {
+    std::vector<std::string> labels;
+    for (const rt::WindowDef* definition :
+         {&app001::MainWindowDefinition(), &app001::DataWindowDefinition(), &fw::MessageDialogDefinition()}) {
+        labels.push_back(definition->caption);
+        for (const rt::ControlDef& control : definition->controls) labels.push_back(control.text);
+    }
+    for (int bit = 0; bit < 8; ++bit) labels.push_back(rt::ButtonLabel(1 << bit));
+    int accelerators = 0;
+    for (const std::string& label : labels) {
+        const char letter = rt::terminal::ParseLabel(label).letter;
+        if (letter == 0) continue;
+        ++accelerators;
+        for (char shortcut : {rt::input::CloseWindowShortcut, rt::input::CloseAllShortcut}) {
+            EXPECT_NE(letter, std::tolower(static_cast<unsigned char>(shortcut))) << '"' << label << '"';
+        }
+    }
+    EXPECT_GE(accelerators, 10) << "the labels were read";  // Ok, Cancel, Done and the box buttons
 }

@@ -1,8 +1,11 @@
 #!/usr/bin/env python3
 """The program as people meet it: the built brindleworth on its own Xvfb under openbox, driven
 with xdotool. Usage: desktop_test.py BINARY SCREENSHOT_DIR CASE"""
+import configparser
 import os
+import re
 import signal
+import subprocess
 import sys
 import tempfile
 
@@ -179,6 +182,34 @@ def case_escape(d, binary, config):
     assert p.exit_code() == 0
 
 
+def case_shortcuts(d, binary, config):
+    """Ctrl+W closes the window as Escape does; Ctrl+Q closes both as their close boxes would, so
+    both placements are saved. Each is pressed with the focus in the entry."""
+    p = Program(d, binary, config)
+    main = d.wait_window(MAIN)
+    d.drag(main, (150, 90))
+    left_main = d.frame(main)
+    choose_method(d, 2)
+    d.key("ctrl+w")
+    d.wait_gone(DATA)
+    assert d.window(MAIN), "the main window stays"
+    d.key("alt+o")
+    data = d.wait_window(DATA)
+    d.drag(data, (300, 260))
+    left_data = d.frame(data)
+    d.type("5")
+    d.key("ctrl+q")
+    assert p.exit_code() == 0
+    stored = p.settings()
+    assert {"Main", "DataWindow"} <= set(stored.sections()), stored.sections()
+    p = Program(d, binary, config)
+    main = d.wait_window(MAIN)
+    assert near(d.frame(main), left_main), f"main back at {d.frame(main)}, left at {left_main}"
+    data = choose_method(d, 2)
+    assert near(d.frame(data), left_data), f"data window back at {d.frame(data)}, left at {left_data}"
+    close_both(d, p, "ctrl+w", "ctrl+w")
+
+
 def case_signals(d, binary, config):
     """SIGTERM and SIGINT end the program as closing every window would: placements saved."""
     for number, where in ((signal.SIGTERM, (300, 260)), (signal.SIGINT, (40, 420))):
@@ -217,13 +248,42 @@ def case_unreachable_position(d, binary, config):
         assert (p.settings()["Main"]["XPos"], p.settings()["Main"]["YPos"]) == (x, y)
 
 
+def window_class(d, w):
+    """The class of the window's WM_CLASS (instance, class), which a shell matches to launchers."""
+    found = re.findall(r'"([^"]*)"', d.x("xprop", "-id", w, "WM_CLASS"))
+    assert len(found) == 2, f"WM_CLASS: {found}"
+    return found[1]
+
+
+def case_launcher(d, binary, config, build):
+    """Installed, both windows carry the window class that the installed launcher names, also
+    when the program is started by another name (a link), so that a shell groups them under it."""
+    prefix = os.path.join(config, "prefix")
+    subprocess.run(["cmake", "--install", build, "--prefix", prefix], check=True, capture_output=True, timeout=60)
+    apps = os.path.join(prefix, "share", "applications")
+    [desktop_file] = os.listdir(apps)
+    entry = configparser.ConfigParser(interpolation=None)
+    entry.optionxform = str
+    entry.read(os.path.join(apps, desktop_file), encoding="utf-8")
+    launcher = entry["Desktop Entry"]
+    assert "StartupWMClass" in launcher, f"{desktop_file} names no window class"
+    link = os.path.join(config, "fees")
+    os.symlink(os.path.join(prefix, "bin", launcher["Exec"]), link)
+    for program in (os.path.join(prefix, "bin", launcher["Exec"]), link):
+        p = Program(d, program, config)
+        assert window_class(d, d.wait_window(MAIN)) == launcher["StartupWMClass"], program
+        data = choose_method(d, 1)
+        assert window_class(d, data) == launcher["StartupWMClass"], program
+        close_both(d, p)
+
+
 def main():
     binary, shots, name = sys.argv[1:4]
     case = globals()["case_" + name]
     d = Desktop(shots)
     try:
         with tempfile.TemporaryDirectory(prefix="brw-desktop-") as config:
-            case(d, binary, config)
+            case(d, binary, config, *sys.argv[4:])
     finally:
         d.close()
     print(f"{name}: passed")

@@ -5,15 +5,20 @@ set -euo pipefail
 build="$1" prefix="$2"
 rm -rf "$prefix"
 cmake --install "$build" --prefix "$prefix" >/dev/null
-id=org.brindleworth.Brindleworth
+id=org.brindleworth.brindleworth
 for f in bin/brindleworth share/applications/$id.desktop share/icons/hicolor/scalable/apps/$id.svg \
-         share/metainfo/$id.metainfo.xml share/man/man1/brindleworth.1; do
+         share/metainfo/$id.metainfo.xml share/man/man1/brindleworth.1.gz; do
   [ -f "$prefix/$f" ] || { echo "not installed: $f"; exit 1; }
 done
 desktop-file-validate "$prefix/share/applications/$id.desktop"
-appstreamcli validate --no-net "$prefix/share/metainfo/$id.metainfo.xml"
+# Pedantic, and clean: the validator passes notes and pedantic hints with exit code 0.
+hints=$(appstreamcli validate --pedantic --no-net "$prefix/share/metainfo/$id.metainfo.xml" | grep -E '^[EWIP]: ' || true)
+[ -z "$hints" ] || { echo "metainfo: $hints"; exit 1; }
+# The launcher, its icon and the metainfo name each other by the one id.
+grep -qx "Icon=$id" "$prefix/share/applications/$id.desktop"
+grep -q "<launchable type=\"desktop-id\">$id.desktop</launchable>" "$prefix/share/metainfo/$id.metainfo.xml"
 grep -q '<svg' "$prefix/share/icons/hicolor/scalable/apps/$id.svg"
-man_page="$prefix/share/man/man1/brindleworth.1"
+man_page="$prefix/share/man/man1/brindleworth.1.gz"
 lexgrog "$man_page" | grep -q 'brindleworth - '  # a NAME section that whatis and apropos can read
 warnings=$(MANWIDTH=80 man --warnings -l "$man_page" 2>&1 >/dev/null)
 [ -z "$warnings" ] || { echo "man page: $warnings"; exit 1; }

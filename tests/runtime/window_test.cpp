@@ -362,6 +362,58 @@ TEST_F(WindowCore, ANestedWindowRunsItsOwnLoopAndTheOuterEventComesBack) {
     freewindow(outer);
 }
 
+// Closing every window from the inner one: each window is asked with 514 as its loop runs again,
+// innermost first. A window that refuses stays open and ends the round, so the user can go on
+// in it; the next round asks every window afresh.
+TEST_F(WindowCore, CloseAllAsksEachWindowInnermostFirstUntilOneRefuses) {
+    struct Case {
+        bool outerRefuses;
+        std::vector<std::string> expected;
+        std::size_t actionsLeft;  // the outer window closes without waiting for the user
+    };
+    const Case cases[] = {
+        {false, {"inner 514", "outer 514"}, 1},
+        {true, {"inner 514", "outer 514 refused", "outer 1", "inner 514", "outer 514"}, 0},
+    };
+    for (const Case& c : cases) {
+        Window* outer = Prepare();
+        OPENwindow(outer);
+        std::vector<std::string> seen;
+        int innerRuns = 0;
+        bool refused = false;
+        // Press OK in the outer window to open the inner one, which closes them all at once.
+        if (c.outerRefuses)
+            screen.Play({H::Press(3), H::CloseAll(), H::Press(3), H::CloseAll()});
+        else
+            screen.Play({H::Press(3), H::CloseAll(), H::Press(3)});
+        StartEventLoop();
+        int answer = 0;
+        do {
+            const int event = EVENT();
+            answer = 0;
+            if (event == EventAccepted && FIELD() == 3) {
+                if (++innerRuns > 1) seen.push_back("outer 1");
+                Window* inner = Prepare();
+                OPENwindow(inner);
+                StartEventLoop();
+                do
+                    if (EVENT() == EventCloseAll) seen.push_back("inner 514");
+                while (!EndEventLoop(0));
+                freewindow(inner);
+            } else if (event == EventCloseAll) {
+                const bool refuse = c.outerRefuses && !refused;
+                seen.push_back(refuse ? "outer 514 refused" : "outer 514");
+                refused = refused || refuse;
+                answer = refuse ? 1 : 0;
+            }
+        } while (!EndEventLoop(answer));
+        EXPECT_EQ(seen, c.expected) << "outer refuses: " << c.outerRefuses;
+        EXPECT_FALSE(outer->open);
+        EXPECT_EQ(screen.ActionsLeft(), c.actionsLeft);
+        freewindow(outer);
+    }
+}
+
 TEST_F(WindowCore, PropertiesPlacementAndUnknownControls) {
     Window* w = Prepare();
     OPENwindow(w);

@@ -237,6 +237,24 @@ def case_sigterm(s, a, interrupt=False):
     s.keep("after-signal", a.captures)
 
 
+def case_shortcuts(s, a):
+    """Ctrl+W closes the window as Escape does; Ctrl+Q closes both as their close boxes would
+    (placements saved), with the focus in the entry, and the terminal comes back as it was."""
+    s.wait("Caption")
+    s.send("Down", "o")
+    s.wait("Data Entry Window")
+    s.send("C-w")
+    p = s.wait("Data Entry Window", gone=True)
+    check("Caption" in p, "the main window closed as well", p)
+    s.send("o")
+    s.wait("Data Entry Window")
+    s.send("4", "C-q")
+    ends_well(s)
+    with open(os.path.join(a.env["XDG_CONFIG_HOME"], "brindleworth", "brindleworth.ini")) as f:
+        settings = f.read()
+    check("[DataWindow]" in settings and "[Main]" in settings, "the placements were not saved:\n" + settings)
+
+
 def case_sigint(s, a):
     case_sigterm(s, a, interrupt=True)
 
@@ -336,6 +354,7 @@ CASES = {
     "resize": (case_resize, "program", {}),
     "sigterm": (case_sigterm, "pid", {}),
     "sigint": (case_sigint, "program", {}),
+    "shortcuts": (case_shortcuts, "program", {}),
     "crash": (case_crash, "pid", {}),
     "ascii": (case_ascii, "program", {"LANG": "C", "LC_ALL": "C"}),
     "no_colour": (case_no_colour, "program", {"NO_COLOR": "1"}),
