@@ -197,6 +197,7 @@ void RECORD_DELETE(RecordFile& file) {
 }
 
 std::string FILE_POSITIONf(const RecordFile& file) {
+    if (file.driver != nullptr) return file.driver->Position(file);
     if (!IsOpen(file)) return "";
     if (file.number == 0) {
         SetErrorCode(ErrRecordNotAvailable);
@@ -219,6 +220,7 @@ std::string FILE_POSITIONk(const RecordKey& key) {
 }
 
 void FILE_REGETf(RecordFile& file, const std::string& position) {
+    if (file.driver != nullptr) return file.driver->Reget(file, position);
     if (!IsOpen(file)) return;
     const uint32_t number = NumberAt(position, FileTag, Identity(file, 0, 0));
     if (number == 0 || position.size() != 17) {

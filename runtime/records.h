@@ -13,12 +13,25 @@ namespace rt {
 inline constexpr int ErrRecordNotAvailable = 33;  // no record in the buffer to take a position of
 inline constexpr int ErrRecordNotFound = 35;      // no live record at that number or position
 
+struct RecordFile;
+
+// A record file kept by a store of its own (a database table, say): it gives the positions of its
+// records and reads them back, so that the position operations below work on it unchanged.
+class RecordDriver {
+public:
+    virtual std::string Position(const RecordFile& file) = 0;               // "" with an error code: none
+    virtual void Reget(RecordFile& file, const std::string& position) = 0;  // leaves ERRORCODE
+protected:
+    ~RecordDriver() = default;
+};
+
 struct RecordFile {
     std::string name;
-    std::size_t recordSize = 0;  // bytes of a record; the buffer is cut or blank-padded to it
-    std::string record;          // the record buffer
-    uint32_t number = 0;         // record number of the record in the buffer; 0: none
-    int handle = -1;             // the open file, -1 while closed
+    std::size_t recordSize = 0;      // bytes of a record; the buffer is cut or blank-padded to it
+    std::string record;              // the record buffer
+    uint32_t number = 0;             // record number of the record in the buffer; 0: none
+    int handle = -1;                 // the open file, -1 while closed
+    RecordDriver* driver = nullptr;  // set: the driver keeps the records, and the positions are its
 };
 
 // A key over the bytes [offset, offset + length) of its file's records.

@@ -2,6 +2,7 @@
 #include "app/Brindleworth001/procedure_controller.h"
 #include "app/Brindleworth001/procedures.h"
 #include "app/Brindleworth001/window_controls.h"
+#include "app/fees/fee_rates.h"
 #include "framework/window/toolbar_dispatcher.h"
 
 namespace app001 {
@@ -19,19 +20,14 @@ struct DataState {
     fw::ToolbarDispatcher toolbar;
 };
 
-// The four methods: quantity and rate; METHOD n is row n, its entry data_controls::QuantityEntry(n).
-struct MethodRow {
-    int32_t DataState::*quantity;
-    double rate;
+// The quantity of each method (its rate is shared with the ledger); METHOD n is row n, its entry
+// data_controls::QuantityEntry(n).
+constexpr int32_t DataState::*Quantities[fees::MethodCount] = {
+    &DataState::SQFT,
+    &DataState::NBROUTLETS,
+    &DataState::SUPVNOSELENGTH,
+    &DataState::NBRWALLS,
 };
-constexpr MethodRow Methods[] = {
-    {&DataState::SQFT, 0.25},
-    {&DataState::NBROUTLETS, 23.75},
-    {&DataState::SUPVNOSELENGTH, 112.0},
-    {&DataState::NBRWALLS, 8.0},
-};
-
-const MethodRow* MethodOf(int32_t method) { return method >= 1 && method <= 4 ? &Methods[method - 1] : nullptr; }
 
 class DataWindowController : public ProcedureController {
 public:
@@ -39,7 +35,7 @@ public:
 
     fw::HandlerResult Setup() override {
         if (const fw::HandlerResult r = BeginSetup(); r != fw::ResultGoOn) return r;
-        if (MethodOf(state_.METHOD) != nullptr) FIRSTFIELD = data_controls::QuantityEntry(state_.METHOD);
+        if (fees::MethodOf(state_.METHOD) != nullptr) FIRSTFIELD = data_controls::QuantityEntry(state_.METHOD);
         AttachToolbar(state_.toolbar);
         app::PendingRequest() = fw::RequestNone;
         app::LastResponse() = fw::ResponseNone;
@@ -47,17 +43,15 @@ public:
         rt::SetPropS(MYWINDOW, rt::PropSheetBefore, "1", data_controls::Sheet1);
         if (rt::CHOICE(data_controls::Sheet1) != state_.METHOD) rt::SELECT(data_controls::Sheet1, state_.METHOD, 0);
         rt::SetPropS(MYWINDOW, rt::PropSheetAfter, "1", data_controls::Sheet1);
-        app::GlobalSettings().RestoreWindowPlacement(procedure_, MYWINDOW);
+        RestorePlacement();
         RegisterAlerts();
         return fw::ResultGoOn;
     }
 
     // Every event first recomputes the fee from the method's quantity and shows it again.
     fw::HandlerResult HandleEvent() override {
-        if (const MethodRow* m = MethodOf(state_.METHOD)) {
-            double quantity = static_cast<double>(state_.*(m->quantity));
-            rt::storedec(state_.FEE, quantity * m->rate, 4, 2);
-        }
+        if (fees::MethodOf(state_.METHOD) != nullptr)
+            fees::ComputeFee(state_.METHOD, state_.*Quantities[state_.METHOD - 1], state_.FEE);
         rt::DISPLAY(data_controls::Fee, 0);
         return WindowController::HandleEvent();
     }

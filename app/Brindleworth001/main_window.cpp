@@ -24,7 +24,7 @@ public:
         app::PendingRequest() = fw::RequestNone;
         app::LastResponse() = fw::ResponseNone;
         OpenWindow(state_.window, nullptr);
-        app::GlobalSettings().RestoreWindowPlacement(procedure_, MYWINDOW);
+        RestorePlacement();
         RegisterAlerts();
         return fw::ResultGoOn;
     }

@@ -1,6 +1,6 @@
-// What both windows of the module do alike around their own steps: announce the procedure, take
-// the pending request, and on teardown save the placement and withdraw the name; and the body
-// both procedures run their controller in.
+// What both windows of the module do alike around their own steps: take the pending request and
+// set the module's fields, beside the procedure's name and placement (app::ProcedureWindow); and
+// the body both procedures run their controller in.
 #pragma once
 
 #include <utility>
@@ -8,38 +8,27 @@
 
 #include "app/Brindleworth001/procedures.h"
 #include "app/globals.h"
+#include "app/procedure_window.h"
 #include "app/thread_variables.h"
-#include "framework/window/window_controller.h"
 #include "runtime/window.h"
 
 namespace app001 {
 
-class ProcedureController : public fw::WindowController {
+class ProcedureController : public app::ProcedureWindow {
 public:
-    explicit ProcedureController(const char* procedure) : procedure_(procedure) {}
-
-    // Saves the window's placement under the procedure's name and withdraws the name.
-    fw::HandlerResult Teardown() override {
-        if (const fw::HandlerResult r = WindowController::Teardown(); r != fw::ResultGoOn) return r;
-        if (OPENED) app::GlobalSettings().SaveWindowPlacement(procedure_, MYWINDOW);
-        app::GlobalErrors().TrackProcedure("", true);
-        return fw::ResultGoOn;
-    }
+    explicit ProcedureController(const char* procedure)
+        : ProcedureWindow(procedure, app::GlobalErrors(), app::GlobalSettings()) {}
 
 protected:
-    // The first steps of a window's Setup: announce the procedure, take the pending request, the
+    // The first steps of a window's Setup: take the pending request, announce the procedure, the
     // base Setup, then the fields every window of the module sets. Not ResultGoOn: the base refused.
     fw::HandlerResult BeginSetup() {
-        app::GlobalErrors().TrackProcedure(procedure_, false);
         REQUEST = app::PendingRequest();
-        if (const fw::HandlerResult r = WindowController::Setup(); r != fw::ResultGoOn) return r;
+        if (const fw::HandlerResult r = BeginProcedure(); r != fw::ResultGoOn) return r;
         FIRSTFIELD = 1;
         VCRREQUEST = &app::NavigationRequest();
-        ERRORS = &app::GlobalErrors();
         return fw::ResultGoOn;
     }
-
-    const char* procedure_;  // names the settings section too
 };
 
 // The body both procedures share: prepare the window `label` over the state's variables, run a

@@ -1,7 +1,49 @@
 #include "framework/util/fuzzy_matcher.h"
 
+#include <algorithm>
+#include <cctype>
+#include <string>
+#include <vector>
+
 namespace fw {
 namespace {
+
+constexpr std::size_t MaxQueryWords = 10;
+
+bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
+bool IsWordChar(char c) { return static_cast<unsigned char>(c) >= 0x80 || std::isalnum(static_cast<unsigned char>(c)); }
+
+std::vector<std::string_view> Words(std::string_view text) {
+    std::vector<std::string_view> words;
+    std::size_t at = 0;
+    while (at < text.size() && words.size() < MaxQueryWords) {
+        while (at < text.size() && IsBlank(text[at])) ++at;
+        const std::size_t start = at;
+        while (at < text.size() && !IsBlank(text[at])) ++at;
+        if (at > start) words.push_back(text.substr(start, at - start));
+    }
+    return words;
+}
+
+std::string Folded(std::string_view text, bool noCase) {
+    std::string folded(text);
+    if (noCase) {
+        std::transform(folded.begin(), folded.end(), folded.begin(),
+                       [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    }
+    return folded;
+}
+
+// The word occurs in the text; with wordOnly, only as a whole word.
+bool Occurs(const std::string& text, const std::string& word, bool wordOnly) {
+    for (std::size_t at = text.find(word); at != std::string::npos; at = text.find(word, at + 1)) {
+        if (!wordOnly) return true;
+        const bool startsWord = at == 0 || !IsWordChar(text[at - 1]);
+        const std::size_t end = at + word.size();
+        if (startsWord && (end == text.size() || !IsWordChar(text[end]))) return true;
+    }
+    return false;
+}
 
 // Row n: the base values of the words of a query of n words; every row sums to 100.
 constexpr uint8_t BaseValues[10][10] = {
@@ -40,6 +82,17 @@ void FuzzyMatcher::Configure(uint8_t option, uint8_t value) {
     } else if (option == MatchOptionWordOnly) {
         WORDONLY = on;
     }
+}
+
+uint8_t FuzzyMatcher::Score(std::string_view query, std::string_view text) const {
+    const std::vector<std::string_view> words = Words(query);
+    if (words.empty()) return 0;
+    const std::string haystack = Folded(text, NOCASE != 0);
+    unsigned points = 0;
+    for (std::size_t n = 0; n < words.size(); ++n) {
+        if (Occurs(haystack, Folded(words[n], NOCASE != 0), WORDONLY != 0)) points += BASEVALUE[words.size() - 1][n];
+    }
+    return static_cast<uint8_t>(std::min(points, 100u));
 }
 
 }  // namespace fw

@@ -1,8 +1,9 @@
-// The process-wide state and options of approximate text matching. This program only constructs
-// it, sets it up and chooses its options; it performs no match.
+// The process-wide state and options of approximate text matching: the matcher is constructed,
+// set up and given its options once; Score then weighs a query against a text by those options.
 #pragma once
 
 #include <cstdint>
+#include <string_view>
 
 namespace fw {
 
@@ -29,6 +30,9 @@ public:
     void Setup();
     void Configure(uint8_t option, uint8_t value);  // an unknown option is ignored
     void Teardown() {}
+    // The points (0 to 100) of the query's words found in the text, each word by its place in
+    // the query (BASEVALUE); only its first ten words count. Changes nothing.
+    uint8_t Score(std::string_view query, std::string_view text) const;
 };
 
 }  // namespace fw

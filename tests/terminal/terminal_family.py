@@ -383,9 +383,14 @@ def main():
     else:
         a.command = shlex.quote(a.program)
     columns, rows = (80, 24) if a.case.endswith("80x24") else (100, 30)
-    s = Session(a.case, work, a.command, a.env, columns, rows)
+    return play(a.case, work, a, lambda s: run(s, a), columns, rows)
+
+
+def play(case, work, a, run, columns=100, rows=30):
+    """Runs one case in a session of its own, then removes its folder: the exit code of the test."""
+    s = Session(case, work, a.command, a.env, columns, rows)
     try:
-        run(s, a)
+        run(s)
     except Failure as e:
         print("FAILED: %s" % e)
         return 1

@@ -1,0 +1,50 @@
+// A table's rows as a list shows them, newest (highest key) first: counted once, read a page at a
+// time around the rows asked for, optionally only those a filter keeps.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "framework/records/sql_record_source.h"
+#include "framework/records/sqlite_database.h"
+
+namespace fw {
+
+class PagedRows {
+public:
+    using Filter = std::function<bool(const std::string& value)>;
+
+    // The rows of `table` with the columns `shown`, `pageSize` rows read at a time.
+    PagedRows(SqliteDatabase& database, RecordTable table, std::vector<std::string> shown, int32_t pageSize = 16);
+    ~PagedRows();
+    PagedRows(const PagedRows&) = delete;
+    PagedRows& operator=(const PagedRows&) = delete;
+
+    // Keeps only the rows whose `column` the filter keeps; an empty filter keeps every row.
+    void SetFilter(const std::string& column, Filter filter);
+    void Reread();  // the table may have changed: count and pages are read again when asked
+
+    int32_t Count();                                   // the rows kept
+    const std::vector<std::string>* Row(int32_t row);  // row 1 is the newest; null beyond the rows
+    int64_t KeyAt(int32_t row);                        // 0 beyond the rows
+    int32_t RowOfKey(int64_t key);                     // the row the key is shown on; 0 when not shown
+
+private:
+    std::string Where() const;  // the filter's condition, "" without one
+    bool ReadPage(int32_t first);
+
+    SqliteDatabase& database_;
+    RecordTable table_;
+    std::vector<std::string> shown_;
+    int32_t pageSize_;
+    std::string filterColumn_;
+    Filter filter_;
+    int32_t count_ = -1;  // -1: not counted since the last change
+    int32_t pageFirst_ = 0;
+    std::vector<int64_t> pageKeys_;
+    std::vector<std::vector<std::string>> pageRows_;
+};
+
+}  // namespace fw

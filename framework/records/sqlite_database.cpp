@@ -1,0 +1,180 @@
+#include "framework/records/sqlite_database.h"
+
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <system_error>
+
+namespace fw {
+
+namespace {
+constexpr int DefaultBusyMilliseconds = 200;
+
+// One integer a PRAGMA answers; the SQLite result code in `rc`.
+int64_t PragmaValue(sqlite3* db, const std::string& pragma, int& rc) {
+    Statement read(db, "PRAGMA " + pragma);
+    rc = read.Prepared();
+    if (rc != SQLITE_OK) return 0;
+    rc = read.Step();
+    if (rc != SQLITE_ROW) return 0;
+    rc = SQLITE_OK;
+    return read.Integer(0);
+}
+
+bool SchemaIsEmpty(sqlite3* db) {
+    Statement objects(db, "SELECT count(*) FROM sqlite_schema");
+    return objects.Step() == SQLITE_ROW && objects.Integer(0) == 0;
+}
+
+bool IsDamage(int rc) { return (rc & 0xFF) == SQLITE_NOTADB || (rc & 0xFF) == SQLITE_CORRUPT; }
+bool IsUnwritable(int rc) {
+    const int primary = rc & 0xFF;
+    return primary == SQLITE_READONLY || primary == SQLITE_CANTOPEN || primary == SQLITE_PERM ||
+           primary == SQLITE_IOERR || primary == SQLITE_FULL;
+}
+}  // namespace
+
+SqliteDatabase::~SqliteDatabase() { Close(); }
+
+void SqliteDatabase::Close() {
+    if (db_ != nullptr) sqlite3_close_v2(db_);
+    db_ = nullptr;
+}
+
+void SqliteDatabase::SetBusyTimeout(int milliseconds) {
+    if (db_ != nullptr) sqlite3_busy_timeout(db_, milliseconds);
+}
+
+OpenOutcome SqliteDatabase::Refuse(OpenOutcome outcome, const std::string& why) {
+    Close();
+    problem_ = why;
+    return outcome;
+}
+
+OpenOutcome SqliteDatabase::Open(const std::string& path, const DatabaseSchema& schema) {
+    Close();
+    path_ = path;
+    problem_.clear();
+    std::error_code error;
+    const std::filesystem::path folder = std::filesystem::path(path).parent_path();
+    if (!folder.empty()) std::filesystem::create_directories(folder, error);
+    if (error) return Refuse(OpenOutcome::Unwritable, "its folder cannot be made (" + error.message() + ")");
+    // An empty file holds nothing to lose: it is set up as a new one.
+    const bool existed = std::filesystem::file_size(path, error) > 0 && !error;
+    const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX | (existed ? 0 : SQLITE_OPEN_CREATE);
+    int rc = sqlite3_open_v2(path.c_str(), &db_, flags, nullptr);
+    if (rc != SQLITE_OK) {
+        const std::string why = db_ != nullptr ? sqlite3_errmsg(db_) : sqlite3_errstr(rc);
+        return Refuse(OpenOutcome::Unwritable, "it cannot be opened for writing (" + why + ")");
+    }
+    sqlite3_extended_result_codes(db_, 1);
+    sqlite3_busy_timeout(db_, DefaultBusyMilliseconds);
+    if (sqlite3_db_readonly(db_, "main") == 1)
+        return Refuse(OpenOutcome::Unwritable, "it can only be read, so changes could not be saved");
+
+    const int64_t application = PragmaValue(db_, "application_id", rc);
+    if (IsDamage(rc)) return Refuse(OpenOutcome::Damaged, "it is damaged or is not a database; it was left as it is");
+    if (rc != SQLITE_OK)
+        return Refuse(OpenOutcome::Unwritable, std::string("it cannot be read (") + sqlite3_errmsg(db_) + ")");
+    const int64_t version = PragmaValue(db_, "user_version", rc);
+    // A file without a mark, a version or any table holds nothing: a first start that ended
+    // while it made the tables leaves one. It is set up as a new file.
+    const bool unmarked = application == 0 && version == 0 && SchemaIsEmpty(db_);
+    if (existed && application != schema.applicationId && !unmarked) {
+        return Refuse(OpenOutcome::Foreign, "it belongs to another program; it was left as it is");
+    }
+    if (existed && version > schema.version) {
+        return Refuse(OpenOutcome::Newer, "it was written by a newer version of the program; it was left as it is");
+    }
+    PragmaValue(db_, "journal_mode=WAL", rc);
+    if (rc != SQLITE_OK) {
+        return Refuse(IsUnwritable(rc) ? OpenOutcome::Unwritable : OpenOutcome::Damaged,
+                      std::string("it cannot be used (") + sqlite3_errmsg(db_) + ")");
+    }
+    if (existed && version == schema.version) return OpenOutcome::Opened;
+    return CreateSchema(schema);
+}
+
+// Makes the tables of a new file in one transaction, unless another copy of the program made
+// them meanwhile.
+OpenOutcome SqliteDatabase::CreateSchema(const DatabaseSchema& schema) {
+    int rc = Execute(db_, "BEGIN IMMEDIATE");
+    if (rc != SQLITE_OK)
+        return Refuse(OpenOutcome::Unwritable, std::string("it cannot be set up (") + sqlite3_errmsg(db_) + ")");
+    const int64_t application = PragmaValue(db_, "application_id", rc);
+    const int64_t version = PragmaValue(db_, "user_version", rc);
+    if (application == schema.applicationId && version == schema.version) {
+        Execute(db_, "COMMIT");
+        return OpenOutcome::Opened;
+    }
+    if (version != 0 || application != 0) {
+        Execute(db_, "ROLLBACK");
+        return Refuse(OpenOutcome::Foreign, "it belongs to another program; it was left as it is");
+    }
+    for (const std::string& statement : schema.create) {
+        if (rc == SQLITE_OK) rc = Execute(db_, statement);
+    }
+    // PRAGMA takes no bound parameters; both numbers are the program's own constants.
+    if (rc == SQLITE_OK) rc = Execute(db_, "PRAGMA application_id=" + std::to_string(schema.applicationId));
+    if (rc == SQLITE_OK) rc = Execute(db_, "PRAGMA user_version=" + std::to_string(schema.version));
+    if (rc == SQLITE_OK) rc = Execute(db_, "COMMIT");
+    if (rc != SQLITE_OK) {
+        const std::string why = sqlite3_errmsg(db_);
+        Execute(db_, "ROLLBACK");
+        return Refuse(OpenOutcome::Unwritable, "it cannot be set up (" + why + ")");
+    }
+    return OpenOutcome::Created;
+}
+
+std::string DataFilePath(const std::string& name) {
+    const char* data = std::getenv("XDG_DATA_HOME");
+    std::filesystem::path base;
+    if (data != nullptr && data[0] == '/') {
+        base = data;
+    } else {
+        const char* home = std::getenv("HOME");
+        base = std::filesystem::path(home != nullptr ? home : ".") / ".local" / "share";
+    }
+    return (base / "brindleworth" / name).string();
+}
+
+Statement::Statement(sqlite3* db, const std::string& sql) {
+    prepared_ = sqlite3_prepare_v2(db, sql.c_str(), static_cast<int>(sql.size()), &statement_, nullptr);
+}
+
+Statement::~Statement() { sqlite3_finalize(statement_); }
+
+Statement& Statement::Bind(int n, int64_t value) {
+    sqlite3_bind_int64(statement_, n, value);
+    return *this;
+}
+
+Statement& Statement::Bind(int n, const std::string& value) {
+    sqlite3_bind_text(statement_, n, value.data(), static_cast<int>(value.size()), SQLITE_TRANSIENT);
+    return *this;
+}
+
+int Statement::Step() { return statement_ != nullptr ? sqlite3_step(statement_) : prepared_; }
+
+void Statement::Reset() {
+    if (statement_ != nullptr) sqlite3_reset(statement_);
+}
+
+int64_t Statement::Integer(int column) { return sqlite3_column_int64(statement_, column); }
+
+std::string Statement::Text(int column) {
+    const unsigned char* text = sqlite3_column_text(statement_, column);
+    return text != nullptr ? std::string(reinterpret_cast<const char*>(text),
+                                         static_cast<std::size_t>(sqlite3_column_bytes(statement_, column)))
+                           : std::string();
+}
+
+PreparedStatement::Run PreparedStatement::Start(sqlite3* db) {
+    if (!statement_) statement_ = std::make_unique<Statement>(db, sql_);
+    return Run(*statement_);
+}
+
+int Execute(sqlite3* db, const std::string& sql) { return sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr); }
+
+}  // namespace fw

@@ -1,0 +1,104 @@
+// A program's SQLite database file: opened only when it is this program's (or new), with its
+// tables made on first use, written ahead (WAL) so that readers never wait for a writer.
+#pragma once
+
+#include <sqlite3.h>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace fw {
+
+// What a program's database holds and the marks that tell its file from any other.
+struct DatabaseSchema {
+    int32_t applicationId = 0;        // written into the file's header: the file is this program's
+    int32_t version = 1;              // the schema version this program writes
+    std::vector<std::string> create;  // run once, in one transaction, on a new file
+};
+
+enum class OpenOutcome { Opened, Created, Foreign, Damaged, Newer, Unwritable };
+
+class SqliteDatabase {
+public:
+    SqliteDatabase() = default;
+    ~SqliteDatabase();
+    SqliteDatabase(const SqliteDatabase&) = delete;
+    SqliteDatabase& operator=(const SqliteDatabase&) = delete;
+
+    // Opens the file, creating it (and its folder) when missing. A file that is not this
+    // program's, is damaged, or was made by a newer schema is left as it is and not opened.
+    OpenOutcome Open(const std::string& path, const DatabaseSchema& schema);
+    void Close();
+    bool IsOpen() const { return db_ != nullptr; }
+    sqlite3* Handle() const { return db_; }
+    const std::string& Path() const { return path_; }
+    // Why the last Open did not open the file, for the user ("it is damaged ..."); "" after success.
+    const std::string& Problem() const { return problem_; }
+    // How long a statement waits for another connection's lock before it reports SQLITE_BUSY.
+    void SetBusyTimeout(int milliseconds);
+
+private:
+    OpenOutcome Refuse(OpenOutcome outcome, const std::string& why);
+    OpenOutcome CreateSchema(const DatabaseSchema& schema);
+
+    sqlite3* db_ = nullptr;
+    std::string path_;
+    std::string problem_;
+};
+
+// $XDG_DATA_HOME/brindleworth/<name> (~/.local/share/brindleworth/<name> without it).
+std::string DataFilePath(const std::string& name);
+
+// A prepared statement with bound parameters, finalized when it goes.
+class Statement {
+public:
+    Statement(sqlite3* db, const std::string& sql);
+    ~Statement();
+    Statement(const Statement&) = delete;
+    Statement& operator=(const Statement&) = delete;
+
+    int Prepared() const { return prepared_; }  // SQLITE_OK when the statement can run
+    Statement& Bind(int n, int64_t value);
+    Statement& Bind(int n, const std::string& value);
+    int Step();    // SQLITE_ROW, SQLITE_DONE or the error
+    void Reset();  // ready to run again; the bindings stay
+    int64_t Integer(int column);
+    std::string Text(int column);
+
+private:
+    sqlite3_stmt* statement_ = nullptr;
+    int prepared_ = SQLITE_ERROR;
+};
+
+// A statement prepared at its first run and kept for the next ones. Each run leaves it reset,
+// so that between runs it holds no transaction of the database open.
+class PreparedStatement {
+public:
+    explicit PreparedStatement(std::string sql) : sql_(std::move(sql)) {}
+
+    class Run {
+    public:
+        explicit Run(Statement& statement) : statement_(statement) {}
+        ~Run() { statement_.Reset(); }
+        Run(const Run&) = delete;
+        Run& operator=(const Run&) = delete;
+        Statement& operator*() { return statement_; }
+        Statement* operator->() { return &statement_; }
+
+    private:
+        Statement& statement_;
+    };
+    Run Start(sqlite3* db);  // the statement, ready to bind and step
+
+private:
+    std::string sql_;
+    std::unique_ptr<Statement> statement_;
+};
+
+// Runs a statement without parameters or rows: the SQLite result code.
+int Execute(sqlite3* db, const std::string& sql);
+
+}  // namespace fw

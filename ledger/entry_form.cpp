@@ -1,0 +1,150 @@
+// The procedure EntryForm and its record form: one saved fee, inserted, changed or deleted
+// through the window controller's record actions on the ledger's table.
+#include <ctime>
+
+#include "app/fees/fee_rates.h"
+#include "framework/records/record_navigator.h"
+#include "ledger/ledger_book.h"
+#include "ledger/procedure_controller.h"
+#include "ledger/procedures.h"
+#include "ledger/window_controls.h"
+#include "ledger/window_definitions.h"
+#include "runtime/errorstate.h"
+#include "runtime/files.h"
+
+namespace ledger {
+namespace {
+
+namespace ec = entry_controls;
+
+constexpr int32_t RecallKey = 0x248;         // the alert key that recalls the note, as Ditto does
+constexpr uint16_t MsgChangedOrDeleted = 9;  // the row is gone
+constexpr int32_t NavigationPending = 1;     // NavigationRequest while Next or Previous completes
+
+std::string Today() {
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    char text[11];
+    std::strftime(text, sizeof text, "%Y-%m-%d", &local);
+    return text;
+}
+
+// The state of one call of EntryForm.
+struct EntryState {
+    Entry entry;     // the record buffer the controls show
+    Entry recalled;  // the values of the last completion, which Ditto brings back
+    rt::Window* window = nullptr;
+};
+
+class EntryFormController : public ProcedureController {
+public:
+    EntryFormController(EntryState& state, fw::Request request, int64_t key)
+        : ProcedureController("EntryForm"),
+          state_(state),
+          key_(key),
+          source_(Database(), Table(), state.entry.Ref(), &Errors()),
+          navigator_(source_) {
+        REQUEST = request;
+    }
+
+    fw::HandlerResult Setup() override {
+        if (const fw::HandlerResult r = BeginSetup(); r != fw::ResultGoOn) return r;
+        PRIMARY = &source_;
+        FORMVCR = &navigator_;
+        INSERTACTION = fw::InsertAskAnother;
+        CHANGEACTION = fw::ChangeThenClose;
+        DELETEACTION = fw::DeleteConfirm;
+        CANCELACTION = fw::CancelSaves | fw::CancelAsks;
+        OKCONTROL = ec::Ok;
+        SAVECONTROL = ec::Save;
+        FIRSTFIELD = ec::Quantity;
+        HISTORYKEY = RecallKey;
+        HISTORY = rt::NEWqueue<fw::FieldHistoryEntry>();
+        HISTORY->buffer = {state_.entry.Ref(), state_.recalled.Ref(), ec::Note, EntryNoteField};
+        HISTORY->Add();
+        if (REQUEST != fw::RequestInsert && !source_.Fetch(key_)) {
+            rt::SetFileError(rt::ErrFileSystem, "", "deleted by another station");
+            if (fw::ErrorContext* context = Errors().ThreadContext()) context->V.FILENAME = Table().name;
+            Errors().Raise(MsgChangedOrDeleted);
+            return fw::ResultEndLoop;
+        }
+        if (const fw::HandlerResult r = PrepareUpdate(); r != fw::ResultGoOn) return r;
+        FinishSetup(state_.window);
+        if (ORIGINALREQUEST != fw::RequestChange) rt::DISABLE(ec::Previous, ec::Next);
+        return fw::ResultGoOn;
+    }
+
+    void PrimeNewRecord() override {
+        state_.entry.DATE = Today();
+        if (fees::MethodOf(state_.entry.METHOD) == nullptr) state_.entry.METHOD = 1;
+    }
+
+    // Every event first makes the fee follow the method and quantity, as the calculator does.
+    fw::HandlerResult HandleEvent() override {
+        fees::ComputeFee(state_.entry.METHOD, state_.entry.QUANTITY, state_.entry.FEE);
+        rt::DISPLAY(ec::Fee);
+        return WindowController::HandleEvent();
+    }
+
+    // Next and Previous complete the record in batch mode: saved when changed, then the
+    // navigator loads the record beside it.
+    fw::HandlerResult OnAccepted() override {
+        const int32_t accepted = rt::ACCEPTED();
+        if (accepted == ec::Next || accepted == ec::Previous) {
+            navigator_.direction = accepted == ec::Next ? fw::Direction::Older : fw::Direction::Newer;
+            BATCHPROCESSING = 1;
+            *VCRREQUEST = NavigationPending;
+            RequestCompletion();
+            return fw::ResultConsumed;
+        }
+        if (accepted == OKCONTROL) EndNavigation();
+        return WindowController::OnAccepted();
+    }
+
+    fw::HandlerResult OnCompleted() override {
+        const fw::HandlerResult result = WindowController::OnCompleted();
+        if (BATCHPROCESSING && navigator_.AtEnd()) rt::BEEP();
+        EndNavigation();
+        return result;
+    }
+
+    // A field refused its text: a pending Next or Previous is not carried out later.
+    fw::HandlerResult OnRejected() override {
+        EndNavigation();
+        return WindowController::OnRejected();
+    }
+
+    // The position of the record the form holds at its end ("" for none).
+    std::string Position() { return source_.RecordPosition(); }
+
+private:
+    void EndNavigation() {
+        BATCHPROCESSING = 0;
+        *VCRREQUEST = 0;
+    }
+
+    EntryState& state_;
+    int64_t key_;
+    fw::SqlRecordSource source_;
+    fw::RecordNavigator navigator_;
+};
+
+}  // namespace
+
+EntryOutcome EntryForm(fw::Request request, int64_t key) {
+    RegisterWindows();
+    EntryState state;
+    const rt::OwnedWindow window(
+        rt::pwopen(Module, "LEDGER$ENTRY",
+                   {rt::Binding(state.entry.DATE), rt::Binding(state.entry.METHOD), rt::Binding(state.entry.QUANTITY),
+                    rt::Binding(state.entry.FEE), rt::Binding(state.entry.NOTE)}));
+    state.window = window.get();
+    EntryFormController form(state, request, key);
+    EntryOutcome outcome;
+    outcome.response = form.Execute();
+    outcome.position = form.Position();
+    return outcome;
+}
+
+}  // namespace ledger

@@ -1,0 +1,36 @@
+// The ledger's database: one table of saved fees, the record a form shows of it, and the file.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "framework/records/sql_record_source.h"
+#include "framework/records/sqlite_database.h"
+#include "runtime/values.h"
+
+namespace ledger {
+
+// One saved fee: the record buffer of the entry form, field n being column n of the table.
+struct Entry {
+    std::string DATE;  // the day it was entered, YYYY-MM-DD
+    int32_t METHOD = 0;
+    int32_t QUANTITY = 0;
+    rt::Decimal FEE{4, 2};
+    std::string NOTE;
+
+    static const std::vector<rt::FieldDesc>& Layout();
+    rt::RecordRef Ref() { return {this, &Layout(), sizeof(Entry)}; }
+};
+
+inline constexpr int32_t EntryNoteField = 5;  // NOTE's place in Entry
+
+const fw::DatabaseSchema& Schema();
+fw::RecordTable Table();
+// The browse list's columns, in the list's order.
+const std::vector<std::string>& ListColumns();
+
+std::string DatabasePath();  // $XDG_DATA_HOME/brindleworth/ledger.sqlite3
+std::string SettingsPath();  // ledger.ini beside the calculator's settings file
+
+}  // namespace ledger

@@ -1,0 +1,23 @@
+// The ledger's two procedures.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "framework/window/window_codes.h"
+
+namespace ledger {
+
+// The ledger: the saved fees, newest first, searched by note; returns when it closes.
+void Browse();
+
+// What an entry form was opened for and what it left: the response, and the position of the
+// record in its buffer when it closed ("" for none), which the browse list is put on.
+struct EntryOutcome {
+    fw::Response response = fw::ResponseNone;
+    std::string position;
+};
+// The entry form for a request: insert a new record, or change or delete the row of `key`.
+EntryOutcome EntryForm(fw::Request request, int64_t key);
+
+}  // namespace ledger

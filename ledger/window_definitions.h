@@ -1,0 +1,12 @@
+// The ledger's window definitions, as data.
+#pragma once
+
+#include "runtime/window.h"
+
+namespace ledger {
+
+const rt::WindowDef& BrowseWindowDefinition();
+const rt::WindowDef& EntryWindowDefinition();
+void RegisterWindows();  // makes both known to pwopen (idempotent)
+
+}  // namespace ledger

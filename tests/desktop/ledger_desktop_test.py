@@ -1,0 +1,88 @@
+#!/usr/bin/env python3
+"""The ledger as people meet it on a desktop: the built brindleworth-ledger on its own Xvfb under
+openbox, driven with xdotool. Usage: ledger_desktop_test.py BINARY SCREENSHOT_DIR"""
+import os
+import sqlite3
+import sys
+import tempfile
+
+from desktop import Desktop, Program
+
+BROWSE, ENTRY = "Fee Ledger", "Ledger Entry"
+
+
+def notes(config):
+    db = sqlite3.connect(os.path.join(config, ".local", "share", "brindleworth", "ledger.sqlite3"))
+    try:
+        return [r[0] for r in db.execute("SELECT note FROM entries ORDER BY id DESC")]
+    finally:
+        db.close()
+
+
+def answer(d, caption, key):
+    d.wait_window(caption)
+    d.shot("ledger-" + caption.lower().replace(" ", "-"))
+    d.key(key)
+    d.wait_gone(caption)
+
+
+def activate(d, w):
+    """Makes the window the active one before keys go to it: after a window closes, the window
+    manager may hand the focus back later than the next key comes on a loaded machine."""
+    d.x("xdotool", "windowactivate", "--sync", w)
+
+
+def story(d, binary, config):
+    """Insert with another, a changed form closed and not saved, a delete confirmed."""
+    p = Program(d, binary, config)
+    browse = d.wait_window(BROWSE)
+    activate(d, browse)
+    d.shot("ledger-browse-empty")
+    d.key("alt+i")
+    entry = d.wait_window(ENTRY)
+    d.type("4")  # the form opens on the quantity
+    d.key("Tab")
+    d.type("Kitchen wall")
+    d.shot("ledger-entry-filled")
+    d.key("Return")  # leaves the note and presses OK, the default button
+    answer(d, "Record Added", "alt+y")
+    activate(d, entry)
+    d.type("2")
+    d.key("Tab")
+    d.type("Hall")
+    d.key("Return")
+    answer(d, "Record Added", "alt+n")
+    d.wait_gone(ENTRY)
+    activate(d, browse)
+    d.shot("ledger-browse-two")
+    assert notes(config) == ["Hall", "Kitchen wall"], notes(config)
+    d.key("alt+c")
+    d.wait_window(ENTRY)
+    d.key("Tab")
+    d.type("Hallway")
+    d.key("Tab", "Escape")
+    answer(d, "Save Record", "alt+n")
+    d.wait_gone(ENTRY)
+    assert notes(config) == ["Hall", "Kitchen wall"], notes(config)
+    activate(d, browse)
+    d.key("alt+d")
+    answer(d, "Confirm Delete", "alt+y")
+    assert notes(config) == ["Kitchen wall"], notes(config)
+    activate(d, browse)
+    d.key("Escape")
+    assert p.exit_code() == 0
+
+
+def main():
+    binary, shots = sys.argv[1:3]
+    d = Desktop(shots)
+    try:
+        with tempfile.TemporaryDirectory(prefix="brw-ledger-desktop-") as config:
+            story(d, binary, config)
+    finally:
+        d.close()
+    print("ledger story: passed")
+
+
+if __name__ == "__main__":
+    main()

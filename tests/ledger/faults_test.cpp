@@ -1,0 +1,106 @@
+// The faults the ledger's database must survive: a copy killed while it saves, and a file or
+// folder it cannot use.
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+
+#include <chrono>
+#include <fstream>
+#include <iterator>
+#include <thread>
+
+#include "ledger/ledger_book.h"
+#include "ledger_fixture.h"
+
+namespace {
+
+using Faults = LedgerTest;
+
+std::string Bytes(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+}
+
+// Saves records through the record source, for ever: record n is added as quantity n with the note
+// "entry n", then changed to quantity n + 1000 with the note "entry n changed", both at once.
+[[noreturn]] void SaveForEver(const std::string& path) {
+    fw::SqliteDatabase database;
+    database.Open(path, ledger::Schema());
+    ledger::Entry entry;
+    fw::SqlRecordSource source(database, ledger::Table(), entry.Ref(), nullptr);
+    for (int32_t n = 1;; ++n) {
+        source.SetUpNewRecord();
+        entry.QUANTITY = n;
+        entry.NOTE = "entry " + std::to_string(n);
+        source.InsertCurrent();
+        entry.QUANTITY = n + 1000;
+        entry.NOTE += " changed";
+        source.UpdateCurrent(0);
+    }
+}
+
+TEST_F(Faults, ACopyKilledWhileSavingLeavesTheDatabaseWholeWithEachRecordSavedOrNot) {
+    const std::string path = DatabaseFile();
+    for (int round = 0; round < 6; ++round) {
+        const pid_t child = ::fork();
+        if (child == 0) SaveForEver(path);
+        std::this_thread::sleep_for(std::chrono::milliseconds(30 + 17 * round));
+        ::kill(child, SIGKILL);
+        int status = 0;
+        ::waitpid(child, &status, 0);
+        ASSERT_TRUE(WIFSIGNALED(status));
+
+        fw::SqliteDatabase database;
+        // Killed before its first start had made the tables, the file is set up here instead.
+        const fw::OpenOutcome outcome = database.Open(path, ledger::Schema());
+        ASSERT_TRUE(outcome == fw::OpenOutcome::Opened || outcome == fw::OpenOutcome::Created) << database.Problem();
+        EXPECT_EQ(Sql("PRAGMA integrity_check"), "ok");
+        // Every row is one whole version of its record: never a quantity of one and a note of the other.
+        EXPECT_EQ(Sql("SELECT count(*) FROM entries WHERE NOT ((note = 'entry ' || quantity AND version = 1) OR "
+                      "(note = 'entry ' || (quantity - 1000) || ' changed' AND version = 2))"),
+                  "0");
+    }
+    EXPECT_NE(Sql("SELECT count(*) FROM entries"), "0");
+}
+
+// The program ends with the fatal error's code after telling why, and the file stays as it was.
+TEST_F(Faults, AnUnusableDatabaseIsToldAndLeftAsItWas) {
+    const std::string folder = home_ + "/data/brindleworth";
+    struct Case {
+        const char* name;
+        std::function<void()> make;
+        const char* told;
+    } cases[] = {
+        {"a damaged file", [&] { std::ofstream(DatabaseFile()) << "SQLite format 3 but not really"; }, "(damaged)"},
+        {"another program's database", [&] { Sql("CREATE TABLE songs (title TEXT)"); }, "(foreign)"},
+        {"a read-only folder", [&] { ::chmod(folder.c_str(), 0555); }, "(not writable)"},
+    };
+    ::chmod(home_.c_str(), 0777);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove_all(folder);
+        std::filesystem::create_directories(folder);
+        ::chmod(folder.c_str(), 0777);
+        c.make();
+        ::chmod(DatabaseFile().c_str(), 0666);
+        const std::string before = Bytes(DatabaseFile());
+        const pid_t child = ::fork();
+        if (child == 0) {
+            // Root meets no permissions: the program runs as nobody.
+            if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) ::_exit(10);
+            ::_exit(RunLedger());
+        }
+        int status = 0;
+        ::waitpid(child, &status, 0);
+        ASSERT_TRUE(WIFEXITED(status));
+        EXPECT_EQ(WEXITSTATUS(status), fw::FatalExitCode);
+        EXPECT_EQ(Bytes(DatabaseFile()), before);
+        std::ifstream log(home_ + "/QOXError.Log");
+        const std::string logged{std::istreambuf_iterator<char>(log), {}};
+        EXPECT_NE(logged.find("ledger.sqlite3 could not be opened."), std::string::npos) << logged;
+        EXPECT_NE(logged.find(c.told), std::string::npos) << logged;
+        std::filesystem::remove(home_ + "/QOXError.Log");
+    }
+}
+
+}  // namespace

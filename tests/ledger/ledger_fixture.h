@@ -1,0 +1,79 @@
+// Runs the ledger in this process in a fresh data, settings and working folder, and reads its
+// database beside it as another copy of the program would.
+#pragma once
+
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "framework/errors/message_dialog_window.h"
+#include "ledger/ledger_program.h"
+#include "runtime/headless/headless_screen.h"
+#include "runtime/process.h"
+#include "tests/framework/records/hooked_screen.h"
+
+class LedgerTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        char pattern[] = "/tmp/brw-ledger-XXXXXX";
+        home_ = ::mkdtemp(pattern);
+        ::setenv("XDG_CONFIG_HOME", (home_ + "/config").c_str(), 1);
+        ::setenv("XDG_DATA_HOME", (home_ + "/data").c_str(), 1);
+        previous_ = std::filesystem::current_path();
+        std::filesystem::current_path(home_);
+    }
+    void TearDown() override {
+        std::filesystem::current_path(previous_);
+        std::error_code ignored;
+        std::filesystem::permissions(home_ + "/data/brindleworth", std::filesystem::perms::owner_all, ignored);
+        std::filesystem::remove_all(home_, ignored);
+    }
+
+    static int RunLedger() {
+        if (!rt::sysinit(0, &ledger::Header(), 0)) return -1;
+        return rt::sysstart(ledger::MainSequence);
+    }
+    std::string DatabaseFile() const { return home_ + "/data/brindleworth/ledger.sqlite3"; }
+
+    // One SQL statement on the database from outside the program; the first column of its first
+    // row as text.
+    std::string Sql(const std::string& sql) const {
+        sqlite3* db = nullptr;
+        sqlite3_open(DatabaseFile().c_str(), &db);
+        sqlite3_stmt* statement = nullptr;
+        std::string first;
+        if (sqlite3_prepare_v2(db, sql.c_str(), -1, &statement, nullptr) == SQLITE_OK &&
+            sqlite3_step(statement) == SQLITE_ROW && sqlite3_column_text(statement, 0) != nullptr)
+            first = reinterpret_cast<const char*>(sqlite3_column_text(statement, 0));
+        sqlite3_finalize(statement);
+        sqlite3_close(db);
+        return first;
+    }
+
+public:
+    // The message dialog's button with the text, as the user finds it.
+    static int DialogButton(const rt::Window& dialog, const std::string& text) {
+        for (int n = fw::DialogButtonBase + 1; n <= fw::DialogButtonBase + fw::DialogButtons; ++n) {
+            if (rt::HeadlessScreen::Visible(dialog, n) && rt::HeadlessScreen::Text(dialog, n) == text) return n;
+        }
+        return 0;
+    }
+    // The user answers the message dialog with the caption by the button with the text.
+    static rt::HeadlessScreen::Action AnswerDialog(const std::string& caption, const std::string& button) {
+        return [caption, button](rt::HeadlessScreen& screen, rt::Window& w) {
+            EXPECT_EQ(w.caption, caption);
+            const int control = DialogButton(w, button);
+            EXPECT_NE(control, 0) << button << " in " << w.caption;
+            rt::HeadlessScreen::Press(control)(screen, w);
+        };
+    }
+
+protected:
+    HookedScreen screen;
+    std::string home_;
+    std::filesystem::path previous_;
+};

@@ -1,0 +1,187 @@
+// The ledger as a user goes through it, on the headless screen: every record action with each
+// answer to its questions, the toolbar, the search and the record navigation.
+#include <fstream>
+#include <sstream>
+
+#include "ledger/window_controls.h"
+#include "ledger_fixture.h"
+#include "runtime/window.h"
+
+namespace {
+
+using H = rt::HeadlessScreen;
+namespace bc = ledger::browse_controls;
+namespace ec = ledger::entry_controls;
+
+using Rows = std::vector<std::vector<std::string>>;
+Rows ListOf(const rt::Window& w) { return H::ListRows(w, bc::List); }
+// Column n of every row of the list (0: the mark of the current row).
+std::vector<std::string> Column(const rt::Window& w, std::size_t n) {
+    std::vector<std::string> column;
+    for (const auto& row : ListOf(w)) column.push_back(row.at(n));
+    return column;
+}
+using Texts = std::vector<std::string>;
+constexpr std::size_t Mark = 0, Method = 2, Quantity = 3, Fee = 4, Note = 5;
+
+TEST_F(LedgerTest, TheWholeStory) {
+    screen.Play({
+        H::Look([](rt::Window& w) {
+            EXPECT_EQ(w.caption, "Fee Ledger");
+            EXPECT_TRUE(ListOf(w).empty());
+        }),
+        // Insert, add another, Ditto.
+        H::Press(bc::Insert),
+        H::Look([](rt::Window& w) {
+            EXPECT_EQ(w.caption, "Ledger Entry");
+            EXPECT_EQ(H::Text(w, ec::Date).size(), 10u);
+            EXPECT_EQ(rt::CHOICE(ec::Method), 1);
+            EXPECT_FALSE(H::Enabled(w, ec::Next));
+        }),
+        H::Choose(ec::MethodRadio(2)),
+        H::Type(ec::Quantity, "3"),
+        H::Look([](rt::Window& w) { EXPECT_EQ(H::Text(w, ec::Fee), "71.25"); }),
+        H::Type(ec::Note, "Kitchen outlets"),
+        H::Press(ec::Ok),
+        AnswerDialog("Record Added", "&Yes"),
+        H::Look([](rt::Window& w) {
+            EXPECT_EQ(w.caption, "Ledger Entry");
+            EXPECT_EQ(H::Text(w, ec::Note), "");
+            EXPECT_EQ(H::Text(w, ec::Quantity), "0");
+            EXPECT_EQ(rt::CHOICE(ec::Method), 1);  // a new record starts from the defaults
+        }),
+        H::Type(ec::Quantity, "5"),
+        H::Focus(ec::Note),
+        H::Press(ec::Ditto),
+        H::Look([](rt::Window& w) { EXPECT_EQ(H::Text(w, ec::Note), "Kitchen outlets"); }),
+        H::Type(ec::Note, "Hall outlets"),
+        H::Press(ec::Ok),
+        AnswerDialog("Record Added", "&No"),
+        // The list shows both, newest first, on the record added last.
+        H::Look([](rt::Window& w) {
+            EXPECT_EQ(w.caption, "Fee Ledger");
+            EXPECT_EQ(Column(w, Note), (Texts{"Hall outlets", "Kitchen outlets"}));
+            EXPECT_EQ(Column(w, Method), (Texts{"Sq Ft", "Nbr Outlets"}));
+            EXPECT_EQ(Column(w, Fee), (Texts{"1.25", "71.25"}));
+            EXPECT_EQ(Column(w, Mark), (Texts{">", ""}));
+        }),
+        // Change through the toolbar: the older one, written and closed.
+        H::Press(bc::ToolbarNext),
+        H::Look([](rt::Window& w) {
+            EXPECT_EQ(Column(w, Mark), (Texts{"", ">"}));
+        }),
+        H::Press(bc::ToolbarChange),
+        H::Look([](rt::Window& w) {
+            EXPECT_EQ(w.caption, "Ledger Entry");
+            EXPECT_EQ(H::Text(w, ec::Note), "Kitchen outlets");
+        }),
+        H::Type(ec::Quantity, "4"),
+        H::Press(ec::Ok),
+        H::Look([](rt::Window& w) {
+            EXPECT_EQ(w.caption, "Fee Ledger");
+            EXPECT_EQ(Column(w, Quantity), (Texts{"5", "4"}));
+            EXPECT_EQ(Column(w, Fee), (Texts{"1.25", "95.00"}));
+        }),
+        // A changed form closed: question 38, Cancel stays, No drops the change, Yes saves it.
+        H::Press(bc::Change),
+        H::Type(ec::Note, "Kitchen, dropped"),
+        [](H& user, rt::Window& w) {
+            user.Answer(rt::ButtonCancel).Answer(rt::ButtonNo);
+            H::CloseBox()(user, w);
+        },
+        H::Look([](rt::Window& w) {
+            EXPECT_EQ(w.caption, "Ledger Entry");
+            EXPECT_EQ(rt::FOCUS(), ec::Quantity);
+        }),
+        H::CloseBox(),
+        H::Look([](rt::Window& w) {
+            EXPECT_EQ(Column(w, Note), (Texts{"Hall outlets", "Kitchen outlets"}));
+        }),
+        H::Press(bc::Change),
+        H::Type(ec::Note, "Kitchen, saved"),
+        [](H& user, rt::Window& w) {
+            user.Answer(rt::ButtonYes);
+            H::CloseBox()(user, w);
+        },
+        H::Look([](rt::Window& w) {
+            EXPECT_EQ(w.caption, "Fee Ledger");
+            EXPECT_EQ(Column(w, Note), (Texts{"Hall outlets", "Kitchen, saved"}));
+        }),
+        // Next and Previous walk the records in the form.
+        H::Press(bc::ToolbarPrevious),
+        H::Press(bc::Change),
+        H::Look([](rt::Window& w) { EXPECT_EQ(H::Text(w, ec::Note), "Hall outlets"); }),
+        H::Press(ec::Next),
+        H::Look([](rt::Window& w) { EXPECT_EQ(H::Text(w, ec::Note), "Kitchen, saved"); }),
+        H::Press(ec::Next),  // no older record: it stays
+        H::Look([](rt::Window& w) { EXPECT_EQ(H::Text(w, ec::Note), "Kitchen, saved"); }),
+        H::Press(ec::Previous),
+        H::Look([](rt::Window& w) {
+            EXPECT_EQ(w.caption, "Ledger Entry");
+            EXPECT_EQ(H::Text(w, ec::Note), "Hall outlets");
+        }),
+        H::CloseBox(),  // unchanged: no question
+        // The search keeps the notes it matches.
+        H::Type(bc::Search, "KITCHEN"),
+        H::Look([](rt::Window& w) { EXPECT_EQ(Column(w, Note), (Texts{"Kitchen, saved"})); }),
+        H::Type(bc::Search, "pantry"),
+        H::Look([](rt::Window& w) { EXPECT_TRUE(ListOf(w).empty()); }),
+        H::Press(bc::Change),  // nothing to change: the form does not open
+        H::Look([](rt::Window& w) { EXPECT_EQ(w.caption, "Fee Ledger"); }),
+        H::Type(bc::Search, ""),
+        // Delete, declined and then confirmed.
+        H::Press(bc::Delete),
+        AnswerDialog("Confirm Delete", "&No"),
+        H::Look([](rt::Window& w) { EXPECT_EQ(ListOf(w).size(), 2u); }),
+        H::Press(bc::ToolbarDelete),
+        AnswerDialog("Confirm Delete", "&Yes"),
+        H::Look([](rt::Window& w) { EXPECT_EQ(Column(w, Note), (Texts{"Kitchen, saved"})); }),
+        H::Move(40, 30),
+        H::Press(bc::Close),
+    });
+    EXPECT_EQ(RunLedger(), 0);
+    EXPECT_EQ(screen.ActionsLeft(), 0u);
+    EXPECT_EQ(screen.Captions(), (Texts{"Save Record", "Save Record", "Save Record"}));
+    EXPECT_EQ(Sql("SELECT group_concat(note || '/' || quantity || '/' || fee, ';') FROM entries"),
+              "Kitchen, saved/4/95");
+    // The questions were logged, and the placement kept in the ledger's own settings.
+    std::ifstream log(home_ + "/QOXError.Log");
+    std::stringstream logged;
+    logged << log.rdbuf();
+    EXPECT_NE(logged.str().find("This record has been added to the file."), std::string::npos) << logged.str();
+    std::ifstream ini(home_ + "/config/brindleworth/ledger.ini");
+    std::stringstream settings;
+    settings << ini.rdbuf();
+    EXPECT_NE(settings.str().find("[Browse]"), std::string::npos) << settings.str();
+    EXPECT_NE(settings.str().find("XPos=40"), std::string::npos) << settings.str();
+}
+
+TEST_F(LedgerTest, SaveKeepsTheFormOpenOnTheSavedRecordAndOkThenWritesTheChange) {
+    screen.Play({
+        H::Press(bc::Insert),
+        H::Type(ec::Quantity, "3"),
+        H::Type(ec::Note, "first"),
+        H::Press(ec::Save),
+        H::Look([this](rt::Window& w) {
+            EXPECT_EQ(w.caption, "Ledger Entry");
+            EXPECT_EQ(Sql("SELECT note || '/' || version FROM entries"), "first/1");
+        }),
+        H::Type(ec::Note, "second"),
+        H::Press(ec::Save),  // saved again in place: a change now
+        H::Look([this](rt::Window&) { EXPECT_EQ(Sql("SELECT note || '/' || version FROM entries"), "second/2"); }),
+        H::Type(ec::Quantity, "5"),
+        H::Press(ec::Ok),  // written, and the form closes without asking for another
+        H::Look([](rt::Window& w) {
+            EXPECT_EQ(w.caption, "Fee Ledger");
+            EXPECT_EQ(Column(w, Note), (Texts{"second"}));
+            EXPECT_EQ(Column(w, Mark), (Texts{">"}));
+        }),
+        H::Press(bc::Close),
+    });
+    EXPECT_EQ(RunLedger(), 0);
+    EXPECT_EQ(screen.ActionsLeft(), 0u);
+    EXPECT_EQ(Sql("SELECT count(*) || '/' || quantity || '/' || version FROM entries"), "1/5/3");
+    EXPECT_TRUE(screen.Captions().empty());
+}
+
+}  // namespace
