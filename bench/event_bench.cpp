@@ -1,8 +1,10 @@
 // One event through a window controller's loop and dispatch, beside three baselines that make the
-// same six virtual calls: directly; from a minimal loop (a std::deque of events and a switch); and
-// from Qt's own QCoreApplication::postEvent and processEvents to a QObject. Every way queues its
-// events in batches of 1,000 and then takes them; scripts/bench interleaves the repetitions in
-// random order.
+// same calls (the window's OnSelected and OnFieldEvent, each component's HandleEvent and
+// NeedsRefresh): directly; from a minimal loop (a std::deque of events and a switch); and from Qt's
+// own QCoreApplication::postEvent and processEvents to a QObject. Every baseline reaches the
+// window and the components through pointers filled at run time and one out-of-line function of
+// another file (brw_bench_same_calls), whose calls the build checks are all indirect. Every way
+// queues its events in batches of 1,000 and then takes them; each ratio is from adjacent pairs.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -11,14 +13,18 @@
 #include <QObject>
 #include <cstdio>
 #include <deque>
+#include <vector>
 
+#include "bench/event_calls.h"
+#include "bench/paired.h"
 #include "framework/window/window_controller.h"
 #include "runtime/headless/headless_screen.h"
+#include "runtime/screen.h"
 #include "runtime/window.h"
 
 namespace {
 
-constexpr int Batch = 1000;  // events queued at each wait
+constexpr std::size_t Batch = 1000;  // events queued at each wait
 constexpr int Field = 1;
 
 const rt::WindowDef& Definition() {
@@ -51,33 +57,36 @@ struct Component final : fw::WINDOWCOMPONENT {
     void Redisplay() override {}
 };
 
+// A window with `count` components, set up on the headless screen of the caller.
 struct Controller : fw::WindowController {
     int32_t value = 0;
     rt::Window* window = nullptr;
-    Component first, second;
+    std::vector<Component> parts;
+    std::vector<fw::WINDOWCOMPONENT*> pointers;  // the baselines' view of the same components
 
+    explicit Controller(std::size_t count) : parts(count) {
+        for (Component& c : parts) pointers.push_back(&c);
+    }
     fw::HandlerResult Setup() override {
         if (const fw::HandlerResult result = WindowController::Setup(); result != fw::ResultGoOn) return result;
         Definition();
         window = rt::pwopen("Bench$Window", "BENCH", {rt::Binding(value)});
         OpenWindow(window, nullptr);
-        AddComponent(first);
-        AddComponent(second);
+        for (Component& c : parts) AddComponent(c);
         return fw::ResultGoOn;
     }
     ~Controller() override { rt::freewindow(window); }
+    bool AllSeen(std::size_t events) const {
+        for (const Component& c : parts)
+            if (c.events < static_cast<long>(events)) return false;
+        return true;
+    }
 };
 
-// The six virtual calls dispatch makes for one field-selected event, each result looked at.
-bool SameCalls(fw::WindowController* window, fw::WINDOWCOMPONENT* first, fw::WINDOWCOMPONENT* second) {
-    bool stop = window->OnSelected() != fw::ResultGoOn;
-    stop |= window->OnFieldEvent() != fw::ResultGoOn;
-    stop |= first->HandleEvent() != fw::ResultGoOn;
-    stop |= second->HandleEvent() != fw::ResultGoOn;
-    stop |= first->NeedsRefresh() != 0;
-    stop |= second->NeedsRefresh() != 0;
-    return stop;
-}
+std::size_t Components(const benchmark::State& state) { return static_cast<std::size_t>(state.range(0)); }
+
+// Whole batches of at least `ops` events.
+std::size_t Batches(std::size_t ops) { return std::max<std::size_t>(1, (ops + Batch - 1) / Batch); }
 
 long ResidentKiB() {
     long pages = 0, resident = 0;
@@ -88,103 +97,143 @@ long ResidentKiB() {
     return resident * (sysconf(_SC_PAGESIZE) / 1024);
 }
 
-void CheckCount(benchmark::State& state, const Controller& controller) {
-    if (controller.first.events < static_cast<long>(state.iterations())) state.SkipWithError("events lost");
-}
-
-// The whole path: the script queues events, RunEventLoop takes each from the queue and hands it
-// to HandleEvent, which runs OnSelected, OnFieldEvent, both components and the refresh check.
-void BM_Event_Ours(benchmark::State& state) {
+// The whole path, on a fresh window of `components` components: the script queues events,
+// RunEventLoop takes each from the queue and hands it to HandleEvent, which runs OnSelected,
+// OnFieldEvent, the components and the refresh check. The mean nanoseconds of one event (set-up
+// and tear-down not timed), -1 when events were lost; `growthKiB` gets the resident memory's
+// growth after the first batch. The screen that was the process's before is its screen again after.
+double RunOurs(std::size_t components, std::size_t ops, long* growthKiB = nullptr) {
+    struct Restore {
+        rt::Screen& previous = rt::CurrentScreen();
+        ~Restore() { rt::SetScreen(&previous); }
+    } restore;
     rt::HeadlessScreen screen;
-    Controller controller;
-    controller.Setup();
+    Controller controller(components);
+    if (controller.Setup() != fw::ResultGoOn) return -1;
+    const std::size_t batches = Batches(ops);
+    std::size_t fed = 0;
     long residentAfterFirstBatch = 0;
+    double start = 0, end = 0;
     rt::HeadlessScreen::Action feed = [&](rt::HeadlessScreen& s, rt::Window&) {
-        if (!state.KeepRunningBatch(Batch)) return;  // no more events: the screen closes the window
-        for (int i = 0; i < Batch; ++i) rt::POST(rt::EventSelected, Field);
-        if (residentAfterFirstBatch == 0) residentAfterFirstBatch = ResidentKiB();
+        if (fed == 0) start = bench::NowNs();
+        if (fed == batches) {  // no more events: the screen closes the window
+            end = bench::NowNs();
+            return;
+        }
+        for (std::size_t i = 0; i < Batch; ++i) rt::POST(rt::EventSelected, Field);
+        if (++fed == 1) residentAfterFirstBatch = ResidentKiB();
         s.Then(feed);
     };
     screen.Then(feed);
     controller.RunEventLoop();
-    state.counters["rss_growth_KiB"] = static_cast<double>(ResidentKiB() - residentAfterFirstBatch);
-    CheckCount(state, controller);
+    if (growthKiB) *growthKiB = ResidentKiB() - residentAfterFirstBatch;
+    const bool seen = end > 0 && controller.AllSeen(batches * Batch);
     controller.Teardown();
+    return seen ? (end - start) / static_cast<double>(batches * Batch) : -1;
 }
 
-void BM_Event_DirectCalls(benchmark::State& state) {
+// A window set up once for a baseline; its components are reached only through `pointers`.
+struct Baseline {
     rt::HeadlessScreen screen;
     Controller controller;
-    controller.Setup();
-    fw::WindowController* window = &controller;
-    fw::WINDOWCOMPONENT* first = &controller.first;
-    fw::WINDOWCOMPONENT* second = &controller.second;
-    for (auto _ : state) {
-        benchmark::DoNotOptimize(window);
-        benchmark::DoNotOptimize(first);
-        benchmark::DoNotOptimize(second);
-        benchmark::DoNotOptimize(SameCalls(window, first, second));
-    }
-    CheckCount(state, controller);
-    controller.Teardown();
+    explicit Baseline(std::size_t components) : controller(components) { controller.Setup(); }
+    ~Baseline() { controller.Teardown(); }
+    bool Calls() { return brw_bench_same_calls(&controller, controller.pointers.data(), controller.pointers.size()); }
+};
+
+bench::Side Ours(std::size_t components) {
+    return [components](std::size_t ops) { return RunOurs(components, ops); };
 }
 
-void BM_Event_MinimalLoop(benchmark::State& state) {
-    rt::HeadlessScreen screen;
-    Controller controller;
-    controller.Setup();
-    struct Event {
-        int kind;
-        int field;
-    };
-    std::deque<Event> queue;
-    while (state.KeepRunningBatch(Batch)) {
-        for (int i = 0; i < Batch; ++i) queue.push_back({rt::EventSelected, Field});
-        while (!queue.empty()) {
-            Event e = queue.front();
-            queue.pop_front();
-            switch (e.kind) {
-                case rt::EventSelected:
-                    if (e.field == Field)
-                        benchmark::DoNotOptimize(SameCalls(&controller, &controller.first, &controller.second));
-                    break;
-                default: break;
+bench::Side DirectCalls(Baseline& b) {
+    return [&b](std::size_t ops) { return bench::TimeOps(ops, [&] { benchmark::DoNotOptimize(b.Calls()); }); };
+}
+
+bench::Side MinimalLoop(Baseline& b) {
+    return [&b](std::size_t ops) {
+        struct Event {
+            int kind;
+            int field;
+        };
+        std::deque<Event> queue;
+        const std::size_t batches = Batches(ops);
+        const double start = bench::NowNs();
+        for (std::size_t n = 0; n < batches; ++n) {
+            for (std::size_t i = 0; i < Batch; ++i) queue.push_back({rt::EventSelected, Field});
+            while (!queue.empty()) {
+                const Event e = queue.front();
+                queue.pop_front();
+                switch (e.kind) {
+                    case rt::EventSelected:
+                        if (e.field == Field) benchmark::DoNotOptimize(b.Calls());
+                        break;
+                    default: break;
+                }
             }
         }
-    }
-    CheckCount(state, controller);
-    controller.Teardown();
+        return (bench::NowNs() - start) / static_cast<double>(batches * Batch);
+    };
 }
 
 // Qt's receiver: its event() makes the same calls.
 class QtReceiver : public QObject {
 public:
-    Controller* controller = nullptr;
+    Baseline* baseline = nullptr;
     bool event(QEvent* e) override {
         if (e->type() != QEvent::User) return QObject::event(e);
-        benchmark::DoNotOptimize(SameCalls(controller, &controller->first, &controller->second));
+        benchmark::DoNotOptimize(baseline->Calls());
         return true;
     }
 };
 
-void BM_Event_QtPostAndProcess(benchmark::State& state) {
-    rt::HeadlessScreen screen;
-    Controller controller;
-    controller.Setup();
-    QtReceiver receiver;
-    receiver.controller = &controller;
-    while (state.KeepRunningBatch(Batch)) {
-        for (int i = 0; i < Batch; ++i) QCoreApplication::postEvent(&receiver, new QEvent(QEvent::User));
-        QCoreApplication::processEvents();
-    }
-    CheckCount(state, controller);
-    controller.Teardown();
+bench::Side QtPostAndProcess(QtReceiver& receiver) {
+    return [&receiver](std::size_t ops) {
+        const std::size_t batches = Batches(ops);
+        const double start = bench::NowNs();
+        for (std::size_t n = 0; n < batches; ++n) {
+            for (std::size_t i = 0; i < Batch; ++i) QCoreApplication::postEvent(&receiver, new QEvent(QEvent::User));
+            QCoreApplication::processEvents();
+        }
+        return (bench::NowNs() - start) / static_cast<double>(batches * Batch);
+    };
 }
 
-BENCHMARK(BM_Event_Ours)->Iterations(1'000'000);
-BENCHMARK(BM_Event_DirectCalls);
-BENCHMARK(BM_Event_MinimalLoop);
-BENCHMARK(BM_Event_QtPostAndProcess);
+void BM_Event_Ours_Vs_DirectCalls(benchmark::State& state) {
+    Baseline b(Components(state));
+    bench::Pairs(state, Ours(Components(state)), DirectCalls(b));
+}
+
+void BM_Event_Ours_Vs_MinimalLoop(benchmark::State& state) {
+    Baseline b(Components(state));
+    bench::Pairs(state, Ours(Components(state)), MinimalLoop(b));
+}
+
+void BM_Event_Ours_Vs_QtPostAndProcess(benchmark::State& state) {
+    Baseline b(Components(state));
+    QtReceiver receiver;
+    receiver.baseline = &b;
+    bench::Pairs(state, Ours(Components(state)), QtPostAndProcess(receiver));
+}
+
+// Dispatch as the components grow, against the same path with two.
+void BM_Event_Ours_Vs_TwoComponents(benchmark::State& state) { bench::Pairs(state, Ours(Components(state)), Ours(2)); }
+
+// The resident memory's growth over a million events, in KiB.
+void BM_Event_ResidentGrowth(benchmark::State& state) {
+    bench::Alone(
+        state,
+        [](std::size_t) {
+            long growth = 0;
+            return RunOurs(2, 1'000'000, &growth) < 0 ? -1.0 : static_cast<double>(growth);
+        },
+        3, false);
+}
+
+BRW_PAIRED(BM_Event_Ours_Vs_DirectCalls)->Arg(2)->Arg(16)->Arg(64);
+BRW_PAIRED(BM_Event_Ours_Vs_MinimalLoop)->Arg(2)->Arg(16)->Arg(64);
+BRW_PAIRED(BM_Event_Ours_Vs_QtPostAndProcess)->Arg(2);
+BRW_PAIRED(BM_Event_Ours_Vs_TwoComponents)->Arg(2)->Arg(16)->Arg(64);
+BRW_PAIRED(BM_Event_ResidentGrowth);
 
 }  // namespace
 

@@ -1,8 +1,9 @@
-// INI files of 100, 1,000 and 10,000 entries: a cold read (the file changed on disk before every
-// read), a warm read, the first read of a fresh process and one write, each beside its peers doing
-// the same work: SimpleIni, Python's configparser (its own process, timing itself) and the limit
-// of any reader (read the file whole, memmem). Then a window placement save against one PUTINI of
-// the same file, and ReadList. scripts/bench runs the repetitions interleaved in random order.
+// INI files of 100 to 100,000 entries: reads right after a change (the file changed on disk before
+// each round of one or six reads), a warm read, the first read of a fresh process, one write and a
+// write in a folder full of other files, each beside its peers doing the same work: the limit of
+// any reader (read the file whole, memmem), SimpleIni and Python's configparser (its own process,
+// timing itself). Then a window placement save against one PUTINI of the same file, and ReadList.
+// Every ratio is from adjacent pairs (bench/paired.h).
 #define SI_NO_CONVERSION
 #define SI_IMPLEMENTATION
 #include <SimpleIni.h>
@@ -19,6 +20,7 @@
 
 #include "bench/bench_process.h"
 #include "bench/ini_files.h"
+#include "bench/paired.h"
 #include "framework/settings/settings_store.h"
 #include "runtime/headless/headless_screen.h"
 #include "runtime/settings.h"
@@ -57,164 +59,227 @@ const std::string& File(const std::string& name, int entries) {
     return made[key] = path;
 }
 
-int Entries(const benchmark::State& state) { return static_cast<int>(state.range(0)); }
+int Entries(const benchmark::State& state, int arg = 0) { return static_cast<int>(state.range(arg)); }
 
-void Check(benchmark::State& state, const std::string& value) {
-    if (value.empty()) state.SkipWithError("the entry was not found");
-}
+using Lookups = std::vector<std::pair<std::string, std::string>>;
 
-// ---- Cold read: the file changed before every read ------------------------------------------
-
-// Changes the file, then reads the entry with `read` (file, section, entry), once an iteration.
+// A side that reads every lookup with `read` (file, section, entry) after changing the file, the
+// change not timed; -1 when an entry was not found.
 template <class Read>
-void Cold(benchmark::State& state, const std::string& file, Read read) {
-    const std::string& path = File(file, Entries(state));
-    const std::string section = bench::SectionOf(Entries(state));
-    std::string value;
-    for (auto _ : state) {
-        state.PauseTiming();
-        bench::Touch(path);
-        state.ResumeTiming();
-        value = read(path, section, bench::LookedUpEntry);
-    }
-    Check(state, value);
+bench::Side AfterChange(const std::string& path, const Lookups& lookups, Read read) {
+    return [path, lookups, read](std::size_t ops) {
+        bool found = true;
+        const double ns = bench::TimeOpsAfter(
+            ops, [&] { bench::Touch(path); },
+            [&] {
+                for (const auto& [section, entry] : lookups) found &= !read(path, section, entry).empty();
+            });
+        return found ? ns : -1;
+    };
 }
 
-void BM_Cold_Ours(benchmark::State& state) {
-    Cold(state, "cold-ours", [](const std::string& path, const std::string& section, const std::string& entry) {
-        return rt::GETINI(section, entry, "", path);
-    });
+std::string OursRead(const std::string& path, const std::string& section, const std::string& entry) {
+    return rt::GETINI(section, entry, "", path);
 }
 
-void BM_Cold_SimpleIni(benchmark::State& state) {
-    Cold(state, "cold-simpleini", [](const std::string& path, const std::string& section, const std::string& entry) {
-        CSimpleIniA ini;
-        ini.LoadFile(path.c_str());
-        return std::string(ini.GetValue(section.c_str(), entry.c_str(), ""));
-    });
+// The limit: the file read once for the round, then one memmem lookup for each entry.
+bench::Side LimitAfterChange(const std::string& path, const Lookups& lookups) {
+    return [path, lookups](std::size_t ops) {
+        bool found = true;
+        const double ns = bench::TimeOpsAfter(
+            ops, [&] { bench::Touch(path); },
+            [&] {
+                const std::string text = bench::ReadWhole(path);
+                for (const auto& [section, entry] : lookups) found &= !bench::FindEntry(text, section, entry).empty();
+            });
+        return found ? ns : -1;
+    };
 }
 
-void BM_Cold_Limit(benchmark::State& state) { Cold(state, "cold-limit", bench::LimitRead); }
-
-// Python times its own operations (its interpreter's start is not counted): one iteration is one
-// run of the peer, its figure the mean of `count` operations.
-void Python(benchmark::State& state, const std::string& mode, const std::string& file) {
-    const std::string& path = File(file, Entries(state));
-    const int count = std::max(3, 50'000 / Entries(state));
-    for (auto _ : state) {
-        std::string out = bench::ProcessOutput("python3 " + PythonPeer + " " + mode + " " + path + " " +
-                                               bench::SectionOf(Entries(state)) + " " + bench::LookedUpEntry + " " +
-                                               std::to_string(count));
-        if (out.empty()) {
-            state.SkipWithError("the Python peer failed");
-            return;
-        }
-        state.SetIterationTime(std::stod(out) / 1e9);
-    }
+// BM_AfterChange_Vs_Limit/reads/entries
+void BM_AfterChange_Vs_Limit(benchmark::State& state) {
+    const int n = Entries(state, 1);
+    const Lookups lookups = bench::Lookups(n, Entries(state, 0));
+    bench::Pairs(state, AfterChange(File("after-change-ours", n), lookups, OursRead),
+                 LimitAfterChange(File("after-change-limit", n), lookups));
 }
-void BM_Cold_Python(benchmark::State& state) { Python(state, "cold", "cold-python"); }
-void BM_Warm_Python(benchmark::State& state) { Python(state, "warm", "warm-python"); }
-void BM_Write_Python(benchmark::State& state) { Python(state, "write", "write-python"); }
+BRW_PAIRED(BM_AfterChange_Vs_Limit)->ArgsProduct({{1, 6}, {100, 1000, 10000, 100000}});
+
+void BM_AfterChange_Vs_SimpleIni(benchmark::State& state) {
+    const int n = Entries(state);
+    const Lookups lookups = bench::Lookups(n, 1);
+    bench::Pairs(state, AfterChange(File("after-change-ours", n), lookups, OursRead),
+                 AfterChange(File("after-change-simpleini", n), lookups,
+                             [](const std::string& path, const std::string& section, const std::string& entry) {
+                                 CSimpleIniA ini;
+                                 ini.LoadFile(path.c_str());
+                                 return std::string(ini.GetValue(section.c_str(), entry.c_str(), ""));
+                             }));
+}
+
+// Python times its own operations (its interpreter's start is not counted): a block is one run of
+// the peer, its figure the mean of its operations.
+bench::Side Python(const std::string& mode, const std::string& file, int entries) {
+    const std::string command = "python3 " + PythonPeer + " " + mode + " " + File(file, entries) + " " +
+                                bench::SectionOf(entries) + " " + bench::LookedUpEntry + " " +
+                                std::to_string(std::max(3, 50'000 / entries));
+    return [command](std::size_t) {
+        const std::string out = bench::ProcessOutput(command);
+        return out.empty() ? -1 : std::stod(out);
+    };
+}
+
+void BM_AfterChange_Vs_Python(benchmark::State& state) {
+    const int n = Entries(state);
+    bench::Pairs(state, AfterChange(File("after-change-ours", n), bench::Lookups(n, 1), OursRead),
+                 Python("cold", "after-change-python", n));
+}
 
 // ---- Warm read: an unchanged file -----------------------------------------------------------
 
-void BM_Warm_Ours(benchmark::State& state) {
-    const std::string& path = File("warm", Entries(state));
-    const std::string section = bench::SectionOf(Entries(state));
-    std::string value;
-    for (auto _ : state) value = rt::GETINI(section, bench::LookedUpEntry, "", path);
-    Check(state, value);
+bench::Side WarmOurs(int n) {
+    const std::string path = File("warm", n), section = bench::SectionOf(n);
+    return [path, section](std::size_t ops) {
+        std::string value;
+        const double ns = bench::TimeOps(ops, [&] { value = rt::GETINI(section, bench::LookedUpEntry, "", path); });
+        return value.empty() ? -1 : ns;
+    };
 }
 
 // The floor of a read that sees another program's edit: one stat of the file, one lookup of the
 // entry in a hash map of every entry.
-void BM_Warm_StatAndLookup(benchmark::State& state) {
-    const std::string& path = File("warm", Entries(state));
+void BM_Warm_Vs_StatAndLookup(benchmark::State& state) {
+    const int n = Entries(state);
+    const std::string path = File("warm", n);
     std::unordered_map<std::string, std::string> entries;
-    for (int s = 0; s * 10 < Entries(state); ++s)
+    for (int s = 0; s * 10 < n; ++s)
         for (int e = 0; e < 10; ++e)
             entries["Section" + std::to_string(s) + "\n" + "Entry" + std::to_string(e)] = "value-" + std::to_string(s) +
                                                                                           "-" + std::to_string(e);
-    const std::string key = bench::SectionOf(Entries(state)) + "\n" + bench::LookedUpEntry;
-    std::string value;
-    for (auto _ : state) {
-        struct stat st;
-        benchmark::DoNotOptimize(::stat(path.c_str(), &st));
-        auto it = entries.find(key);
-        value = it == entries.end() ? std::string() : it->second;
-    }
-    Check(state, value);
+    const std::string key = bench::SectionOf(n) + "\n" + bench::LookedUpEntry;
+    bench::Pairs(state, WarmOurs(n), [&](std::size_t ops) {
+        std::string value;
+        const double ns = bench::TimeOps(ops, [&] {
+            struct stat st;
+            benchmark::DoNotOptimize(::stat(path.c_str(), &st));
+            auto it = entries.find(key);
+            value = it == entries.end() ? std::string() : it->second;
+        });
+        return value.empty() ? -1 : ns;
+    });
 }
 
 // Not the same work: a loaded SimpleIni never looks at the file again, so it misses every edit.
-void BM_Warm_SimpleIniLoadedOnce(benchmark::State& state) {
-    const std::string& path = File("warm", Entries(state));
-    const std::string section = bench::SectionOf(Entries(state));
+void BM_Warm_Vs_SimpleIniLoadedOnce(benchmark::State& state) {
+    const int n = Entries(state);
+    const std::string section = bench::SectionOf(n);
     CSimpleIniA ini;
-    ini.LoadFile(path.c_str());
-    std::string value;
-    for (auto _ : state) value = ini.GetValue(section.c_str(), bench::LookedUpEntry.c_str(), "");
-    Check(state, value);
+    ini.LoadFile(File("warm", n).c_str());
+    bench::Pairs(state, WarmOurs(n), [&](std::size_t ops) {
+        std::string value;
+        const double ns = bench::TimeOps(ops, [&] {
+            value = ini.GetValue(section.c_str(), bench::LookedUpEntry.c_str(), "");
+        });
+        return value.empty() ? -1 : ns;
+    });
+}
+
+void BM_Warm_Vs_Python(benchmark::State& state) {
+    bench::Pairs(state, WarmOurs(Entries(state)), Python("warm", "warm-python", Entries(state)));
 }
 
 // ---- First read in a fresh process ----------------------------------------------------------
 
-void Fresh(benchmark::State& state, std::vector<std::string> program) {
-    const std::string& path = File("fresh", Entries(state));
-    program.insert(program.end(), {path, bench::SectionOf(Entries(state)), bench::LookedUpEntry});
-    for (auto _ : state) {
-        if (!bench::RunProcess(program).ok) {
-            state.SkipWithError("the reader failed");
-            return;
-        }
-    }
+bench::Side Fresh(std::vector<std::string> program, int n) {
+    program.insert(program.end(), {File("fresh", n), bench::SectionOf(n), bench::LookedUpEntry});
+    return [program](std::size_t ops) {
+        bool ok = true;
+        const double ns = bench::TimeOps(ops, [&] { ok &= bench::RunProcess(program).ok; });
+        return ok ? ns : -1;
+    };
 }
-void BM_Fresh_Ours(benchmark::State& state) { Fresh(state, {BaselineDir + "/bench_fresh_read_ours"}); }
-void BM_Fresh_SimpleIni(benchmark::State& state) { Fresh(state, {BaselineDir + "/bench_fresh_read_simpleini"}); }
-void BM_Fresh_Limit(benchmark::State& state) { Fresh(state, {BaselineDir + "/bench_fresh_read_limit"}); }
-void BM_Fresh_Python(benchmark::State& state) { Fresh(state, {"python3", PythonPeer, "fresh"}); }
+bench::Side FreshOurs(int n) { return Fresh({BaselineDir + "/bench_fresh_read_ours"}, n); }
+
+void BM_Fresh_Vs_SimpleIni(benchmark::State& state) {
+    const int n = Entries(state);
+    bench::Pairs(state, FreshOurs(n), Fresh({BaselineDir + "/bench_fresh_read_simpleini"}, n));
+}
+void BM_Fresh_Vs_Limit(benchmark::State& state) {
+    const int n = Entries(state);
+    bench::Pairs(state, FreshOurs(n), Fresh({BaselineDir + "/bench_fresh_read_limit"}, n));
+}
+void BM_Fresh_Vs_Python(benchmark::State& state) {
+    const int n = Entries(state);
+    bench::Pairs(state, FreshOurs(n), Fresh({"python3", PythonPeer, "fresh"}, n));
+}
 
 // ---- One write (fsync off on our side, as SimpleIni and Python never sync) -------------------
 
-void BM_Write_Ours(benchmark::State& state) {
-    const std::string& path = File("write-ours", Entries(state));
-    const std::string section = bench::SectionOf(Entries(state));
-    rt::SetIniSync(false);
-    int n = 0;
-    for (auto _ : state) rt::PUTINI(section, bench::LookedUpEntry, std::to_string(++n & 1), path);
-    rt::SetIniSync(true);
+bench::Side WriteOurs(const std::string& path, int n) {
+    const std::string section = bench::SectionOf(n);
+    return [path, section](std::size_t ops) {
+        rt::SetIniSync(false);
+        int flip = 0;
+        const double ns = bench::TimeOps(ops, [&] {
+            rt::PUTINI(section, bench::LookedUpEntry, std::to_string(++flip & 1), path);
+        });
+        rt::SetIniSync(true);
+        return ns;
+    };
 }
 
-void BM_Write_SimpleIni(benchmark::State& state) {
-    const std::string& path = File("write-simpleini", Entries(state));
-    const std::string section = bench::SectionOf(Entries(state));
-    int n = 0;
-    for (auto _ : state) {
-        CSimpleIniA ini;
-        ini.LoadFile(path.c_str());
-        ini.SetValue(section.c_str(), bench::LookedUpEntry.c_str(), std::to_string(++n & 1).c_str());
-        ini.SaveFile(path.c_str());
-    }
+void BM_Write_Vs_SimpleIni(benchmark::State& state) {
+    const int n = Entries(state);
+    const std::string path = File("write-simpleini", n), section = bench::SectionOf(n);
+    bench::Pairs(state, WriteOurs(File("write-ours", n), n), [&](std::size_t ops) {
+        int flip = 0;
+        return bench::TimeOps(ops, [&] {
+            CSimpleIniA ini;
+            ini.LoadFile(path.c_str());
+            ini.SetValue(section.c_str(), bench::LookedUpEntry.c_str(), std::to_string(++flip & 1).c_str());
+            ini.SaveFile(path.c_str());
+        });
+    });
+}
+
+void BM_Write_Vs_Python(benchmark::State& state) {
+    const int n = Entries(state);
+    bench::Pairs(state, WriteOurs(File("write-ours", n), n), Python("write", "write-python", n));
 }
 
 void Sizes(benchmark::internal::Benchmark* b) { b->Arg(100)->Arg(1000)->Arg(10000); }
-BENCHMARK(BM_Cold_Ours)->Apply(Sizes);
-BENCHMARK(BM_Cold_SimpleIni)->Apply(Sizes);
-BENCHMARK(BM_Cold_Limit)->Apply(Sizes);
-BENCHMARK(BM_Cold_Python)->Apply(Sizes)->Iterations(1)->UseManualTime();
-BENCHMARK(BM_Warm_Ours)->Apply(Sizes);
-BENCHMARK(BM_Warm_StatAndLookup)->Apply(Sizes);
-BENCHMARK(BM_Warm_SimpleIniLoadedOnce)->Apply(Sizes);
-BENCHMARK(BM_Warm_Python)->Apply(Sizes)->Iterations(1)->UseManualTime();
-BENCHMARK(BM_Fresh_Ours)->Apply(Sizes)->UseRealTime();
-BENCHMARK(BM_Fresh_SimpleIni)->Apply(Sizes)->UseRealTime();
-BENCHMARK(BM_Fresh_Limit)->Apply(Sizes)->UseRealTime();
-BENCHMARK(BM_Fresh_Python)->Apply(Sizes)->UseRealTime();
-// Writes wait on the disk, which a shared machine's other work makes jitter: longer rounds, counted
-// in wall-clock time (a writer's processor time is a small part of it).
-BENCHMARK(BM_Write_Ours)->Apply(Sizes)->MinTime(0.2)->UseRealTime();
-BENCHMARK(BM_Write_SimpleIni)->Apply(Sizes)->MinTime(0.2)->UseRealTime();
-BENCHMARK(BM_Write_Python)->Apply(Sizes)->Iterations(1)->UseManualTime();
+BRW_PAIRED(BM_AfterChange_Vs_SimpleIni)->Apply(Sizes);
+BRW_PAIRED(BM_AfterChange_Vs_Python)->Apply(Sizes);
+BRW_PAIRED(BM_Warm_Vs_StatAndLookup)->Apply(Sizes);
+BRW_PAIRED(BM_Warm_Vs_SimpleIniLoadedOnce)->Apply(Sizes);
+BRW_PAIRED(BM_Warm_Vs_Python)->Apply(Sizes);
+BRW_PAIRED(BM_Fresh_Vs_SimpleIni)->Apply(Sizes);
+BRW_PAIRED(BM_Fresh_Vs_Limit)->Apply(Sizes);
+BRW_PAIRED(BM_Fresh_Vs_Python)->Apply(Sizes);
+BRW_PAIRED(BM_Write_Vs_SimpleIni)->Apply(Sizes);
+BRW_PAIRED(BM_Write_Vs_Python)->Apply(Sizes);
+
+// ---- A write in a folder full of other files -------------------------------------------------
+
+// A folder of its own holding the file of 100 entries and `others` other small files.
+std::string FolderWith(int others) {
+    const std::string dir = Home().dir + "/folder-" + std::to_string(others);
+    std::filesystem::create_directories(dir);
+    for (int i = 0; i < others; ++i) std::ofstream(dir + "/other-" + std::to_string(i) + ".txt") << i << "\n";
+    bench::WriteIniFile(dir + "/settings.ini", 100);
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    return dir + "/settings.ini";
+}
+
+void BM_WriteInFolder_Vs_Alone(benchmark::State& state) {
+    const std::string crowded = FolderWith(Entries(state)),
+                      alone = Home().dir + "/alone-" + std::to_string(Entries(state)) + "/settings.ini";
+    std::filesystem::create_directories(std::filesystem::path(alone).parent_path());
+    bench::WriteIniFile(alone, 100);
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    bench::Pairs(state, WriteOurs(crowded, 100), WriteOurs(alone, 100));
+}
+BRW_PAIRED(BM_WriteInFolder_Vs_Alone)->Arg(0)->Arg(1000)->Arg(10000);
 
 // ---- Window placement: one save of six entries against one PUTINI ---------------------------
 
@@ -232,32 +297,37 @@ const std::string& ProgramFile(const std::string& name) {
     return made[name] = path;
 }
 
-void PlacementSave(benchmark::State& state, bool sync) {
+// BM_PlacementSave_Vs_OnePutini/sync: six entries saved by WritePlacement against one PUTINI, on
+// the clock `now`.
+void PlacementSave(benchmark::State& state, double (*now)()) {
+    const bool sync = state.range(0) != 0;
     fw::SettingsStore store;
     store.Setup(ProgramFile(sync ? "placement-sync" : "placement"), fw::NvTypeIni, 0);
-    rt::SetIniSync(sync);
+    const std::string& putini = ProgramFile(sync ? "putini-sync" : "putini");
     int32_t n = 0;
-    for (auto _ : state) {
-        ++n;
-        store.WritePlacement("Main", {n & 63, n & 63, 200 + (n & 63), 100 + (n & 63), 0, 0, 0});
-    }
-    rt::SetIniSync(true);
-}
-void OnePutini(benchmark::State& state, bool sync) {
-    const std::string& path = ProgramFile(sync ? "putini-sync" : "putini");
+    auto none = [] {};
     rt::SetIniSync(sync);
-    int n = 0;
-    for (auto _ : state) rt::PUTINI("Main", "XPos", std::to_string(++n & 63), path);
+    bench::Pairs(
+        state,
+        [&](std::size_t ops) {
+            return bench::TimeOpsAfter(
+                ops, none,
+                [&] {
+                    ++n;
+                    store.WritePlacement("Main", {n & 63, n & 63, 200 + (n & 63), 100 + (n & 63), 0, 0, 0});
+                },
+                now);
+        },
+        [&](std::size_t ops) {
+            return bench::TimeOpsAfter(
+                ops, none, [&] { rt::PUTINI("Main", "XPos", std::to_string(++n & 63), putini); }, now);
+        });
     rt::SetIniSync(true);
 }
-void BM_PlacementSave_NoSync(benchmark::State& state) { PlacementSave(state, false); }
-void BM_PlacementSave_Sync(benchmark::State& state) { PlacementSave(state, true); }
-void BM_OnePutini_NoSync(benchmark::State& state) { OnePutini(state, false); }
-void BM_OnePutini_Sync(benchmark::State& state) { OnePutini(state, true); }
-BENCHMARK(BM_PlacementSave_NoSync)->MinTime(0.2)->UseRealTime();
-BENCHMARK(BM_PlacementSave_Sync)->MinTime(0.2)->UseRealTime();
-BENCHMARK(BM_OnePutini_NoSync)->MinTime(0.2)->UseRealTime();
-BENCHMARK(BM_OnePutini_Sync)->MinTime(0.2)->UseRealTime();
+void BM_PlacementSave_Vs_OnePutini(benchmark::State& state) { PlacementSave(state, bench::NowNs); }
+void BM_PlacementSave_Vs_OnePutini_Cpu(benchmark::State& state) { PlacementSave(state, bench::ThreadCpuNs); }
+BRW_PAIRED(BM_PlacementSave_Vs_OnePutini)->Arg(0)->Arg(1);
+BRW_PAIRED(BM_PlacementSave_Vs_OnePutini_Cpu)->Arg(0)->Arg(1);
 
 // ---- ReadList: linear in the records ---------------------------------------------------------
 
@@ -266,8 +336,7 @@ struct Row {
 };
 
 // ReadList of n records of three fields, each record one entry of the list's section.
-void BM_ReadList(benchmark::State& state) {
-    const int n = static_cast<int>(state.range(0));
+bench::Side ReadList(fw::SettingsStore& store, int n) {
     std::string path = Home().dir + "/list" + std::to_string(n) + ".ini";
     {
         std::ofstream out(path, std::ios::trunc);
@@ -275,15 +344,23 @@ void BM_ReadList(benchmark::State& state) {
         for (int i = 1; i <= n; ++i) out << "Rows_" << i << "=alpha" << i << ",beta,gamma\n";
     }
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    fw::SettingsStore store;
     store.Setup(path, fw::NvTypeIni, 0);
-    for (auto _ : state) {
-        rt::Queue<Row> rows;
-        store.ReadList("List", "Rows", rows, rows.buffer.A, rows.buffer.B, rows.buffer.C);
-        benchmark::DoNotOptimize(rows.Records());
-    }
+    return [&store, n](std::size_t ops) {
+        std::size_t records = 0;
+        const double ns = bench::TimeOps(ops, [&] {
+            rt::Queue<Row> rows;
+            store.ReadList("List", "Rows", rows, rows.buffer.A, rows.buffer.B, rows.buffer.C);
+            records = rows.Records();
+        });
+        return records == static_cast<std::size_t>(n) ? ns : -1;
+    };
 }
-BENCHMARK(BM_ReadList)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+void BM_ReadList_Vs_Thousand(benchmark::State& state) {
+    fw::SettingsStore many, thousand;
+    bench::Pairs(state, ReadList(many, Entries(state)), ReadList(thousand, 1000));
+}
+BRW_PAIRED(BM_ReadList_Vs_Thousand)->Arg(10000);
 
 }  // namespace
 

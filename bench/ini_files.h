@@ -9,6 +9,8 @@
 
 #include <fstream>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace bench {
 
@@ -38,9 +40,19 @@ inline void Touch(const std::string& path) {
     ::close(fd);
 }
 
-// The limit of any reader: open the file, read it whole, close it, find section and entry with
-// memmem. Gives the value, or "" when absent.
-inline std::string LimitRead(const std::string& path, const std::string& section, const std::string& entry) {
+// The entries a round of `count` reads looks up in a file of `entries` entries: one in its middle
+// section for a single read, otherwise spread over the file, each in another section.
+inline std::vector<std::pair<std::string, std::string>> Lookups(int entries, int count) {
+    if (count == 1) return {{SectionOf(entries), LookedUpEntry}};
+    std::vector<std::pair<std::string, std::string>> lookups;
+    const int sections = (entries + 9) / 10;
+    for (int i = 1; i <= count; ++i)
+        lookups.emplace_back("Section" + std::to_string(sections * i / (count + 1)), "Entry" + std::to_string(i % 10));
+    return lookups;
+}
+
+// The whole file, read with one open, read and close; "" when it cannot be read.
+inline std::string ReadWhole(const std::string& path) {
     int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) return "";
     struct stat st;
@@ -53,9 +65,16 @@ inline std::string LimitRead(const std::string& path, const std::string& section
         filled += static_cast<std::size_t>(n);
     }
     ::close(fd);
+    text.resize(filled);
+    return text;
+}
+
+// The entry's value in the text, found with memmem for the section and then the entry; "" when
+// absent.
+inline std::string FindEntry(const std::string& text, const std::string& section, const std::string& entry) {
     const std::string header = "[" + section + "]\n", key = "\n" + entry + "=";
-    const char* end = text.data() + filled;
-    auto* at = static_cast<const char*>(::memmem(text.data(), filled, header.data(), header.size()));
+    const char* end = text.data() + text.size();
+    auto* at = static_cast<const char*>(::memmem(text.data(), text.size(), header.data(), header.size()));
     if (!at) return "";
     at += header.size() - 1;
     at = static_cast<const char*>(::memmem(at, static_cast<std::size_t>(end - at), key.data(), key.size()));
@@ -63,6 +82,11 @@ inline std::string LimitRead(const std::string& path, const std::string& section
     at += key.size();
     auto* line = static_cast<const char*>(::memchr(at, '\n', static_cast<std::size_t>(end - at)));
     return std::string(at, line ? line : end);
+}
+
+// The limit of any reader: the file read whole, the entry found with memmem.
+inline std::string LimitRead(const std::string& path, const std::string& section, const std::string& entry) {
+    return FindEntry(ReadWhole(path), section, entry);
 }
 
 }  // namespace bench

@@ -5,6 +5,7 @@
 //   with synchronous OFF, where the disk leaves the processor's work in sight;
 // - opening the browse list on 100,000 records (its rows counted, the rows of one screen read)
 //   against a bare SELECT of the rows shown.
+// Each ratio is from adjacent pairs (bench/paired.h).
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 #include <unistd.h>
@@ -13,6 +14,7 @@
 #include <memory>
 #include <string>
 
+#include "bench/paired.h"
 #include "framework/records/paged_rows.h"
 #include "framework/records/sql_record_source.h"
 #include "framework/records/sqlite_database.h"
@@ -38,61 +40,76 @@ struct Ledger {
     }
 };
 
-void FormPath(benchmark::State& state, bool sync) {
-    Ledger ledger("form", sync);
+// The form path through the record source: the mean nanoseconds of one insert, change and
+// delete, -1 when one failed.
+bench::Side FormPath(ledger::Entry& entry, fw::SqlRecordSource& source) {
+    return [&entry, &source](std::size_t ops) {
+        bool ok = true;
+        const double ns = bench::TimeOps(ops, [&] {
+            source.SetUpNewRecord();
+            entry.DATE = "2026-12-25";
+            entry.METHOD = 2;
+            entry.QUANTITY = 3;
+            entry.NOTE = "Kitchen outlets";
+            uint16_t saved = source.TakeSnapshot();
+            ok &= source.InsertCurrent() == 0;
+            source.EndSnapshot(saved, 1);
+            saved = source.TakeSnapshot();
+            entry.QUANTITY = 4;
+            ok &= source.MatchesSnapshot(saved) != 0 || source.UpdateCurrent(1) == 0;
+            source.EndSnapshot(saved, 1);
+            ok &= source.DeleteCurrent(0) == 0;
+        });
+        return ok ? ns : -1;
+    };
+}
+
+// The same three statements through bare sqlite3 calls, prepared once, on a ledger of their own.
+struct BareStatements {
+    sqlite3* db;
+    fw::Statement insert, update, remove;
+    explicit BareStatements(Ledger& ledger)
+        : db(ledger.database.Handle()),
+          insert(db,
+                 "INSERT INTO \"entries\" (\"day\", \"method\", \"quantity\", \"fee\", \"note\", \"version\") "
+                 "VALUES (?1, ?2, ?3, ?4, ?5, 1)"),
+          update(db,
+                 "UPDATE \"entries\" SET \"day\" = ?1, \"method\" = ?2, \"quantity\" = ?3, \"fee\" = ?4, "
+                 "\"note\" = ?5, \"version\" = \"version\" + 1 WHERE \"id\" = ?6 AND \"version\" = ?7"),
+          remove(db, "DELETE FROM \"entries\" WHERE \"id\" = ?1 AND \"version\" = ?2") {}
+};
+
+bench::Side BareSql(BareStatements& b) {
+    return [&b](std::size_t ops) {
+        bool ok = true;
+        const double ns = bench::TimeOps(ops, [&] {
+            b.insert.Bind(1, std::string("2026-12-25")).Bind(2, 2).Bind(3, 3).Bind(4, std::string("71.25"));
+            b.insert.Bind(5, std::string("Kitchen outlets"));
+            ok &= b.insert.Step() == SQLITE_DONE;
+            b.insert.Reset();
+            const int64_t key = sqlite3_last_insert_rowid(b.db);
+            b.update.Bind(1, std::string("2026-12-25")).Bind(2, 2).Bind(3, 4).Bind(4, std::string("95"));
+            b.update.Bind(5, std::string("Kitchen outlets")).Bind(6, key).Bind(7, 1);
+            ok &= b.update.Step() == SQLITE_DONE && sqlite3_changes(b.db) == 1;
+            b.update.Reset();
+            b.remove.Bind(1, key).Bind(2, 2);
+            ok &= b.remove.Step() == SQLITE_DONE && sqlite3_changes(b.db) == 1;
+            b.remove.Reset();
+        });
+        return ok ? ns : -1;
+    };
+}
+
+// BM_FormPath_Vs_BareSqlite/sync: the file's own durability (1) or synchronous OFF (0).
+void BM_FormPath_Vs_BareSqlite(benchmark::State& state) {
+    const bool sync = state.range(0) != 0;
+    Ledger form("form", sync), bare("bare", sync);
     ledger::Entry entry;
-    fw::SqlRecordSource source(ledger.database, ledger::Table(), entry.Ref(), nullptr);
-    for (auto _ : state) {
-        source.SetUpNewRecord();
-        entry.DATE = "2026-12-25";
-        entry.METHOD = 2;
-        entry.QUANTITY = 3;
-        entry.NOTE = "Kitchen outlets";
-        uint16_t saved = source.TakeSnapshot();
-        if (source.InsertCurrent() != 0) state.SkipWithError("insert failed");
-        source.EndSnapshot(saved, 1);
-        saved = source.TakeSnapshot();
-        entry.QUANTITY = 4;
-        if (source.MatchesSnapshot(saved) == 0 && source.UpdateCurrent(1) != 0) state.SkipWithError("update failed");
-        source.EndSnapshot(saved, 1);
-        if (source.DeleteCurrent(0) != 0) state.SkipWithError("delete failed");
-    }
+    fw::SqlRecordSource source(form.database, ledger::Table(), entry.Ref(), nullptr);
+    BareStatements statements(bare);
+    bench::Pairs(state, FormPath(entry, source), BareSql(statements));
 }
-
-void BareSql(benchmark::State& state, bool sync) {
-    Ledger ledger("bare", sync);
-    sqlite3* db = ledger.database.Handle();
-    fw::Statement insert(db,
-                         "INSERT INTO \"entries\" (\"day\", \"method\", \"quantity\", \"fee\", \"note\", \"version\") "
-                         "VALUES (?1, ?2, ?3, ?4, ?5, 1)");
-    fw::Statement update(db,
-                         "UPDATE \"entries\" SET \"day\" = ?1, \"method\" = ?2, \"quantity\" = ?3, \"fee\" = ?4, "
-                         "\"note\" = ?5, \"version\" = \"version\" + 1 WHERE \"id\" = ?6 AND \"version\" = ?7");
-    fw::Statement remove(db, "DELETE FROM \"entries\" WHERE \"id\" = ?1 AND \"version\" = ?2");
-    for (auto _ : state) {
-        insert.Bind(1, std::string("2026-12-25")).Bind(2, 2).Bind(3, 3).Bind(4, std::string("71.25"));
-        insert.Bind(5, std::string("Kitchen outlets"));
-        if (insert.Step() != SQLITE_DONE) state.SkipWithError("insert failed");
-        insert.Reset();
-        const int64_t key = sqlite3_last_insert_rowid(db);
-        update.Bind(1, std::string("2026-12-25")).Bind(2, 2).Bind(3, 4).Bind(4, std::string("95"));
-        update.Bind(5, std::string("Kitchen outlets")).Bind(6, key).Bind(7, 1);
-        if (update.Step() != SQLITE_DONE || sqlite3_changes(db) != 1) state.SkipWithError("update failed");
-        update.Reset();
-        remove.Bind(1, key).Bind(2, 2);
-        if (remove.Step() != SQLITE_DONE || sqlite3_changes(db) != 1) state.SkipWithError("delete failed");
-        remove.Reset();
-    }
-}
-
-void BM_FormPath_InsertChangeDelete(benchmark::State& state) { FormPath(state, true); }
-void BM_BareSqlite_InsertChangeDelete(benchmark::State& state) { BareSql(state, true); }
-void BM_FormPath_InsertChangeDelete_NoSync(benchmark::State& state) { FormPath(state, false); }
-void BM_BareSqlite_InsertChangeDelete_NoSync(benchmark::State& state) { BareSql(state, false); }
-BENCHMARK(BM_FormPath_InsertChangeDelete);
-BENCHMARK(BM_BareSqlite_InsertChangeDelete);
-BENCHMARK(BM_FormPath_InsertChangeDelete_NoSync);
-BENCHMARK(BM_BareSqlite_InsertChangeDelete_NoSync);
+BRW_PAIRED(BM_FormPath_Vs_BareSqlite)->Arg(1)->Arg(0);
 
 // One ledger of 100,000 records for both sides of the browse rows.
 Ledger& ManyEntries() {
@@ -114,30 +131,39 @@ Ledger& ManyEntries() {
     return *ledger;
 }
 
-void BM_OpenBrowse_100k(benchmark::State& state) {
+// Opening the browse list (its rows counted, the rows of one screen read) against a bare SELECT of
+// the rows shown.
+void BM_OpenBrowse_Vs_BareSelect(benchmark::State& state) {
     fw::SqliteDatabase& database = ManyEntries().database;
-    for (auto _ : state) {
-        fw::PagedRows rows(database, ledger::Table(), ledger::ListColumns());
-        if (rows.Count() != ManyRows) state.SkipWithError("rows missing");
-        for (int32_t row = 1; row <= RowsShown; ++row) benchmark::DoNotOptimize(rows.Row(row));
-    }
+    sqlite3* db = database.Handle();
+    bench::Pairs(
+        state,
+        [&](std::size_t ops) {
+            bool ok = true;
+            const double ns = bench::TimeOps(ops, [&] {
+                fw::PagedRows rows(database, ledger::Table(), ledger::ListColumns());
+                ok &= rows.Count() == ManyRows;
+                for (int32_t row = 1; row <= RowsShown; ++row) benchmark::DoNotOptimize(rows.Row(row));
+            });
+            return ok ? ns : -1;
+        },
+        [&](std::size_t ops) {
+            bool ok = true;
+            const double ns = bench::TimeOps(ops, [&] {
+                fw::Statement read(
+                    db, "SELECT id, day, method, quantity, fee, note FROM entries ORDER BY id DESC LIMIT ?1");
+                read.Bind(1, static_cast<int64_t>(RowsShown));
+                int shown = 0;
+                while (read.Step() == SQLITE_ROW) {
+                    for (int column = 1; column <= 5; ++column) benchmark::DoNotOptimize(read.Text(column));
+                    ++shown;
+                }
+                ok &= shown == RowsShown;
+            });
+            return ok ? ns : -1;
+        });
 }
-BENCHMARK(BM_OpenBrowse_100k);
-
-void BM_BareSelect_RowsShown_100k(benchmark::State& state) {
-    sqlite3* db = ManyEntries().database.Handle();
-    for (auto _ : state) {
-        fw::Statement read(db, "SELECT id, day, method, quantity, fee, note FROM entries ORDER BY id DESC LIMIT ?1");
-        read.Bind(1, static_cast<int64_t>(RowsShown));
-        int shown = 0;
-        while (read.Step() == SQLITE_ROW) {
-            for (int column = 1; column <= 5; ++column) benchmark::DoNotOptimize(read.Text(column));
-            ++shown;
-        }
-        if (shown != RowsShown) state.SkipWithError("rows missing");
-    }
-}
-BENCHMARK(BM_BareSelect_RowsShown_100k);
+BRW_PAIRED(BM_OpenBrowse_Vs_BareSelect);
 
 }  // namespace
 

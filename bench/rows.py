@@ -1,96 +1,142 @@
 """The rows of bench/README.md's table: what each figure is, its baseline and its target.
 
-A row is (program, label, measured, baseline, target). measured and baseline name Google Benchmark
-runs of that program ("BM_Name/arg", without the suffixes of the run's options, or
-"BM_Name/arg@counter" for a counter instead of the wall-clock time, "@cpu" for processor time; a
-counter named "..._ns" is a time in nanoseconds). target: ("max", x) is met when the median ratio
-is at most x, ("below", x) when it is under x, ("abs_ns", x) when the measured median is at most x
-nanoseconds (no baseline), None when the row is reported only.
+A row is (program, label, measured, baseline, target). measured names a Google Benchmark run of that
+program ("BM_Name/arg", without the suffixes of the run's options); with "@KiB" its figures are a
+count, not a time. The run left its figures as counters (bench/paired.h). baseline describes the
+other side of the run's adjacent pairs, None for a row of one side. target: ("max", x) is met when
+the median ratio is at most x, ("below", x) when it is under x, ("abs_ns", x) when the measured
+median is at most x nanoseconds (no baseline), None when the row is reported only.
 """
 
 SIZES = (100, 1000, 10000)
+GROWING = (100, 1000, 10000, 100000)
 
 
-# Each kind of INI row: its label, our run and its peers (run, description, target at size n).
-INI_KINDS = [
-    ("Cold read, {n:,} entries: `GETINI`, file changed before every read", "BM_Cold_Ours", [
-        ("BM_Cold_Limit", "the limit: read whole, memmem", lambda n: ("max", 2.0)),
-        ("BM_Cold_SimpleIni", "SimpleIni: load, get", lambda n: ("max", 0.1) if n >= 1000 else None),
-        ("BM_Cold_Python", "configparser (own process, self-timed)", lambda n: None),
+# Each kind of INI row at 100, 1,000 and 10,000 entries: its label (the first row of a size gives
+# it whole) and its peers: the run, what the baseline is, the target at size n.
+INI_PEERS = [
+    ("1 read right after a change, {n:,} entries", [
+        ("BM_AfterChange_Vs_SimpleIni", "SimpleIni: load, get", lambda n: ("max", 0.1) if n >= 1000 else None),
+        ("BM_AfterChange_Vs_Python", "configparser (own process, self-timed)", lambda n: None),
     ]),
-    ("Warm read, {n:,} entries: `GETINI`, file unchanged", "BM_Warm_Ours", [
-        ("BM_Warm_StatAndLookup", "one `stat` and an `unordered_map` lookup", lambda n: ("max", 2.0)),
-        ("BM_Warm_SimpleIniLoadedOnce", "SimpleIni loaded once, `GetValue` (never looks at the file: not the same work)",
+    ("Warm read, {n:,} entries: `GETINI`, file unchanged", [
+        ("BM_Warm_Vs_StatAndLookup", "one `stat` and an `unordered_map` lookup", lambda n: ("max", 2.0)),
+        ("BM_Warm_Vs_SimpleIniLoadedOnce",
+         "SimpleIni loaded once, `GetValue` (never looks at the file: not the same work)", lambda n: None),
+        ("BM_Warm_Vs_Python", "configparser loaded once, lookup (never looks at the file: not the same work)",
          lambda n: None),
-        ("BM_Warm_Python", "configparser loaded once, lookup (never looks at the file: not the same work)",
-         lambda n: None),
     ]),
-    ("First read in a fresh process, {n:,} entries (exec to exit)", "BM_Fresh_Ours", [
-        ("BM_Fresh_SimpleIni", "SimpleIni program", lambda n: None),
-        ("BM_Fresh_Limit", "limit program", lambda n: None),
-        ("BM_Fresh_Python", "python3 configparser", lambda n: None),
+    ("First read in a fresh process, {n:,} entries (exec to exit)", [
+        ("BM_Fresh_Vs_SimpleIni", "SimpleIni program", lambda n: None),
+        ("BM_Fresh_Vs_Limit", "limit program", lambda n: None),
+        ("BM_Fresh_Vs_Python", "python3 configparser", lambda n: None),
     ]),
-    ("One write, {n:,} entries: `PUTINI`, fsync off", "BM_Write_Ours", [
-        ("BM_Write_SimpleIni", "SimpleIni: load, set, save", lambda n: None),
-        ("BM_Write_Python", "configparser: read, set, write", lambda n: None),
+    ("One write, {n:,} entries: `PUTINI`, fsync off", [
+        ("BM_Write_Vs_SimpleIni", "SimpleIni: load, set, save", lambda n: None),
+        ("BM_Write_Vs_Python", "configparser: read, set, write", lambda n: None),
     ]),
 ]
 
 
 def ini_rows():
-    rows = [("ini", label.format(n=n), f"{ours}/{n}", (f"{peer}/{n}", text), target(n))
-            for label, ours, peers in INI_KINDS for n in SIZES for peer, text, target in peers]
+    rows = []
+    for reads in (1, 6):
+        for n in GROWING:
+            rows.append(("ini_bench", f"{reads} read{'s' if reads > 1 else ''} right after a change, {n:,} entries: "
+                         "`GETINI`, the file changed on disk before each round", f"BM_AfterChange_Vs_Limit/{reads}/{n}",
+                         f"the limit: read whole once, {reads} `memmem` lookup{'s' if reads > 1 else ''}",
+                         ("max", 2.0)))
+    for label, peers in INI_PEERS:
+        for n in SIZES:
+            rows += [("ini_bench", label.format(n=n) if i == 0 else label.format(n=n).split(":")[0].split(" (")[0],
+                      f"{run}/{n}", text, target(n)) for i, (run, text, target) in enumerate(peers)]
+    for others in (0, 1000, 10000):
+        rows.append(("ini_bench", f"One write in a folder of {others:,} other files: `PUTINI` of 100 entries, fsync off",
+                     f"BM_WriteInFolder_Vs_Alone/{others}", "the same write in a folder of its own",
+                     ("max", 1.2) if others == 10000 else None))
     rows += [
-        ("ini", "Window placement save (six entries), fsync off", "BM_PlacementSave_NoSync",
-         ("BM_OnePutini_NoSync", "one `PUTINI` of the same file"), ("max", 1.3)),
-        ("ini", "Window placement save (six entries), fsync on", "BM_PlacementSave_Sync",
-         ("BM_OnePutini_Sync", "one `PUTINI` of the same file"), ("max", 1.3)),
-        ("ini", "Window placement save, fsync off: processor time (the disk's jitter left out)",
-         "BM_PlacementSave_NoSync@cpu", ("BM_OnePutini_NoSync@cpu", "one `PUTINI` of the same file"), None),
-        ("ini", "Window placement save, fsync on: processor time", "BM_PlacementSave_Sync@cpu",
-         ("BM_OnePutini_Sync@cpu", "one `PUTINI` of the same file"), None),
-        ("ini", "`ReadList` of 10,000 records (linear: 10)", "BM_ReadList/10000",
-         ("BM_ReadList/1000", "`ReadList` of 1,000 records"), None),
+        ("ini_bench", "Window placement save (six entries), fsync off", "BM_PlacementSave_Vs_OnePutini/0",
+         "one `PUTINI` of the same file", ("max", 1.3)),
+        ("ini_bench", "Window placement save (six entries), fsync on", "BM_PlacementSave_Vs_OnePutini/1",
+         "one `PUTINI` of the same file", ("max", 1.3)),
+        ("ini_bench", "Window placement save, fsync off: processor time (the disk's jitter left out)",
+         "BM_PlacementSave_Vs_OnePutini_Cpu/0", "one `PUTINI` of the same file", None),
+        ("ini_bench", "Window placement save, fsync on: processor time", "BM_PlacementSave_Vs_OnePutini_Cpu/1",
+         "one `PUTINI` of the same file", None),
+        ("ini_bench", "`ReadList` of 10,000 records (linear: 10)", "BM_ReadList_Vs_Thousand/10000",
+         "`ReadList` of 1,000 records", None),
     ]
     return rows
 
 
-ROWS = ini_rows() + [
-    ("event", "Event path: queue, `RunEventLoop`, `HandleEvent` (two components)", "BM_Event_Ours",
-     ("BM_Event_DirectCalls", "the same six virtual calls, direct"), ("max", 4.0)),
-    ("event", "Event path", "BM_Event_Ours",
-     ("BM_Event_MinimalLoop", "`std::deque`, a switch, the same calls"), ("max", 1.5)),
-    ("event", "Event path", "BM_Event_Ours",
-     ("BM_Event_QtPostAndProcess", "Qt `postEvent` + `processEvents`, same calls"), ("below", 1.0)),
-    ("event", "Event path: resident memory growth over a million events, KiB",
-     "BM_Event_Ours@rss_growth_KiB", None, None),
-    ("startup", "Start-up under Xvfb: exec until the main window is mapped (MapNotify)",
-     "BM_Start_Xvfb_Ours",
-     ("BM_Start_Xvfb_BareQt", "bare Qt program, same widgets"), ("max", 1.05)),
-    ("startup", "Start-up offscreen: exec until the main window is exposed and the process ended",
-     "BM_Start_Offscreen_Ours",
-     ("BM_Start_Offscreen_BareQt", "bare Qt program, same widgets"), ("max", 1.05)),
-    ("startup", "Peak RSS under Xvfb, KiB (`/usr/bin/time -v`)", "BM_PeakMemory_Xvfb_Ours@peak_KiB",
-     ("BM_PeakMemory_Xvfb_BareQt@peak_KiB", "bare Qt program"), ("max", 1.05)),
-    ("startup", "Peak RSS offscreen, KiB (`/usr/bin/time -v`)",
-     "BM_PeakMemory_Offscreen_Ours@peak_KiB",
-     ("BM_PeakMemory_Offscreen_BareQt@peak_KiB", "bare Qt program"), ("max", 1.05)),
-] + [
-    ("errors", f"Silent report with the error history at its limit of {n:,}", f"BM_ReportWithHistoryAtLimit/{n}",
+def event_rows():
+    rows = []
+    for n in (2, 16, 64):
+        what = "queue, `RunEventLoop`, `HandleEvent`" if n == 2 else "the same path"
+        rows += [
+            ("event_bench", f"Event path, {n} components: {what}", f"BM_Event_Ours_Vs_DirectCalls/{n}",
+             "the same calls, direct, through pointers", ("max", 2.0) if n == 2 else None),
+            ("event_bench", f"Event path, {n} components", f"BM_Event_Ours_Vs_MinimalLoop/{n}",
+             "`std::deque`, a switch, the same calls", ("max", 1.5) if n == 2 else None),
+        ]
+    rows += [
+        ("event_bench", "Event path, 2 components", "BM_Event_Ours_Vs_QtPostAndProcess/2",
+         "Qt `postEvent` + `processEvents`, the same calls", ("max", 0.05)),
+        ("event_bench", "Event path, 2 components, against itself (how far two like sides spread)",
+         "BM_Event_Ours_Vs_TwoComponents/2", "the event path with 2 components", None),
+        ("event_bench", "Event path, 16 components", "BM_Event_Ours_Vs_TwoComponents/16",
+         "the event path with 2 components", None),
+        ("event_bench", "Event path, 64 components", "BM_Event_Ours_Vs_TwoComponents/64",
+         "the event path with 2 components", None),
+        ("event_bench", "Event path: resident memory growth over a million events, KiB (3 runs)",
+         "BM_Event_ResidentGrowth@KiB", None, None),
+    ]
+    return rows
+
+
+STARTUP_ROWS = [
+    ("startup_bench", "Start-up under Xvfb: exec until the main window is mapped (MapNotify)",
+     "BM_Start_Vs_BareQt/0", "bare Qt program, same widgets", ("max", 1.03)),
+    ("startup_bench", "Start-up offscreen: exec until the main window is exposed and the process ended",
+     "BM_Start_Vs_BareQt/1", "bare Qt program, same widgets", ("max", 1.03)),
+    ("startup_bench", "Peak RSS under Xvfb, KiB", "BM_PeakMemory_Vs_BareQt/0@KiB", "bare Qt program", ("max", 1.03)),
+    ("startup_bench", "Peak RSS offscreen, KiB", "BM_PeakMemory_Vs_BareQt/1@KiB", "bare Qt program", ("max", 1.03)),
+]
+
+ERRORS_ROWS = [
+    ("errors_bench", f"Silent report with the error history at its limit of {n:,}", f"BM_ReportWithHistoryAtLimit/{n}",
      None, ("abs_ns", 1000)) for n in (1000, 10000, 100000)
 ] + [
-    ("errors", "Error history at its limit: 100,000 against 1,000 (flat: 1)", "BM_ReportWithHistoryAtLimit/100000",
-     ("BM_ReportWithHistoryAtLimit/1000", "limit of 1,000"), ("max", 1.5)),
-    ("errors", "`FetchEntry` of the oldest id among 5,000 entries (linear by design: 96)", "BM_FetchEntry/5000",
-     ("BM_FetchEntry/52", "among the 52 built-in entries"), None),
-    ("errors", "`Raise` of a level-0 entry", "BM_RaiseLevel0", None, None),
-    ("errors", "`ExpandText` with all twelve placeholders", "BM_ExpandTextEveryPlaceholder", None, None),
-    ("terminal_startup", "Start-up in tmux: exec until the main window's first full frame (median of a round's starts)",
-     "BM_TerminalStart@program_ns", ("BM_TerminalStart@bare_ns", "bare ncurses program, same window"), ("max", 1.10)),
-    ("terminal_startup", "Peak RSS in tmux with that frame up, KiB (`VmHWM`)", "BM_TerminalStart@program_peak_KiB",
-     ("BM_TerminalStart@bare_peak_KiB", "bare ncurses program"), ("max", 1.10)),
-    ("terminal_keystroke", "Keystroke in an entry to the redrawn frame, in process", "BM_KeystrokeToRedrawnFrame", None,
-     ("abs_ns", 1e6)),
-    ("terminal_keystroke", "Keystroke to the redrawn frame", "BM_KeystrokeToRedrawnFrame",
-     ("BM_BareRedrawOfTheSameFrame", "the same frame's text put with plain curses calls"), None),
+    ("errors_bench", "Error history at its limit: 100,000 against 1,000 (flat: 1)",
+     "BM_ReportWithHistoryAtLimit_Vs_Thousand/100000", "limit of 1,000", ("max", 1.5)),
+    ("errors_bench", "`FetchEntry` of the oldest id among 5,000 entries", "BM_FetchEntry_Vs_Builtin/5000",
+     "among the 52 built-in entries", None),
+] + [
+    ("errors_bench", f"`Raise` of a built-in information message (silent), {n:,} entries in the table", f"BM_Raise_Vs_Builtin/{n}",
+     "the same `Raise` among the 52 built-in entries", ("max", 1.2) if n == 5000 else None) for n in (52, 500, 5000)
+] + [
+    ("errors_bench", "`ExpandText` with all twelve placeholders", "BM_ExpandTextEveryPlaceholder", None, None),
 ]
+
+TERMINAL_ROWS = [
+    ("terminal_startup_bench", "Start-up in tmux: exec until the main window's first full frame",
+     "BM_TerminalStart_Vs_Bare/0", "bare ncurses program, same window", ("max", 1.05)),
+    ("terminal_startup_bench", "Peak RSS in tmux with that frame up, KiB (`VmHWM`)",
+     "BM_TerminalStart_Vs_Bare/1@KiB", "bare ncurses program", ("max", 1.05)),
+    ("terminal_keystroke_bench", "Keystroke in an entry to the redrawn frame, in process", "BM_Keystroke", None,
+     ("abs_ns", 1e6)),
+    ("terminal_keystroke_bench", "Keystroke to the redrawn frame", "BM_Keystroke_Vs_BareRedraw",
+     "the same frames' cells, attributes included, put with plain curses calls", None),
+]
+
+RECORDS_ROWS = [
+    ("records_bench", "Ledger record form: insert, change and delete through the record source, the file's durability "
+     "(WAL, synchronous FULL)", "BM_FormPath_Vs_BareSqlite/1", "the same three statements, bare sqlite3, prepared once",
+     None),
+    ("records_bench", "Ledger record form: insert, change and delete, synchronous OFF", "BM_FormPath_Vs_BareSqlite/0",
+     "the same three statements, bare sqlite3, prepared once", None),
+    ("records_bench", "Opening the browse list on 100,000 records (rows counted, one screen's rows read)",
+     "BM_OpenBrowse_Vs_BareSelect", "a bare `SELECT` of the rows shown", None),
+]
+
+ROWS = ini_rows() + event_rows() + STARTUP_ROWS + ERRORS_ROWS + TERMINAL_ROWS + RECORDS_ROWS

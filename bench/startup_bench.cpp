@@ -5,8 +5,8 @@
 //   on the root window, watched through xcb). This benchmark starts its own Xvfb on a display the
 //   server picks itself (-displayfd) and stops it by its id at exit.
 //   Offscreen (QT_QPA_PLATFORM=offscreen): from spawning the process until it has ended.
-//   Peak resident memory: /usr/bin/time -v's "Maximum resident set size" of the same runs.
-// scripts/bench interleaves the repetitions of the two sides in random order.
+//   Peak resident memory: the children's ru_maxrss, of starts of their own.
+// The two sides start in turn, and every ratio is from one adjacent pair (bench/paired.h).
 #include <benchmark/benchmark.h>
 #include <poll.h>
 #include <signal.h>
@@ -16,12 +16,12 @@
 #include <chrono>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <memory>
 #include <set>
 #include <string>
 
 #include "bench/bench_process.h"
+#include "bench/paired.h"
 
 namespace {
 
@@ -131,7 +131,12 @@ double StartUnderXvfb(const std::string& program) {
     return child->Wait().ok ? seconds : -1;
 }
 
-void Start(benchmark::State& state, const std::string& program, bool offscreen) {
+constexpr int StartPairs = 21;
+
+// BM_Start_Vs_BareQt/offscreen: one start of the program, then one of the bare Qt program, in
+// turn. Under Xvfb the seconds until the window was mapped; offscreen until the process ended.
+void BM_Start_Vs_BareQt(benchmark::State& state) {
+    const bool offscreen = state.range(0) != 0;
     if (!offscreen && !Server().Ready()) {
         state.SkipWithError("no Xvfb");
         return;
@@ -141,61 +146,45 @@ void Start(benchmark::State& state, const std::string& program, bool offscreen) 
         static const bool warm = StartUnderXvfb(Bare) >= 0;
         (void)warm;
     }
-    for (auto _ : state) {
-        if (offscreen) {
-            if (!bench::RunProcess({program}, Environment(true)).ok) state.SkipWithError("the program failed");
-        } else {
-            double seconds = StartUnderXvfb(program);
-            if (seconds < 0) {
-                state.SkipWithError("the window was not mapped");
-                return;
+    auto side = [offscreen](const std::string& program) {
+        return [offscreen, program](std::size_t ops) {
+            bool ok = true;
+            double total = 0;
+            for (std::size_t i = 0; i < ops && ok; ++i) {
+                if (offscreen) {
+                    const double start = bench::NowNs();
+                    ok = bench::RunProcess({program}, Environment(true)).ok;
+                    total += bench::NowNs() - start;
+                } else {
+                    const double seconds = StartUnderXvfb(program);
+                    ok = seconds >= 0;
+                    total += seconds * 1e9;
+                }
             }
-            state.SetIterationTime(seconds);
-        }
-    }
+            return ok ? total / static_cast<double>(ops) : -1;
+        };
+    };
+    bench::Pairs(state, side(Program), side(Bare), StartPairs);
 }
+BRW_PAIRED(BM_Start_Vs_BareQt)->Arg(0)->Arg(1);
 
-// The peak resident set /usr/bin/time -v reports for one run.
-void PeakMemory(benchmark::State& state, const std::string& program, bool offscreen) {
+// BM_PeakMemory_Vs_BareQt/offscreen: the peak resident set of one start of each, in turn (the
+// children's ru_maxrss, which /usr/bin/time -v reports as its "Maximum resident set size").
+void BM_PeakMemory_Vs_BareQt(benchmark::State& state) {
+    const bool offscreen = state.range(0) != 0;
     if (!offscreen && !Server().Ready()) {
         state.SkipWithError("no Xvfb");
         return;
     }
-    const std::string report = ConfigHome() + "/time.txt";
-    double total = 0;
-    for (auto _ : state) {
-        if (!bench::RunProcess({"/usr/bin/time", "-v", "-o", report, program}, Environment(offscreen)).ok) {
-            state.SkipWithError("the program failed");
-            return;
-        }
-        std::ifstream in(report);
-        std::string line;
-        long kib = 0;
-        while (std::getline(in, line))
-            if (line.find("Maximum resident set size") != std::string::npos)
-                kib = std::stol(line.substr(line.rfind(':') + 1));
-        total += static_cast<double>(kib);
-    }
-    state.counters["peak_KiB"] = total / static_cast<double>(state.iterations());
+    auto side = [offscreen](const std::string& program) {
+        return [offscreen, program](std::size_t) {
+            const bench::ProcessRun run = bench::RunProcess({program}, Environment(offscreen));
+            return run.ok ? static_cast<double>(run.peakKiB) : -1;
+        };
+    };
+    bench::Pairs(state, side(Program), side(Bare), StartPairs, false);
 }
-
-void BM_Start_Xvfb_Ours(benchmark::State& state) { Start(state, Program, false); }
-void BM_Start_Xvfb_BareQt(benchmark::State& state) { Start(state, Bare, false); }
-void BM_Start_Offscreen_Ours(benchmark::State& state) { Start(state, Program, true); }
-void BM_Start_Offscreen_BareQt(benchmark::State& state) { Start(state, Bare, true); }
-void BM_PeakMemory_Xvfb_Ours(benchmark::State& state) { PeakMemory(state, Program, false); }
-void BM_PeakMemory_Xvfb_BareQt(benchmark::State& state) { PeakMemory(state, Bare, false); }
-void BM_PeakMemory_Offscreen_Ours(benchmark::State& state) { PeakMemory(state, Program, true); }
-void BM_PeakMemory_Offscreen_BareQt(benchmark::State& state) { PeakMemory(state, Bare, true); }
-
-BENCHMARK(BM_Start_Xvfb_Ours)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Start_Xvfb_BareQt)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Start_Offscreen_Ours)->Iterations(5)->UseRealTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Start_Offscreen_BareQt)->Iterations(5)->UseRealTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_PeakMemory_Xvfb_Ours)->Iterations(2)->UseRealTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_PeakMemory_Xvfb_BareQt)->Iterations(2)->UseRealTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_PeakMemory_Offscreen_Ours)->Iterations(2)->UseRealTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_PeakMemory_Offscreen_BareQt)->Iterations(2)->UseRealTime()->Unit(benchmark::kMillisecond);
+BRW_PAIRED(BM_PeakMemory_Vs_BareQt)->Arg(0)->Arg(1);
 
 }  // namespace
 

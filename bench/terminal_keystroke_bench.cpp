@@ -1,6 +1,6 @@
 // A keystroke in an entry of the data entry window to the redrawn frame, in process (the
-// terminal's output goes to /dev/null), against drawing the same frame's text with plain curses
-// calls and refreshing it.
+// terminal's output goes to /dev/null), against putting the same frames' cells with plain curses
+// calls and refreshing them, in adjacent pairs.
 #include <benchmark/benchmark.h>
 
 #include <curses.h>
@@ -10,6 +10,7 @@
 #include "app/Brindleworth001/procedures.h"
 #include "app/Brindleworth001/window_controls.h"
 #include "app/Brindleworth001/window_definitions.h"
+#include "bench/paired.h"
 #include "runtime/terminal/terminal.h"
 #include "runtime/terminal/terminal_screen.h"
 #include "runtime/values.h"
@@ -61,39 +62,60 @@ struct DataWindow {
     }
 };
 
-void BM_KeystrokeToRedrawnFrame(benchmark::State& state) {
+// A digit, then Backspace: the entry and the frame alternate between two states.
+void Keystroke(rt::terminal::TerminalScreen& screen, bool& typed) {
+    screen.Key(typed ? rt::terminal::KeyPress{KEY_BACKSPACE, true} : rt::terminal::KeyPress{'7'});
+    screen.Redraw();
+    typed = !typed;
+}
+
+bench::Side Keystrokes(rt::terminal::TerminalScreen& screen) {
+    return [&screen](std::size_t ops) {
+        bool typed = false;
+        // Whole pairs of keys, so that every block starts from the same frame.
+        return bench::TimeOps(ops + ops % 2, [&] { Keystroke(screen, typed); });
+    };
+}
+
+// The frame's cells as curses holds them, attributes and colours included.
+using Frame = std::vector<std::vector<cchar_t>>;
+Frame FrameCells() {
+    Frame rows(static_cast<std::size_t>(LINES), std::vector<cchar_t>(static_cast<std::size_t>(COLS) + 1));
+    for (int y = 0; y < LINES; ++y) mvwin_wchnstr(curscr, y, 0, rows[static_cast<std::size_t>(y)].data(), COLS);
+    return rows;
+}
+
+void BM_Keystroke(benchmark::State& state) {
+    Fixture f;
+    rt::terminal::TerminalScreen screen(f.terminal->InputFd());
+    DataWindow data(screen);
+    bench::Alone(state, Keystrokes(screen));
+}
+BRW_PAIRED(BM_Keystroke);
+
+// The baseline puts the same two frames' cells, attributes included, with plain curses calls: the
+// screen erased, every row put whole, refreshed. What it does not do is the work of the keystroke
+// itself: the key's handling, the entry's text and the windows' drawing.
+void BM_Keystroke_Vs_BareRedraw(benchmark::State& state) {
     Fixture f;
     rt::terminal::TerminalScreen screen(f.terminal->InputFd());
     DataWindow data(screen);
     bool typed = false;
-    for (auto _ : state) {
-        // A digit, then Backspace: the entry and the frame alternate between two states.
-        screen.Key(typed ? rt::terminal::KeyPress{KEY_BACKSPACE, true} : rt::terminal::KeyPress{'7'});
-        screen.Redraw();
-        typed = !typed;
-    }
+    Keystroke(screen, typed);
+    const Frame withDigit = FrameCells();
+    Keystroke(screen, typed);
+    const Frame without = FrameCells();
+    bench::Pairs(state, Keystrokes(screen), [&](std::size_t ops) {
+        bool digit = false;
+        return bench::TimeOps(ops + ops % 2, [&] {
+            const Frame& frame = (digit = !digit) ? withDigit : without;
+            erase();
+            for (std::size_t y = 0; y < frame.size(); ++y) mvadd_wchnstr(static_cast<int>(y), 0, frame[y].data(), COLS);
+            refresh();
+        });
+    });
 }
-BENCHMARK(BM_KeystrokeToRedrawnFrame)->Unit(benchmark::kMicrosecond);
-
-// The baseline: the same frame's text put with plain curses calls, one cell changed each time.
-void BM_BareRedrawOfTheSameFrame(benchmark::State& state) {
-    Fixture f;
-    std::vector<std::string> rows;
-    {
-        rt::terminal::TerminalScreen screen(f.terminal->InputFd());
-        DataWindow data(screen);
-        rows = screen.FrameText();
-    }
-    bool typed = false;
-    for (auto _ : state) {
-        erase();
-        for (std::size_t y = 0; y < rows.size(); ++y) mvaddstr(static_cast<int>(y), 0, rows[y].c_str());
-        mvaddch(14, 40, typed ? '7' : ' ');
-        refresh();
-        typed = !typed;
-    }
-}
-BENCHMARK(BM_BareRedrawOfTheSameFrame)->Unit(benchmark::kMicrosecond);
+BRW_PAIRED(BM_Keystroke_Vs_BareRedraw);
 
 }  // namespace
 

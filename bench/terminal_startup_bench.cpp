@@ -1,9 +1,8 @@
 // Start-up until the main window's first full frame in a tmux pane, and peak resident memory with
 // that frame up, of the program (--screen=terminal) against bench_bare_ncurses_main_window, a bare
-// ncurses program built on its own that draws the same window. Each iteration starts both in the
-// same pane, one after the other (the first of the two alternating), so that a round's figures of
-// the two sides are taken side by side; a round reports the medians of its starts as counters.
-// This benchmark runs its own tmux server (bench/tmux_server.h) and stops it at exit.
+// ncurses program built on its own that draws the same window. The two start in the
+// same pane, strictly in turn, and every ratio is from one adjacent pair (bench/paired.h). This
+// benchmark runs its own tmux server (bench/tmux_server.h) and stops it at exit.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -15,13 +14,13 @@
 #include <thread>
 #include <vector>
 
+#include "bench/paired.h"
 #include "bench/tmux_server.h"
 
 namespace {
 
 const std::string Program = std::string(BRW_PROGRAM) + " --screen=terminal";
 const std::string Bare = BRW_BENCH_BINARY_DIR "/bench_bare_ncurses_main_window";
-constexpr int PairsPerRound = 8;
 constexpr auto FrameWait = std::chrono::seconds(10);
 constexpr auto AtRest = std::chrono::milliseconds(20);  // after the frame: the peak read is the start's
 
@@ -72,42 +71,33 @@ Start StartInPane(const std::string& command) {
     return {};
 }
 
-double Median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    const std::size_t n = v.size();
-    return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
+constexpr int StartPairs = 21;
+
+// A side that starts `command` once a block and gives `figure` of that start; -1 when no frame.
+bench::Side Starting(const std::string& command, double Start::*figure) {
+    return [command, figure](std::size_t) {
+        const Start s = StartInPane(command);
+        return s.ns < 0 || s.peakKiB < 0 ? -1 : s.*figure;
+    };
 }
 
-void BM_TerminalStart(benchmark::State& state) {
+bool Warm() {
     // One untimed start of each first, so that neither side pays for the pane's first program.
     static const bool warm = Server().Ready() && StartInPane(Bare).ns >= 0 && StartInPane(Program).ns >= 0;
-    if (!warm) {
+    return warm;
+}
+
+// BM_TerminalStart_Vs_Bare/memory: the program, then the bare program, in turn in the same pane,
+// each ratio from one such pair: of the time to the frame (0), or of the peak memory (1).
+void BM_TerminalStart_Vs_Bare(benchmark::State& state) {
+    if (!Warm()) {
         state.SkipWithError("no full frame in tmux");
         return;
     }
-    std::vector<double> programNs, bareNs, programKiB, bareKiB;
-    bool bareFirst = true;
-    for (auto _ : state) {
-        Start first = StartInPane(bareFirst ? Bare : Program);
-        Start second = StartInPane(bareFirst ? Program : Bare);
-        const Start& b = bareFirst ? first : second;
-        const Start& p = bareFirst ? second : first;
-        if (b.ns < 0 || p.ns < 0 || b.peakKiB < 0 || p.peakKiB < 0) {
-            state.SkipWithError("a frame did not appear");
-            return;
-        }
-        bareNs.push_back(b.ns);
-        programNs.push_back(p.ns);
-        bareKiB.push_back(b.peakKiB);
-        programKiB.push_back(p.peakKiB);
-        bareFirst = !bareFirst;
-    }
-    state.counters["program_ns"] = Median(programNs);
-    state.counters["bare_ns"] = Median(bareNs);
-    state.counters["program_peak_KiB"] = Median(programKiB);
-    state.counters["bare_peak_KiB"] = Median(bareKiB);
+    const auto figure = state.range(0) ? &Start::peakKiB : &Start::ns;
+    bench::Pairs(state, Starting(Program, figure), Starting(Bare, figure), StartPairs, false);
 }
-BENCHMARK(BM_TerminalStart)->Iterations(PairsPerRound)->UseRealTime()->Unit(benchmark::kMillisecond);
+BRW_PAIRED(BM_TerminalStart_Vs_Bare)->Arg(0)->Arg(1);
 
 }  // namespace
 

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 
 #include "framework/errors/error_context.h"
 #include "framework/errors/error_log.h"
@@ -87,7 +88,8 @@ public:
     // Positions the table on the entry with the id, looking from `from` back to 1: 0 found, else 5.
     // Takes no lock; callers hold it.
     uint8_t ScanEntries(uint16_t id, std::size_t from);
-    uint8_t SelectEntry(uint16_t id);  // ScanEntries from the newest entry
+    // Positions the table on the newest entry with the id, found through the index: 0, else 5.
+    uint8_t SelectEntry(uint16_t id);
     // Copies the newest entry with the id into `entry`: 0; none: 5 and `entry` as it was.
     uint8_t FetchEntry(uint16_t id, ErrorEntry& entry);
     // Sets the newest entry's category; DefaultCategoryId sets DEFAULTCATEGORY.
@@ -141,6 +143,15 @@ public:
     void TrackProcedure(std::string_view name, bool leaving);
 
 private:
+    // The index of the entry table: the newest entry's position for each id. The table changes
+    // through the operations above, which keep it; a table that is another one, or holds another
+    // number of entries, than the index was built for is indexed again at the next lookup.
+    std::unordered_map<int32_t, std::size_t> newestEntry_;
+    const void* indexedTable_ = nullptr;
+    std::size_t indexedRecords_ = 0;
+    void IndexEntries();
+    void EntryAdded();  // after ERRORS->Add
+
     // The steps of Report.
     void LogReport(std::string_view text);
     void RecordReport(std::string_view text);

@@ -1,4 +1,6 @@
-// The entry table: ids to levels, titles and texts; the entry added last wins every lookup.
+// The entry table: ids to levels, titles and texts; the entry added last wins every lookup. A
+// lookup goes through an index of the newest position of each id, so that it costs the same
+// however many entries a program defines.
 #include "framework/errors/error_manager.h"
 #include "framework/util/locks.h"
 
@@ -10,6 +12,7 @@ void ErrorManager::DefineEntry(uint16_t id, std::string_view message, std::strin
     if (!ERRORS) return;
     ERRORS->buffer = ErrorEntry{id, message, title, level, std::string(category)};
     ERRORS->Add();
+    EntryAdded();
 }
 
 void ErrorManager::LoadEntries(int32_t size, const uint8_t* block) {
@@ -31,13 +34,32 @@ void ErrorManager::LoadEntries(int32_t size, const uint8_t* block) {
                                     std::string_view(chars + p + 4, titleLength), static_cast<Severity>(block[p + 2]),
                                     std::string()};
         ERRORS->Add();
+        EntryAdded();
         p += 5 + titleLength + textLength;
     }
 }
 
 void ErrorManager::DeleteEntry(uint16_t id) {
     LockScope lock(CRITSECT);
-    if (SelectEntry(id) == 0) ERRORS->Delete();
+    if (SelectEntry(id) == 0) ERRORS->Delete();  // one entry fewer: the index is built again
+}
+
+void ErrorManager::IndexEntries() {
+    newestEntry_.clear();
+    for (std::size_t position = 1; position <= ERRORS->Records(); ++position)
+        newestEntry_[ERRORS->At(position)->ID] = position;  // a later one wins
+    indexedTable_ = ERRORS;
+    indexedRecords_ = ERRORS->Records();
+}
+
+void ErrorManager::EntryAdded() {
+    const std::size_t position = ERRORS->Records();
+    if (indexedTable_ != ERRORS || indexedRecords_ + 1 != position) {
+        indexedTable_ = nullptr;  // not the table the index knows: built again when next looked in
+        return;
+    }
+    newestEntry_[ERRORS->buffer.ID] = position;
+    indexedRecords_ = position;
 }
 
 uint8_t ErrorManager::ScanEntries(uint16_t id, std::size_t from) {
@@ -49,7 +71,19 @@ uint8_t ErrorManager::ScanEntries(uint16_t id, std::size_t from) {
     return 5;
 }
 
-uint8_t ErrorManager::SelectEntry(uint16_t id) { return ScanEntries(id, ERRORS ? ERRORS->Records() : 0); }
+uint8_t ErrorManager::SelectEntry(uint16_t id) {
+    if (!ERRORS) return 5;
+    if (indexedTable_ != ERRORS || indexedRecords_ != ERRORS->Records()) IndexEntries();
+    auto found = newestEntry_.find(id);
+    if (found == newestEntry_.end()) return 5;
+    ERRORS->Get(found->second);
+    if (ERRORS->buffer.ID == id) return 0;
+    IndexEntries();  // an entry was rewritten in place behind the index: trust a fresh one
+    found = newestEntry_.find(id);
+    if (found == newestEntry_.end()) return 5;
+    ERRORS->Get(found->second);
+    return 0;
+}
 
 uint8_t ErrorManager::FetchEntry(uint16_t id, ErrorEntry& entry) {
     LockScope lock(CRITSECT);

@@ -1,8 +1,11 @@
+#include <deque>
+#include <optional>
 #include <random>
 #include <string>
 #include <vector>
 
 #include "error_fixture.h"
+#include "framework/errors/builtin_messages.h"
 
 namespace {
 
@@ -149,6 +152,73 @@ TEST_F(ErrorManagerTest, TheNewestEntryOfAnIdWinsUntilItIsDeleted) {
     const std::size_t records = manager.ERRORS->Records();
     manager.DeleteEntry(900);
     EXPECT_EQ(manager.ERRORS->Records(), records);
+}
+
+// Lookups go through an index of the table; whatever the order of definitions, deletions and
+// tables swapped in, every id finds what a walk back from the newest entry finds.
+TEST_F(ErrorManagerTest, EveryLookupFindsTheNewestEntryThroughAnyChangeOfTheTable) {
+    std::deque<std::string> texts;  // the entries refer to their texts: they stay here
+    std::vector<std::pair<int32_t, std::string>> model;
+    auto modelFromTable = [&] {
+        model.clear();
+        for (std::size_t i = 1; i <= manager.ERRORS->Records(); ++i)
+            model.emplace_back(manager.ERRORS->At(i)->ID, std::string(manager.ERRORS->At(i)->MESSAGE));
+    };
+    auto newest = [&](int32_t id) {
+        for (auto it = model.rbegin(); it != model.rend(); ++it)
+            if (it->first == id) return std::optional<std::string>(it->second);
+        return std::optional<std::string>();
+    };
+    modelFromTable();
+    std::mt19937 random(20261225);
+    for (int step = 0; step < 4000; ++step) {
+        const uint16_t id = static_cast<uint16_t>(random() % 3 == 0 ? 1 + random() % 60 : 900 + random() % 8);
+        switch (random() % 10) {
+            case 0:
+            case 1:
+            case 2:
+            case 3: {
+                texts.push_back("text " + std::to_string(step));
+                manager.DefineEntry(id, texts.back(), "T", fw::SeverityInform, "");
+                model.emplace_back(id, texts.back());
+                break;
+            }
+            case 4:
+            case 5: {
+                manager.DeleteEntry(id);
+                for (auto it = model.rbegin(); it != model.rend(); ++it) {
+                    if (it->first == id) {
+                        model.erase(std::next(it).base());
+                        break;
+                    }
+                }
+                break;
+            }
+            case 6: manager.AssignCategory(id, "C" + std::to_string(step)); break;
+            case 7:
+                if (step % 7 == 0) {  // another table, often at the same address, filled to the same size
+                    const std::size_t size = manager.ERRORS->Records();
+                    rt::DISPOSEqueue(manager.ERRORS);
+                    manager.ERRORS = rt::NEWqueue<fw::ErrorEntry>();
+                    const std::span<const uint8_t> builtin = fw::BuiltinMessageBlock();
+                    if (step % 2) manager.LoadEntries(static_cast<int32_t>(builtin.size()), builtin.data());
+                    static const std::string filler = "filler";
+                    for (uint16_t other = 950; manager.ERRORS->Records() < size; ++other)
+                        manager.DefineEntry(other, filler, "T", fw::SeverityNone, "");
+                    modelFromTable();
+                }
+                break;
+            default: break;
+        }
+        for (uint16_t probe : {id, static_cast<uint16_t>(900 + step % 8), static_cast<uint16_t>(1 + step % 60)}) {
+            fw::ErrorEntry e;
+            const std::optional<std::string> expected = newest(probe);
+            ASSERT_EQ(manager.FetchEntry(probe, e), expected ? 0 : 5) << "step " << step << ", id " << probe;
+            if (expected) {
+                ASSERT_EQ(e.MESSAGE, *expected) << "step " << step << ", id " << probe;
+            }
+        }
+    }
 }
 
 TEST_F(ErrorManagerTest, CategoriesFallBackToTheDefault) {
