@@ -64,7 +64,8 @@ struct DataWindow {
 
 // A digit, then Backspace: the entry and the frame alternate between two states.
 void Keystroke(rt::terminal::TerminalScreen& screen, bool& typed) {
-    screen.Key(typed ? rt::terminal::KeyPress{KEY_BACKSPACE, true} : rt::terminal::KeyPress{'7'});
+    screen.Key(typed ? rt::terminal::KeyPress{rt::terminal::Key::Backspace}
+                     : rt::terminal::KeyPress{rt::terminal::Key::Character, '7'});
     screen.Redraw();
     typed = !typed;
 }

@@ -2,6 +2,7 @@
 // runtime's default handling, posting and notifications, and SELECT with the completion it starts.
 #include <algorithm>
 
+#include "runtime/presentation.h"
 #include "runtime/quit.h"
 #include "runtime/screen.h"
 #include "runtime/window_state.h"
@@ -176,10 +177,11 @@ void SELECT(Window* w, int control, int a, int) {
         }
         return;
     }
-    // A control on a hidden tab: that tab is shown first.
-    if (Control* tab = w->Find(c->parent); tab && tab->def->kind == ControlKind::Tab) {
-        if (Control* sheet = w->Find(tab->parent)) {
-            sheet->choice = w->PlaceInParent(*tab);
+    // A control on a hidden tab: that tab is shown first (each one it lies in, from the inside out).
+    for (int tab : present::TabsToSelect(*w, *c)) {
+        const Control* t = w->Find(tab);
+        if (Control* sheet = w->Find(t->parent)) {
+            sheet->choice = w->PlaceInParent(*t);
             detail::Show(*w, sheet->number);
         }
     }

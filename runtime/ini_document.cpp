@@ -77,6 +77,13 @@ std::string_view EolText(int eol) {
 
 bool IsLineEnd(char c) { return c == '\n' || c == '\r'; }
 
+// Where the line from `from` ends: its first CR or LF, else the text's end. A plain loop: lines
+// are short, and find_first_of looks each byte up in the set with a call of its own.
+std::size_t LineEnd(std::string_view text, std::size_t from) {
+    while (from < text.size() && !IsLineEnd(text[from])) ++from;
+    return from;
+}
+
 std::string Lower(std::string_view text) {
     std::string out(text);
     for (char& c : out) c = Fold(c);
@@ -384,7 +391,7 @@ TextLookup::Section* TextLookup::Locate(const std::string& lowerName) {
         return it->second.from == std::string_view::npos ? nullptr : &it->second;
     const std::string_view text = text_;
     auto named = [&](std::size_t line) {
-        const std::size_t end = std::min(text.find_first_of("\r\n", line), text.size());
+        const std::size_t end = LineEnd(text, line);
         const Document::Line header = Document::Classify(text, line, end - line, Document::EolNone);
         return header.kind == Document::Kind::Section &&
                SameName(text.substr(line + header.nameBegin, header.nameLength), lowerName);
@@ -400,7 +407,7 @@ TextLookup::Section* TextLookup::Locate(const std::string& lowerName) {
         while (begin > top_ && IsBlank(text[begin - 1]) && !IsLineEnd(text[begin - 1])) --begin;
         if (begin > top_ && !IsLineEnd(text[begin - 1])) continue;  // within a line
         scanned_ = at + 1;
-        const std::size_t end = std::min(text.find_first_of("\r\n", at), text.size());
+        const std::size_t end = LineEnd(text, at);
         if (Document::Classify(text, begin, end - begin, Document::EolNone).kind != Document::Kind::Section) continue;
         headers_.push_back({begin, begin == at ? begin : top_});
         if (named(begin)) return found(headers_.back());

@@ -35,7 +35,7 @@ ButtonCode MessageBox(const std::string& text, const std::string& caption, const
     if (bits == 0) bits = static_cast<int>(ButtonOk);
     int chosen = static_cast<int>(defaultButton);
     if ((chosen & bits) == 0 || (chosen & (chosen - 1)) != 0) chosen = bits & -bits;
-    return static_cast<ButtonCode>(CurrentScreen().MessageBox(text, caption, icon, bits, chosen));
+    return CurrentScreen().MessageBox(text, caption, icon, ButtonSet::FromBits(bits), static_cast<ButtonCode>(chosen));
 }
 
 }  // namespace rt

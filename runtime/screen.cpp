@@ -13,7 +13,8 @@ public:
     void Closed(Window&) override {}
     void Changed(Window&, int) override {}
     void WaitForInput(Window& window) override { input::CloseUnattended(window, 1); }
-    int MessageBox(const std::string&, const std::string&, const std::string&, int, int defaultButton) override {
+    ButtonCode MessageBox(const std::string&, const std::string&, const std::string&, ButtonSet,
+                          ButtonCode defaultButton) override {
         return defaultButton;
     }
 };

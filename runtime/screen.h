@@ -1,9 +1,11 @@
-// The screen: what shows the windows and tells the core what the user did. Two implementations:
-// the headless screen (tests, scripts) and the Qt screen (real windows).
+// The screen: what shows the windows and tells the core what the user did. Three implementations:
+// the headless screen (tests, scripts), the Qt screen (real windows) and the terminal screen
+// (character cells). How a window is presented each asks the presentation model (presentation.h).
 #pragma once
 
 #include <string>
 
+#include "runtime/messagebox.h"
 #include "runtime/window.h"
 
 namespace rt {
@@ -22,9 +24,9 @@ public:
     // The core has events for `window` but has taken many from other threads in a row: take what
     // the user has done meanwhile, as WaitForInput would, without waiting for more.
     virtual void TakeInput(Window& /*window*/) {}
-    // A box with the buttons whose codes sum to `buttons` (never 0); the code of the one pressed.
-    virtual int MessageBox(const std::string& text, const std::string& caption, const std::string& icon, int buttons,
-                           int defaultButton) = 0;
+    // A box with the buttons of `buttons` (never empty); the one pressed.
+    virtual ButtonCode MessageBox(const std::string& text, const std::string& caption, const std::string& icon,
+                                  ButtonSet buttons, ButtonCode defaultButton) = 0;
     // From any thread: an event was handed over to a window of another thread; a screen that
     // blocks in WaitForInput returns to let the core look.
     virtual void Wake() {}

@@ -7,6 +7,7 @@
 #include <mutex>
 
 #include "runtime/list_format.h"
+#include "runtime/presentation.h"
 #include "runtime/screen.h"
 #include "runtime/window_state.h"
 
@@ -128,6 +129,7 @@ Window* pwopen(const std::string& module, const std::string& label, std::vector<
         if (cd.kind == ControlKind::Sheet) c.choice = 1;
         window->controls.push_back(std::move(c));
     }
+    present::PairPrompts(*window);
     return window;
 }
 

@@ -104,6 +104,7 @@ struct Control {
     const ControlDef* def = nullptr;
     int number = 0;
     int parent = 0;       // the control it lies in: a tab, a sheet, an option group
+    int pair = 0;         // an entry's prompt, a prompt's entry (paired when the window is prepared)
     Binding value;        // bound variable (variable controls only)
     Picture picture;      // entries
     std::string shown;    // what the user sees: entry text, label

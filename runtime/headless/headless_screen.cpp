@@ -1,5 +1,6 @@
 #include "runtime/headless/headless_screen.h"
 
+#include "runtime/presentation.h"
 #include "runtime/quit.h"
 #include "runtime/window.h"
 
@@ -33,29 +34,40 @@ std::size_t HeadlessScreen::ActionsLeft() const {
 }
 
 HeadlessScreen::Action HeadlessScreen::Press(int control) {
-    return [control](HeadlessScreen&, Window& w) { input::Press(w, control); };
+    return [control](HeadlessScreen&, Window& w) {
+        if (present::Shown(w, control)) input::Press(w, control);
+    };
 }
 HeadlessScreen::Action HeadlessScreen::Type(int entry, const std::string& text) {
     return [entry, text](HeadlessScreen&, Window& w) {
+        if (!present::Shown(w, entry)) return;
         input::Focus(w, entry);
         input::SetText(w, entry, text);
         input::Leave(w, entry);
     };
 }
 HeadlessScreen::Action HeadlessScreen::SetText(int entry, const std::string& text) {
-    return [entry, text](HeadlessScreen&, Window& w) { input::SetText(w, entry, text); };
+    return [entry, text](HeadlessScreen&, Window& w) {
+        if (present::Shown(w, entry)) input::SetText(w, entry, text);
+    };
 }
 HeadlessScreen::Action HeadlessScreen::Leave(int entry) {
     return [entry](HeadlessScreen&, Window& w) { input::Leave(w, entry); };
 }
 HeadlessScreen::Action HeadlessScreen::Focus(int control) {
-    return [control](HeadlessScreen&, Window& w) { input::Focus(w, control); };
+    return [control](HeadlessScreen&, Window& w) {
+        if (present::Shown(w, control)) input::Focus(w, control);
+    };
 }
 HeadlessScreen::Action HeadlessScreen::Choose(int radio) {
-    return [radio](HeadlessScreen&, Window& w) { input::ChooseRadio(w, radio); };
+    return [radio](HeadlessScreen&, Window& w) {
+        if (present::Shown(w, radio)) input::ChooseRadio(w, radio);
+    };
 }
 HeadlessScreen::Action HeadlessScreen::PickTab(int sheet, int tab) {
-    return [sheet, tab](HeadlessScreen&, Window& w) { input::PickTab(w, sheet, tab); };
+    return [sheet, tab](HeadlessScreen&, Window& w) {
+        if (present::Shown(w, sheet)) input::PickTab(w, sheet, tab);
+    };
 }
 HeadlessScreen::Action HeadlessScreen::CloseBox() {
     return [](HeadlessScreen&, Window& w) { input::CloseBox(w); };
@@ -79,6 +91,19 @@ HeadlessScreen::Action HeadlessScreen::Maximize(bool on) {
 HeadlessScreen::Action HeadlessScreen::Minimize(bool on) {
     return [on](HeadlessScreen&, Window& w) { input::Minimized(w, on); };
 }
+HeadlessScreen::Action HeadlessScreen::Tab(int step) {
+    return [step](HeadlessScreen&, Window& w) {
+        if (const int to = present::GroupFocus(w, present::NextStop(w, step)); to != 0) input::Focus(w, to);
+    };
+}
+HeadlessScreen::Action HeadlessScreen::Enter() {
+    return [](HeadlessScreen&, Window& w) {
+        const int focus = present::FocusedStop(w);
+        const int button = present::ButtonForEnter(w);
+        if (const Control* c = w.Find(focus); c && c->def->kind == ControlKind::Entry) input::Leave(w, focus);
+        if (button != 0) input::Press(w, button);
+    };
+}
 HeadlessScreen::Action HeadlessScreen::Look(std::function<void(Window&)> look) {
     return [look = std::move(look)](HeadlessScreen&, Window& w) { look(w); };
 }
@@ -99,36 +124,26 @@ std::string HeadlessScreen::Text(const Window& window, int control) {
     return c ? c->shown : "";
 }
 
-bool HeadlessScreen::Visible(const Window& window, int control) {
-    const Control* c = window.Find(control);
-    if (!c || !c->visible) return false;
-    // A control on a tab is seen only while its tab is the sheet's selected one.
-    const Control* tab = window.Find(c->parent);
-    if (tab && tab->def->kind == ControlKind::Tab) {
-        const Control* sheet = window.Find(tab->parent);
-        return !sheet || sheet->choice == window.PlaceInParent(*tab);
-    }
-    return true;
-}
+bool HeadlessScreen::Visible(const Window& window, int control) { return present::Shown(window, control); }
 
 bool HeadlessScreen::Enabled(const Window& window, int control) {
     const Control* c = window.Find(control);
     return c && c->enabled;
 }
 
+bool HeadlessScreen::ReadOnly(const Window& window, int control) {
+    const Control* c = window.Find(control);
+    return c && present::ReadOnly(window, *c);
+}
+
+int HeadlessScreen::DefaultButton(const Window& window) { return present::DefaultButton(window); }
+
 std::vector<std::vector<std::string>> HeadlessScreen::ListRows(const Window& window, int control) {
     std::vector<std::vector<std::string>> rows;
-    const Control* c = window.Find(control);
-    if (!c) return rows;
-    auto query = c->refs.find(PropListQuery);
-    auto object = c->refs.find(PropListObject);
-    if (query == c->refs.end() || object == c->refs.end() || !query->second) return rows;
-    auto ask = reinterpret_cast<ListQuery>(query->second);
-    int64_t count = TextToInteger(ask(object->second, -1, 0));
-    int64_t columns = TextToInteger(ask(object->second, -2, 0));
-    for (int32_t r = 1; r <= count && r <= 100000; ++r) {
+    const int count = present::ListRowCount(window, control), columns = present::ListColumnCount(window, control);
+    for (int r = 1; r <= count; ++r) {
         std::vector<std::string> row;
-        for (int16_t col = 1; col <= columns && col <= 64; ++col) row.push_back(ask(object->second, r, col));
+        for (int col = 1; col <= columns; ++col) row.push_back(present::ListCell(window, control, r, col));
         rows.push_back(std::move(row));
     }
     return rows;
@@ -145,8 +160,26 @@ std::vector<std::string> HeadlessScreen::OpenedCaptions() const {
 }
 
 void HeadlessScreen::Opened(Window& window) {
+    const Window* below = nullptr;
+    {
+        std::lock_guard<std::mutex> guard(mutex_);
+        opened_.push_back(window.caption);
+        // Modal nesting is within a thread: the window below is the thread's own.
+        for (const Window* w : stack_.Windows()) {
+            if (w->thread == window.thread && stack_.IsShown(*w)) below = w;
+        }
+        stack_.Push(window);
+        stack_.ShowAll();
+    }
+    if (!present::PlacedByRuntime(window)) return;
+    const present::Area placed = present::RuntimePlacement(window.w, window.h,
+                                                           below ? present::AreaOf(*below) : ScreenArea, ScreenArea);
+    input::Moved(window, placed.x, placed.y);
+}
+
+void HeadlessScreen::Closed(Window& window) {
     std::lock_guard<std::mutex> guard(mutex_);
-    opened_.push_back(window.caption);
+    stack_.Remove(window);
 }
 void HeadlessScreen::Changed(Window&, int) {}
 
@@ -177,17 +210,16 @@ void HeadlessScreen::TakeInput(Window& window) {
     if (window.open && !quit::Requested()) RunNext(window);
 }
 
-int HeadlessScreen::MessageBox(const std::string& text, const std::string& caption, const std::string& icon,
-                               int buttons, int defaultButton) {
+ButtonCode HeadlessScreen::MessageBox(const std::string& text, const std::string& caption, const std::string& icon,
+                                      ButtonSet buttons, ButtonCode defaultButton) {
     std::lock_guard<std::mutex> guard(mutex_);
-    ButtonCode answer = static_cast<ButtonCode>(defaultButton);
+    ButtonCode answer = defaultButton;
     if (!answers_.empty()) {
         answer = answers_.front();
         answers_.pop_front();
     }
-    boxes_.push_back(
-        {text, caption, icon, ButtonSet::FromBits(buttons), static_cast<ButtonCode>(defaultButton), answer});
-    return static_cast<int>(answer);
+    boxes_.push_back({text, caption, icon, buttons, defaultButton, answer});
+    return answer;
 }
 
 }  // namespace rt

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "runtime/messagebox.h"
+#include "runtime/presentation.h"
 #include "runtime/screen.h"
 
 namespace rt {
@@ -26,6 +27,9 @@ public:
         ButtonCode defaultButton{}, answer{};
     };
 
+    // The screen a window the definition leaves unplaced is centred on, in definition units.
+    static constexpr present::Area ScreenArea{0, 0, 800, 600};
+
     HeadlessScreen();            // installs itself as the process's screen
     ~HeadlessScreen() override;  // restores the built-in screen
 
@@ -36,7 +40,8 @@ public:
     HeadlessScreen& Answer(ButtonCode button);
     std::size_t ActionsLeft() const;
 
-    // Actions.
+    // Actions. The user reaches only what is shown: an action on a control that is not (a hidden
+    // control, one on a tab not selected) does nothing.
     static Action Press(int control);
     static Action Type(int entry, const std::string& text);     // focus, type, leave
     static Action SetText(int entry, const std::string& text);  // typed, not yet left
@@ -51,6 +56,8 @@ public:
     static Action Size(int w, int h);
     static Action Maximize(bool on = true);
     static Action Minimize(bool on = true);
+    static Action Tab(int step = 1);  // Tab (1) or Shift+Tab (-1): the focus to the next stop
+    static Action Enter();            // leaves the entry and presses the button Enter presses
     static Action Look(std::function<void(Window& window)> look);  // no event: a look at the window
     // For an action in which the user does nothing while another thread may hand the window an
     // event: waits for one, at most `limit`. True: an event waits.
@@ -60,6 +67,8 @@ public:
     static std::string Text(const Window& window, int control);  // entry text, label; "" for no control
     static bool Visible(const Window& window, int control);      // on a shown tab and not hidden
     static bool Enabled(const Window& window, int control);
+    static bool ReadOnly(const Window& window, int control);  // an entry typing does not reach
+    static int DefaultButton(const Window& window);           // the button Enter presses, 0 for none
     // The rows of a list control in query mode, cell by cell, as a real list would ask them.
     static std::vector<std::vector<std::string>> ListRows(const Window& window, int control);
 
@@ -69,12 +78,12 @@ public:
 
     // Screen.
     void Opened(Window& window) override;
-    void Closed(Window&) override {}
+    void Closed(Window& window) override;
     void Changed(Window& window, int control) override;
     void WaitForInput(Window& window) override;
     void TakeInput(Window& window) override;  // one action of the script, when one is left
-    int MessageBox(const std::string& text, const std::string& caption, const std::string& icon, int buttons,
-                   int defaultButton) override;
+    ButtonCode MessageBox(const std::string& text, const std::string& caption, const std::string& icon,
+                          ButtonSet buttons, ButtonCode defaultButton) override;
     void Wake() override;
     void Beep() override { ++beeps_; }
 
@@ -87,6 +96,7 @@ private:
     std::deque<ButtonCode> answers_;
     std::vector<ShownBox> boxes_;
     std::vector<std::string> opened_;
+    present::WindowStack stack_;
     int beeps_ = 0;
 };
 

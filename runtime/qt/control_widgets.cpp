@@ -5,6 +5,8 @@
 #include <QStyle>
 #include <algorithm>
 
+#include "runtime/presentation.h"
+
 namespace rt::qt {
 
 QColor FromColour(uint32_t colour) {
@@ -80,29 +82,19 @@ void ListModel::Refresh() {
     endResetModel();
 }
 
-std::string ListModel::Ask(int32_t row, int16_t column) const {
-    if (!window_) return "";
-    auto query = reinterpret_cast<ListQuery>(GetPropV(window_, PropListQuery, control_));
-    void* object = GetPropV(window_, PropListObject, control_);
-    return query ? query(object, row, column) : "";
-}
-
-// Counts are bounded so that an odd answer cannot make the view ask for millions of rows.
 int ListModel::rowCount(const QModelIndex& parent) const {
-    if (parent.isValid()) return 0;
-    return static_cast<int>(std::clamp<int64_t>(TextToInteger(Ask(-1, 0)), 0, 1000000));
+    return parent.isValid() || !window_ ? 0 : present::ListRowCount(*window_, control_);
 }
 
 int ListModel::columnCount(const QModelIndex& parent) const {
-    if (parent.isValid()) return 0;
-    if (!columns_.empty()) return static_cast<int>(columns_.size());
-    return static_cast<int>(std::clamp<int64_t>(TextToInteger(Ask(-2, 0)), 0, 64));
+    return parent.isValid() || !window_ ? 0 : present::ListColumnCount(*window_, control_);
 }
 
 QVariant ListModel::data(const QModelIndex& index, int role) const {
     if (!index.isValid()) return {};
     if (role == Qt::DisplayRole || role == Qt::ToolTipRole) {
-        return QString::fromStdString(Ask(index.row() + 1, static_cast<int16_t>(index.column() + 1)));
+        if (!window_) return {};
+        return QString::fromStdString(present::ListCell(*window_, control_, index.row() + 1, index.column() + 1));
     }
     if (role == Qt::TextAlignmentRole && index.column() < static_cast<int>(columns_.size())) {
         char a = columns_[index.column()].align;

@@ -56,7 +56,6 @@ public:
     const std::vector<ListColumn>& Columns() const { return columns_; }
 
 private:
-    std::string Ask(int32_t row, int16_t column) const;  // "" while the list has no callback
     Window* window_;
     int control_;
     std::vector<ListColumn> columns_;

@@ -32,8 +32,8 @@ void CloseMessageBoxes() {
     }
 }
 
-int ShowMessageBox(QWidget* parent, const std::string& text, const std::string& caption, const std::string& icon,
-                   int buttons, int defaultButton) {
+ButtonCode ShowMessageBox(QWidget* parent, const std::string& text, const std::string& caption, const std::string& icon,
+                          ButtonSet buttons, ButtonCode defaultButton) {
     QMessageBox box(parent);
     box.setWindowTitle(Shown(caption));
     box.setTextFormat(Qt::PlainText);
@@ -41,17 +41,16 @@ int ShowMessageBox(QWidget* parent, const std::string& text, const std::string& 
     QPixmap picture = StockPixmap(StockIconNumber(icon), 48);
     if (!picture.isNull()) box.setIconPixmap(picture);
 
-    std::map<QAbstractButton*, int> codes;
+    std::map<QAbstractButton*, ButtonCode> codes;
     QPushButton* escape = nullptr;
     QPushButton* preset = nullptr;
-    const ButtonSet set = ButtonSet::FromBits(buttons);
     for (int bit = 1; bit <= static_cast<int>(ButtonHelp); bit <<= 1) {
         const auto code = static_cast<ButtonCode>(bit);
-        if (!set.Has(code)) continue;
+        if (!buttons.Has(code)) continue;
         QPushButton* b = box.addButton(QString::fromStdString(ButtonLabel(bit)), RoleOf(code));
         b->setAccessibleName(WithoutAccelerator(b->text()));
-        codes[b] = bit;
-        if (bit == defaultButton) box.setDefaultButton(preset = b);
+        codes[b] = code;
+        if (code == defaultButton) box.setDefaultButton(preset = b);
         if (code == ButtonCancel || (code == ButtonNo && !escape)) escape = b;
     }
     // Escape is the close box: it answers Cancel or No where the box has one, else the default.

@@ -33,10 +33,9 @@ QtScreen::QtScreen() {
 QtScreen::~QtScreen() {
     if (&CurrentScreen() == this) SetScreen(nullptr);
     QObject::disconnect(focus_);
-    for (auto& w : windows_) {
-        if (!w) continue;
-        if (Window* core = w->Core()) core->screenData = nullptr;
-        delete w.data();
+    for (Window* core : stack_.Windows()) {
+        delete Of(*core);
+        core->screenData = nullptr;
     }
     if (busy_) QApplication::restoreOverrideCursor();
 }
@@ -51,16 +50,14 @@ QWidget* QtScreen::ControlWidget(const Window& window, int control) const {
 }
 
 QWidget* QtScreen::Topmost() const {
-    for (auto it = windows_.rbegin(); it != windows_.rend(); ++it) {
-        if (*it && (*it)->OnScreen()) return it->data();
-    }
-    return nullptr;
+    Window* top = stack_.Top();
+    return top ? Of(*top) : nullptr;
 }
 
 void QtScreen::Opened(Window& window) {
     auto* w = new QtWindow(window, Topmost());
     window.screenData = w;
-    windows_.push_back(w);
+    stack_.Push(window);
 }
 
 void QtScreen::Closed(Window& window) {
@@ -71,7 +68,7 @@ void QtScreen::Closed(Window& window) {
     w->hide();
     // Deleted once Qt is back in its event processing: the close may come from one of its handlers.
     w->deleteLater();
-    std::erase_if(windows_, [w](const QPointer<QtWindow>& p) { return !p || p.data() == w; });
+    stack_.Remove(window);
     // The window it was modal over takes the keyboard again.
     if (QWidget* below = Topmost()) below->activateWindow();
 }
@@ -80,12 +77,14 @@ void QtScreen::Changed(Window& window, int control) {
     if (QtWindow* w = Of(window)) w->Apply(control);
 }
 
+void QtScreen::ShowWindows() {
+    stack_.ShowAll();
+    for (Window* w : stack_.Windows()) Of(*w)->ShowOnScreen();
+}
+
 void QtScreen::WaitForInput(Window& window) {
     if (!Of(window) && window.open) Opened(window);
-    // Windows appear once the program has placed them, oldest first, so each is over the one below.
-    for (auto& w : windows_) {
-        if (w) w->ShowOnScreen();
-    }
+    ShowWindows();
     Window* outer = waiting_;
     waiting_ = &window;
     while (window.open && window.queue.empty() && !quit::Requested()) {
@@ -106,8 +105,8 @@ void QtScreen::Wake() {
     if (dispatcher_) dispatcher_->wakeUp();  // thread-safe: Qt's wait returns and the core looks again
 }
 
-int QtScreen::MessageBox(const std::string& text, const std::string& caption, const std::string& icon, int buttons,
-                         int defaultButton) {
+ButtonCode QtScreen::MessageBox(const std::string& text, const std::string& caption, const std::string& icon,
+                                ButtonSet buttons, ButtonCode defaultButton) {
     return ShowMessageBox(Topmost(), text, caption, icon, buttons, defaultButton);
 }
 

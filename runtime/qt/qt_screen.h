@@ -6,8 +6,8 @@
 #include <QPointer>
 #include <QSocketNotifier>
 #include <memory>
-#include <vector>
 
+#include "runtime/presentation.h"
 #include "runtime/screen.h"
 
 class QAbstractEventDispatcher;
@@ -26,6 +26,8 @@ public:
     QWidget* WindowWidget(const Window& window) const;  // null for a window not shown
     QWidget* ControlWidget(const Window& window, int control) const;
     Window* Waiting() const { return waiting_; }  // the window input is awaited for
+    // The windows appear once the program has placed them, oldest first, so each is over the one below.
+    void ShowWindows();
 
     void Opened(Window& window) override;
     void Closed(Window& window) override;
@@ -33,8 +35,8 @@ public:
     void WaitForInput(Window& window) override;
     void TakeInput(Window& window) override;  // Qt's pending events, without waiting
     void Wake() override;
-    int MessageBox(const std::string& text, const std::string& caption, const std::string& icon, int buttons,
-                   int defaultButton) override;
+    ButtonCode MessageBox(const std::string& text, const std::string& caption, const std::string& icon,
+                          ButtonSet buttons, ButtonCode defaultButton) override;
     void Beep() override;
     void SetCursor(int cursor) override;
 
@@ -42,7 +44,7 @@ private:
     static QtWindow* Of(const Window& window);
     QWidget* Topmost() const;  // the newest window on the screen, null when there is none
 
-    std::vector<QPointer<QtWindow>> windows_;  // open windows, oldest first
+    present::WindowStack stack_;  // open windows; each one's QtWindow is its screenData
     Window* waiting_ = nullptr;
     QMetaObject::Connection focus_;
     std::unique_ptr<QSocketNotifier> quitWake_;       // wakes the wait when a quit is requested

@@ -21,6 +21,7 @@
 #include <limits>
 
 #include "runtime/messagebox.h"
+#include "runtime/presentation.h"
 #include "runtime/qt/control_widgets.h"
 #include "runtime/screen.h"
 
@@ -33,8 +34,6 @@ const char* const ControlProperty = "brwControl";
 constexpr int GroupMarginX = 6, GroupMarginY = 4;
 // A push button's height where the definition leaves it to the runtime.
 constexpr int ButtonHeight = 14;
-
-bool Flag(Window& window, int prop, int control) { return TextToInteger(GetPropS(&window, prop, control)) != 0; }
 
 // The label a control shows, or, for a control without one, its prompt's ("?SQFT:PROMPT" labels
 // "?SQFT"), else its name without the "?".
@@ -50,11 +49,8 @@ QString LabelOf(const Window& window, const Control& c) {
             break;
         default: break;
     }
-    for (const Control& p : window.controls) {
-        if (p.def->kind == ControlKind::Prompt && p.def->name == c.def->name + ":PROMPT") {
-            return WithoutAccelerator(Shown(p.shown)).simplified();
-        }
-    }
+    if (const Control* p = window.Find(present::PromptOf(window, c)))
+        return WithoutAccelerator(Shown(p->shown)).simplified();
     QString name = QString::fromStdString(c.def->name);
     return name.startsWith('?') ? name.mid(1) : name;
 }
@@ -132,14 +128,8 @@ void QtWindow::Build() {
     FitOptionGroups();
     // A prompt named after an entry is its label: its accelerator focuses the entry.
     for (const Control& c : window_->controls) {
-        if (c.def->kind != ControlKind::Prompt) continue;
-        const std::string& name = c.def->name;
-        if (name.size() < 7 || name.compare(name.size() - 7, 7, ":PROMPT") != 0) continue;
-        for (const Control& e : window_->controls) {
-            if (e.def->name == name.substr(0, name.size() - 7)) {
-                static_cast<QLabel*>(ControlWidget(c.number))->setBuddy(ControlWidget(e.number));
-            }
-        }
+        if (const int entry = present::EntryOf(*window_, c); entry != 0 && ControlWidget(entry))
+            static_cast<QLabel*>(ControlWidget(c.number))->setBuddy(ControlWidget(entry));
     }
     SetTabOrder();
 }
@@ -182,7 +172,6 @@ QWidget* QtWindow::Create(const Control& c, QWidget* parent) {
         case ControlKind::Button: {
             auto* button = new QPushButton(Shown(c.shown), parent);
             button->setAutoDefault(false);  // Enter is the window's: the default button takes it
-            if (c.def->attributes & AttrNoFocus) button->setFocusPolicy(Qt::NoFocus);  // a toolbar's
             return button;
         }
         case ControlKind::Check: return new QCheckBox(Shown(c.shown), parent);
@@ -229,13 +218,13 @@ QWidget* QtWindow::Create(const Control& c, QWidget* parent) {
 
 QRect QtWindow::Place(const Control& c, QWidget* widget) const {
     const ControlDef& d = *c.def;
+    if (d.kind == ControlKind::Line) {
+        const present::LineEnds line = present::LineOf(d);
+        QRect r = QRect(QPoint(units_.X(line.x0), units_.Y(line.y0)), QPoint(units_.X(line.x1), units_.Y(line.y1)));
+        return r.normalized().adjusted(0, 0, 1, 1);
+    }
     const int ux = d.x == Default ? 0 : d.x, uy = d.y == Default ? 0 : d.y;
     int x = units_.X(ux), y = units_.Y(uy);
-    if (d.kind == ControlKind::Line) {
-        QPoint to(units_.X(ux + (d.w == Default ? 0 : d.w)), units_.Y(uy + (d.h == Default ? 0 : d.h)));
-        QRect r = QRect(QPoint(x, y), to).normalized();
-        return r.adjusted(0, 0, 1, 1);
-    }
     // Sizes run from edge to edge in units, so that controls meeting in units meet in pixels.
     QSize hint = widget->sizeHint();
     int w = d.w == Default ? hint.width() : units_.X(ux + d.w) - x;
@@ -250,24 +239,22 @@ QRect QtWindow::Place(const Control& c, QWidget* widget) const {
     return QRect(x, y, w, h);
 }
 
-// An option group the definition leaves to the runtime holds its radios and its title.
 void QtWindow::FitOptionGroups() {
     for (const Control& g : window_->controls) {
-        if (g.def->kind != ControlKind::Option || (g.def->w != Default && g.def->h != Default)) continue;
+        if (g.def->kind != ControlKind::Option) continue;
         Item& group = items_[g.number];
-        QRect inner;
+        std::vector<present::Area> radios;
         for (const Control& r : window_->controls) {
-            if (r.parent == g.number && items_.count(r.number)) inner |= items_[r.number].rect;
+            if (r.parent != g.number || !items_.count(r.number)) continue;
+            const QRect& rect = items_[r.number].rect;
+            radios.push_back({rect.x(), rect.y(), rect.width(), rect.height()});
         }
         auto* box = static_cast<QGroupBox*>(group.widget);
-        int titleWidth = box->fontMetrics().horizontalAdvance(box->title()) + units_.X(2 * GroupMarginX);
-        if (g.def->w == Default) {
-            group.rect.setWidth(
-                std::max(titleWidth, inner.isNull() ? 0 : inner.right() + 1 + units_.X(GroupMarginX) - group.rect.x()));
-        }
-        if (g.def->h == Default && !inner.isNull()) {
-            group.rect.setHeight(inner.bottom() + 1 + units_.Y(GroupMarginY) - group.rect.y());
-        }
+        const int titleWidth = box->fontMetrics().horizontalAdvance(box->title()) + units_.X(2 * GroupMarginX);
+        const QRect& r = group.rect;
+        const present::Area fitted = present::FitOptionGroup(*g.def, {r.x(), r.y(), r.width(), r.height()}, titleWidth,
+                                                             radios, units_.X(GroupMarginX), units_.Y(GroupMarginY));
+        group.rect = QRect(fitted.x, fitted.y, fitted.w, fitted.h);
         QWidget* parent = group.widget->parentWidget();
         QPoint offset = parent == this ? QPoint() : parent->mapTo(this, QPoint());
         group.widget->setGeometry(group.rect.translated(-offset));
@@ -305,17 +292,34 @@ void QtWindow::SetAccessibility(const Control& c, QWidget* widget) {
     widget->setAccessibleDescription(QString::fromStdString(c.def->name));
 }
 
-// Definition order, leaving out of the Tab chain the controls that skip it.
+// Definition order. What the focus chain leaves out takes the focus by click alone, or not at
+// all; of an option group's radios only the group's focus is a Tab stop (ApplyGroupFocus).
 void QtWindow::SetTabOrder() {
     QWidget* previous = nullptr;
     for (const Control& c : window_->controls) {
         QWidget* w = ControlWidget(c.number);
-        if (!w || c.def->kind == ControlKind::Tab || w->focusPolicy() == Qt::NoFocus) continue;
-        if (c.def->attributes & AttrSkip) {
+        if (!w || c.def->kind == ControlKind::Tab) continue;
+        if (!present::TakesFocus(c)) {
+            w->setFocusPolicy(Qt::NoFocus);
+            continue;
+        }
+        if (!present::InTabChain(c) && c.def->kind != ControlKind::Radio) {
             w->setFocusPolicy(static_cast<Qt::FocusPolicy>(w->focusPolicy() & ~Qt::TabFocus));
         }
         if (previous) QWidget::setTabOrder(previous, w);
         previous = w;
+    }
+}
+
+// Tab reaches an option group at its focus: its chosen radio, else its first.
+void QtWindow::ApplyGroupFocus(const Control& group) {
+    const int focus = present::GroupFocus(*window_, group.number);
+    for (const Control& r : window_->controls) {
+        QWidget* radio = r.def->kind == ControlKind::Radio && r.parent == group.number ? ControlWidget(r.number)
+                                                                                       : nullptr;
+        if (!radio) continue;
+        const bool stop = r.number == focus && present::InTabChain(group);
+        radio->setFocusPolicy(stop ? Qt::StrongFocus : Qt::ClickFocus);
     }
 }
 
@@ -389,7 +393,7 @@ void QtWindow::ApplyControl(Control& c, QWidget* widget) {
         case ControlKind::Button: {
             auto* button = static_cast<QPushButton*>(widget);
             button->setText(Shown(c.shown));
-            button->setDefault(Flag(*window_, PropDefault, c.number));
+            button->setDefault(present::IsDefault(*window_, c));
             break;
         }
         case ControlKind::Check: {
@@ -412,6 +416,7 @@ void QtWindow::ApplyControl(Control& c, QWidget* widget) {
                 radio->setChecked(place == c.choice);
                 radio->setAutoExclusive(true);
             }
+            ApplyGroupFocus(c);
             break;
         }
         case ControlKind::Radio: static_cast<QRadioButton*>(widget)->setText(Shown(c.shown)); break;
@@ -475,36 +480,15 @@ void QtWindow::ApplyWindow() {
 }
 
 QWidget* QtWindow::FocusTarget(int control) const {
-    const Control* c = window_->Find(control);
-    QWidget* w = ControlWidget(control);
-    if (!c || !w) return nullptr;
-    if (c->def->kind == ControlKind::Option) {
-        // The group's focus is its chosen radio, or its first.
-        w = nullptr;
-        int place = 0;
-        for (const Control& r : window_->controls) {
-            if (r.def->kind != ControlKind::Radio || r.parent != control) continue;
-            ++place;
-            if (!w || place == c->choice) w = ControlWidget(r.number);
-        }
-        if (!w) return nullptr;
-    }
-    bool takes = c->visible && w->focusPolicy() != Qt::NoFocus && w->isEnabled() && w->isVisibleTo(this);
-    return takes ? w : nullptr;
+    QWidget* w = ControlWidget(present::GroupFocus(*window_, control));
+    return w && w->focusPolicy() != Qt::NoFocus && w->isEnabled() && w->isVisibleTo(this) ? w : nullptr;
 }
 
 void QtWindow::ApplyFocus() {
     if (!window_ || window_->focus == shownFocus_) return;
     shownFocus_ = window_->focus;
-    QWidget* target = FocusTarget(shownFocus_);
     // A control that cannot take the focus (a prompt) passes it to the next one that can.
-    const auto& controls = window_->controls;
-    auto at = std::find_if(controls.begin(), controls.end(), [&](const Control& c) { return c.number == shownFocus_; });
-    for (std::size_t i = 1; !target && at != controls.end() && i < controls.size(); ++i) {
-        const Control& next = controls[(at - controls.begin() + i) % controls.size()];
-        QWidget* w = FocusTarget(next.number);
-        if (w && (w->focusPolicy() & Qt::TabFocus)) target = w;
-    }
+    QWidget* target = FocusTarget(present::FocusedStop(*window_));
     if (!target || target == focusWidget()) return;
     placedFocus_ = target;
     target->setFocus(Qt::OtherFocusReason);
@@ -516,15 +500,18 @@ void QtWindow::ApplyFocus() {
 // position the program sets (the screen's corner too) differs from it: centred over the window
 // below, or on the screen.
 void QtWindow::PlaceByRuntime() {
-    QRect area = below_ ? below_->frameGeometry() : screen()->availableGeometry();
-    QPoint topLeft = area.center() - QPoint(width() / 2, height() / 2);
-    QRect screenArea = screen()->availableGeometry();
-    topLeft.setX(std::clamp(topLeft.x(), screenArea.left(), std::max(screenArea.left(), screenArea.right() - width())));
-    topLeft.setY(std::clamp(topLeft.y(), screenArea.top(), std::max(screenArea.top(), screenArea.bottom() - height())));
-    placedPixels_ = topLeft;
-    move(topLeft);
+    // In pixels, so that the window stands exactly centred; the core is told the nearest units.
+    // Positions are the frame's, as every move is; sizes are the inner ones the core keeps.
+    auto area = [](QPoint at, QSize size) { return present::Area{at.x(), at.y(), size.width(), size.height()}; };
+    const QRect screenArea = screen()->availableGeometry();
+    const present::Area over = below_ ? area(below_->frameGeometry().topLeft(), below_->size())
+                                      : area(screenArea.topLeft(), screenArea.size());
+    const present::Area placed = present::RuntimePlacement(width(), height(), over,
+                                                           area(screenArea.topLeft(), screenArea.size()));
+    placedPixels_ = QPoint(placed.x, placed.y);
+    move(placedPixels_);
     placed_ = positioned_ = true;
-    placedUnits_ = QPoint(units_.FromX(topLeft.x()), units_.FromY(topLeft.y()));
+    placedUnits_ = QPoint(units_.FromX(placed.x), units_.FromY(placed.y));
     Input([&](Window& w) { input::Moved(w, placedUnits_.x(), placedUnits_.y()); });
 }
 
@@ -573,15 +560,6 @@ void QtWindow::ReportFocus(QWidget* now) {
     if (placed || n == 0 || !window_) return;
     shownFocus_ = n;
     Input([&](Window& w) { input::Focus(w, n); });
-}
-
-QWidget* QtWindow::DefaultButton() const {
-    for (const Control& c : window_->controls) {
-        if (c.def->kind != ControlKind::Button || !Flag(*window_, PropDefault, c.number)) continue;
-        QWidget* b = ControlWidget(c.number);
-        if (b && b->isVisible() && b->isEnabled()) return b;
-    }
-    return nullptr;
 }
 
 // ---- What the user does to the window -----------------------------------------------------
@@ -656,9 +634,8 @@ void QtWindow::keyPressEvent(QKeyEvent* event) {
         // Enter leaves the entry (even with text the picture may refuse) and presses the default
         // button; on a button it presses that button.
         if (qobject_cast<QLineEdit*>(focused) && n != 0) Input([&](Window& w) { input::Leave(w, n); });
-        auto* button = qobject_cast<QPushButton*>(focused);
-        if (!button || !button->isEnabled()) button = qobject_cast<QPushButton*>(DefaultButton());
-        if (button) button->click();
+        if (auto* button = qobject_cast<QPushButton*>(ControlWidget(present::ButtonForEnter(*window_))))
+            button->click();
         event->accept();
         return;
     }

@@ -24,10 +24,9 @@ public:
     QtWindow(Window& window, QWidget* below);
     ~QtWindow() override;
 
-    void Detach();            // the core closed the window: no input reaches it any more
-    void Apply(int control);  // shows the core's state of a control; 0: the window itself
-    void ShowOnScreen();      // the first show, once the program has placed the window
-    bool OnScreen() const { return shown_; }
+    void Detach();                            // the core closed the window: no input reaches it any more
+    void Apply(int control);                  // shows the core's state of a control; 0: the window itself
+    void ShowOnScreen();                      // the first show, once the program has placed the window
     Window* Core() const { return window_; }  // null once detached
     // The focus moved to `now`, a widget of this window.
     void ReportFocus(QWidget* now);
@@ -60,12 +59,12 @@ private:
     void PlaceIn(QWidget* parent);  // re-places the controls that lie in `parent`
     void SetAccessibility(const Control& c, QWidget* widget);
     void SetTabOrder();
+    void ApplyGroupFocus(const Control& group);
     void Connect(const Control& c, QWidget* widget);
     void ApplyControl(Control& c, QWidget* widget);
     void ApplyWindow();
     void ApplyFocus();
     QWidget* FocusTarget(int control) const;  // the widget that takes the focus for a control
-    QWidget* DefaultButton() const;
     QPoint Reachable(QPoint framePos) const;
     void ShowRefusal(const Control& c, QLineEdit& edit);  // the entry's mark and reason, or none
     template <class Act>

@@ -3,6 +3,8 @@
 #include <curses.h>
 #include <cctype>
 
+#include "runtime/terminal/text_cells.h"
+
 namespace rt::terminal {
 
 Label ParseLabel(const std::string& label) {
@@ -34,29 +36,16 @@ void DrawLabel(const Painter& painter, int x, int y, const Label& label, int att
     painter.Text(x + label.mark, y, letter, attributes | A_UNDERLINE | A_BOLD);
 }
 
-bool IsLetter(const KeyPress& key, char lowerLetter) {
-    return !key.function && lowerLetter != 0 && key.code < 128 &&
-           std::tolower(key.code) == static_cast<unsigned char>(lowerLetter);
-}
-
-std::string Utf8(int c) {
-    std::string out;
-    if (c < 0x80) {
-        out += static_cast<char>(c);
-    } else if (c < 0x800) {
-        out += static_cast<char>(0xC0 | (c >> 6));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-        out += static_cast<char>(0xE0 | (c >> 12));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (c >> 18));
-        out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
+bool IsLabelled(ControlKind kind) {
+    switch (kind) {
+        case ControlKind::Prompt:
+        case ControlKind::Button:
+        case ControlKind::Option:
+        case ControlKind::Radio:
+        case ControlKind::Tab:
+        case ControlKind::Check: return true;
+        default: return false;
     }
-    return out;
 }
 
 }  // namespace rt::terminal

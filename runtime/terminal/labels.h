@@ -1,10 +1,10 @@
-// Labels with an accelerator mark ("D&one": the letter after "&", "&&" a plain "&"), and the keys
-// the terminal reads.
+// Labels with an accelerator mark ("D&one": the letter after "&", "&&" a plain "&").
 #pragma once
 
 #include <string>
 
 #include "runtime/terminal/painter.h"
+#include "runtime/window.h"
 
 namespace rt::terminal {
 
@@ -17,15 +17,7 @@ Label ParseLabel(const std::string& label);
 // Draws the label with its accelerator letter underlined.
 void DrawLabel(const Painter& painter, int x, int y, const Label& label, int attributes);
 
-// One key as the terminal reports it: a character, or (function) one of the curses key codes.
-struct KeyPress {
-    int code = 0;
-    bool function = false;
-    bool alt = false;  // Escape came just before it
-};
-inline constexpr int KeyEscape = 27, KeyTab = 9, KeyEnter = 10, KeyReturn = 13, KeySpace = ' ';
-constexpr int CtrlKey(char letter) { return letter & 0x1F; }  // the code the terminal sends for Ctrl+letter
-bool IsLetter(const KeyPress& key, char lowerLetter);
-std::string Utf8(int codePoint);
+// The kinds of control that show a label of their own.
+bool IsLabelled(ControlKind kind);
 
 }  // namespace rt::terminal

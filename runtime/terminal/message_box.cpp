@@ -6,6 +6,7 @@
 #include "runtime/messagebox.h"
 #include "runtime/terminal/glyphs.h"
 #include "runtime/terminal/painter.h"
+#include "runtime/terminal/text_cells.h"
 
 namespace rt::terminal {
 namespace {
@@ -19,7 +20,7 @@ std::string Shown(const Label& label, bool isDefault) {
 }  // namespace
 
 MessageBoxView::MessageBoxView(const std::string& text, const std::string& caption, const std::string& icon,
-                               int buttons, int defaultButton)
+                               ButtonSet buttons, ButtonCode defaultButton)
     : caption_(caption), symbol_(StockSymbol(StockIconNumber(icon))), defaultButton_(defaultButton) {
     std::string line;
     for (char ch : text) {
@@ -32,18 +33,19 @@ MessageBoxView::MessageBoxView(const std::string& text, const std::string& capti
         }
     }
     lines_.push_back(line);
-    const ButtonSet set = buttons == 0 ? ButtonSet(ButtonOk) : ButtonSet::FromBits(buttons);
-    for (int code = 1; code <= static_cast<int>(ButtonHelp); code <<= 1) {
-        if (!set.Has(static_cast<ButtonCode>(code))) continue;
+    const ButtonSet set = buttons.Empty() ? ButtonSet(ButtonOk) : buttons;
+    for (int bit = 1; bit <= static_cast<int>(ButtonHelp); bit <<= 1) {
+        const auto code = static_cast<ButtonCode>(bit);
+        if (!set.Has(code)) continue;
         if (code == defaultButton) focus_ = static_cast<int>(buttons_.size());
-        buttons_.push_back(Button{code, ParseLabel(ButtonLabel(code)), {}});
+        buttons_.push_back(Button{code, ParseLabel(ButtonLabel(bit)), {}});
     }
 }
 
-int MessageBoxView::EscapeAnswer() const {
+ButtonCode MessageBoxView::EscapeAnswer() const {
     for (ButtonCode button : {ButtonCancel, ButtonNo}) {
         for (const Button& b : buttons_) {
-            if (b.code == static_cast<int>(button)) return b.code;
+            if (b.code == button) return b.code;
         }
     }
     return defaultButton_;
@@ -84,33 +86,33 @@ void MessageBoxView::Draw(int columns, int rows) {
     curs_set(0);
 }
 
-int MessageBoxView::Key(const KeyPress& key) {
+ButtonCode MessageBoxView::Key(const KeyPress& key) {
     const int count = static_cast<int>(buttons_.size());
-    if (key.function) {
-        if (key.code == KEY_LEFT || key.code == KEY_BTAB || key.code == KEY_UP) focus_ = (focus_ + count - 1) % count;
-        if (key.code == KEY_RIGHT || key.code == KEY_DOWN) focus_ = (focus_ + 1) % count;
-        if (key.code == KEY_ENTER) return buttons_[focus_].code;
-        return 0;
-    }
-    switch (key.code) {
-        case KeyEscape: return EscapeAnswer();
-        case KeyTab: focus_ = (focus_ + 1) % count; return 0;
-        case KeyEnter:
-        case KeyReturn:
-        case KeySpace: return buttons_[focus_].code;
-        default: break;
+    switch (key.key) {
+        case Key::Left:
+        case Key::Up:
+        case Key::BackTab: focus_ = (focus_ + count - 1) % count; return {};
+        case Key::Right:
+        case Key::Down:
+        case Key::Tab: focus_ = (focus_ + 1) % count; return {};
+        case Key::Escape: return EscapeAnswer();
+        case Key::Enter: return buttons_[focus_].code;
+        case Key::Character:
+            if (key.character == ' ') return buttons_[focus_].code;
+            break;
+        default: return {};
     }
     for (const Button& b : buttons_) {
         if (IsLetter(key, b.label.letter)) return b.code;
     }
-    return 0;
+    return {};
 }
 
-int MessageBoxView::Click(int x, int y) {
+ButtonCode MessageBoxView::Click(int x, int y) {
     for (const Button& b : buttons_) {
         if (b.cells.Contains(x, y)) return b.code;
     }
-    return 0;
+    return {};
 }
 
 }  // namespace rt::terminal

@@ -5,31 +5,33 @@
 #include <string>
 #include <vector>
 
+#include "runtime/messagebox.h"
 #include "runtime/terminal/cells.h"
+#include "runtime/terminal/keys.h"
 #include "runtime/terminal/labels.h"
 
 namespace rt::terminal {
 
 class MessageBoxView {
 public:
-    MessageBoxView(const std::string& text, const std::string& caption, const std::string& icon, int buttons,
-                   int defaultButton);
+    MessageBoxView(const std::string& text, const std::string& caption, const std::string& icon, ButtonSet buttons,
+                   ButtonCode defaultButton);
     void Draw(int columns, int rows);
-    // The button code the key or click answers with, 0 while the box stays.
-    int Key(const KeyPress& key);
-    int Click(int x, int y);
-    int EscapeAnswer() const;  // the close box: Cancel or No where the box has one, else the default
+    // The button the key or click answers with, ButtonCode{} while the box stays.
+    ButtonCode Key(const KeyPress& key);
+    ButtonCode Click(int x, int y);
+    ButtonCode EscapeAnswer() const;  // the close box: Cancel or No where the box has one, else the default
 
 private:
     struct Button {
-        int code;
+        ButtonCode code;
         Label label;
         Cells cells;  // as last drawn
     };
     std::vector<std::string> lines_;
     std::string caption_, symbol_;
     std::vector<Button> buttons_;
-    int defaultButton_ = 0;
+    ButtonCode defaultButton_{};
     int focus_ = 0;  // index into buttons_
 };
 

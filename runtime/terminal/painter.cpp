@@ -4,53 +4,9 @@
 #include <algorithm>
 
 #include "runtime/terminal/glyphs.h"
+#include "runtime/terminal/text_cells.h"
 
 namespace rt::terminal {
-namespace {
-
-// The length of the UTF-8 sequence that starts with `lead`; a stray byte counts as one.
-std::size_t SequenceLength(unsigned char lead) {
-    if (lead >= 0xF0) return 4;
-    if (lead >= 0xE0) return 3;
-    if (lead >= 0xC0) return 2;
-    return 1;
-}
-
-template <class Each>
-void ForCells(const std::string& text, Each each) {
-    for (std::size_t i = 0; i < text.size();) {
-        std::size_t n = std::min(SequenceLength(static_cast<unsigned char>(text[i])), text.size() - i);
-        each(i, n);
-        i += n;
-    }
-}
-
-}  // namespace
-
-int CellCount(const std::string& text) {
-    int count = 0;
-    ForCells(text, [&](std::size_t, std::size_t) { ++count; });
-    return count;
-}
-
-std::string FirstCells(const std::string& text, int cells) {
-    std::string out;
-    int count = 0;
-    ForCells(text, [&](std::size_t at, std::size_t n) {
-        if (count++ < cells) out.append(text, at, n);
-    });
-    return out;
-}
-
-std::string LastCells(const std::string& text, int cells) {
-    int skip = std::max(0, CellCount(text) - cells);
-    std::string out;
-    ForCells(text, [&](std::size_t at, std::size_t n) {
-        if (skip-- <= 0) out.append(text, at, n);
-    });
-    return out;
-}
-
 Painter Painter::Within(Cells inner) const {
     int x0 = std::max(clip_.x, inner.x), y0 = std::max(clip_.y, inner.y);
     int x1 = std::min(clip_.x + clip_.w, inner.x + inner.w), y1 = std::min(clip_.y + clip_.h, inner.y + inner.h);

@@ -7,11 +7,6 @@
 
 namespace rt::terminal {
 
-// The characters of a UTF-8 text, one string per cell.
-int CellCount(const std::string& text);
-std::string FirstCells(const std::string& text, int cells);
-std::string LastCells(const std::string& text, int cells);
-
 class Painter {
 public:
     explicit Painter(Cells clip) : clip_(clip) {}

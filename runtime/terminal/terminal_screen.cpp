@@ -10,6 +10,7 @@
 #include "runtime/terminal/message_box.h"
 #include "runtime/terminal/painter.h"
 #include "runtime/terminal/terminal_window.h"
+#include "runtime/terminal/text_cells.h"
 
 namespace rt::terminal {
 namespace {
@@ -25,31 +26,30 @@ TerminalScreen::TerminalScreen(int inputFd) : inputFd_(inputFd), wakeFd_(eventfd
 TerminalScreen::~TerminalScreen() {
     if (&CurrentScreen() == this) SetScreen(nullptr);
     if (wakeFd_ >= 0) close(wakeFd_);
-    for (auto& w : windows_) {
-        if (Window* core = w->Core()) core->screenData = nullptr;
+    for (Window* core : stack_.Windows()) {
+        delete Of(*core);
+        core->screenData = nullptr;
     }
 }
 
 TerminalWindow* TerminalScreen::Active() const {
-    for (auto it = windows_.rbegin(); it != windows_.rend(); ++it) {
-        if ((*it)->Shown()) return it->get();
-    }
-    return nullptr;
+    Window* top = stack_.Top();
+    return top ? Of(*top) : nullptr;
 }
 
 bool TerminalScreen::TooSmall() const { return COLS < MinimumColumns || LINES < MinimumRows; }
 
 void TerminalScreen::Opened(Window& window) {
-    const TerminalWindow* below = Active();
-    windows_.push_back(std::make_unique<TerminalWindow>(window, below, COLS, LINES));
-    window.screenData = windows_.back().get();
+    window.screenData = new TerminalWindow(window, stack_.Top(), COLS, LINES);
+    stack_.Push(window);
 }
 
 void TerminalScreen::Closed(Window& window) {
     TerminalWindow* w = Of(window);
     if (!w) return;
     window.screenData = nullptr;
-    std::erase_if(windows_, [w](const std::unique_ptr<TerminalWindow>& p) { return p.get() == w; });
+    stack_.Remove(window);
+    delete w;
 }
 
 void TerminalScreen::Changed(Window& window, int control) {
@@ -70,8 +70,8 @@ void TerminalScreen::DrawWindows() {
         return;
     }
     TerminalWindow* active = Active();
-    for (auto& w : windows_) {
-        if (w->Shown() && w.get() != active) w->Draw(COLS, LINES, false);
+    for (Window* w : stack_.Windows()) {
+        if (stack_.IsShown(*w) && Of(*w) != active) Of(*w)->Draw(COLS, LINES, false);
     }
     if (active) active->Draw(COLS, LINES, true);  // last: the text cursor stays in it
 }
@@ -135,33 +135,45 @@ TerminalScreen::Got TerminalScreen::Read(KeyPress& key, int& x, int& y, bool wai
                 if (event.bstate & BUTTON1_RELEASED) return Got::Release;
                 continue;
             }
-            key = KeyPress{static_cast<int>(ch), true, false};
+            key = FromCurses(static_cast<int>(ch), true);
             return Got::Key;
         }
-        key = KeyPress{static_cast<int>(ch), false, false};
-        if (ch == KeyEscape) {
-            // Escape and a character at once: Alt with that character.
-            wint_t next = 0;
-            int n = get_wch(&next);
-            if (n == ERR) {
-                pollfd fd{inputFd_, POLLIN, 0};
-                if (poll(&fd, 1, ESCDELAY) > 0) n = get_wch(&next);
-            }
-            if (n == OK && next != KeyEscape) key = KeyPress{static_cast<int>(next), false, true};
-            if (n == KEY_CODE_YES) key = KeyPress{static_cast<int>(next), true, true};
-        }
+        key = ch == EscapeCharacter ? AfterEscape() : FromCurses(static_cast<int>(ch), false);
         return Got::Key;
     }
+}
+
+// What came at once after an Escape, read until it makes a whole key; a key curses knows is Alt
+// with that key.
+KeyPress TerminalScreen::AfterEscape() {
+    std::u32string after;
+    while (!EscapeComplete(after)) {
+        wint_t next = 0;
+        int n = get_wch(&next);
+        if (n == ERR) {
+            pollfd fd{inputFd_, POLLIN, 0};
+            if (poll(&fd, 1, ESCDELAY) > 0) n = get_wch(&next);
+        }
+        if (n == KEY_CODE_YES && after.empty()) {
+            KeyPress key = FromCurses(static_cast<int>(next), true);
+            key.alt = true;
+            return key;
+        }
+        if (n != OK) break;
+        after += static_cast<char32_t>(next);
+    }
+    return FromEscape(after);
 }
 
 void TerminalScreen::Key(const KeyPress& key) {
     if (TerminalWindow* w = Active(); w && !TooSmall()) w->Key(key, COLS, LINES);
 }
 
+void TerminalScreen::ShowWindows() { stack_.ShowAll(); }
+
 void TerminalScreen::WaitForInput(Window& window) {
     if (!Of(window) && window.open) Opened(window);
-    // Windows appear once the program has placed them, oldest first, each over the one below.
-    for (auto& w : windows_) w->Show();
+    ShowWindows();
     while (window.open && window.queue.empty()) {
         Redraw();
         KeyPress key;
@@ -201,8 +213,8 @@ void TerminalScreen::Deliver(Got got, const KeyPress& key, int x, int y) {
     if (got == Got::Press || got == Got::Release) active->Click(x, y, got == Got::Press, COLS, LINES);
 }
 
-int TerminalScreen::MessageBox(const std::string& text, const std::string& caption, const std::string& icon,
-                               int buttons, int defaultButton) {
+ButtonCode TerminalScreen::MessageBox(const std::string& text, const std::string& caption, const std::string& icon,
+                                      ButtonSet buttons, ButtonCode defaultButton) {
     MessageBoxView box(text, caption, icon, buttons, defaultButton);
     for (;;) {
         DrawWindows();
@@ -213,10 +225,10 @@ int TerminalScreen::MessageBox(const std::string& text, const std::string& capti
         const Got got = Read(key, x, y);
         if (got == Got::Quit || got == Got::Gone) return box.EscapeAnswer();
         if (TooSmall()) continue;
-        int answer = 0;
+        ButtonCode answer{};
         if (got == Got::Key) answer = box.Key(key);
         if (got == Got::Press) answer = box.Click(x, y);
-        if (answer != 0) return answer;
+        if (answer != ButtonCode{}) return answer;
     }
 }
 

@@ -3,12 +3,12 @@
 // user did. Only the newest window takes input: it is modal over the ones below.
 #pragma once
 
-#include <memory>
 #include <string>
 #include <vector>
 
+#include "runtime/presentation.h"
 #include "runtime/screen.h"
-#include "runtime/terminal/labels.h"
+#include "runtime/terminal/keys.h"
 
 namespace rt::terminal {
 
@@ -26,14 +26,16 @@ public:
     void Redraw();
     // One key as if typed, to the window that takes input.
     void Key(const KeyPress& key);
+    // The windows appear once the program has placed them, oldest first, each over the one below.
+    void ShowWindows();
 
     void Opened(Window& window) override;
     void Closed(Window& window) override;
     void Changed(Window& window, int control) override;
     void WaitForInput(Window& window) override;
     void TakeInput(Window& window) override;  // the keys and clicks that wait, without waiting for more
-    int MessageBox(const std::string& text, const std::string& caption, const std::string& icon, int buttons,
-                   int defaultButton) override;
+    ButtonCode MessageBox(const std::string& text, const std::string& caption, const std::string& icon,
+                          ButtonSet buttons, ButtonCode defaultButton) override;
     void Beep() override;
     void Wake() override;  // from any thread: the wait for a key returns so the core looks at its queue
 
@@ -47,14 +49,15 @@ private:
     // Blocks until the user does something or a quit is asked; with `wait` false it returns at
     // once when nothing has come.
     Got Read(KeyPress& key, int& x, int& y, bool wait = true);
+    KeyPress AfterEscape();
     void Deliver(Got got, const KeyPress& key, int x, int y);  // to the active window
     TerminalWindow* Active() const;                            // the newest window on the screen
     bool TooSmall() const;
     void DrawWindows();
 
     int inputFd_;
-    int wakeFd_;                                            // an eventfd that Wake counts up and Read drains
-    std::vector<std::unique_ptr<TerminalWindow>> windows_;  // open windows, oldest first
+    int wakeFd_;                  // an eventfd that Wake counts up and Read drains
+    present::WindowStack stack_;  // open windows; each one's TerminalWindow is its screenData
 };
 
 }  // namespace rt::terminal

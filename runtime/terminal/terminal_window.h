@@ -1,5 +1,7 @@
-// One runtime window in the terminal: its controls placed in cells from the definition, drawn
-// from the core's state, and the user's keys and clicks reported to the core.
+// One runtime window in the terminal: its controls placed in cells from the definition
+// (terminal_window_layout.cpp), the user's keys and clicks reported to the core
+// (terminal_window_input.cpp), and drawn from the core's state (terminal_window_drawing.cpp).
+// What is shown, the focus chain, prompts and the default button come from the presentation model.
 #pragma once
 
 #include <map>
@@ -7,22 +9,23 @@
 #include <vector>
 
 #include "runtime/terminal/cells.h"
+#include "runtime/terminal/keys.h"
 #include "runtime/terminal/labels.h"
 #include "runtime/terminal/painter.h"
 #include "runtime/window.h"
 
 namespace rt::terminal {
 
+// The close box's cells at the right of the title bar.
+inline constexpr int CloseBoxWidth = 3;
+
 class TerminalWindow {
 public:
     // `below`: the window this one is opened over (modal over it); null for the first.
-    TerminalWindow(Window& window, const TerminalWindow* below, int columns, int rows);
+    TerminalWindow(Window& window, const Window* below, int columns, int rows);
 
-    void Detach() { window_ = nullptr; }  // the core closed the window
     Window* Core() const { return window_; }
     void Apply(int control);  // the core changed a control; 0: the window itself
-    bool Shown() const { return shown_; }
-    void Show() { shown_ = true; }
 
     // Where the window is on a terminal of this size: inside it, however it was placed.
     Cells Frame(int columns, int rows) const;
@@ -46,14 +49,10 @@ private:
     void FitPrompts();
     void FitInto(int width);
     bool OnScreen(const Control& c) const;  // visible, on the shown tab of its sheet
-    std::vector<int> FocusStops() const;
-    int ShownFocus() const;             // the stop that has the focus
-    int StopOf(int control) const;      // the radio's group for a radio, else the control
-    int ReportedFocus(int stop) const;  // the control the core is told the focus went to
     void MoveFocus(int step);
     void FocusControl(int control);
     bool Accelerator(const KeyPress& key);
-    void PressDefault();
+    void PressEnter();
     void EditEntry(Control& c, const KeyPress& key);
     void StepRadio(const Control& group, int step);
     void StepTab(const Control& sheet, int step);
@@ -65,7 +64,6 @@ private:
     void DrawSheet(const Painter& p, Cells r, const Control& c, bool focused);
     void DrawList(const Painter& p, Cells r, const Control& c, bool focused);
     void DrawLine(const Painter& p, int ox, int oy, const Control& c);
-    std::string Ask(int control, int32_t row, int16_t column) const;
 
     template <class Act>
     void Input(Act act) {  // a user action, while the core still has the window
@@ -79,7 +77,6 @@ private:
     int cursor_ = -1;                       // the cell the entry's text cursor is at, -1: at its end
     bool replaceOnType_ = false;            // typing replaces the entry's text (it was just reached)
     int editing_ = 0;                       // the entry `cursor_` belongs to
-    bool shown_ = false;
     bool moving_ = false;
     bool dragging_ = false;
     int dragX_ = 0, dragY_ = 0;

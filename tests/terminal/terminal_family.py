@@ -180,16 +180,25 @@ def case_history(s, a):
     ends_well(s)
 
 
+def caption_column(p):
+    return p.splitlines()[max(0, row_of(p, "Caption"))].find("Caption")
+
+
+def wait_caption_at(s, column):
+    """Waits until the window's caption stands at `column`; the pane as last read."""
+    deadline = time.time() + WAIT
+    p = s.pane()
+    while time.time() < deadline and caption_column(p) != column:
+        time.sleep(0.05)
+        p = s.pane()
+    return p
+
+
 def case_placement(s, a):
     p = s.wait("Caption")
     column = p.splitlines()[row_of(p, "Caption")].find("Caption")
     s.send("F7", "Right", "Right", "Right", "Down", "Enter")
-    deadline = time.time() + WAIT
-    while time.time() < deadline:
-        p = s.pane()
-        if p.splitlines()[max(0, row_of(p, "Caption"))].find("Caption") == column + 3:
-            break
-        time.sleep(0.05)
+    wait_caption_at(s, column + 3)
     s.keep("moved", a.captures)
     s.send("Escape")
     check(s.code() == 0, "the first run did not end with 0", s.pane())
@@ -205,6 +214,18 @@ def case_placement(s, a):
         ends_well(s2)
     finally:
         s2.close()
+
+
+def case_keys(s, a):
+    # Shift+Tab and the move key as a terminal of this TERM sends them: Ctrl+T where there is no F7.
+    column = caption_column(s.wait("Caption"))
+    s.send("C-t", "Right", "Right", "Right", "Enter")
+    p = wait_caption_at(s, column + 3)
+    check(caption_column(p) == column + 3, "Ctrl+T did not move the window", p)
+    s.keep("moved", a.captures)
+    # From the method group Shift+Tab goes back round to Cancel, which Space presses.
+    s.send("BTab", "Space")
+    ends_well(s)
 
 
 def case_resize(s, a):
@@ -352,6 +373,8 @@ CASES = {
     "halt": (case_halt, "probe halt", {}),
     "placement": (case_placement, "program", {}),
     "resize": (case_resize, "program", {}),
+    "keys_vt100": (case_keys, "program", {"TERM": "vt100"}),
+    "keys_linux": (case_keys, "program", {"TERM": "linux"}),
     "sigterm": (case_sigterm, "pid", {}),
     "sigint": (case_sigint, "program", {}),
     "shortcuts": (case_shortcuts, "program", {}),

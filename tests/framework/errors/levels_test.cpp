@@ -18,8 +18,8 @@ constexpr uint16_t Id = 1000;
 // A headless screen that also writes each box's text on stderr, where a death test can see it.
 class EchoingScreen : public rt::HeadlessScreen {
 public:
-    int MessageBox(const std::string& text, const std::string& caption, const std::string& icon, int buttons,
-                   int defaultButton) override {
+    rt::ButtonCode MessageBox(const std::string& text, const std::string& caption, const std::string& icon,
+                              rt::ButtonSet buttons, rt::ButtonCode defaultButton) override {
         std::fprintf(stderr, "[%s] %s\n", caption.c_str(), text.c_str());
         return HeadlessScreen::MessageBox(text, caption, icon, buttons, defaultButton);
     }

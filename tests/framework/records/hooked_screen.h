@@ -10,8 +10,8 @@
 
 struct HookedScreen : rt::HeadlessScreen {
     std::function<void(const std::string& caption)> onBox;
-    int MessageBox(const std::string& text, const std::string& caption, const std::string& icon, int buttons,
-                   int defaultButton) override {
+    rt::ButtonCode MessageBox(const std::string& text, const std::string& caption, const std::string& icon,
+                              rt::ButtonSet buttons, rt::ButtonCode defaultButton) override {
         if (onBox) onBox(caption);
         return HeadlessScreen::MessageBox(text, caption, icon, buttons, defaultButton);
     }

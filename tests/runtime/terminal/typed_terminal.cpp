@@ -73,7 +73,7 @@ void TerminalTest::SetUp() {
     ASSERT_EQ(pipe(pipe_), 0);
     in_ = fdopen(pipe_[0], "r");
     out_ = std::fopen("/dev/null", "w");
-    terminal = std::make_unique<rt::terminal::Terminal>(in_, out_, "xterm-256color");
+    terminal = std::make_unique<rt::terminal::Terminal>(in_, out_, TermName().c_str());
     ASSERT_TRUE(terminal->Open());
     resizeterm(Rows, Columns);
     screen = std::make_unique<TypedTerminal>(terminal->InputFd(), pipe_[1]);

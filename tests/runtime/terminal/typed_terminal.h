@@ -59,7 +59,8 @@ class TerminalTest : public ::testing::Test {
 protected:
     void SetUp() override;
     void TearDown() override;
-    int RunProgram();                            // the whole program; sets lastResponse
+    virtual std::string TermName() const { return "xterm-256color"; }  // the TERM the terminal is described by
+    int RunProgram();                                                  // the whole program; sets lastResponse
     void HangUp();                               // closes the terminal's input, as a dropped connection does
     static int RunSequence(void (*sequence)());  // the program's process steps around `sequence`
     std::string SettingsFile() const;

@@ -1,0 +1,268 @@
+// How a window is presented: the rules every screen asks, in definition units.
+#include "runtime/presentation.h"
+
+#include <algorithm>
+
+#include "runtime/list_format.h"
+
+namespace rt::present {
+namespace {
+
+const std::string PromptSuffix = ":PROMPT";
+
+bool Is(const Control* c, ControlKind kind) { return c && c->def->kind == kind; }
+
+// The control where it can hold the focus now.
+bool CanFocus(const Window& window, const Control& c) { return TakesFocus(c) && c.enabled && Shown(window, c); }
+
+ListQuery QueryOf(const Control& list, void*& object) {
+    auto query = list.refs.find(PropListQuery);
+    auto found = list.refs.find(PropListObject);
+    object = found == list.refs.end() ? nullptr : found->second;
+    return query == list.refs.end() ? nullptr : reinterpret_cast<ListQuery>(query->second);
+}
+
+std::string Ask(const Window& window, int list, int32_t row, int16_t column) {
+    const Control* c = window.Find(list);
+    void* object = nullptr;
+    ListQuery query = c ? QueryOf(*c, object) : nullptr;
+    return query ? query(object, row, column) : "";
+}
+
+int Bounded(const std::string& count, int limit) {
+    return static_cast<int>(std::clamp<int64_t>(TextToInteger(count), 0, limit));
+}
+
+}  // namespace
+
+// ---- What is shown ------------------------------------------------------------------------
+
+bool Shown(const Window& window, const Control& control) {
+    // Up through what it lies in; a definition whose parents run in a circle ends after one round.
+    const Control* c = &control;
+    for (std::size_t depth = 0; c && depth <= window.controls.size(); ++depth) {
+        if (!c->visible) return false;
+        const Control* parent = c->parent == c->number ? nullptr : window.Find(c->parent);
+        if (Is(parent, ControlKind::Tab)) {
+            const Control* sheet = window.Find(parent->parent);
+            if (sheet && sheet->choice != window.PlaceInParent(*parent)) return false;
+        }
+        c = parent;
+    }
+    return true;
+}
+
+bool Shown(const Window& window, int control) {
+    const Control* c = window.Find(control);
+    return c && Shown(window, *c);
+}
+
+std::vector<int> TabsToSelect(const Window& window, const Control& control) {
+    std::vector<int> tabs;
+    const Control* c = &control;
+    for (std::size_t depth = 0; c && depth <= window.controls.size(); ++depth) {
+        const Control* parent = c->parent == c->number ? nullptr : window.Find(c->parent);
+        if (Is(parent, ControlKind::Tab)) {
+            const Control* sheet = window.Find(parent->parent);
+            if (sheet && sheet->choice != window.PlaceInParent(*parent)) tabs.push_back(parent->number);
+        }
+        c = parent;
+    }
+    return tabs;
+}
+
+// ---- Focus --------------------------------------------------------------------------------
+
+bool TakesFocus(const Control& control) {
+    switch (control.def->kind) {
+        case ControlKind::Button: return !(control.def->attributes & AttrNoFocus);
+        case ControlKind::Entry:
+        case ControlKind::Check:
+        case ControlKind::Radio:
+        case ControlKind::Option:
+        case ControlKind::Sheet:
+        case ControlKind::List: return true;
+        default: return false;
+    }
+}
+
+bool InTabChain(const Control& control) {
+    return TakesFocus(control) && control.def->kind != ControlKind::Radio && !(control.def->attributes & AttrSkip);
+}
+
+std::vector<int> FocusChain(const Window& window) {
+    std::vector<int> chain;
+    for (const Control& c : window.controls) {
+        if (InTabChain(c) && CanFocus(window, c)) chain.push_back(c.number);
+    }
+    return chain;
+}
+
+int StopOf(const Window& window, int control) {
+    const Control* c = window.Find(control);
+    return Is(c, ControlKind::Radio) && Is(window.Find(c->parent), ControlKind::Option) ? c->parent : control;
+}
+
+int GroupFocus(const Window& window, int control) {
+    const Control* group = window.Find(control);
+    if (!Is(group, ControlKind::Option)) return control;
+    int first = 0;
+    for (const Control& r : window.controls) {
+        if (r.def->kind != ControlKind::Radio || r.parent != control) continue;
+        if (first == 0) first = r.number;
+        if (window.PlaceInParent(r) == group->choice) return r.number;
+    }
+    return first != 0 ? first : control;
+}
+
+int FocusedStop(const Window& window) {
+    const int focus = StopOf(window, window.focus);
+    if (const Control* c = window.Find(focus); c && c->def->kind != ControlKind::Radio && CanFocus(window, *c))
+        return focus;
+    // The next stop in definition order (control numbers need not follow it), else the first.
+    const std::vector<int> chain = FocusChain(window);
+    bool after = false;
+    for (const Control& c : window.controls) {
+        if (after && std::find(chain.begin(), chain.end(), c.number) != chain.end()) return c.number;
+        after = after || c.number == focus;
+    }
+    return chain.empty() ? 0 : chain.front();
+}
+
+int NextStop(const Window& window, int step) {
+    const std::vector<int> chain = FocusChain(window);
+    if (chain.empty()) return 0;
+    // From the focused control's place in definition order, so that a stop Tab skips (an entry
+    // reached by the mouse) still leads on to its neighbours.
+    const int from = FocusedStop(window);
+    const auto& controls = window.controls;
+    auto at = std::find_if(controls.begin(), controls.end(), [from](const Control& c) { return c.number == from; });
+    if (at == controls.end()) return step < 0 ? chain.back() : chain.front();
+    const int n = static_cast<int>(controls.size()), start = static_cast<int>(at - controls.begin());
+    for (int i = 1; i <= n; ++i) {
+        const Control& c = controls[static_cast<std::size_t>(((start + step * i) % n + n) % n)];
+        if (std::find(chain.begin(), chain.end(), c.number) != chain.end()) return c.number;
+    }
+    return from;
+}
+
+// ---- Labels, buttons, entries ---------------------------------------------------------------
+
+void PairPrompts(Window& window) {
+    for (Control& p : window.controls) {
+        const std::string& name = p.def->name;
+        if (p.def->kind != ControlKind::Prompt || name.size() <= PromptSuffix.size() ||
+            name.compare(name.size() - PromptSuffix.size(), PromptSuffix.size(), PromptSuffix) != 0)
+            continue;
+        const std::string entry = name.substr(0, name.size() - PromptSuffix.size());
+        for (Control& e : window.controls) {
+            if (e.def->name != entry || &e == &p || e.pair != 0) continue;
+            e.pair = p.number;
+            p.pair = e.number;
+            break;
+        }
+    }
+}
+
+int PromptOf(const Window&, const Control& entry) { return entry.def->kind == ControlKind::Prompt ? 0 : entry.pair; }
+int EntryOf(const Window&, const Control& prompt) { return prompt.def->kind == ControlKind::Prompt ? prompt.pair : 0; }
+
+bool IsDefault(const Window&, const Control& button) {
+    if (button.def->kind != ControlKind::Button) return false;
+    auto set = button.props.find(PropKey(PropDefault, 0));
+    return set == button.props.end() ? button.def->isDefault : TextToInteger(set->second) != 0;
+}
+
+int DefaultButton(const Window& window) {
+    for (const Control& c : window.controls) {
+        if (IsDefault(window, c) && c.enabled && Shown(window, c)) return c.number;
+    }
+    return 0;
+}
+
+int ButtonForEnter(const Window& window) {
+    const int focus = FocusedStop(window);
+    const Control* c = window.Find(focus);
+    return c && c->def->kind == ControlKind::Button ? focus : DefaultButton(window);
+}
+
+bool ReadOnly(const Window&, const Control& control) {
+    return control.def->kind == ControlKind::Entry && !control.enabled;
+}
+
+// ---- Placement ------------------------------------------------------------------------------
+
+Area AreaOf(const Window& window) { return Area{window.x, window.y, window.w, window.h}; }
+
+bool PlacedByRuntime(const Window& window) { return window.def->x == Default && window.def->y == Default; }
+
+Area RuntimePlacement(int w, int h, Area over, Area screen) {
+    // The window's middle (the right one of two) over the area's middle (the left one of two).
+    Area placed{over.x + (over.w - 1) / 2 - w / 2, over.y + (over.h - 1) / 2 - h / 2, w, h};
+    placed.x = std::clamp(placed.x, screen.x, std::max(screen.x, screen.x + screen.w - w));
+    placed.y = std::clamp(placed.y, screen.y, std::max(screen.y, screen.y + screen.h - h));
+    return placed;
+}
+
+LineEnds LineOf(const ControlDef& line) {
+    const int x = line.x == Default ? 0 : line.x, y = line.y == Default ? 0 : line.y;
+    return LineEnds{x, y, x + (line.w == Default ? 0 : line.w), y + (line.h == Default ? 0 : line.h)};
+}
+
+Area FitOptionGroup(const ControlDef& group, Area area, int titleWidth, const std::vector<Area>& radios, int marginX,
+                    int marginY) {
+    int right = area.x + titleWidth, bottom = area.y + area.h;
+    for (const Area& r : radios) {
+        right = std::max(right, r.x + r.w + marginX);
+        bottom = std::max(bottom, r.y + r.h + marginY);
+    }
+    if (group.w == Default) area.w = right - area.x;
+    area.h = bottom - area.y;
+    return area;
+}
+
+// ---- Lists ----------------------------------------------------------------------------------
+
+int ListRowCount(const Window& window, int list) { return Bounded(Ask(window, list, -1, 0), MaxListRows); }
+
+int ListColumnCount(const Window& window, int list) {
+    const Control* c = window.Find(list);
+    if (!c) return 0;
+    if (std::size_t formatted = ParseListFormat(c->def->format).size(); formatted > 0)
+        return static_cast<int>(std::min<std::size_t>(formatted, MaxListColumns));
+    return Bounded(Ask(window, list, -2, 0), MaxListColumns);
+}
+
+std::string ListCell(const Window& window, int list, int row, int column) {
+    return Ask(window, list, row, static_cast<int16_t>(column));
+}
+
+// ---- The stack of open windows --------------------------------------------------------------
+
+void WindowStack::Push(Window& window) {
+    if (std::find(windows_.begin(), windows_.end(), &window) == windows_.end()) windows_.push_back(&window);
+}
+
+void WindowStack::Remove(Window& window) {
+    std::erase(windows_, &window);
+    std::erase(shown_, &window);
+}
+
+void WindowStack::ShowAll() {
+    for (const Window* w : windows_) {
+        if (!IsShown(*w)) shown_.push_back(w);
+    }
+}
+
+bool WindowStack::IsShown(const Window& window) const {
+    return std::find(shown_.begin(), shown_.end(), &window) != shown_.end();
+}
+
+Window* WindowStack::Top() const {
+    for (auto it = windows_.rbegin(); it != windows_.rend(); ++it) {
+        if (IsShown(**it)) return *it;
+    }
+    return nullptr;
+}
+
+}  // namespace rt::present

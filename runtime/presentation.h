@@ -1,0 +1,104 @@
+// How a window is presented, worked out once from its definition and its state in definition
+// units: what is shown, where the focus goes, which prompt labels which entry, the default button,
+// the read-only entries, where the runtime places a window, list rows, and the stack of open
+// windows. Every screen asks these and only maps the answers to its toolkit.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "runtime/window.h"
+
+namespace rt::present {
+
+// ---- What is shown ------------------------------------------------------------------------
+// Not hidden, and every tab it lies in (however deep) is its sheet's selected tab.
+bool Shown(const Window& window, const Control& control);
+bool Shown(const Window& window, int control);  // false for a number the window does not have
+// The tabs, innermost first, that must be selected for the control to be shown.
+std::vector<int> TabsToSelect(const Window& window, const Control& control);
+
+// ---- Focus --------------------------------------------------------------------------------
+// The control can hold the focus at all: an entry, a button not marked AttrNoFocus, a check, a
+// radio, an option group, a sheet or a list.
+bool TakesFocus(const Control& control);
+// Tab stops at it while it is shown and enabled: it takes the focus and is not marked AttrSkip.
+// A radio is reached through its group, which is one stop.
+bool InTabChain(const Control& control);
+// The stops Tab goes through now, in definition order.
+std::vector<int> FocusChain(const Window& window);
+// Where the focus of a control is shown: a radio's option group, else the control itself.
+int StopOf(const Window& window, int control);
+// The control that takes the focus for a stop: an option group's chosen radio, else its first;
+// any other control is its own.
+int GroupFocus(const Window& window, int control);
+// The stop that has the focus: the window's focus where it can be shown; else (a prompt, a hidden
+// or disabled control) the next stop after it in definition order; 0 when there is none.
+int FocusedStop(const Window& window);
+// The stop Tab (step 1) or Shift+Tab (step -1) moves to from the focused stop; 0 for none.
+int NextStop(const Window& window, int step);
+
+// ---- Labels, buttons, entries ---------------------------------------------------------------
+// A prompt named after an entry ("?SQFT:PROMPT" for "?SQFT") is its label. Paired once, when the
+// window is prepared.
+void PairPrompts(Window& window);
+int PromptOf(const Window& window, const Control& entry);     // 0 for none
+int EntryOf(const Window& window, const Control& prompt);     // 0 for none
+bool IsDefault(const Window& window, const Control& button);  // marked the default button
+// The button Enter presses where the focus is not on a button: the first default button that is
+// shown and enabled; 0 for none.
+int DefaultButton(const Window& window);
+// The button Enter presses: the focused button, else the default button; 0 for none.
+int ButtonForEnter(const Window& window);
+// An entry the user cannot type into: one that is disabled. (One that skips Tab stays editable.)
+bool ReadOnly(const Window& window, const Control& control);
+
+// ---- Placement ------------------------------------------------------------------------------
+struct Area {
+    int x = 0, y = 0, w = 0, h = 0;
+};
+Area AreaOf(const Window& window);
+// The definition leaves the window's position to the runtime.
+bool PlacedByRuntime(const Window& window);
+// Where the runtime puts such a window of the given size: centred over `over` (the window below,
+// or the whole screen for the first), then moved inside `screen` as far as it fits. All in one
+// unit: definition units, or a screen's own where it places by finer steps.
+Area RuntimePlacement(int w, int h, Area over, Area screen);
+// A line control runs from (x, y) to (x + w, y + h); a position or size left open counts as 0.
+struct LineEnds {
+    int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+};
+LineEnds LineOf(const ControlDef& line);
+// An option group holds its radios, and its title where its width is left open: given its area (a
+// size left open at its natural one), its title's width and its radios' areas in the screen's own
+// units, and the margins kept around the radios, the area it takes. A given size is kept, but
+// never cuts a radio off.
+Area FitOptionGroup(const ControlDef& group, Area area, int titleWidth, const std::vector<Area>& radios, int marginX,
+                    int marginY);
+
+// ---- Lists ----------------------------------------------------------------------------------
+// Counts are bounded so that an odd answer cannot make a screen ask for millions of rows.
+inline constexpr int MaxListRows = 1000000, MaxListColumns = 64;
+int ListRowCount(const Window& window, int list);
+int ListColumnCount(const Window& window, int list);  // from the format, else as the query answers
+// A cell (row and column from 1) as the list's query callback answers it; "" without one.
+std::string ListCell(const Window& window, int list, int row, int column);
+
+// ---- The stack of open windows --------------------------------------------------------------
+// The windows a screen shows, oldest first. A window appears once the program has placed it, over
+// the ones before it; only the newest shown window takes input (it is modal over those below).
+class WindowStack {
+public:
+    void Push(Window& window);    // opened, not yet shown
+    void Remove(Window& window);  // closed
+    void ShowAll();               // the program has placed them all: they appear, oldest first
+    bool IsShown(const Window& window) const;
+    Window* Top() const;  // the newest shown window; null for none
+    const std::vector<Window*>& Windows() const { return windows_; }
+
+private:
+    std::vector<Window*> windows_;
+    std::vector<const Window*> shown_;
+};
+
+}  // namespace rt::present

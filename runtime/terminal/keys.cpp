@@ -1,0 +1,92 @@
+#include "runtime/terminal/keys.h"
+
+#include <curses.h>
+#include <cctype>
+
+#include "runtime/screen.h"
+
+namespace rt::terminal {
+namespace {
+
+constexpr int MoveShortcut = CtrlKey('T');
+
+KeyPress Plain(Key key) { return KeyPress{key, 0, false}; }
+
+}  // namespace
+
+KeyPress FromCurses(int code, bool function) {
+    if (function) {
+        switch (code) {
+            case KEY_BTAB: return Plain(Key::BackTab);
+            case KEY_ENTER: return Plain(Key::Enter);
+            case KEY_BACKSPACE: return Plain(Key::Backspace);
+            case KEY_DC: return Plain(Key::Delete);
+            case KEY_LEFT: return Plain(Key::Left);
+            case KEY_RIGHT: return Plain(Key::Right);
+            case KEY_UP: return Plain(Key::Up);
+            case KEY_DOWN: return Plain(Key::Down);
+            case KEY_HOME: return Plain(Key::Home);
+            case KEY_END: return Plain(Key::End);
+            case KEY_PPAGE: return Plain(Key::PageUp);
+            case KEY_NPAGE: return Plain(Key::PageDown);
+            default: break;
+        }
+        if (code == KEY_F(7)) return Plain(Key::Move);
+        // A key the TERM's description adds under a code of its own (linux: "kcbt2", Shift+Tab as "\e[Z").
+        return Plain(code == key_defined("\x1b[Z") ? Key::BackTab : Key::Other);
+    }
+    switch (code) {
+        case '\t': return Plain(Key::Tab);
+        case '\n':
+        case '\r': return Plain(Key::Enter);
+        case EscapeCharacter: return Plain(Key::Escape);
+        case 8:
+        case 127: return Plain(Key::Backspace);
+        case MoveShortcut: return Plain(Key::Move);
+        case CtrlKey(input::CloseWindowShortcut): return Plain(Key::CloseWindow);
+        case CtrlKey(input::CloseAllShortcut): return Plain(Key::CloseAll);
+        default: break;
+    }
+    if (code < 32) return KeyPress{Key::Control, code, false};
+    return KeyPress{Key::Character, code, false};
+}
+
+KeyPress FromEscape(const std::u32string& after) {
+    if (after.empty() || after == U"\x1b") return Plain(Key::Escape);
+    if (after == U"\t" || after == U"[Z") return Plain(Key::BackTab);
+    if (after == U"[18~") return Plain(Key::Move);
+    if (after == U"[3~") return Plain(Key::Delete);
+    if (after == U"[5~") return Plain(Key::PageUp);
+    if (after == U"[6~") return Plain(Key::PageDown);
+    if (after.size() == 2 && (after[0] == U'[' || after[0] == U'O')) {
+        switch (after[1]) {
+            case U'A': return Plain(Key::Up);
+            case U'B': return Plain(Key::Down);
+            case U'C': return Plain(Key::Right);
+            case U'D': return Plain(Key::Left);
+            case U'H': return Plain(Key::Home);
+            case U'F': return Plain(Key::End);
+            case U'M': return Plain(Key::Enter);
+            default: return Plain(Key::Other);
+        }
+    }
+    if (after.size() != 1) return Plain(Key::Other);
+    KeyPress key = FromCurses(static_cast<int>(after[0]), false);
+    key.alt = true;
+    return key;
+}
+
+bool EscapeComplete(const std::u32string& after) {
+    if (after.empty()) return false;
+    if (after[0] == U'O') return after.size() >= 2;
+    // "[" then parameters; a final character from '@' to '~' ends it.
+    if (after[0] == U'[') return after.size() >= 2 && after.back() >= U'@' && after.back() <= U'~';
+    return true;
+}
+
+bool IsLetter(const KeyPress& key, char lowerLetter) {
+    return key.key == Key::Character && lowerLetter != 0 && key.character < 128 &&
+           std::tolower(key.character) == static_cast<unsigned char>(lowerLetter);
+}
+
+}  // namespace rt::terminal

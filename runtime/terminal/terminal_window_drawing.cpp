@@ -1,0 +1,203 @@
+// Drawing a window from the core's state: its frame and title, each control shown, the reason an
+// entry's text was refused, and the text cursor in the focused entry.
+#include <curses.h>
+#include <algorithm>
+#include <cstdlib>
+
+#include "runtime/list_format.h"
+#include "runtime/messagebox.h"
+#include "runtime/presentation.h"
+#include "runtime/terminal/glyphs.h"
+#include "runtime/terminal/terminal_window.h"
+#include "runtime/terminal/text_cells.h"
+
+namespace rt::terminal {
+namespace {
+
+// A button shows "[ Ok ]"; the default button "< Ok >".
+std::string ButtonText(const Label& label, bool isDefault) {
+    return std::string(isDefault ? "< " : "[ ") + label.text + (isDefault ? " >" : " ]");
+}
+
+}  // namespace
+
+void TerminalWindow::Draw(int columns, int rows, bool active) {
+    tabCells_.clear();
+    const Cells f = Frame(columns, rows);
+    const Painter screen(Cells{0, 0, columns, rows});
+    const Painter p = screen.Within(f);
+    const int frameAttributes = active ? A_BOLD : A_DIM;
+    p.Fill(f, ColourOf(PairWindow));
+    p.Frame(f, frameAttributes | ColourOf(PairWindow));
+    std::string title = " " + (moving_ ? std::string("Move: arrow keys, another key ends") : window_->caption) + " ";
+    p.Text(f.x + 2, f.y, FirstCells(title, std::max(0, f.w - 4 - CloseBoxWidth)),
+           frameAttributes | ColourOf(active ? PairTitle : PairWindow));
+    p.Text(f.x + f.w - 1 - CloseBoxWidth, f.y, "[x]", frameAttributes | ColourOf(PairWindow));
+    const Painter inner = p.Within(Cells{f.x + 1, f.y + 1, f.w - 2, f.h - 2});
+    FitInto(f.w - 2);
+    const int focus = active ? present::FocusedStop(*window_) : -1;
+    for (const Control& c : window_->controls) {
+        if (OnScreen(c)) DrawControl(inner, f.x + 1, f.y + 1, c, focus);
+    }
+    // Why the user's text was refused, beside the entry, over what lies below it.
+    for (const Control& c : window_->controls) {
+        if (c.def->kind != ControlKind::Entry || c.refusal.empty() || !OnScreen(c)) continue;
+        const Cells& r = items_[c.number].shown;
+        inner.Text(f.x + 1 + r.x, f.y + 1 + r.y + r.h, "! " + c.refusal, A_BOLD | ColourOf(PairRefusal));
+    }
+    if (active && !moving_) {
+        if (const Control* c = window_->Find(focus); c && c->def->kind == ControlKind::Entry) {
+            const Cells& r = items_[c->number].shown;
+            const int length = CellCount(c->shown);
+            const bool right = c->picture.kind == Picture::Kind::Number;
+            const int shownFrom = right ? r.w - 1 - std::min(length, r.w - 2) : 1;
+            const int at = editing_ == c->number && cursor_ >= 0 ? std::min(cursor_, length) : length;
+            move(f.y + 1 + r.y, std::min(f.x + 1 + r.x + shownFrom + std::min(at, r.w - 2), columns - 1));
+            curs_set(1);
+            return;
+        }
+    }
+    curs_set(0);
+}
+
+void TerminalWindow::DrawControl(const Painter& p, int ox, int oy, const Control& c, int focus) {
+    const bool focused = c.number == focus;
+    const Item& item = items_[c.number];
+    const Cells r{ox + item.shown.x, oy + item.shown.y, item.shown.w, item.shown.h};
+    const int base = ColourOf(PairWindow) | (c.enabled ? 0 : A_DIM);
+    const int focusAttributes = focused ? A_REVERSE : 0;
+    switch (c.def->kind) {
+        case ControlKind::Prompt: {
+            std::vector<std::string> lines = Wrapped(c.shown, r.w);
+            const Painter clip = p.Within(r);
+            if (c.def->w != Default || lines.size() > 1) {
+                for (std::size_t i = 0; i < lines.size(); ++i)
+                    clip.Text(r.x, r.y + static_cast<int>(i), ParseLabel(lines[i]).text, base);
+            } else {
+                DrawLabel(clip, r.x, r.y, item.label, base);
+            }
+            break;
+        }
+        case ControlKind::Entry: DrawEntry(p, r, c, focused); break;
+        case ControlKind::Button: {
+            const bool isDefault = present::IsDefault(*window_, c);
+            const std::string text = ButtonText(item.label, isDefault);
+            p.Text(r.x, r.y, text, base | focusAttributes | (isDefault ? A_BOLD : 0));
+            DrawLabel(p, r.x + 2, r.y, item.label, base | focusAttributes | (isDefault ? A_BOLD : 0));
+            break;
+        }
+        case ControlKind::Check:
+            p.Text(r.x, r.y, c.choice ? "[x] " : "[ ] ", base | focusAttributes);
+            DrawLabel(p, r.x + 4, r.y, item.label, base);
+            break;
+        case ControlKind::Option:
+            p.Frame(r, base);
+            p.Text(r.x + 2, r.y, " " + item.label.text + " ", base | (focused ? A_BOLD : 0));
+            break;
+        case ControlKind::Radio: {
+            const Control* group = window_->Find(c.parent);
+            const bool chosen = group && group->choice == window_->PlaceInParent(c);
+            const bool groupFocused = group && focus == group->number &&
+                                      present::GroupFocus(*window_, group->number) == c.number;
+            p.Text(r.x, r.y, chosen ? "(*) " : "( ) ", base | (groupFocused ? A_REVERSE : 0));
+            DrawLabel(p, r.x + 4, r.y, item.label, base);
+            break;
+        }
+        case ControlKind::Sheet: DrawSheet(p, r, c, focused); break;
+        case ControlKind::Tab: break;  // drawn by its sheet
+        case ControlKind::List: DrawList(p, r, c, focused); break;
+        case ControlKind::Image: {
+            std::string symbol = StockSymbol(StockIconNumber(c.shown));
+            if (!symbol.empty())
+                p.Text(r.x + std::max(0, (r.w - 3) / 2), r.y + std::max(0, (r.h - 1) / 2), symbol, base | A_BOLD);
+            break;
+        }
+        case ControlKind::Line: DrawLine(p, ox, oy, c); break;
+    }
+}
+
+void TerminalWindow::DrawEntry(const Painter& p, Cells r, const Control& c, bool focused) {
+    const int room = std::max(0, r.w - 2);
+    const std::string text = LastCells(c.shown, room);
+    const int pad = room - CellCount(text);
+    const bool right = c.picture.kind == Picture::Kind::Number;
+    const std::string field = right ? std::string(pad, ' ') + text : text + std::string(pad, ' ');
+    const int attributes = ColourOf(PairWindow) | (c.enabled ? 0 : A_DIM);
+    p.Text(r.x, r.y, "[", attributes);
+    p.Text(r.x + 1, r.y, field, attributes | A_UNDERLINE | (focused ? A_BOLD : 0));
+    p.Text(r.x + r.w - 1, r.y, "]", attributes);
+}
+
+// The sheet's frame carries its tabs; the chosen one in brackets.
+void TerminalWindow::DrawSheet(const Painter& p, Cells r, const Control& c, bool focused) {
+    const int base = ColourOf(PairWindow) | (c.enabled ? 0 : A_DIM);
+    p.Frame(r, base);
+    int x = r.x + 1;
+    for (const Control& t : window_->controls) {
+        if (t.def->kind != ControlKind::Tab || t.parent != c.number || !t.visible) continue;
+        const bool chosen = c.choice == window_->PlaceInParent(t);
+        const Label& label = items_[t.number].label;
+        const std::string text = (chosen ? "[" : " ") + label.text + (chosen ? "]" : " ");
+        p.Text(x, r.y, text,
+               base | (chosen ? A_BOLD : 0) | (chosen && focused ? A_REVERSE : 0) | (t.enabled ? 0 : A_DIM));
+        tabCells_[t.number] = Cells{x, r.y, CellCount(text), 1};
+        x += CellCount(text);
+    }
+}
+
+void TerminalWindow::DrawList(const Painter& p, Cells r, const Control& c, bool focused) {
+    const int base = ColourOf(PairWindow);
+    const Painter clip = p.Within(r);
+    std::vector<ListColumn> columns = ParseListFormat(c.def->format);
+    if (columns.empty()) {
+        const int count = present::ListColumnCount(*window_, c.number);
+        for (int i = 0; i < count; ++i)
+            columns.push_back(ListColumn{UnitsOfColumn(std::max(1, r.w / std::max(1, count)))});
+    }
+    const int count = present::ListRowCount(*window_, c.number);
+    const int shownRows = std::max(0, r.h - 1);
+    int& row = listRow_[c.number];
+    int& top = listTop_[c.number];
+    row = count == 0 ? 0 : std::clamp(row == 0 ? 1 : row, 1, count);
+    if (row > 0 && row <= top) top = row - 1;
+    if (row > top + shownRows) top = row - shownRows;
+    top = std::clamp(top, 0, std::max(0, count - shownRows));
+    auto cell = [&](int x, int y, const std::string& text, int width, char align, int attributes) {
+        std::string shown = FirstCells(text, std::max(0, width - 1));
+        const int pad = std::max(0, width - 1 - CellCount(shown));
+        const int left = align == 'R' || align == 'D' ? pad : align == 'C' ? pad / 2 : 0;
+        clip.Text(x, y, std::string(left, ' ') + shown + std::string(pad - left + 1, ' '), attributes);
+    };
+    int x = r.x;
+    for (const ListColumn& column : columns) {
+        const int width = std::max(1, Column(column.width));
+        cell(x, r.y, column.header, width, 'L', base | A_BOLD | A_UNDERLINE);
+        for (int i = 0; i < shownRows && top + i < count; ++i) {
+            const int n = top + i + 1;
+            const int16_t index = static_cast<int16_t>(&column - columns.data() + 1);
+            cell(x, r.y + 1 + i, present::ListCell(*window_, c.number, n, index), width, column.align,
+                 base | (n == row && focused ? A_REVERSE : 0));
+        }
+        x += width;
+    }
+    // Rows beyond the list's height are there to scroll to: the last column marks it.
+    if (count > shownRows) {
+        clip.Text(r.x + r.w - 1, r.y + 1, top > 0 ? "^" : " ", base | A_BOLD);
+        clip.Text(r.x + r.w - 1, r.y + r.h - 1, top + shownRows < count ? "v" : " ", base | A_BOLD);
+    }
+}
+
+void TerminalWindow::DrawLine(const Painter& p, int ox, int oy, const Control& c) {
+    const present::LineEnds line = present::LineOf(*c.def);
+    const int x0 = Column(line.x0), y0 = Row(line.y0), x1 = Column(line.x1), y1 = Row(line.y1);
+    const Glyphs& g = CurrentGlyphs();
+    const bool rising = (x1 - x0 < 0) != (y1 - y0 < 0);
+    const char* mark = y0 == y1 ? g.horizontal : x0 == x1 ? g.vertical : rising ? g.rising : g.falling;
+    const int steps = std::max(std::abs(x1 - x0), std::abs(y1 - y0));
+    for (int i = 0; i <= steps; ++i) {
+        const int x = x0 + (steps ? (x1 - x0) * i / steps : 0), y = y0 + (steps ? (y1 - y0) * i / steps : 0);
+        p.Text(ox + x, oy + y, mark, ColourOf(PairWindow));
+    }
+}
+
+}  // namespace rt::terminal

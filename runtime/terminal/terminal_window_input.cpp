@@ -1,0 +1,260 @@
+// The user's keys and clicks on a window: the focus moved along the window's focus chain, entries
+// edited, radios, tabs and list rows stepped through, and the window moved; each reported to the core.
+#include <algorithm>
+
+#include "runtime/presentation.h"
+#include "runtime/screen.h"
+#include "runtime/terminal/terminal_window.h"
+#include "runtime/terminal/text_cells.h"
+
+namespace rt::terminal {
+
+bool TerminalWindow::OnScreen(const Control& c) const { return present::Shown(*window_, c); }
+
+void TerminalWindow::FocusControl(int control) {
+    const int from = present::FocusedStop(*window_);
+    if (const Control* c = window_->Find(from); c && c->def->kind == ControlKind::Entry) {
+        Input([&](Window& w) { input::Leave(w, from); });
+    }
+    if (const int to = present::GroupFocus(*window_, control); window_->focus != to)
+        Input([&](Window& w) { input::Focus(w, to); });
+    editing_ = control;
+    cursor_ = -1;
+    replaceOnType_ = true;
+}
+
+void TerminalWindow::MoveFocus(int step) {
+    if (const int to = present::NextStop(*window_, step); to != 0) FocusControl(to);
+}
+
+// ---- Keys -------------------------------------------------------------------------------------
+
+void TerminalWindow::Key(const KeyPress& key, int columns, int rows) {
+    if (!window_->open) return;
+    if (moving_) {
+        // The arrow keys move the window a cell at a time; any other key ends the move.
+        switch (key.key) {
+            case Key::Left: MoveBy(-1, 0, columns, rows); break;
+            case Key::Right: MoveBy(1, 0, columns, rows); break;
+            case Key::Up: MoveBy(0, -1, columns, rows); break;
+            case Key::Down: MoveBy(0, 1, columns, rows); break;
+            default: moving_ = false; break;
+        }
+        return;
+    }
+    if (key.alt) {
+        Accelerator(key);
+        return;
+    }
+    switch (key.key) {
+        case Key::Tab: MoveFocus(1); return;
+        case Key::BackTab: MoveFocus(-1); return;
+        case Key::Enter: PressEnter(); return;
+        case Key::Escape: Input([](Window& w) { input::CloseBox(w); }); return;
+        case Key::Move: moving_ = true; return;
+        case Key::CloseWindow: Input([](Window& w) { input::CloseBox(w); }); return;
+        case Key::CloseAll: Input([](Window& w) { input::CloseAll(w); }); return;
+        default: break;
+    }
+    const int focus = present::FocusedStop(*window_);
+    Control* c = window_->Find(focus);
+    const ControlKind kind = c ? c->def->kind : ControlKind::Prompt;
+    if (kind == ControlKind::Entry) return EditEntry(*c, key);
+    const int step = key.key == Key::Left || key.key == Key::Up      ? -1
+                     : key.key == Key::Right || key.key == Key::Down ? 1
+                                                                     : 0;
+    if (kind == ControlKind::Option && step) StepRadio(*c, step);
+    if (kind == ControlKind::Sheet && step) StepTab(*c, step);
+    if (kind == ControlKind::List) {
+        const int page = std::max(1, items_[focus].cells.h - 2);
+        if (key.key == Key::Up || key.key == Key::Down) StepList(*c, step);
+        if (key.key == Key::PageUp) StepList(*c, -page);
+        if (key.key == Key::PageDown) StepList(*c, page);
+        if (key.key == Key::Home) StepList(*c, -present::MaxListRows);
+        if (key.key == Key::End) StepList(*c, present::MaxListRows);
+    }
+    if (key.key != Key::Character) return;
+    if (key.character == ' ') {
+        if (kind == ControlKind::Button || kind == ControlKind::Check)
+            Input([&](Window& w) { input::Press(w, focus); });
+        if (kind == ControlKind::Option) {
+            const int radio = present::GroupFocus(*window_, focus);
+            Input([&](Window& w) { input::ChooseRadio(w, radio); });
+        }
+        return;
+    }
+    Accelerator(key);
+}
+
+bool TerminalWindow::Accelerator(const KeyPress& key) {
+    for (const Control& c : window_->controls) {
+        if (!IsLabelled(c.def->kind) || !IsLetter(key, items_[c.number].label.letter) || !OnScreen(c) || !c.enabled)
+            continue;
+        const int n = c.number;
+        switch (c.def->kind) {
+            case ControlKind::Button:
+            case ControlKind::Check: Input([&](Window& w) { input::Press(w, n); }); return true;
+            case ControlKind::Radio: Input([&](Window& w) { input::ChooseRadio(w, n); }); return true;
+            case ControlKind::Tab: {
+                const int sheet = c.parent, place = window_->PlaceInParent(c);
+                Input([&](Window& w) { input::PickTab(w, sheet, place); });
+                return true;
+            }
+            case ControlKind::Option: FocusControl(n); return true;
+            case ControlKind::Prompt: {
+                // A prompt that labels an entry: its accelerator focuses the entry.
+                const Control* e = window_->Find(present::EntryOf(*window_, c));
+                if (!e || !OnScreen(*e) || !e->enabled) break;
+                FocusControl(e->number);
+                return true;
+            }
+            default: break;
+        }
+    }
+    return false;
+}
+
+// Enter leaves the entry (even with text the picture may refuse) and presses the focused button,
+// else the default button.
+void TerminalWindow::PressEnter() {
+    const int focus = present::FocusedStop(*window_);
+    const int button = present::ButtonForEnter(*window_);
+    if (const Control* c = window_->Find(focus); c && c->def->kind == ControlKind::Entry) {
+        Input([&](Window& w) { input::Leave(w, focus); });
+    }
+    if (button != 0) Input([&](Window& w) { input::Press(w, button); });
+}
+
+// Typed text goes to the core as it is; the core reads it when the user leaves the entry.
+void TerminalWindow::EditEntry(Control& c, const KeyPress& key) {
+    if (editing_ != c.number) {
+        editing_ = c.number;
+        cursor_ = -1;
+        replaceOnType_ = true;
+    }
+    std::string text = c.shown;
+    const int length = CellCount(text);
+    int at = cursor_ < 0 || cursor_ > length ? length : cursor_;
+    auto before = [&](int cells) { return FirstCells(text, cells); };
+    auto after = [&](int cells) { return LastCells(text, length - cells); };
+    switch (key.key) {
+        case Key::Left: at = std::max(0, at - 1); break;
+        case Key::Right: at = std::min(length, at + 1); break;
+        case Key::Home: at = 0; break;
+        case Key::End: at = length; break;
+        case Key::Backspace:
+            if (replaceOnType_) {
+                text.clear();
+                at = 0;
+            } else if (at > 0) {
+                text = before(at - 1) + after(at);
+                --at;
+            }
+            break;
+        case Key::Delete:
+            if (at < length) text = before(at) + after(at + 1);
+            break;
+        case Key::Character:
+            if (replaceOnType_) {
+                text.clear();
+                at = 0;
+            }
+            text = before(at) + Utf8(key.character) + LastCells(text, CellCount(text) - at);
+            ++at;
+            break;
+        default: return;  // other keys type nothing
+    }
+    replaceOnType_ = false;
+    cursor_ = at;
+    if (text != c.shown) {
+        const int n = c.number;
+        Input([&](Window& w) { input::SetText(w, n, text); });
+    }
+}
+
+void TerminalWindow::StepRadio(const Control& group, int step) {
+    std::vector<int> radios;
+    for (const Control& r : window_->controls) {
+        if (r.def->kind == ControlKind::Radio && r.parent == group.number && OnScreen(r) && r.enabled)
+            radios.push_back(r.number);
+    }
+    if (radios.empty()) return;
+    auto at = std::find(radios.begin(), radios.end(), present::GroupFocus(*window_, group.number));
+    int index = at == radios.end() ? 0 : static_cast<int>(at - radios.begin()) + (group.choice ? step : 0);
+    const int radio = radios[std::clamp(index, 0, static_cast<int>(radios.size()) - 1)];
+    Input([&](Window& w) { input::ChooseRadio(w, radio); });
+}
+
+void TerminalWindow::StepTab(const Control& sheet, int step) {
+    const int count = window_->TabCount(sheet.number);
+    const int tab = std::clamp(sheet.choice + step, 1, std::max(1, count));
+    const int n = sheet.number;
+    Input([&](Window& w) { input::PickTab(w, n, tab); });
+}
+
+void TerminalWindow::StepList(Control& list, int step) {
+    const int count = present::ListRowCount(*window_, list.number);
+    int& row = listRow_[list.number];
+    row = count == 0 ? 0 : std::clamp(row + step, 1, count);
+}
+
+void TerminalWindow::MoveBy(int dx, int dy, int columns, int rows) {
+    Cells f = Frame(columns, rows);
+    const int x = std::clamp(f.x + dx, 0, std::max(0, columns - f.w)),
+              y = std::clamp(f.y + dy, 0, std::max(0, rows - f.h));
+    Input([&](Window& w) { input::Moved(w, UnitsOfColumn(x), UnitsOfRow(y)); });
+}
+
+// ---- The mouse ---------------------------------------------------------------------------------
+
+void TerminalWindow::Click(int x, int y, bool pressed, int columns, int rows) {
+    if (!window_->open) return;
+    const Cells f = Frame(columns, rows);
+    if (!pressed) {
+        // A drag of the title bar moves the window.
+        if (dragging_ && (x != dragX_ || y != dragY_)) MoveBy(x - dragX_, y - dragY_, columns, rows);
+        dragging_ = false;
+        return;
+    }
+    if (y == f.y && x >= f.x + f.w - 1 - CloseBoxWidth && x < f.x + f.w - 1) {
+        Input([](Window& w) { input::CloseBox(w); });
+        return;
+    }
+    if (y == f.y && f.Contains(x, y)) {
+        dragging_ = true;
+        dragX_ = x;
+        dragY_ = y;
+        return;
+    }
+    for (const auto& [tab, cells] : tabCells_) {
+        const Control* t = window_->Find(tab);
+        if (!cells.Contains(x, y) || !t) continue;
+        const int sheet = t->parent, place = window_->PlaceInParent(*t);
+        Input([&](Window& w) { input::PickTab(w, sheet, place); });
+        return;
+    }
+    const int ix = x - f.x - 1, iy = y - f.y - 1;
+    // The innermost control under the pointer: the last in definition order.
+    for (auto it = window_->controls.rbegin(); it != window_->controls.rend(); ++it) {
+        const Control& c = *it;
+        if (!OnScreen(c) || !c.enabled || !items_[c.number].shown.Contains(ix, iy)) continue;
+        const int n = c.number;
+        switch (c.def->kind) {
+            case ControlKind::Button:
+            case ControlKind::Check: Input([&](Window& w) { input::Press(w, n); }); return;
+            case ControlKind::Radio: Input([&](Window& w) { input::ChooseRadio(w, n); }); return;
+            case ControlKind::Entry:
+            case ControlKind::Sheet:
+            case ControlKind::Option: FocusControl(n); return;
+            case ControlKind::List: {
+                FocusControl(n);
+                const int row = iy - items_[n].shown.y - 1 + listTop_[n];
+                if (row >= 1) StepList(*window_->Find(n), row - listRow_[n]);
+                return;
+            }
+            default: break;
+        }
+    }
+}
+
+}  // namespace rt::terminal

@@ -1,0 +1,138 @@
+// Placing a window's controls in cells from its definition, and where the window stands on the
+// terminal.
+#include <algorithm>
+#include <cstdlib>
+
+#include "runtime/presentation.h"
+#include "runtime/screen.h"
+#include "runtime/terminal/terminal_window.h"
+#include "runtime/terminal/text_cells.h"
+
+namespace rt::terminal {
+namespace {
+
+int NaturalWidth(const Control& c, const Label& label) {
+    switch (c.def->kind) {
+        case ControlKind::Button: return CellCount(label.text) + 4;
+        case ControlKind::Radio:
+        case ControlKind::Check: return CellCount(label.text) + 4;
+        case ControlKind::Entry: return std::max(3, c.picture.width + 2);
+        case ControlKind::Image: return 3;
+        case ControlKind::Option: return CellCount(label.text) + 5;
+        default: {
+            int widest = 0;
+            for (const std::string& line : Wrapped(c.shown, 1 << 20)) widest = std::max(widest, CellCount(line));
+            return std::max(1, widest);
+        }
+    }
+}
+
+}  // namespace
+
+TerminalWindow::TerminalWindow(Window& window, const Window* below, int columns, int rows) : window_(&window) {
+    Place();
+    if (!present::PlacedByRuntime(window)) return;
+    // The runtime's choice, made when the window opens so that the program reads it: centred over
+    // the window below, or on the terminal.
+    const present::Area terminal{0, 0, UnitsOfColumn(columns), UnitsOfRow(rows)};
+    const present::Area placed = present::RuntimePlacement(window.w, window.h,
+                                                           below ? present::AreaOf(*below) : terminal, terminal);
+    input::Moved(window, placed.x, placed.y);
+}
+
+void TerminalWindow::Place() {
+    for (const Control& c : window_->controls) {
+        Item item;
+        item.label = ParseLabel(c.shown);
+        item.cells = PlaceControl(c);
+        items_[c.number] = item;
+    }
+    FitOptionGroups();
+    FitPrompts();
+}
+
+Cells TerminalWindow::PlaceControl(const Control& c) const {
+    const ControlDef& d = *c.def;
+    if (d.kind == ControlKind::Line) {
+        const present::LineEnds line = present::LineOf(d);
+        const int x0 = Column(line.x0), y0 = Row(line.y0), x1 = Column(line.x1), y1 = Row(line.y1);
+        return Cells{std::min(x0, x1), std::min(y0, y1), std::abs(x1 - x0) + 1, std::abs(y1 - y0) + 1};
+    }
+    const int ux = d.x == Default ? 0 : d.x, uy = d.y == Default ? 0 : d.y;
+    Cells r{Column(ux), Row(uy), 0, 1};
+    r.w = d.w == Default ? NaturalWidth(c, ParseLabel(c.shown)) : std::max(1, Column(ux + d.w) - r.x);
+    // An option group's frame takes a row above and below what it holds.
+    r.h = d.h != Default ? std::max(1, Row(uy + d.h) - r.y) : d.kind == ControlKind::Option ? 2 : 1;
+    return r;
+}
+
+void TerminalWindow::FitOptionGroups() {
+    for (const Control& g : window_->controls) {
+        if (g.def->kind != ControlKind::Option) continue;
+        Cells& group = items_[g.number].cells;
+        std::vector<present::Area> radios;
+        for (const Control& r : window_->controls) {
+            const Cells& radio = items_[r.number].cells;
+            if (r.parent == g.number) radios.push_back({radio.x, radio.y, radio.w, radio.h});
+        }
+        const present::Area fitted = present::FitOptionGroup(*g.def, {group.x, group.y, group.w, group.h},
+                                                             CellCount(items_[g.number].label.text) + 5, radios, 2, 1);
+        group = Cells{fitted.x, fitted.y, fitted.w, fitted.h};
+    }
+}
+
+// A prompt that labels an entry ends before it: where its text runs into the entry it moves left,
+// as far as the left edge of what it lies in.
+void TerminalWindow::FitPrompts() {
+    for (const Control& p : window_->controls) {
+        const int e = present::EntryOf(*window_, p);
+        if (e == 0) continue;
+        Cells& prompt = items_[p.number].cells;
+        const Cells& entry = items_[e].cells;
+        if (prompt.y != entry.y || prompt.x >= entry.x || prompt.x + prompt.w < entry.x) continue;
+        int left = 0;
+        if (const Control* tab = window_->Find(p.parent); tab && tab->def->kind == ControlKind::Tab) {
+            left = items_[tab->parent].cells.x + 1;
+        }
+        prompt.x = std::max(left, entry.x - 1 - prompt.w);
+    }
+}
+
+// A window wider than the terminal is shown at the terminal's width: a control that would reach
+// past the right edge moves left to end there (a list narrows instead: its last columns go).
+void TerminalWindow::FitInto(int width) {
+    for (auto& [number, item] : items_) {
+        item.shown = item.cells;
+        if (item.cells.x + item.cells.w <= width) continue;
+        const Control* c = window_->Find(number);
+        if (c && c->def->kind == ControlKind::List) {
+            item.shown.w = std::max(1, width - item.cells.x);
+        } else {
+            item.shown.x = std::max(0, width - item.cells.w);
+        }
+    }
+}
+
+Cells TerminalWindow::Frame(int columns, int rows) const {
+    Cells f{Column(window_->x), Row(window_->y), Column(window_->w) + 2, Row(window_->h) + 2};
+    f.w = std::min(f.w, columns);
+    f.h = std::min(f.h, rows);
+    f.x = std::clamp(f.x, 0, columns - f.w);
+    f.y = std::clamp(f.y, 0, rows - f.h);
+    return f;
+}
+
+void TerminalWindow::Apply(int control) {
+    Control* c = window_->Find(control);
+    if (!c) return;
+    if (IsLabelled(c->def->kind)) {
+        items_[control].label = ParseLabel(c->shown);
+        if (c->def->kind == ControlKind::Button && c->def->w == Default) items_[control].cells = PlaceControl(*c);
+    }
+    if (control == editing_) {
+        cursor_ = -1;
+        replaceOnType_ = true;
+    }
+}
+
+}  // namespace rt::terminal

@@ -1,0 +1,273 @@
+// One table of presentation cases that every screen must answer alike: each case names a rule, a
+// window and the state the program puts it in, and what the user must meet there (what is shown,
+// where Tab and Shift+Tab take the focus, what Enter presses, which entries take no typing, where
+// the runtime places the window). A screen answers through a Probe that plays the user on it.
+#pragma once
+
+#include <cstdlib>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "runtime/window.h"
+
+namespace presentation {
+
+using rt::ControlKind;
+
+// How a screen is played and read back. Every answer is what the user meets on that screen.
+class Probe {
+public:
+    virtual ~Probe() = default;
+    virtual void Show() = 0;                                  // the open windows appear, as when input is awaited
+    virtual bool Shown(rt::Window& window, int control) = 0;  // the user sees it
+    virtual void Tab(rt::Window& window, int step) = 0;       // presses Tab (1) or Shift+Tab (-1)
+    virtual int Focus(rt::Window& window) = 0;                // the control that has the focus
+    virtual void Enter(rt::Window& window) = 0;               // presses Enter
+    virtual void Type(rt::Window& window, const std::string& text) = 0;  // types where the focus is
+    virtual int PositionSlack() const { return 0; }  // units a screen that places by pixels may be off
+};
+
+struct Case {
+    std::string rule;
+    rt::WindowDef window;                                         // module and label are filled in by the table
+    std::function<void(rt::Window&)> state = [](rt::Window&) {};  // the program's set-up of the open window
+    rt::WindowDef below{};                                        // opened first when it has controls or a size
+    int from = 0;                             // the focus the program sets before Tab, Shift+Tab and Enter
+    std::vector<int> shown{}, hidden{};       // prompts, by what they say
+    int afterTab = 0, afterBackTab = 0;       // 0: not asked
+    int enterPresses = -1;                    // the button Enter presses, 0 for none; -1: not asked
+    std::vector<int> readOnly{}, editable{};  // entries typing does not reach, and ones it does
+    bool placed = false;                      // the runtime's position is asked
+    int x = 0, y = 0;
+};
+
+inline rt::ControlDef Entry(int x, int y, uint32_t attributes = 0, int parent = 0) {
+    return {.name = "?E" + std::to_string(x) + "_" + std::to_string(y),
+            .kind = ControlKind::Entry,
+            .text = "n-6",
+            .x = x,
+            .y = y,
+            .w = 40,
+            .h = 10,
+            .attributes = attributes,
+            .parent = parent};
+}
+inline rt::ControlDef Button(const std::string& text, int x, int y, uint32_t attributes = 0, bool isDefault = false) {
+    return {.name = "?" + text,
+            .kind = ControlKind::Button,
+            .text = text,
+            .x = x,
+            .y = y,
+            .w = 40,
+            .attributes = attributes,
+            .isDefault = isDefault};
+}
+inline rt::ControlDef Prompt(const std::string& text, int x, int y, int parent = 0) {
+    return {.name = "?P" + text, .kind = ControlKind::Prompt, .text = text, .x = x, .y = y, .parent = parent};
+}
+inline rt::ControlDef Radio(const std::string& text, int x, int y, int group) {
+    return {.name = "?R" + text, .kind = ControlKind::Radio, .text = text, .x = x, .y = y, .parent = group};
+}
+inline rt::WindowDef Window(std::vector<rt::ControlDef> controls, int x = 10, int y = 10) {
+    return {.caption = "Case", .x = x, .y = y, .w = 240, .h = 140, .controls = std::move(controls)};
+}
+
+inline std::vector<Case>& Cases() {
+    static std::vector<Case> cases = [] {
+        std::vector<Case> c;
+        c.push_back({.rule = "Tab passes over a button marked AttrNoFocus",
+                     .window = Window({Entry(10, 10), Button("Ditto", 60, 10, rt::AttrNoFocus), Entry(10, 30),
+                                       Button("Ok", 60, 50)}),
+                     .from = 1,
+                     .afterTab = 3,
+                     .afterBackTab = 4});
+        c.push_back({.rule = "Tab passes over an entry marked AttrSkip, which still takes typing",
+                     .window = Window({Entry(10, 10), Entry(10, 30, rt::AttrSkip), Button("Ok", 60, 50)}),
+                     .from = 1,
+                     .afterTab = 3,
+                     .afterBackTab = 3,
+                     .editable = {1, 2}});
+        c.push_back({.rule = "An option group is one stop, reached at its chosen radio",
+                     .window = Window({Entry(10, 10),
+                                       {.name = "?G", .kind = ControlKind::Option, .text = "Group", .x = 10, .y = 30},
+                                       Radio("One", 20, 40, 2),
+                                       Radio("Two", 20, 50, 2),
+                                       Radio("Three", 20, 60, 2),
+                                       Button("Ok", 120, 100)}),
+                     .state =
+                         [](rt::Window& w) {
+                             w.Find(2)->value.SetText("2");
+                             rt::DISPLAY(2);
+                         },
+                     .from = 1,
+                     .afterTab = 4,
+                     .afterBackTab = 6});
+        c.push_back({.rule = "Tab from an entry reaches an option group at its first radio when none is chosen",
+                     .window = Window({Entry(10, 10),
+                                       {.name = "?G", .kind = ControlKind::Option, .text = "Group", .x = 10, .y = 30},
+                                       Radio("One", 20, 40, 2),
+                                       Radio("Two", 20, 50, 2),
+                                       Button("Ok", 120, 100)}),
+                     .from = 1,
+                     .afterTab = 3,
+                     .afterBackTab = 5});
+        // 1 sheet: 2 tab (3 prompt, 4 entry), 5 tab (6 inner sheet: 7 tab (8 prompt), 9 tab (10 prompt)), 11 button
+        auto nested = Window(
+            {{.name = "?S", .kind = ControlKind::Sheet, .x = 4, .y = 4, .w = 200, .h = 100},
+             {.name = "?T1", .kind = ControlKind::Tab, .text = "Outer1", .parent = 1},
+             Prompt("OuterOne", 10, 20, 2),
+             Entry(80, 20, 0, 2),
+             {.name = "?T2", .kind = ControlKind::Tab, .text = "Outer2", .parent = 1},
+             {.name = "?S2", .kind = ControlKind::Sheet, .x = 10, .y = 20, .w = 180, .h = 70, .parent = 5},
+             {.name = "?T21", .kind = ControlKind::Tab, .text = "Inner1", .parent = 6},
+             Prompt("InnerOne", 20, 40, 7),
+             {.name = "?T22", .kind = ControlKind::Tab, .text = "Inner2", .parent = 6},
+             Prompt("InnerTwo", 20, 40, 9),
+             Button("Ok", 190, 120)});
+        c.push_back({.rule = "What lies on a tab that is not selected is not shown, however deep it lies",
+                     .window = nested,
+                     .from = 4,
+                     .shown = {3},
+                     .hidden = {8, 10},
+                     .afterTab = 11,
+                     .afterBackTab = 1});
+        c.push_back({.rule = "The inner sheet's selected tab is shown once the outer tab holding it is selected",
+                     .window = nested,
+                     .state = [](rt::Window&) { rt::SELECT(1, 2); },
+                     .shown = {8},
+                     .hidden = {3, 10}});
+        c.push_back({.rule = "Tab does not reach a hidden or disabled entry, and a disabled one takes no typing",
+                     .window = Window({Entry(10, 10), Entry(10, 30), Entry(10, 50), Button("Ok", 60, 70)}),
+                     .state =
+                         [](rt::Window&) {
+                             rt::HIDE(2);
+                             rt::DISABLE(3);
+                         },
+                     .from = 1,
+                     .afterTab = 4,
+                     .afterBackTab = 4,
+                     .readOnly = {3},
+                     .editable = {1}});
+        c.push_back({.rule = "Enter in an entry presses the default button",
+                     .window = Window({Entry(10, 10), Button("Other", 60, 30), Button("Go", 60, 50, 0, true)}),
+                     .from = 1,
+                     .enterPresses = 3});
+        c.push_back({.rule = "Enter on a button presses that button",
+                     .window = Window({Entry(10, 10), Button("Other", 60, 30), Button("Go", 60, 50, 0, true)}),
+                     .from = 2,
+                     .enterPresses = 2});
+        c.push_back({.rule = "Enter presses no default button that is disabled",
+                     .window = Window({Entry(10, 10), Button("Go", 60, 50, 0, true)}),
+                     .state = [](rt::Window&) { rt::DISABLE(2); },
+                     .from = 1,
+                     .enterPresses = 0});
+        c.push_back({.rule = "A default button the program names is the one Enter presses",
+                     .window = Window({Entry(10, 10), Button("Other", 60, 30), Button("Go", 60, 50, 0, true)}),
+                     .state =
+                         [](rt::Window&) {
+                             rt::SetPropS(nullptr, rt::PropDefault, "", 3);
+                             rt::SetPropS(nullptr, rt::PropDefault, "1", 2);
+                         },
+                     .from = 1,
+                     .enterPresses = 2});
+        c.push_back({.rule = "A window the definition leaves unplaced is centred over the window below",
+                     .window = {.caption = "Over", .w = 100, .h = 50, .controls = {Button("Ok", 10, 10)}},
+                     .below = Window({Button("Below", 10, 10)}, 40, 40),
+                     .placed = true,
+                     .x = 109,  // the middle of 240 units wide at 40, less half of 100
+                     .y = 84});
+        c.push_back({.rule = "A window larger than the one below it is kept on the screen",
+                     .window = {.caption = "Over", .w = 300, .h = 200, .controls = {Button("Ok", 10, 10)}},
+                     .below = {.caption = "Small", .x = 0, .y = 0, .w = 60, .h = 40, .controls = {Button("B", 4, 4)}},
+                     .placed = true,
+                     .x = 0,
+                     .y = 0});
+        for (std::size_t i = 0; i < c.size(); ++i) {
+            c[i].window.module = c[i].below.module = "presentation";
+            c[i].window.label = "W" + std::to_string(i);
+            c[i].below.label = "B" + std::to_string(i);
+        }
+        return c;
+    }();
+    return cases;
+}
+
+// Runs every case on the screen the probe plays; one line per answer that breaks its rule, naming
+// the screen and the rule.
+inline std::vector<std::string> Run(Probe& probe, const std::string& screen) {
+    std::vector<std::string> failures;
+    for (Case& c : Cases()) {
+        auto fail = [&](const std::string& what, int got, int want) {
+            failures.push_back(screen + ": " + c.rule + ": " + what + " is " + std::to_string(got) + ", not " +
+                               std::to_string(want));
+        };
+        rt::RegisterWindowDefinition(c.window);
+        rt::Window* below = nullptr;
+        if (!c.below.controls.empty()) {
+            rt::RegisterWindowDefinition(c.below);
+            below = rt::pwopen(c.below.module, c.below.label, {});
+            rt::OPENwindow(below);
+            probe.Show();
+        }
+        std::vector<int32_t> values(c.window.controls.size(), 0);
+        std::vector<rt::Binding> bindings(values.begin(), values.end());
+        for (std::size_t i = 0; i < values.size(); ++i) bindings[i] = rt::Binding(values[i]);
+        rt::Window* w = rt::pwopen(c.window.module, c.window.label, bindings);
+        rt::OPENwindow(w);
+        c.state(*w);
+        probe.Show();
+        for (int n : c.shown) {
+            if (!probe.Shown(*w, n)) fail("control " + std::to_string(n) + " shown", 0, 1);
+        }
+        for (int n : c.hidden) {
+            if (probe.Shown(*w, n)) fail("control " + std::to_string(n) + " shown", 1, 0);
+        }
+        auto focusAfter = [&](int step) {
+            rt::SELECT(c.from);
+            probe.Tab(*w, step);
+            return probe.Focus(*w);
+        };
+        if (c.afterTab != 0) {
+            if (int got = focusAfter(1); got != c.afterTab) fail("the focus after Tab", got, c.afterTab);
+        }
+        if (c.afterBackTab != 0) {
+            if (int got = focusAfter(-1); got != c.afterBackTab) fail("the focus after Shift+Tab", got, c.afterBackTab);
+        }
+        if (c.enterPresses >= 0) {
+            rt::SELECT(c.from);
+            rt::QueuedEvent e;
+            while (w->queue.Pop(e)) {
+            }
+            probe.Enter(*w);
+            int pressed = 0;
+            while (w->queue.Pop(e)) {
+                const rt::Control* control = w->Find(e.field);
+                if (e.event == rt::EventAccepted && control && control->def->kind == ControlKind::Button)
+                    pressed = e.field;
+            }
+            if (pressed != c.enterPresses) fail("the button Enter presses", pressed, c.enterPresses);
+        }
+        auto typed = [&](int entry) {
+            rt::SELECT(entry);
+            const std::string before = w->Find(entry)->shown;
+            probe.Type(*w, "7");
+            return w->Find(entry)->shown != before;
+        };
+        for (int n : c.readOnly) {
+            if (typed(n)) fail("typing changed read-only entry " + std::to_string(n) + ": changed", 1, 0);
+        }
+        for (int n : c.editable) {
+            if (!typed(n)) fail("typing into entry " + std::to_string(n) + ": changed", 0, 1);
+        }
+        if (c.placed) {
+            if (std::abs(w->x - c.x) > probe.PositionSlack()) fail("the runtime's x", w->x, c.x);
+            if (std::abs(w->y - c.y) > probe.PositionSlack()) fail("the runtime's y", w->y, c.y);
+        }
+        rt::freewindow(w);
+        rt::freewindow(below);
+    }
+    return failures;
+}
+
+}  // namespace presentation

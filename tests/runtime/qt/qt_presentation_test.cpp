@@ -1,0 +1,66 @@
+// The presentation cases on the Qt screen, offscreen: real widgets, keys sent to the focused one.
+#include <QApplication>
+#include <QTest>
+
+#include "../presentation_cases.h"
+#include "runtime/qt/qt_screen.h"
+#include "runtime/qt/qt_window.h"
+
+namespace {
+
+class QtProbe : public presentation::Probe {
+public:
+    void Show() override {
+        screen_.ShowWindows();
+        if (rt::Window* top = rt::TargetWindow()) {
+            QWidget* widget = screen_.WindowWidget(*top);
+            QApplication::setActiveWindow(widget);
+            QVERIFY(QTest::qWaitForWindowActive(widget));
+        }
+    }
+    bool Shown(rt::Window& window, int control) override {
+        QWidget* widget = screen_.ControlWidget(window, control);
+        return widget && widget->isVisible();
+    }
+    void Tab(rt::Window& window, int step) override { Key(window, step > 0 ? Qt::Key_Tab : Qt::Key_Backtab); }
+    // The control whose widget has the keyboard focus.
+    int Focus(rt::Window& window) override {
+        auto* w = static_cast<rt::qt::QtWindow*>(screen_.WindowWidget(window));
+        return w ? w->ControlOf(QApplication::focusWidget()) : 0;
+    }
+    void Enter(rt::Window& window) override { Key(window, Qt::Key_Return); }
+    void Type(rt::Window& window, const std::string& text) override {
+        QApplication::processEvents();
+        QTest::keyClicks(Target(window), QString::fromStdString(text));
+    }
+    // The centre is found in pixels; the core is told the nearest units.
+    int PositionSlack() const override { return 1; }
+
+private:
+    QWidget* Target(rt::Window& window) {
+        QWidget* focused = QApplication::focusWidget();
+        return focused ? focused : screen_.WindowWidget(window);
+    }
+    void Key(rt::Window& window, Qt::Key key) {
+        QApplication::processEvents();
+        QTest::keyClick(Target(window), key);
+    }
+
+    rt::qt::QtScreen screen_;
+};
+
+}  // namespace
+
+class PresentationOnQt : public QObject {
+    Q_OBJECT
+private slots:
+    void TheQtScreenAnswersEveryCase() {
+        QtProbe probe;
+        const std::vector<std::string> failures = presentation::Run(probe, "qt");
+        for (const std::string& failure : failures) qWarning("%s", failure.c_str());
+        QVERIFY2(failures.empty(), failures.empty() ? "" : failures.front().c_str());
+    }
+};
+
+QTEST_MAIN(PresentationOnQt)
+#include "qt_presentation_test.moc"
