@@ -156,12 +156,13 @@ std::vector<std::string> TerminalScreen::FrameText() const {
     return rows;
 }
 
-TerminalScreen::Got TerminalScreen::Read(KeyPress& key, int& x, int& y) {
+TerminalScreen::Got TerminalScreen::Read(KeyPress& key, int& x, int& y, bool wait) {
     bool idled = false;
     for (;;) {
         if (quit::Requested()) return Got::Quit;
         wint_t ch = 0;
         const int r = GetKey(ch);
+        if (r == ERR && !wait) return Got::Nothing;
         if (r == ERR && !idled) {
             idled = true;  // and a look again: the hook may have typed
             Idle();
@@ -241,11 +242,32 @@ void TerminalScreen::WaitForInput(Window& window) {
             input::CloseUnattended(window, 1);
             return;
         }
-        TerminalWindow* active = TooSmall() ? nullptr : Active();
-        if (!active) continue;
-        if (got == Got::Key) active->Key(key, COLS, LINES);
-        if (got == Got::Press || got == Got::Release) active->Click(x, y, got == Got::Press, COLS, LINES);
+        Deliver(got, key, x, y);
     }
+}
+
+void TerminalScreen::TakeInput(Window& window) {
+    bool took = false;
+    while (window.open) {
+        KeyPress key;
+        int x = 0, y = 0;
+        const Got got = Read(key, x, y, false);
+        if (got == Got::Nothing || got == Got::Quit) break;
+        if (got == Got::Gone) {
+            input::CloseUnattended(window, 1);
+            return;
+        }
+        Deliver(got, key, x, y);
+        took = true;
+    }
+    if (took && window.open) Redraw();
+}
+
+void TerminalScreen::Deliver(Got got, const KeyPress& key, int x, int y) {
+    TerminalWindow* active = TooSmall() ? nullptr : Active();
+    if (!active) return;
+    if (got == Got::Key) active->Key(key, COLS, LINES);
+    if (got == Got::Press || got == Got::Release) active->Click(x, y, got == Got::Press, COLS, LINES);
 }
 
 ButtonCode TerminalScreen::MessageBox(const std::string& text, const std::string& caption, const std::string& icon,
