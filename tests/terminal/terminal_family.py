@@ -445,7 +445,7 @@ def case_too_small_start(s, a):
     drawn, so no placement is saved for it and the next start places it afresh."""
     s.wait("too small")
     s.send("C-c")
-    ends_well(s)
+    ends_well(s, 128 + signal.SIGINT)
     path = os.path.join(a.env["XDG_CONFIG_HOME"], "brindleworth", "brindleworth.ini")
     settings = open(path).read() if os.path.exists(path) else ""
     check("XPos" not in settings and "YPos" not in settings, "a placement was saved:\n" + settings)
