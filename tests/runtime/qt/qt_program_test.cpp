@@ -53,6 +53,20 @@ bool Checked(QWidget* w) {
     return radio && radio->isChecked();
 }
 
+// From the main window: the method chosen, OK pressed, then `text` typed and entered as its quantity.
+Player& EnterQuantity(Player& p, int method, const QString& text) {
+    return p
+        .On("Caption",
+            [&p, method](rt::Window&, QWidget&) {
+                Player::Click(p.Control(mc::MethodRadio(method)));
+                Player::Click(p.Control(mc::Ok));
+            })
+        .On("Data Entry Window", [text](rt::Window&, QWidget&) {
+            Player::Type(text);
+            Player::Key(Qt::Key_Return);
+        });
+}
+
 }  // namespace
 
 class ProgramOnQt : public QObject {
@@ -178,16 +192,7 @@ private slots:
         ProgramRun run;
         Player p(*screen);
         auto entry = [&] { return qobject_cast<QLineEdit*>(p.Control(dc::QuantityEntry(3))); };
-        p.On("Caption",
-             [&](rt::Window&, QWidget&) {
-                 Player::Click(p.Control(mc::MethodRadio(3)));
-                 Player::Click(p.Control(mc::Ok));
-             })
-            .On("Data Entry Window",
-                [&](rt::Window&, QWidget&) {
-                    Player::Type("3");
-                    Player::Key(Qt::Key_Return);
-                })
+        EnterQuantity(p, 3, "3")
             .On("Data Entry Window",
                 [&](rt::Window&, QWidget&) {
                     QCOMPARE(TextOf(p.Control(dc::Fee)), QString("336.00"));
@@ -288,16 +293,7 @@ private slots:
         ProgramRun run;
         Player p(*screen);
         auto entry = [&] { return qobject_cast<QLineEdit*>(p.Control(dc::QuantityEntry(2))); };
-        p.On("Caption",
-             [&](rt::Window&, QWidget&) {
-                 Player::Click(p.Control(mc::MethodRadio(2)));
-                 Player::Click(p.Control(mc::Ok));
-             })
-            .On("Data Entry Window",
-                [&](rt::Window&, QWidget&) {
-                    Player::Type("-2147483648");
-                    Player::Key(Qt::Key_Return);
-                })
+        EnterQuantity(p, 2, "-2147483648")
             .On("Data Entry Window",
                 [&](rt::Window&, QWidget&) {
                     Player::Key(Qt::Key_A, Qt::ControlModifier);
