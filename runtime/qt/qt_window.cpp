@@ -389,6 +389,7 @@ void QtWindow::ApplyControl(Control& c, QWidget* widget) {
         case ControlKind::Prompt: static_cast<QLabel*>(widget)->setText(Shown(c.shown)); break;
         case ControlKind::Entry: {
             auto* edit = static_cast<QLineEdit*>(widget);
+            ShowAsReadOnly(*edit, present::PresentsReadOnly(*window_, c));
             ShowRefusal(c, *edit);
             if (edit->text() == Shown(c.shown)) break;
             edit->setText(Shown(c.shown));

@@ -126,7 +126,9 @@ void TerminalWindow::DrawEntry(const Painter& p, Cells r, const Control& c, bool
     const std::string field = right ? std::string(pad, ' ') + text : text + std::string(pad, ' ');
     const int attributes = ColourOf(PairWindow) | (c.enabled ? 0 : A_DIM);
     p.Text(r.x, r.y, "[", attributes);
-    p.Text(r.x + 1, r.y, field, attributes | A_UNDERLINE | (focused ? A_BOLD : 0));
+    // The underlined field is one to type into: one the user does not type into shows its text plain.
+    const int fieldLook = present::PresentsReadOnly(*window_, c) ? 0 : A_UNDERLINE;
+    p.Text(r.x + 1, r.y, field, attributes | fieldLook | (focused ? A_BOLD : 0));
     p.Text(r.x + r.w - 1, r.y, "]", attributes);
 }
 

@@ -100,6 +100,13 @@ private slots:
                     QVERIFY(!p.Control(dc::QuantityEntry(1))->isVisible());
                     QCOMPARE(TextOf(p.Control(dc::Fee)), QString("0.00"));
                     QVERIFY(qobject_cast<QLineEdit*>(p.Control(dc::Fee))->alignment() & Qt::AlignRight);
+                    // The fee, which Tab never reaches, is drawn on the window's background; the
+                    // quantity the user types into keeps the field's.
+                    auto onWindowBackground = [](QWidget* w) {
+                        return w->palette().color(QPalette::Base) == w->palette().color(QPalette::Window);
+                    };
+                    QVERIFY(onWindowBackground(p.Control(dc::Fee)));
+                    QVERIFY(!onWindowBackground(p.Control(dc::QuantityEntry(3))));
                     Player::Type("3");
                     Player::Key(Qt::Key_Tab);  // leaves the entry: past the fee, which Tab skips
                     Player::Screenshot(data, "data-entry-window");
