@@ -276,6 +276,13 @@ private slots:
                 [&](rt::Window&, QWidget& data) {
                     QCOMPARE(entry()->toolTip(), QString("12,5: commas go only between groups of three digits"));
                     QCOMPARE(note(data)->text(), entry()->toolTip());
+                    // Whole and inside the window: wrapped at words where one line would run off it.
+                    QLabel* shown = note(data);
+                    QVERIFY2(shown->geometry().right() < data.width(), "the note ends inside the window");
+                    QVERIFY2(shown->wordWrap() ? shown->heightForWidth(shown->width()) <= shown->height()
+                                               : shown->sizeHint().width() <= shown->width(),
+                             "the note has room for its whole text");
+                    Player::Screenshot(data, "refusal-wrapped");
                     QCOMPARE(TextOf(p.Control(dc::Fee)), QString("0.00"));
                     QApplication::clipboard()->setText("1,000");
                     Player::Key(Qt::Key_V, Qt::ControlModifier);
