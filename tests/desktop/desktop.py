@@ -36,15 +36,9 @@ class Desktop:
         self.shots = shots
         os.makedirs(shots, exist_ok=True)
         self.procs = []
-        read, write = os.pipe()
         # -displayfd: the server picks a free display itself and writes its number.
-        self.xvfb = self._start(["Xvfb", "-displayfd", str(write), "-screen", "0", "1280x800x24", "-nolisten", "tcp"],
-                                pass_fds=(write,))
-        os.close(write)
-        with os.fdopen(read) as f:
-            number = f.readline().strip()
-        if not number:
-            raise RuntimeError("Xvfb did not start")
+        number = self._start_telling(lambda fd: ["Xvfb", "-displayfd", fd, "-screen", "0", "1280x800x24",
+                                                 "-nolisten", "tcp"])
         self.display = ":" + number
         self.env = dict(os.environ, DISPLAY=self.display)
         for v in ("QT_QPA_PLATFORM", "WAYLAND_DISPLAY", "QT_SCALE_FACTOR"):
@@ -70,14 +64,8 @@ class Desktop:
     def start_accessibility(self):
         """A session bus and the accessibility bus of this display, as a desktop session has them;
         programs started afterwards expose their windows to screen readers."""
-        read, write = os.pipe()
-        self._start(["dbus-daemon", "--session", "--nofork", "--nosyslog", f"--print-address={write}"],
-                    pass_fds=(write,))
-        os.close(write)
-        with os.fdopen(read) as f:
-            address = f.readline().strip()
-        if not address:
-            raise RuntimeError("dbus-daemon did not start")
+        address = self._start_telling(lambda fd: ["dbus-daemon", "--session", "--nofork", "--nosyslog",
+                                                  f"--print-address={fd}"])
         self.env["DBUS_SESSION_BUS_ADDRESS"] = address
         self.env["QT_LINUX_ACCESSIBILITY_ALWAYS_ON"] = "1"
         self._start(["/usr/libexec/at-spi-bus-launcher", "--launch-immediately"], env=self.env)
@@ -87,6 +75,18 @@ class Desktop:
         until("the accessibility bus", lambda: "org.a11y.Bus" in run(
             "dbus-send", "--session", "--print-reply", "--dest=org.freedesktop.DBus", "/org/freedesktop/DBus",
             "org.freedesktop.DBus.ListNames", env=self.env).stdout)
+
+    def _start_telling(self, command):
+        """Starts command(fd), a server that writes where it listens on descriptor fd; that line."""
+        read, write = os.pipe()
+        args = command(str(write))
+        self._start(args, pass_fds=(write,))
+        os.close(write)
+        with os.fdopen(read) as f:
+            told = f.readline().strip()
+        if not told:
+            raise RuntimeError(f"{args[0]} did not start")
+        return told
 
     def _start(self, args, **kw):
         p = subprocess.Popen(args, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, **kw)
