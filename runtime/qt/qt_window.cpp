@@ -23,6 +23,7 @@
 #include "runtime/messagebox.h"
 #include "runtime/presentation.h"
 #include "runtime/qt/control_widgets.h"
+#include "runtime/qt/window_accessible.h"
 #include "runtime/screen.h"
 
 namespace rt::qt {
@@ -64,6 +65,7 @@ QFont DefinitionFont(const WindowDef& def) {
 
 QtWindow::QtWindow(Window& window, QWidget* below)
     : QWidget(nullptr, below ? Qt::Dialog : Qt::Window), window_(&window), units_(DefinitionFont(*window.def)) {
+    InstallWindowAccessibility();
     setFont(DefinitionFont(*window.def));
     setObjectName(QString::fromStdString(window.def->label));
     placed_ = window.def->x != Default || window.def->y != Default;

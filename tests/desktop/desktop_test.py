@@ -264,17 +264,20 @@ DICTATED = [
 
 
 def case_accessible(d, binary, config):
-    """A screen reader hears each control by its role and the definition's text, and can set the
+    """A screen reader hears the main window as a frame, the one over it as a dialog, each control
+    by its role and the definition's text, and can set the
     quantity through the accessible text interface: the fee follows once the entry is left, and a
     refusal's reason is the entry's description."""
     d.start_accessibility()
     p = Program(d, binary, config)
     r = Reader(p)
     d.wait_window(MAIN)
-    r.hears(r.window(MAIN), HEARD[MAIN])
+    main = r.window(MAIN)
+    r.hears(main, HEARD[MAIN])
     choose_method(d, 2)
     data = r.window(DATA)
     r.hears(data, HEARD[DATA])
+    assert (main.getRoleName(), data.getRoleName()) == ("frame", "dialog"), "the windows' roles"
     quantity, fee = r.find(data, "text", "Nbr Outlets:"), r.find(data, "text", "Fee:")
     for how, args, shown, fee_then, refused in DICTATED:
         quantity.queryComponent().grabFocus()

@@ -55,7 +55,9 @@ def story(d, binary, config):
     d.shot("ledger-entry-filled")
     d.key("Return")  # leaves the note and presses OK, the default button
     d.wait_window("Record Added")
-    r.hears(r.window("Record Added"), HEARD)
+    dialog = r.window("Record Added")
+    r.hears(dialog, HEARD)
+    assert dialog.getRoleName() == "dialog", dialog.getRoleName()
     answer(d, "Record Added", "alt+y")
     activate(d, entry)
     d.type("2")
