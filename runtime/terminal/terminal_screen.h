@@ -33,6 +33,7 @@ public:
     void Closed(Window& window) override;
     void Changed(Window& window, int control) override;
     void WaitForInput(Window& window) override;
+    void TakeInput(Window& window) override;  // the keys and clicks that wait, without waiting for more
     ButtonCode MessageBox(const std::string& text, const std::string& caption, const std::string& icon,
                           ButtonSet buttons, ButtonCode defaultButton) override;
     void Beep() override;
@@ -43,10 +44,14 @@ protected:
     virtual void Idle() {}
 
 private:
-    enum class Got { Key, Press, Release, Resize, Quit, Gone, Woken };  // Gone: the input hung up
-    Got Read(KeyPress& key, int& x, int& y);  // blocks until the user does something or a quit is asked
+    // Gone: the input hung up; Nothing: no input waits (when Read does not wait).
+    enum class Got { Key, Press, Release, Resize, Quit, Gone, Woken, Nothing };
+    // Blocks until the user does something or a quit is asked; with `wait` false it returns at
+    // once when nothing has come.
+    Got Read(KeyPress& key, int& x, int& y, bool wait = true);
     KeyPress AfterEscape();
-    TerminalWindow* Active() const;  // the newest window on the screen
+    void Deliver(Got got, const KeyPress& key, int x, int y);  // to the active window
+    TerminalWindow* Active() const;                            // the newest window on the screen
     bool TooSmall() const;
     void DrawWindows();
 
