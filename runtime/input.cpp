@@ -138,6 +138,8 @@ void Moved(Window& window, int x, int y) {
     detail::Show(window, 0);
 }
 
+void Drawn(Window& window) { window.drawn = true; }
+
 void Sized(Window& window, int w, int h) {
     window.w = w;
     window.h = h;

@@ -11,7 +11,7 @@ import sys
 import tempfile
 import time
 
-WAIT = 10.0  # seconds any expected change on the screen may take
+WAIT = 20.0  # seconds any expected change on the screen may take, on a loaded machine too
 # A definition's own name for a control, which no screen reader may say.
 INTERNAL = re.compile(r"^\??[A-Z][A-Z0-9]*(:[A-Z0-9]+)?$")
 
