@@ -299,7 +299,9 @@ def case_closed_from_outside(d, binary, config):
     left = d.frame(data)
     d.x("xdotool", "windowclose", data)
     d.wait_gone(DATA)
-    d.wait_window(MAIN)
+    main = d.wait_window(MAIN)
+    # As a user clicks it: on a loaded machine the window manager may not yet have moved the focus.
+    d.x("xdotool", "windowactivate", "--sync", main)
     d.key("alt+o")  # the main window takes input again; the method is still chosen
     data = d.wait_window(DATA)
     assert near(d.frame(data), left), f"reopened at {d.frame(data)}, left at {left}"
