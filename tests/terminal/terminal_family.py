@@ -440,6 +440,17 @@ def crashed(s, a, shown):
     s.keep("after-crash", a.captures)
 
 
+def case_too_small_start(s, a):
+    """A first start in a terminal too small for the window, then Ctrl+C: the window was never
+    drawn, so no placement is saved for it and the next start places it afresh."""
+    s.wait("too small")
+    s.send("C-c")
+    ends_well(s, 128 + signal.SIGINT)
+    path = os.path.join(a.env["XDG_CONFIG_HOME"], "brindleworth", "brindleworth.ini")
+    settings = open(path).read() if os.path.exists(path) else ""
+    check("XPos" not in settings and "YPos" not in settings, "a placement was saved:\n" + settings)
+
+
 def case_crash(s, a):
     """A crash (SIGSEGV) still gives the terminal back: the program ends by the signal, the shell works."""
     s.wait("Caption")
@@ -607,6 +618,7 @@ CASES = {
     "overflow": (case_overflow, "probe overflow", {}),
     "placement": (case_placement, "program", {}),
     "resize": (case_resize, "program", {}),
+    "too_small_start": (case_too_small_start, "program", {}),
     "keys_vt100": (case_keys, "program", {"TERM": "vt100"}),
     "keys_linux": (case_keys, "program", {"TERM": "linux"}),
     "sigterm": (case_sigterm, "pid", {}),
@@ -648,7 +660,7 @@ def main():
         a.command = "sh -c 'echo $$ > pid.txt; exec %s'" % a.program.replace("'", "")
     else:
         a.command = shlex.quote(a.program)
-    columns, rows = (80, 24) if a.case.endswith("80x24") else (100, 30)
+    columns, rows = (80, 24) if a.case.endswith("80x24") else (60, 20) if a.case == "too_small_start" else (100, 30)
     return play(a.case, work, a, lambda s: run(s, a), columns, rows)
 
 
