@@ -4,6 +4,7 @@
 #include <poll.h>
 #include <sys/eventfd.h>
 #include <unistd.h>
+#include <algorithm>
 #include <cerrno>
 
 #include "runtime/quit.h"
@@ -37,7 +38,22 @@ TerminalWindow* TerminalScreen::Active() const {
     return top ? Of(*top) : nullptr;
 }
 
-bool TerminalScreen::TooSmall() const { return COLS < MinimumColumns || LINES < MinimumRows; }
+Cells TerminalScreen::Needed() const {
+    Cells needed;
+    for (Window* w : stack_.Windows()) {
+        // A window larger than the usual terminal is fitted into one of that size (its controls
+        // move in from the right), so it asks for no more.
+        const Cells size = Of(*w)->Size();
+        needed.w = std::max(needed.w, std::min(size.w, FittedColumns));
+        needed.h = std::max(needed.h, std::min(size.h, FittedRows));
+    }
+    return needed;
+}
+
+bool TerminalScreen::TooSmall() const {
+    const Cells needed = Needed();
+    return COLS < needed.w || LINES < needed.h;
+}
 
 void TerminalScreen::Opened(Window& window) {
     window.screenData = new TerminalWindow(window, stack_.Top(), COLS, LINES);
@@ -59,13 +75,16 @@ void TerminalScreen::Changed(Window& window, int control) {
 void TerminalScreen::DrawWindows() {
     erase();
     if (TooSmall()) {
-        const std::string lines[] = {
-            "The terminal is too small: " + std::to_string(COLS) + "x" + std::to_string(LINES) + ".",
-            "Brindleworth needs at least " + std::to_string(MinimumColumns) + "x" + std::to_string(MinimumRows) +
-                "; make the terminal larger.",
-        };
+        const Cells needed = Needed();
+        // Wrapped to the terminal's width, so that the sizes read whole however narrow it is.
+        const std::vector<std::string> lines = Wrapped("The terminal is too small: " + std::to_string(COLS) + "x" +
+                                                           std::to_string(LINES) + ".\nBrindleworth needs at least " +
+                                                           std::to_string(needed.w) + "x" + std::to_string(needed.h) +
+                                                           "; make the terminal larger.",
+                                                       COLS);
         const Painter p(Cells{0, 0, COLS, LINES});
-        for (int i = 0; i < 2; ++i) p.Text(0, LINES / 2 - 1 + i, lines[i], A_BOLD);
+        const int top = std::max(0, (LINES - static_cast<int>(lines.size())) / 2);
+        for (std::size_t i = 0; i < lines.size(); ++i) p.Text(0, top + static_cast<int>(i), lines[i], A_BOLD);
         curs_set(0);
         return;
     }

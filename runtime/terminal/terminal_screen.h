@@ -8,13 +8,15 @@
 
 #include "runtime/presentation.h"
 #include "runtime/screen.h"
+#include "runtime/terminal/cells.h"
 #include "runtime/terminal/keys.h"
 
 namespace rt::terminal {
 
 class TerminalWindow;
 
-inline constexpr int MinimumColumns = 80, MinimumRows = 24;
+// The usual terminal: a window larger than it is shown within it, narrowed.
+inline constexpr int FittedColumns = 80, FittedRows = 24;
 
 class TerminalScreen : public Screen {
 public:
@@ -47,6 +49,7 @@ private:
     Got Read(KeyPress& key, int& x, int& y);  // blocks until the user does something or a quit is asked
     KeyPress AfterEscape();
     TerminalWindow* Active() const;  // the newest window on the screen
+    Cells Needed() const;            // the terminal size the open windows need, frames included
     bool TooSmall() const;
     void DrawWindows();
 

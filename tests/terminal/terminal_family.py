@@ -242,6 +242,33 @@ def case_resize(s, a):
     ends_well(s)
 
 
+def case_narrow(s, a):
+    """The windows need 67x21, not a fixed 80x24: at 79x24 the program is used; the "too small"
+    message wraps to a narrow terminal and reads whole."""
+    p = s.wait("Caption")
+    check("too small" not in p and "[ Cancel ]" in p, "the main window is not shown at 79x24", p)
+    s.send("Down", "Down", "Down", "o")
+    s.wait("Data Entry Window")
+    s.send("3", "Tab")
+    p = s.wait("336.00")
+    check(entry_beside(p, "Fee:") == "336.00", "the data window is not usable at 79x24", p)
+    s.keep("data-window-79x24", a.captures)
+    s.tmux("resize-window", "-t", "main", "-x", "40", "-y", "10")
+    p = s.wait("too small")
+    text = " ".join(line.strip() for line in p.splitlines() if line.strip())
+    check("The terminal is too small: 40x10. Brindleworth needs at least 67x21; make the terminal larger." == text,
+          "the message is not whole at 40x10", p)
+    check(all(len(line.rstrip()) <= 40 for line in p.splitlines()), "the message runs past 40 columns", p)
+    s.keep("too-small-40x10", a.captures)
+    s.tmux("resize-window", "-t", "main", "-x", "67", "-y", "21")
+    p = s.wait("too small", gone=True)
+    check("Data Entry Window" in p and entry_beside(p, "Fee:") == "336.00", "not redrawn at 67x21", p)
+    s.send("Escape")
+    s.wait("Data Entry Window", gone=True)
+    s.send("Escape")
+    ends_well(s)
+
+
 def case_sigterm(s, a, interrupt=False):
     s.wait("Caption")
     s.send("Down", "o")
@@ -373,6 +400,7 @@ CASES = {
     "halt": (case_halt, "probe halt", {}),
     "placement": (case_placement, "program", {}),
     "resize": (case_resize, "program", {}),
+    "narrow_79x24": (case_narrow, "program", {}),
     "keys_vt100": (case_keys, "program", {"TERM": "vt100"}),
     "keys_linux": (case_keys, "program", {"TERM": "linux"}),
     "sigterm": (case_sigterm, "pid", {}),
@@ -405,7 +433,8 @@ def main():
         a.command = "sh -c 'echo $$ > pid.txt; exec %s'" % a.program.replace("'", "")
     else:
         a.command = shlex.quote(a.program)
-    columns, rows = (80, 24) if a.case.endswith("80x24") else (100, 30)
+    size = re.search(r"_(\d+)x(\d+)$", a.case)
+    columns, rows = (int(size.group(1)), int(size.group(2))) if size else (100, 30)
     return play(a.case, work, a, lambda s: run(s, a), columns, rows)
 
 
