@@ -65,6 +65,9 @@ private:
     void DrawSheet(const Painter& p, Cells r, const Control& c, bool focused);
     void DrawList(const Painter& p, Cells r, const Control& c, bool focused);
     void DrawLine(const Painter& p, int ox, int oy, const Control& c);
+    void PlaceCursor(const Cells& f, int focus, int columns);
+    // Typing in the entry replaces its whole text: it was just reached, nothing typed yet.
+    bool WholeSelected(int entry) const { return editing_ != entry || replaceOnType_; }
 
     template <class Act>
     void Input(Act act) {  // a user action, while the core still has the window

@@ -109,6 +109,34 @@ def entry_beside(pane, label):
     return None
 
 
+def reversed_text(line):
+    """The characters of a captured line (with escapes) that are drawn in reverse."""
+    shown, reverse = "", False
+    for m in re.finditer(r"\x1b\[([0-9;]*)m|\x1b[^\[]|([^\x1b])", line):
+        if m.group(2) is not None:
+            shown += m.group(2) if reverse else ""
+            continue
+        for code in (m.group(1) or "").split(";"):
+            if code in ("", "0", "27"):
+                reverse = False
+            elif code == "7":
+                reverse = True
+    return shown
+
+
+def reversed_on(s, text):
+    """What is drawn in reverse on the pane's row showing `text`."""
+    p = s.pane()
+    row = row_of(p, text)
+    return reversed_text(s.pane(escapes=True).splitlines()[row]) if row >= 0 else None
+
+
+def cursor(s):
+    """The terminal's cursor: column, row and whether it is shown."""
+    x, y, shown = s.tmux("display", "-p", "-t", "main", "#{cursor_x} #{cursor_y} #{cursor_flag}").split()
+    return int(x), int(y), shown == "1"
+
+
 def check(condition, message, pane=""):
     if not condition:
         raise Failure(message + ("\nthe pane:\n" + pane if pane else ""))
@@ -238,6 +266,48 @@ def case_resize(s, a):
     p = s.wait("Caption")
     check("[ Cancel ]" in p and "too small" not in p, "not redrawn at 90x26", p)
     s.keep("resized", a.captures)
+    s.send("Escape")
+    ends_well(s)
+
+
+def case_focus(s, a):
+    """The focus is seen, and the cursor stays at it for screen readers: a radio is marked with
+    its label, an entry reached shows its text selected (typing replaces it), the cursor is shown
+    in an entry and hidden at the start of a button or radio."""
+    s.wait("Caption")
+    s.send("Down", "Down")
+    p = s.wait("(*) 2")
+    check(reversed_on(s, "(*) 2").strip() == "(*) 2", "the focus mark does not cover the radio's label", p)
+    line = p.splitlines()[row_of(p, "(*) 2")]
+    check(cursor(s) == (line.find("(*) 2"), row_of(p, "(*) 2"), False), "the cursor is not at the focused radio %r"
+          % (cursor(s),), p)
+    s.send("Tab")
+    time.sleep(0.3)
+    p = s.pane()
+    at = p.splitlines()[row_of(p, "[ Ok ]")].find("[ Ok ]")
+    check(cursor(s) == (at, row_of(p, "[ Ok ]"), False), "the cursor is not at the start of Ok %r" % (cursor(s),), p)
+    s.send("BTab", "Up", "o")
+    p = s.wait("Data Entry Window")
+    check(reversed_on(s, "Sq Ft:").strip() == "0", "the entry's text is not shown selected when reached", p)
+    row = row_of(p, "Sq Ft:")
+    s.send("7")
+    p = s.wait("7]")
+    check(reversed_on(s, "Sq Ft:").strip() == "", "the text stays selected after typing", p)
+    end = p.splitlines()[row].find("7]") + 1
+    check(cursor(s) == (end, row, True), "the cursor is not shown after the typed text %r" % (cursor(s),), p)
+    s.send("Tab")
+    p = s.wait("1.75")
+    done = p.splitlines()[row_of(p, "[ Done ]")].find("[ Done ]")
+    check(cursor(s) == (done, row_of(p, "[ Done ]"), False), "the cursor is not at the start of Done", p)
+    s.send("BTab")
+    time.sleep(0.3)
+    check(reversed_on(s, "Sq Ft:").strip() == "7", "the entry's text is not selected when reached again", s.pane())
+    s.keep("entry-selected", a.captures)
+    s.send("BSpace")
+    p = s.wait("7]", gone=True)
+    check(entry_beside(p, "Sq Ft:") == "", "one Backspace did not wipe the selected text", p)
+    s.send("Escape")
+    s.wait("Data Entry Window", gone=True)
     s.send("Escape")
     ends_well(s)
 
@@ -400,6 +470,7 @@ CASES = {
     "halt": (case_halt, "probe halt", {}),
     "placement": (case_placement, "program", {}),
     "resize": (case_resize, "program", {}),
+    "focus": (case_focus, "program", {}),
     "narrow_79x24": (case_narrow, "program", {}),
     "keys_vt100": (case_keys, "program", {"TERM": "vt100"}),
     "keys_linux": (case_keys, "program", {"TERM": "linux"}),
