@@ -27,6 +27,7 @@ void TerminalWindow::Draw(int columns, int rows, bool active) {
     const Painter screen(Cells{0, 0, columns, rows});
     const Painter p = screen.Within(f);
     const int frameAttributes = active ? A_BOLD : A_DIM;
+    screen.Shadow(f);
     p.Fill(f, ColourOf(PairWindow));
     p.Frame(f, frameAttributes | ColourOf(PairWindow));
     std::string title = " " + (moving_ ? std::string("Move: arrow keys, another key ends") : window_->caption) + " ";

@@ -137,6 +137,25 @@ def cursor(s):
     return int(x), int(y), shown == "1"
 
 
+def under_window(p, caption):
+    """The row just below the bottom border of the window with this caption: its shadow."""
+    rows = p.splitlines()
+    top = row_of(p, caption)
+    left = max(rows[top].rfind("\u250c", 0, rows[top].find(caption)), rows[top].rfind("+", 0, rows[top].find(caption)))
+    for i in range(top + 1, len(rows) - 1):
+        if left >= 0 and rows[i][left:left + 1] in ("\u2514", "+"):
+            return rows[i + 1]
+    return None
+
+
+def shadowed(s, p):
+    """Over the main window the data window casts a shadow: the main window's border below it no
+    longer reads as a second line."""
+    below = under_window(p, "Data Entry Window")
+    check(below is not None and not re.search(r"[\u2500-]{3,}", below),
+          "a second line below the data window: %r" % below, p)
+
+
 def check(condition, message, pane=""):
     if not condition:
         raise Failure(message + ("\nthe pane:\n" + pane if pane else ""))
@@ -165,6 +184,7 @@ def case_story(s, a):
     p = s.wait("Data Entry Window")
     check("[Tab3]" in p and "Supv Nose Length:" in p, "the method's tab is not shown", p)
     check(entry_beside(p, "Fee:") == "0.00", "no fee of 0.00", p)
+    shadowed(s, p)
     s.keep("data-entry-window", a.captures)
     s.send("3", "Tab")
     p = s.wait("336.00")
@@ -409,12 +429,21 @@ def case_ascii(s, a):
     p = s.wait("Caption")
     check("+-" in p and "\u250c" not in p and "\u2500" not in p, "not ASCII outside a UTF-8 locale", p)
     s.keep("ascii", a.captures)
+    s.send("Down", "o")
+    p = s.wait("Data Entry Window")
+    check("\u2500" not in p, "not ASCII outside a UTF-8 locale", p)
+    shadowed(s, p)
+    s.keep("ascii-data-window", a.captures)
+    s.send("Escape")
+    s.wait("Data Entry Window", gone=True)
     s.send("Escape")
     ends_well(s)
 
 
 def case_no_colour(s, a):
     s.wait("Caption")
+    s.send("Down", "o")
+    shadowed(s, s.wait("Data Entry Window"))  # the shadow adds no colour either
     p = s.pane(escapes=True)
     # Colour settings in the pane's rendition changes; 39 and 49 (the terminal's own colours) are none.
     colours = [m for m in re.findall(r"\x1b\[([0-9;]*)m", p)
@@ -422,6 +451,8 @@ def case_no_colour(s, a):
                       for x in m.split(";"))]
     check(not colours, "colours under NO_COLOR: %r" % colours[:5], p)
     check("\x1b[7m" in p or ";7m" in p or "\x1b[1m" in p, "no attributes at all", p)
+    s.send("Escape")
+    s.wait("Data Entry Window", gone=True)
     s.send("Escape")
     ends_well(s)
 
