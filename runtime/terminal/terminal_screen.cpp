@@ -118,7 +118,7 @@ std::vector<std::string> TerminalScreen::FrameText() const {
     return rows;
 }
 
-TerminalScreen::Got TerminalScreen::Read(KeyPress& key, int& x, int& y) {
+TerminalScreen::Got TerminalScreen::Read(KeyPress& key, MouseReport& mouse) {
     bool idled = false;
     for (;;) {
         if (quit::Requested()) return Got::Quit;
@@ -144,27 +144,19 @@ TerminalScreen::Got TerminalScreen::Read(KeyPress& key, int& x, int& y) {
         }
         if (r == KEY_CODE_YES) {
             if (ch == KEY_RESIZE) return Got::Resize;
-            if (ch == KEY_MOUSE) {
-                MEVENT event;
-                if (getmouse(&event) != OK) continue;
-                x = event.x;
-                y = event.y;
-                if (event.bstate & BUTTON1_PRESSED) return Got::Press;
-                if (event.bstate & BUTTON1_RELEASED) return Got::Release;
-                continue;
-            }
+            // A description whose mouse key is the report's start ("\e[<"): the rest follows.
+            if (ch == KEY_MOUSE) return AfterEscape(U"[<", key, mouse);
             key = FromCurses(static_cast<int>(ch), true);
             return Got::Key;
         }
-        key = ch == EscapeCharacter ? AfterEscape() : FromCurses(static_cast<int>(ch), false);
+        if (ch == EscapeCharacter) return AfterEscape(U"", key, mouse);
+        key = FromCurses(static_cast<int>(ch), false);
         return Got::Key;
     }
 }
 
-// What came at once after an Escape, read until it makes a whole key; a key curses knows is Alt
-// with that key.
-KeyPress TerminalScreen::AfterEscape() {
-    std::u32string after;
+// A key curses knows, at once after an Escape, is Alt with that key.
+TerminalScreen::Got TerminalScreen::AfterEscape(std::u32string after, KeyPress& key, MouseReport& mouse) {
     while (!EscapeComplete(after)) {
         wint_t next = 0;
         int n = get_wch(&next);
@@ -173,14 +165,17 @@ KeyPress TerminalScreen::AfterEscape() {
             if (poll(&fd, 1, ESCDELAY) > 0) n = get_wch(&next);
         }
         if (n == KEY_CODE_YES && after.empty()) {
-            KeyPress key = FromCurses(static_cast<int>(next), true);
+            key = FromCurses(static_cast<int>(next), true);
             key.alt = true;
-            return key;
+            return Got::Key;
         }
         if (n != OK) break;
         after += static_cast<char32_t>(next);
     }
-    return FromEscape(after);
+    mouse = FromMouseReport(after);
+    if (mouse.kind != MouseReport::Kind::None) return Got::Mouse;
+    key = FromEscape(after);
+    return Got::Key;
 }
 
 void TerminalScreen::Key(const KeyPress& key) {
@@ -195,8 +190,8 @@ void TerminalScreen::WaitForInput(Window& window) {
     while (window.open && window.queue.empty()) {
         Redraw();
         KeyPress key;
-        int x = 0, y = 0;
-        const Got got = Read(key, x, y);
+        MouseReport mouse;
+        const Got got = Read(key, mouse);
         if (got == Got::Quit) return;  // the core ends it
         if (got == Got::Gone) {
             // Nothing more will come from this terminal.
@@ -206,7 +201,7 @@ void TerminalScreen::WaitForInput(Window& window) {
         TerminalWindow* active = TooSmall() ? nullptr : Active();
         if (!active) continue;
         if (got == Got::Key) active->Key(key, COLS, LINES);
-        if (got == Got::Press || got == Got::Release) active->Click(x, y, got == Got::Press, COLS, LINES);
+        if (got == Got::Mouse) active->Mouse(mouse, COLS, LINES);
     }
 }
 
@@ -218,13 +213,14 @@ ButtonCode TerminalScreen::MessageBox(const std::string& text, const std::string
         if (!TooSmall()) box.Draw(COLS, LINES);
         refresh();
         KeyPress key;
-        int x = 0, y = 0;
-        const Got got = Read(key, x, y);
+        MouseReport mouse;
+        const Got got = Read(key, mouse);
         if (got == Got::Quit || got == Got::Gone) return box.EscapeAnswer();
         if (TooSmall()) continue;
         ButtonCode answer{};
         if (got == Got::Key) answer = box.Key(key);
-        if (got == Got::Press) answer = box.Click(x, y);
+        // A button answers on its release over it, as on the desktop.
+        if (got == Got::Mouse && mouse.kind == MouseReport::Kind::Release) answer = box.Click(mouse.x, mouse.y);
         if (answer != ButtonCode{}) return answer;
     }
 }

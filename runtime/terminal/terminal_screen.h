@@ -45,9 +45,12 @@ protected:
     virtual void Idle() {}
 
 private:
-    enum class Got { Key, Press, Release, Resize, Quit, Gone, Woken };  // Gone: the input hung up
-    Got Read(KeyPress& key, int& x, int& y);  // blocks until the user does something or a quit is asked
-    KeyPress AfterEscape();
+    enum class Got { Key, Mouse, Resize, Quit, Gone, Woken };  // Gone: the input hung up
+    // Blocks until the user does something or a quit is asked.
+    Got Read(KeyPress& key, MouseReport& mouse);
+    // What came at once after an Escape (`after`: what is known of it already), until it makes a
+    // whole key or mouse report.
+    Got AfterEscape(std::u32string after, KeyPress& key, MouseReport& mouse);
     TerminalWindow* Active() const;  // the newest window on the screen
     Cells Needed() const;            // the terminal size the open windows need, frames included
     bool TooSmall() const;

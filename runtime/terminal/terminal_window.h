@@ -35,7 +35,7 @@ public:
 
     // The user's key or click while this window is the active one.
     void Key(const KeyPress& key, int columns, int rows);
-    void Click(int x, int y, bool pressed, int columns, int rows);
+    void Mouse(const MouseReport& mouse, int columns, int rows);
 
 private:
     struct Item {
@@ -59,6 +59,9 @@ private:
     void StepTab(const Control& sheet, int step);
     void StepList(Control& list, int step);
     void MoveBy(int dx, int dy, int columns, int rows);
+    void Press(int x, int y, int columns, int rows);
+    void Release(int x, int y, int columns, int rows);
+    int ControlAt(int x, int y, int columns, int rows) const;  // the innermost enabled one shown there; 0: none
 
     void DrawControl(const Painter& p, int ox, int oy, const Control& c, int focus);
     void DrawEntry(const Painter& p, Cells r, const Control& c, bool focused);
@@ -82,8 +85,9 @@ private:
     bool replaceOnType_ = false;            // typing replaces the entry's text (it was just reached)
     int editing_ = 0;                       // the entry `cursor_` belongs to
     bool moving_ = false;
-    bool dragging_ = false;
+    bool dragging_ = false;  // the title bar is held: the window follows the pointer
     int dragX_ = 0, dragY_ = 0;
+    int pressed_ = 0;  // the control a press fell on, that acts on its release over it; -1: the close box
 };
 
 }  // namespace rt::terminal

@@ -332,6 +332,34 @@ def case_focus(s, a):
     ends_well(s)
 
 
+def mouse(s, column, row, hand):
+    """The pointer as the terminal reports it in SGR form: press, drag (button held) or release."""
+    report = "\x1b[<%d;%d;%d%s" % (32 if hand == "drag" else 0, column + 1, row + 1, "m" if hand == "release" else "M")
+    s.tmux("send-keys", "-t", "main", "-H", *["%02x" % ord(ch) for ch in report])
+    time.sleep(0.1)
+
+
+def case_mouse(s, a):
+    """SGR reports with button-motion tracking: the window follows a drag of its title bar, and
+    a button acts on its release over it."""
+    p = s.wait("Caption")
+    flags = s.tmux("display", "-p", "-t", "main", "#{mouse_sgr_flag} #{mouse_button_flag}").split()
+    check(flags == ["1", "1"], "the SGR and button-motion reports are not on: %r" % flags, p)
+    column, row = caption_column(p), row_of(p, "Caption")
+    mouse(s, column, row, "press")
+    mouse(s, column + 4, row, "drag")
+    p = wait_caption_at(s, column + 4)
+    check(caption_column(p) == column + 4, "the window does not follow the drag", p)
+    mouse(s, column + 6, row, "release")
+    p = wait_caption_at(s, column + 6)
+    check(caption_column(p) == column + 6, "the window did not end where the drag was released", p)
+    cancel = p.splitlines()[row_of(p, "[ Cancel ]")].find("[ Cancel ]") + 2
+    mouse(s, cancel, row_of(p, "[ Cancel ]"), "press")
+    check("Caption" in s.pane(), "Cancel acted on the press")
+    mouse(s, cancel, row_of(p, "[ Cancel ]"), "release")
+    ends_well(s)
+
+
 def case_narrow(s, a):
     """The windows need 67x21, not a fixed 80x24: at 79x24 the program is used; the "too small"
     message wraps to a narrow terminal and reads whole."""
@@ -502,6 +530,7 @@ CASES = {
     "placement": (case_placement, "program", {}),
     "resize": (case_resize, "program", {}),
     "focus": (case_focus, "program", {}),
+    "mouse": (case_mouse, "program", {}),
     "narrow_79x24": (case_narrow, "program", {}),
     "keys_vt100": (case_keys, "program", {"TERM": "vt100"}),
     "keys_linux": (case_keys, "program", {"TERM": "linux"}),
