@@ -1,6 +1,7 @@
 #include "runtime/qt/qt_screen.h"
 
 #include <unistd.h>
+#include <xcb/xcb.h>
 #include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QCursor>
@@ -26,8 +27,25 @@ QtScreen::QtScreen() {
             CloseMessageBoxes();
         });
     }
+    if (QGuiApplication::platformName() == QLatin1String("xcb")) {
+        nativeWatch_ = std::make_unique<NativeWindowWatch>(*this);
+        qApp->installNativeEventFilter(nativeWatch_.get());
+    }
     dispatcher_ = QAbstractEventDispatcher::instance();
     SetScreen(this);
+}
+
+bool QtScreen::NativeWindowWatch::nativeEventFilter(const QByteArray& type, void* message, qintptr*) {
+    if (type != "xcb_generic_event_t") return false;
+    const auto* event = static_cast<const xcb_generic_event_t*>(message);
+    if ((event->response_type & ~0x80) != XCB_DESTROY_NOTIFY) return false;
+    const xcb_window_t destroyed = static_cast<const xcb_destroy_notify_event_t*>(message)->window;
+    // Qt's own destruction of a window comes after the window was detached, or gave it a new one.
+    for (Window* core : screen_.stack_.Windows()) {
+        const QtWindow* w = Of(*core);
+        if (w && w->Core() && w->internalWinId() == destroyed) screen_.unattended_.push_back(core);
+    }
+    return false;
 }
 
 QtScreen::~QtScreen() {
@@ -61,6 +79,7 @@ void QtScreen::Opened(Window& window) {
 }
 
 void QtScreen::Closed(Window& window) {
+    std::erase(unattended_, &window);
     QtWindow* w = Of(window);
     if (!w) return;
     window.screenData = nullptr;
@@ -88,6 +107,12 @@ void QtScreen::WaitForInput(Window& window) {
     Window* outer = waiting_;
     waiting_ = &window;
     while (window.open && window.queue.empty() && !quit::Requested()) {
+        // No input reaches a window without its native window: closed by the one rule, as the
+        // close box would, and regardless once its handlers refused.
+        if (std::find(unattended_.begin(), unattended_.end(), &window) != unattended_.end()) {
+            input::CloseUnattended(window, 1);
+            continue;
+        }
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     }

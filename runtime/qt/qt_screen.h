@@ -2,6 +2,7 @@
 // the core what the user did. Waiting for input runs Qt's event processing.
 #pragma once
 
+#include <QAbstractNativeEventFilter>
 #include <QMetaObject>
 #include <QPointer>
 #include <QSocketNotifier>
@@ -40,10 +41,23 @@ public:
     void SetCursor(int cursor) override;
 
 private:
+    // Tells the screen of a native window destroyed from outside (xdotool windowclose): X says so
+    // only to the window's own client, by a DestroyNotify.
+    class NativeWindowWatch : public QAbstractNativeEventFilter {
+    public:
+        explicit NativeWindowWatch(QtScreen& screen) : screen_(screen) {}
+        bool nativeEventFilter(const QByteArray& type, void* message, qintptr* result) override;
+
+    private:
+        QtScreen& screen_;
+    };
+
     static QtWindow* Of(const Window& window);
     QWidget* Topmost() const;  // the newest window on the screen, null when there is none
 
-    present::WindowStack stack_;  // open windows; each one's QtWindow is its screenData
+    present::WindowStack stack_;             // open windows; each one's QtWindow is its screenData
+    std::vector<const Window*> unattended_;  // open windows whose native window is gone
+    std::unique_ptr<NativeWindowWatch> nativeWatch_;
     Window* waiting_ = nullptr;
     QMetaObject::Connection focus_;
     std::unique_ptr<QSocketNotifier> quitWake_;       // wakes the wait when a quit is requested

@@ -18,8 +18,10 @@ void Painter::Text(int x, int y, const std::string& text, int attributes) const 
     attr_set(static_cast<attr_t>(attributes & ~A_COLOR), static_cast<short>(PAIR_NUMBER(attributes)), nullptr);
     int column = x;
     ForCells(text, [&](std::size_t at, std::size_t n) {
+        // Outside a UTF-8 locale a character beyond ASCII would show as nothing: "?" shows it is there.
+        const bool shown = n == 1 || LineDrawing();
         if (column >= clip_.x && column < clip_.x + clip_.w)
-            mvaddnstr(y, column, text.data() + at, static_cast<int>(n));
+            mvaddnstr(y, column, shown ? text.data() + at : "?", shown ? static_cast<int>(n) : 1);
         ++column;
     });
     attr_set(A_NORMAL, 0, nullptr);

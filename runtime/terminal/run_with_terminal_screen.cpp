@@ -29,7 +29,8 @@ int RunWithTerminalScreen(int argc, char** argv, const std::function<int()>& pro
     quit::InstallSignalHandlers();
     Terminal terminal(stdin, stdout);
     if (!terminal.Open()) {
-        std::fprintf(stderr, "%s: cannot drive this terminal (TERM is unknown or unset)\n", name.c_str());
+        std::fprintf(stderr, "%s: cannot drive this terminal (TERM is unset, unknown, or without cursor addressing)\n",
+                     name.c_str());
         return NoTerminal;
     }
     TerminalScreen screen(terminal.InputFd());

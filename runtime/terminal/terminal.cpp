@@ -6,6 +6,7 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
 #include <cstring>
 
@@ -21,7 +22,31 @@ SCREEN* current = nullptr;
 constexpr const char* MouseOn = "\033[?1002h\033[?1006h";
 constexpr const char* MouseOff = "\033[?1006l\033[?1002l";
 bool mouseOn = false;
-constexpr int EscapeDelay = 25;  // ms between Escape and a letter for Alt+letter
+constexpr int EscapeDelay = 25;            // ms between Escape and a letter for Alt+letter
+constexpr int LongestEscapeDelay = 10000;  // ms; ESCDELAY beyond it is taken as a mistake
+
+// The wait after Escape: ESCDELAY where it is a number of milliseconds, as curses programs take
+// it, else ours.
+int EscapeDelayToUse() {
+    const char* text = std::getenv("ESCDELAY");
+    if (!text || !*text) return EscapeDelay;
+    char* end = nullptr;
+    errno = 0;
+    const long ms = std::strtol(text, &end, 10);
+    if (errno != 0 || *end != '\0' || ms < 0 || ms > LongestEscapeDelay) return EscapeDelay;
+    return static_cast<int>(ms);
+}
+
+// Windows need the cursor put anywhere: a terminal without cursor addressing (dumb, a printer)
+// would get them as one line of text. Looked up before curses takes the terminal.
+bool AddressesTheCursor(const char* type, int fd) {
+    int error = 0;
+    if (setupterm(type, fd, &error) != OK) return false;
+    const char* cup = tigetstr(const_cast<char*>("cup"));
+    const bool addressable = cup && cup != reinterpret_cast<const char*>(-1);
+    del_curterm(cur_term);
+    return addressable;
+}
 
 // What a crash gives back of the terminal, prepared while it is taken, as a signal handler may
 // only write and set: the settings the shell had, and the terminal's own strings that undo what
@@ -34,8 +59,11 @@ struct CrashRestore {
     std::size_t length = 0;
 };
 CrashRestore crash;
-constexpr int FatalSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
+// The crashes, and Ctrl+\ (SIGQUIT), whose usual course is a core dump.
+constexpr int FatalSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGQUIT};
 struct sigaction previous[NSIG];
+// A stack overflow leaves no room on the stack for the handler: it runs on a stack of its own.
+alignas(16) char crashStack[64 * 1024];
 
 void Append(const char* text) {
     if (!text || text == reinterpret_cast<const char*>(-1)) return;  // absent, or not a string
@@ -64,10 +92,23 @@ void OnFatalSignal(int sig) {
 }
 
 void InstallCrashRestore() {
+    stack_t set{};
+    // One already set up (a sanitizer's) serves as well.
+    if (sigaltstack(nullptr, &set) == 0 && (set.ss_flags & SS_DISABLE)) {
+        stack_t own{};
+        own.ss_sp = crashStack;
+        own.ss_size = sizeof crashStack;
+        sigaltstack(&own, nullptr);
+    }
     struct sigaction action {};
     action.sa_handler = OnFatalSignal;
     sigemptyset(&action.sa_mask);
-    for (int sig : FatalSignals) sigaction(sig, &action, &previous[sig]);
+    action.sa_flags = SA_ONSTACK;
+    for (int sig : FatalSignals) {
+        sigaction(sig, nullptr, &previous[sig]);
+        if (previous[sig].sa_handler == SIG_IGN) continue;  // ignored when started (a background job)
+        sigaction(sig, &action, nullptr);
+    }
 }
 
 }  // namespace
@@ -75,6 +116,7 @@ void InstallCrashRestore() {
 Terminal::Terminal(std::FILE* in, std::FILE* out, const char* type) : inputFd_(fileno(in)) {
     crash.fd = fileno(out);
     crash.haveShell = tcgetattr(crash.fd, &crash.shell) == 0;
+    if (!AddressesTheCursor(type, crash.fd)) return;
     current = newterm(type, out, in);
     if (!current) return;
     open_ = true;
@@ -97,7 +139,7 @@ Terminal::Terminal(std::FILE* in, std::FILE* out, const char* type) : inputFd_(f
     nonl();
     keypad(stdscr, TRUE);
     nodelay(stdscr, TRUE);
-    set_escdelay(EscapeDelay);
+    set_escdelay(EscapeDelayToUse());
     StartColours();
     // Where the terminal's description knows a mouse; the reports are read as keys are.
     if (const char* mouse = tigetstr(const_cast<char*>("kmous")); mouse && mouse != reinterpret_cast<char*>(-1)) {

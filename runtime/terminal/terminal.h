@@ -1,5 +1,5 @@
 // The terminal the screen draws on: curses opened on a pair of streams, and given back as it was
-// on every way out (the end of the program, std::exit, a fatal HALT, a crash).
+// on every way out (the end of the program, std::exit, a fatal HALT, a crash, Ctrl+\).
 #pragma once
 
 #include <cstdio>
@@ -8,7 +8,8 @@ namespace rt::terminal {
 
 class Terminal {
 public:
-    // `type` null: the TERM of the environment. Open() tells whether curses took the terminal.
+    // `type` null: the TERM of the environment. Open() tells whether curses took the terminal:
+    // not for a type terminfo does not know, nor for one that cannot address the cursor.
     Terminal(std::FILE* in, std::FILE* out, const char* type = nullptr);
     ~Terminal();
     Terminal(const Terminal&) = delete;

@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
 """The program as people meet it: the built brindleworth on its own Xvfb under openbox, driven
-with xdotool. Usage: desktop_test.py BINARY SCREENSHOT_DIR CASE"""
+with xdotool. Usage: desktop_test.py BINARY SCREENSHOT_DIR CASE [WHAT THE CASE NEEDS: a folder, a program]"""
 import configparser
 import os
 import re
@@ -8,6 +8,7 @@ import signal
 import subprocess
 import sys
 import tempfile
+import time
 
 from desktop import Desktop, Program
 
@@ -208,20 +209,44 @@ def case_shortcuts(d, binary, config):
 
 
 def case_signals(d, binary, config):
-    """SIGTERM and SIGINT end the program as closing every window would: placements saved."""
-    for number, where in ((signal.SIGTERM, (300, 260)), (signal.SIGINT, (40, 420))):
+    """SIGTERM, SIGINT and SIGHUP end the program as closing every window would: placements
+    saved; then the program ends by that signal."""
+    for number, where in ((signal.SIGTERM, (300, 260)), (signal.SIGINT, (40, 420)), (signal.SIGHUP, (200, 100))):
         p = Program(d, binary, config)
         data = choose_method(d, 2)
         d.drag(data, where)
         left = d.frame(data)
         p.signal(number)
-        assert p.exit_code() == 0, f"{number.name}: exit code"
+        assert p.exit_code() == -number, f"{number.name}: exit code {p.proc.returncode}"
         stored = p.settings()
         assert stored["DataWindow"]["Maximize"] == "No" and "XPos" in stored["DataWindow"], dict(stored["DataWindow"])
         p = Program(d, binary, config)
         data = choose_method(d, 2)
         assert near(d.frame(data), left), f"after {number.name}: back at {d.frame(data)}, left at {left}"
         close_both(d, p)
+
+
+def case_early_signals(d, binary, config):
+    """A quit signal at any moment of the start, from before the program's first line to its main
+    window up: every run ends by that signal, leaving the settings file whole and no stray file."""
+    folder = os.path.join(config, "brindleworth")
+    failures = []
+    for i in range(24):
+        number = (signal.SIGTERM, signal.SIGHUP, signal.SIGINT)[i % 3]
+        delay = (i // 3) * 0.05  # 0 to 350 ms
+        p = Program(d, binary, config)
+        time.sleep(delay)
+        p.signal(number)
+        code = p.exit_code()
+        what = f"{number.name} after {delay * 1000:.0f} ms"
+        if code != -number:
+            failures.append(f"{what}: ended with {code}, not by the signal")
+        names = os.listdir(folder) if os.path.isdir(folder) else []
+        if [n for n in names if n not in ("brindleworth.ini", "brindleworth.ini.lock")]:
+            failures.append(f"{what}: stray files {names}")
+        if "brindleworth.ini" in names:
+            p.settings()  # reads whole, or raises
+    assert not failures, "\n".join(failures)
 
 
 def case_unreachable_position(d, binary, config):
@@ -243,6 +268,39 @@ def case_unreachable_position(d, binary, config):
         d.key("alt+c")
         assert p.exit_code() == 0
         assert (p.settings()["Main"]["XPos"], p.settings()["Main"]["YPos"]) == (x, y)
+
+
+def case_closed_from_outside(d, binary, config):
+    """The data entry window's native window destroyed from outside (xdotool windowclose): the
+    window closes as its close box would (its placement saved), and the program goes on."""
+    p = Program(d, binary, config)
+    data = choose_method(d, 2)
+    d.drag(data, (260, 230))
+    left = d.frame(data)
+    d.x("xdotool", "windowclose", data)
+    d.wait_gone(DATA)
+    d.wait_window(MAIN)
+    d.key("alt+o")  # the main window takes input again; the method is still chosen
+    data = d.wait_window(DATA)
+    assert near(d.frame(data), left), f"reopened at {d.frame(data)}, left at {left}"
+    d.shot("closed-from-outside-reopened")
+    close_both(d, p)
+    assert p.settings()["DataWindow"]["Maximize"] == "No"
+
+
+def case_refusing_window_closed_from_outside(d, binary, config, probe):
+    """A window whose handlers refuse every close: its close box leaves it open, but destroyed
+    from outside it closes all the same, and the program goes on to its next window."""
+    p = Program(d, probe, config)
+    refuses = d.wait_window("Refuses Close")
+    d.key("Escape")
+    d.key("Escape")
+    assert d.window("Refuses Close") == refuses, "the close box closed a window that refuses it"
+    d.x("xdotool", "windowclose", refuses)
+    d.wait_gone("Refuses Close")
+    d.wait_window("Goes On")
+    d.key("Escape")
+    assert p.exit_code() == 0, "the probe saw no refused close, or the second window did not close"
 
 
 def window_class(d, w):

@@ -41,7 +41,7 @@ set -e
 # --version opens no display, even where one is named that nobody serves.
 DISPLAY=:97 QT_QPA_PLATFORM=xcb "$prefix/bin/brindleworth" --version >/dev/null
 # Qt's own -platform option still reaches Qt; SIGTERM then ends the program as closing its
-# windows would: exit code 0 and the main window's placement saved.
+# windows would (the main window's placement saved), and then by that signal: 128 + 15.
 config="$prefix/config" && mkdir -p "$config"
 XDG_CONFIG_HOME="$config" "$prefix/bin/brindleworth" -platform offscreen &
 pid=$!
@@ -51,7 +51,7 @@ set +e
 wait "$pid"
 code=$?
 set -e
-[ "$code" -eq 0 ] || { echo "SIGTERM: exit code $code"; exit 1; }
+[ "$code" -eq 143 ] || { echo "SIGTERM: exit code $code"; exit 1; }
 python3 -c 'import configparser, sys; c = configparser.ConfigParser(); c.read(sys.argv[1]); assert c["Main"]["Maximize"] == "No"' \
   "$config/brindleworth/brindleworth.ini"
 echo "installed and valid: $prefix"

@@ -3,6 +3,7 @@
 send-keys, reads the pane with capture-pane and keeps each window's capture as an artifact."""
 
 import argparse
+import configparser
 import os
 import re
 import shlex
@@ -11,6 +12,7 @@ import signal
 import subprocess
 import sys
 import tempfile
+import termios
 import time
 
 WAIT = 10.0  # seconds for the pane to show what a step expects
@@ -23,7 +25,7 @@ class Failure(Exception):
 class Session:
     """One tmux server on its own socket, running one shell command in a 100x30 pane."""
 
-    def __init__(self, case, work, command, env, columns=100, rows=30, run=1):
+    def __init__(self, case, work, command, env, columns=100, rows=30, run=1, preamble=""):
         self.socket = "brw-%s-%d-%d" % (case, os.getpid(), run)  # a server of its own for each run
         self.case = case
         self.work = work
@@ -35,7 +37,8 @@ class Session:
                 f.write("export %s=%s\n" % (k, shlex.quote(v)))
             f.write("unset DISPLAY WAYLAND_DISPLAY QT_QPA_PLATFORM\n")
             f.write("cd %s\n" % shlex.quote(work))
-            f.write("trap : INT\n")  # as an interactive shell: Ctrl+C is the program's alone
+            f.write("trap : INT QUIT\n")  # as an interactive shell: Ctrl+C and Ctrl+\\ are the program's alone
+            f.write(preamble + "\n")
             f.write("stty -a > stty-before.txt\n")
             f.write(command + "\n")
             f.write("echo $? > code.txt\n")
@@ -85,6 +88,17 @@ class Session:
         """The program's exit code once it has ended."""
         self.wait("SHELL-READY")
         with open(os.path.join(self.work, "code.txt")) as f:
+            return int(f.read().strip())
+
+    def modes(self):
+        """What the pane's terminal has on that a program may leave behind."""
+        return self.tmux("display", "-p", "-t", "main", "alternate screen #{alternate_on}, cursor shown #{cursor_flag}, "
+                         "mouse #{mouse_any_flag}#{mouse_button_flag}#{mouse_standard_flag}#{mouse_sgr_flag}, "
+                         "keypad #{keypad_flag}#{keypad_cursor_flag}").strip()
+
+    def pid(self):
+        """The program's process id, where the case starts it through "pid"."""
+        with open(os.path.join(self.work, "pid.txt")) as f:
             return int(f.read().strip())
 
     def stty(self):
@@ -161,14 +175,35 @@ def check(condition, message, pane=""):
         raise Failure(message + ("\nthe pane:\n" + pane if pane else ""))
 
 
-def ends_well(s):
-    check(s.code() == 0, "the program's exit code is not 0", s.pane())
+GIVEN_BACK = "alternate screen 0, cursor shown 1, mouse 0000, keypad 00"
+
+
+def ends_well(s, code=0):
+    """The program ended with `code` and left the terminal as the shell had it."""
+    got = s.code()
+    check(got == code, "the program's exit code is %d, not %d" % (got, code), s.pane())
+    given_back(s)
+
+
+def given_back(s):
     # The size may differ (a resized pane); every setting is as before.
     before, after = (re.sub(r"rows \d+; columns \d+;", "", t) for t in s.stty())
     check(before == after, "the terminal's settings changed:\n%s\n---\n%s" % (before, after))
+    check(s.modes() == GIVEN_BACK, "the terminal is left with " + s.modes(), s.pane())
     # The shell takes typed lines again, echoed as before.
     s.send("hello", "Enter")
     s.wait("GOT:hello")
+
+
+def saved_placements(a):
+    """The settings file holds both windows' placements, whole."""
+    path = os.path.join(a.env["XDG_CONFIG_HOME"], "brindleworth", "brindleworth.ini")
+    check(os.path.exists(path), "no settings file was written")
+    parser = configparser.ConfigParser(interpolation=None)
+    parser.read(path)
+    for window in ("Main", "DataWindow"):
+        check(parser.has_section(window) and parser.has_option(window, "XPos") and parser.has_option(window, "Maximize"),
+              "no placement of %s saved:\n%s" % (window, open(path).read()))
 
 
 # ---- The cases ------------------------------------------------------------------------------------
@@ -208,7 +243,13 @@ def case_refusal(s, a):
     check(row_of(p, "! 1x is not a number") == row_of(p, "Sq Ft:") + 1, "the reason is not under the entry", p)
     check(entry_beside(p, "Fee:") == "0.00", "a refused entry changed the fee", p)
     s.keep("refused-entry", a.captures)
-    s.send("8", "Tab")
+    accept_eight_and_end(s, "8", "Tab")
+
+
+def accept_eight_and_end(s, *keys):
+    """After a refusal in the Sq Ft entry: `keys` make it 8, accepted, with its fee; both windows
+    are then closed and the program ends well."""
+    s.send(*keys)
     p = s.wait("is not a number", gone=True)
     check(entry_beside(p, "Fee:") == "2.00", "the accepted entry does not give its fee", p)
     s.send("Escape")
@@ -387,20 +428,25 @@ def case_narrow(s, a):
     ends_well(s)
 
 
-def case_sigterm(s, a, interrupt=False):
+def ended_by(s, a, number, send):
+    """A quit signal with both windows up: placements saved, the terminal given back, and the
+    program ends by that signal (the shell sees 128 + its number)."""
     s.wait("Caption")
     s.send("Down", "o")
     s.wait("Data Entry Window")
-    if interrupt:
-        s.send("C-c")  # the terminal's SIGINT
-    else:
-        with open(os.path.join(s.work, "pid.txt")) as f:
-            os.kill(int(f.read().strip()), signal.SIGTERM)
-    ends_well(s)
-    with open(os.path.join(a.env["XDG_CONFIG_HOME"], "brindleworth", "brindleworth.ini")) as f:
-        settings = f.read()
-    check("[DataWindow]" in settings and "[Main]" in settings, "the placements were not saved:\n" + settings)
+    send()
+    ends_well(s, 128 + number)
+    saved_placements(a)
     s.keep("after-signal", a.captures)
+
+
+def case_sigterm(s, a):
+    ended_by(s, a, signal.SIGTERM, lambda: os.kill(s.pid(), signal.SIGTERM))
+
+
+def case_sighup(s, a):
+    """A hang-up told by a signal while the terminal stays (an SSH drop, as `kill -HUP` sends it)."""
+    ended_by(s, a, signal.SIGHUP, lambda: os.kill(s.pid(), signal.SIGHUP))
 
 
 def case_shortcuts(s, a):
@@ -416,13 +462,127 @@ def case_shortcuts(s, a):
     s.wait("Data Entry Window")
     s.send("4", "C-q")
     ends_well(s)
-    with open(os.path.join(a.env["XDG_CONFIG_HOME"], "brindleworth", "brindleworth.ini")) as f:
-        settings = f.read()
-    check("[DataWindow]" in settings and "[Main]" in settings, "the placements were not saved:\n" + settings)
+    saved_placements(a)
 
 
 def case_sigint(s, a):
-    case_sigterm(s, a, interrupt=True)
+    ended_by(s, a, signal.SIGINT, lambda: s.send("C-c"))  # the terminal's SIGINT
+
+
+def case_sigquit(s, a):
+    """Ctrl+\\ gives the terminal back, then takes its usual course: the program ends by SIGQUIT."""
+    s.wait("Caption")
+    s.send("C-\\")
+    ends_well(s, 128 + signal.SIGQUIT)
+    s.keep("after-quit", a.captures)
+
+
+def cpu_seconds(pid):
+    """The process's user and system time so far, or None once it has ended (or is a zombie)."""
+    try:
+        with open("/proc/%d/stat" % pid) as f:
+            fields = f.read().rsplit(")", 1)[1].split()
+    except FileNotFoundError:
+        return None
+    if fields[0] in "ZX":
+        return None
+    return (int(fields[11]) + int(fields[12])) / os.sysconf("SC_CLK_TCK")
+
+
+def case_hangup(s, a):
+    """The pane closed under the program (its terminal hangs up): with SIGHUP ignored (`trap ''
+    HUP`, nohup) the hung-up input closes the windows; with SIGHUP as it comes, the signal does.
+    Either way the program ends within a second, idle, with both placements saved."""
+    s.close()
+    code = os.path.join(s.work, "code.txt")
+    for run, preamble in enumerate(("trap '' HUP", ""), 2):
+        shutil.rmtree(a.env["XDG_CONFIG_HOME"], ignore_errors=True)
+        for old in (code, os.path.join(s.work, "pid.txt")):
+            if os.path.exists(old):
+                os.remove(old)
+        h = Session(s.case, s.work, a.command, a.env, run=run, preamble=preamble)
+        try:
+            h.wait("Caption")
+            h.send("Down", "o")
+            h.wait("Data Entry Window")
+            h.keep("before-hangup-%d" % run, a.captures)
+            pid = h.pid()
+            start = cpu_seconds(pid)
+            h.close()  # the tmux server goes, and with it the pane's terminal
+            closed = time.monotonic()
+            used = 0.0
+            while (now := cpu_seconds(pid)) is not None and time.monotonic() - closed < 3:
+                used = now - start
+                time.sleep(0.02)
+            took = time.monotonic() - closed
+            check(now is None, "%r: still running %.1fs after the hang-up, %.2fs of CPU" % (preamble, took, used))
+            check(took < 1.0, "%r: ended %.2fs after the hang-up" % (preamble, took))
+            check(used < 0.3, "%r: %.2fs of CPU after the hang-up" % (preamble, used))
+            print("%r: ended %.3fs after the hang-up, %.3fs of CPU" % (preamble, took, used))
+            saved_placements(a)
+            if preamble:  # the shell, which ignores the hang-up too, tells how the program ended
+                deadline = time.monotonic() + WAIT
+                while not os.path.exists(code) and time.monotonic() < deadline:
+                    time.sleep(0.05)
+                with open(code) as f:
+                    check(f.read().strip() == "0", "the program ended by its hung-up input did not end with 0")
+        finally:
+            h.close()
+
+
+def case_early_signals(s, a):
+    """A quit signal at any moment of the start, from before the program's first line to its first
+    window: every run ends by that signal, with the terminal as it was and no file half-written.
+    The program runs on the pane's terminal while the pane's own shell waits."""
+    tty = s.tmux("display", "-p", "-t", "main", "#{pane_tty}").strip()
+    fd = os.open(tty, os.O_RDWR | os.O_NOCTTY)
+    env = dict(a.env)
+    for v in ("DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"):
+        env.pop(v, None)
+    folder = os.path.join(a.env["XDG_CONFIG_HOME"], "brindleworth")
+    try:
+        before = termios.tcgetattr(fd)
+        failures = []
+        for i in range(45):
+            number = (signal.SIGTERM, signal.SIGHUP, signal.SIGINT)[i % 3]
+            delay = (i // 3) * 0.006  # 0 to 84 ms: the start, then the first window up
+            p = subprocess.Popen([a.program], stdin=fd, stdout=fd, stderr=subprocess.PIPE, env=env, cwd=s.work)
+            time.sleep(delay)
+            p.send_signal(number)
+            try:
+                _, err = p.communicate(timeout=WAIT)
+            except subprocess.TimeoutExpired:
+                p.kill()
+                p.wait()
+                raise Failure("%s after %d ms: the program did not end" % (number.name, delay * 1000))
+            what = "%s after %d ms" % (number.name, delay * 1000)
+            if p.returncode != -number:
+                failures.append("%s: ended with %d, not by the signal; %r" % (what, p.returncode, err.decode()))
+            if termios.tcgetattr(fd) != before:
+                failures.append(what + ": the terminal's settings changed")
+                termios.tcsetattr(fd, termios.TCSANOW, before)
+            if s.modes() != GIVEN_BACK:
+                failures.append(what + ": the terminal is left with " + s.modes())
+            stray = [n for n in (os.listdir(folder) if os.path.isdir(folder) else [])
+                     if n not in ("brindleworth.ini", "brindleworth.ini.lock")]
+            if stray:
+                failures.append("%s: stray files %r" % (what, stray))
+            if os.path.exists(os.path.join(folder, "brindleworth.ini")):
+                try:
+                    configparser.ConfigParser(interpolation=None).read(os.path.join(folder, "brindleworth.ini"))
+                except configparser.Error as e:
+                    failures.append("%s: the settings file is broken: %s" % (what, e))
+        check(not failures, "\n".join(failures), s.pane())
+    finally:
+        os.close(fd)
+
+
+def crashed(s, a, shown):
+    p = s.wait("SHELL-READY")
+    check(s.code() != 0, "a crashed program ended with 0", p)
+    check(shown not in p, "the program's screen is still up after the crash", p)
+    given_back(s)
+    s.keep("after-crash", a.captures)
 
 
 def case_crash(s, a):
@@ -430,16 +590,15 @@ def case_crash(s, a):
     s.wait("Caption")
     s.send("Down", "o")
     s.wait("Data Entry Window")
-    with open(os.path.join(s.work, "pid.txt")) as f:
-        os.kill(int(f.read().strip()), signal.SIGSEGV)
-    p = s.wait("SHELL-READY")
-    check(s.code() != 0, "a crashed program ended with 0", p)
-    check("Data Entry Window" not in p, "the program's screen is still up after the crash", p)
-    before, after = (re.sub(r"rows \d+; columns \d+;", "", t) for t in s.stty())
-    check(before == after, "the terminal's settings changed:\n%s\n---\n%s" % (before, after))
-    s.send("hello", "Enter")
-    s.wait("GOT:hello")
-    s.keep("after-crash", a.captures)
+    os.kill(s.pid(), signal.SIGSEGV)
+    crashed(s, a, "Data Entry Window")
+
+
+def case_overflow(s, a):
+    """A stack overflow, which leaves the crash handler no stack of its own, gives it back too."""
+    s.wait("Press a key to overflow")
+    s.send("Enter")
+    crashed(s, a, "Press a key to overflow")
 
 
 def case_halt(s, a):
@@ -521,12 +680,87 @@ def case_choice(s, a):
     ends_well(s)
 
 
+def case_unusable_terminals(s, a):
+    """Terminals the windows cannot be drawn on, among them every one without cursor addressing:
+    one line that says so, exit code 2, nothing drawn, the terminal as it was."""
+    s.close()
+    terminfo = os.path.join(s.work, "terminfo")
+    with open(os.path.join(s.work, "nocup.src"), "w") as f:
+        f.write("brw-nocup|screen without cursor addressing,\n\tcup@, use=screen,\n")
+    subprocess.run(["tic", "-o", terminfo, os.path.join(s.work, "nocup.src")], check=True, capture_output=True)
+    program = shlex.quote(a.program)
+    for run, term in enumerate(("TERM=dumb", "TERM=brw-nocup", "TERM=no-such-terminal", "-u TERM"), 2):
+        u = Session(s.case, s.work, "env %s TERMINFO=%s %s" % (term, shlex.quote(terminfo), program), a.env, run=run)
+        try:
+            got = u.code()
+            lines = [line for line in u.pane().splitlines() if line.strip()]
+            check(got == 2, "%s: exit code %d, not 2" % (term, got), u.pane())
+            check(len(lines) == 2 and "cannot drive this terminal" in lines[0] and lines[1] == "SHELL-READY",
+                  "%s: not the one line" % term, u.pane())
+            given_back(u)
+        finally:
+            u.close()
+
+
+def case_c_locale_typing(s, a):
+    """Under LANG=C every byte typed reaches the entry: UTF-8 as its character, any other byte as
+    one of its own, each shown as "?" where the locale shows nothing beyond ASCII; the entry then
+    refuses the text, and a number after it is read as before."""
+    s.wait("Caption")
+    s.send("Down", "o")
+    s.wait("Sq Ft:")
+    s.tmux("send-keys", "-t", "main", "-l", "1\u00e92\u00e93")
+    p = s.wait("1?2?3")
+    check(entry_beside(p, "Sq Ft:") == "1?2?3", "not every typed character reached the entry", p)
+    s.send("Tab")
+    p = s.wait("is not a number")
+    check("! 1?2?3 is not a number" in p, "the refusal does not show the text typed", p)
+    s.keep("refused", a.captures)
+    s.tmux("send-keys", "-t", "main", "-H", "e9", "37", "e2", "82", "ac")  # Latin-1 é, 7, a UTF-8 euro sign
+    p = s.wait("[          ?7?]")
+    check(entry_beside(p, "Sq Ft:") == "?7?", "a byte that is not UTF-8 did not reach the entry", p)
+    accept_eight_and_end(s, "BSpace", "BSpace", "BSpace", "8", "Tab")
+
+
+def case_escdelay(s, a):
+    """ESCDELAY, as curses programs take it: Escape and a letter 300 ms apart are Alt with the
+    letter where it is 1000 ms; with it unset or not a number, ours (25 ms): Escape, then the
+    letter."""
+    s.close()
+    for run, delay in enumerate(("1000", None, "soon"), 2):
+        env = dict(a.env)
+        if delay is not None:
+            env["ESCDELAY"] = delay
+        e = Session(s.case, s.work, a.command, env, run=run)
+        try:
+            e.wait("Caption")
+            e.send("Down")
+            e.wait("(*) 1")
+            e.send("Escape")
+            time.sleep(0.3)
+            e.send("o")
+            if delay == "1000":
+                e.wait("Data Entry Window")  # Alt+O: OK
+                e.keep("alt-letter", a.captures)
+                e.send("Escape")
+                e.wait("Data Entry Window", gone=True)
+                e.send("Escape")
+                ends_well(e)
+            else:
+                check(e.code() == 0, "%r: Escape did not close the main window" % delay, e.pane())
+                e.send("Enter")
+                e.wait("GOT:o")  # the letter came after: the shell's
+        finally:
+            e.close()
+
+
 CASES = {
     "story": (case_story, "program", {}),
     "refusal": (case_refusal, "program", {}),
     "history": (case_history, "probe", {}),
     "history_80x24": (case_history, "probe", {}),  # the dialog is wider than the terminal
     "halt": (case_halt, "probe halt", {}),
+    "overflow": (case_overflow, "probe overflow", {}),
     "placement": (case_placement, "program", {}),
     "resize": (case_resize, "program", {}),
     "focus": (case_focus, "program", {}),
@@ -535,7 +769,14 @@ CASES = {
     "keys_vt100": (case_keys, "program", {"TERM": "vt100"}),
     "keys_linux": (case_keys, "program", {"TERM": "linux"}),
     "sigterm": (case_sigterm, "pid", {}),
+    "sighup": (case_sighup, "pid", {}),
     "sigint": (case_sigint, "program", {}),
+    "sigquit": (case_sigquit, "program", {}),
+    "hangup": (case_hangup, "pid", {}),
+    "early_signals": (case_early_signals, "idle", {}),
+    "unusable_terminals": (case_unusable_terminals, "program", {}),
+    "c_locale_typing": (case_c_locale_typing, "program", {"LANG": "C", "LC_ALL": "C"}),
+    "escdelay": (case_escdelay, "program", {}),
     "shortcuts": (case_shortcuts, "program", {}),
     "crash": (case_crash, "pid", {}),
     "ascii": (case_ascii, "program", {"LANG": "C", "LC_ALL": "C"}),
@@ -560,6 +801,8 @@ def main():
     a.env.update(env)
     if what.startswith("probe"):
         a.command = " ".join([shlex.quote(a.probe)] + what.split()[1:])
+    elif what == "idle":
+        a.command = "sleep 600"  # the pane's shell leaves the terminal to the case
     elif what == "pid":
         a.command = "sh -c 'echo $$ > pid.txt; exec %s'" % a.program.replace("'", "")
     else:

@@ -2,7 +2,8 @@
 //   terminal_probe history   the framework's message dialog with two messages in its history;
 //                            ends with 0 when OK answered it (1 otherwise)
 //   terminal_probe halt      a window up, then a fatal HALT with code 4 and its text
-#include <cstring>
+//   terminal_probe overflow  a window up, then a stack overflow
+#include <string>
 
 #include "../runtime/history_sequence.h"
 #include "app/modules.h"
@@ -22,13 +23,25 @@ void HaltAfterAKey() {
     rt::HALT(4, "brindleworth: a fatal message, printed after the terminal is given back");
 }
 
+// Each call keeps a frame that the optimizer cannot fold away, and none returns.
+int Deeper(int depth) {
+    volatile char frame[256];
+    frame[static_cast<unsigned>(depth) % sizeof frame] = static_cast<char>(depth);
+    return Deeper(depth + 1) + frame[0];
+}
+
+void OverflowAfterAKey() {
+    rt::MessageBox("Press a key to overflow the stack", "Overflow", "", rt::ButtonOk, rt::ButtonOk);
+    answer = static_cast<rt::ButtonCode>(Deeper(0));
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-    const bool halt = argc > 1 && std::strcmp(argv[1], "halt") == 0;
-    rt::_exit(rt::terminal::RunWithTerminalScreen(argc, argv, [halt] {
+    const std::string mode = argc > 1 ? argv[1] : "history";
+    rt::_exit(rt::terminal::RunWithTerminalScreen(argc, argv, [mode] {
         if (!rt::sysinit(0, &app::Header(), 0)) return 3;
-        rt::sysstart(halt ? HaltAfterAKey : ShowTheHistory);
+        rt::sysstart(mode == "halt" ? HaltAfterAKey : mode == "overflow" ? OverflowAfterAKey : ShowTheHistory);
         return answer == rt::ButtonOk ? 0 : 1;
     }));
 }

@@ -1,6 +1,10 @@
 // The program as a user goes through it in a terminal: keys typed, frames read back.
 #include <curses.h>
 
+#include <clocale>
+
+#include "app/Brindleworth001/window_controls.h"
+
 #include "typed_terminal.h"
 
 namespace {
@@ -74,6 +78,40 @@ TEST_F(TerminalTest, ARefusedEntryShowsWhyUnderItAndKeepsTheFocus) {
                   EXPECT_EQ(EntryBeside(f, "Fee:"), "2.00") << f.All();
               })
         .Then(Escape);
+    EXPECT_EQ(RunProgram(), 0);
+    EXPECT_TRUE(screen->Done());
+}
+
+// In the C locale every byte typed reaches the entry: a run that forms UTF-8 as its character,
+// any other byte as the Latin-1 character of its value. The entry's refusal repeats what it got.
+TEST_F(TerminalTest, UnderTheCLocaleEveryByteTypedReachesTheEntry) {
+    std::setlocale(LC_ALL, "C");
+    struct Typed {
+        std::string bytes, got;
+    };
+    // In octal where a digit follows, which a hex escape would swallow.
+    const std::vector<Typed> rows = {
+        {"1\303\2512\303\2513", "1\u00E92\u00E93"},  // UTF-8 é between digits
+        {"\3517", "\u00E97"},                        // Latin-1 é
+        {"\xF0\x9F\x98\x80", "\U0001F600"},          // four bytes
+        {"\xC3(", "\u00C3("},                        // a lead byte, then no continuation
+        {"\xC0\xAF", "\u00C0\u00AF"},                // an overlong form is no character
+        {"x\xE2\x82", "x\u00E2\u0082"},              // a sequence cut short by the Tab
+    };
+    auto refusal = [] { return rt::TargetWindow()->controls[app001::data_controls::Sqft - 1].refusal; };
+    TypedTerminal& typing = screen->Then(Down + "o");
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        typing.Then(rows[i].bytes + Tab, [&, i](const Frame&) {
+            if (i > 0) {
+                EXPECT_EQ(refusal(), rows[i - 1].got + " is not a number");
+            }
+        });
+    }
+    typing.Then(Escape, [&](const Frame& f) {
+        EXPECT_EQ(refusal(), rows.back().got + " is not a number");
+        EXPECT_TRUE(f.Has("! x?? is not a number")) << f.All();  // beyond ASCII drawn as "?"
+    });
+    typing.Then(Escape);
     EXPECT_EQ(RunProgram(), 0);
     EXPECT_TRUE(screen->Done());
 }

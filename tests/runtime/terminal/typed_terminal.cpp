@@ -76,6 +76,7 @@ void TerminalTest::SetUp() {
     terminal = std::make_unique<rt::terminal::Terminal>(in_, out_, TermName().c_str());
     ASSERT_TRUE(terminal->Open());
     resizeterm(Rows, Columns);
+    meta(stdscr, TRUE);  // a pipe has no 8-bit setting for curses to find, as a terminal has
     screen = std::make_unique<TypedTerminal>(terminal->InputFd(), pipe_[1]);
 }
 
