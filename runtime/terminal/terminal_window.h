@@ -29,7 +29,8 @@ public:
 
     // Where the window is on a terminal of this size: inside it, however it was placed.
     Cells Frame(int columns, int rows) const;
-    Cells Size() const;  // the cells the whole window takes, frame included, where it fits
+    Cells NormalFrame(int columns, int rows) const;  // where it stands when not maximized
+    Cells Size() const;                              // the cells the whole window takes, frame included, where it fits
     void Draw(int columns, int rows, bool active);
     bool Moving() const { return moving_; }
 

@@ -198,8 +198,11 @@ void TerminalWindow::StepList(Control& list, int step) {
     row = count == 0 ? 0 : std::clamp(row + step, 1, count);
 }
 
+// A move of a maximized window restores it first, as on the desktop: it moves from where it
+// stands at its own size, and its place is kept from then on.
 void TerminalWindow::MoveBy(int dx, int dy, int columns, int rows) {
-    Cells f = Frame(columns, rows);
+    if (window_->maximized) Input([](Window& w) { input::Maximized(w, false); });
+    Cells f = NormalFrame(columns, rows);
     const int x = std::clamp(f.x + dx, 0, std::max(0, columns - f.w)),
               y = std::clamp(f.y + dy, 0, std::max(0, rows - f.h));
     Input([&](Window& w) { input::Moved(w, UnitsOfColumn(x), UnitsOfRow(y)); });

@@ -144,6 +144,47 @@ TEST_F(TerminalTest, AMovedWindowComesBackThereAndOneOutsideIsShownInside) {
     EXPECT_NE(SettingsFile().find("XPos=4000"), std::string::npos) << SettingsFile();  // not moved: kept
 }
 
+// Closed maximized (on the desktop, say): shown filling the terminal. A move restores it, and the
+// next save keeps where it was moved to.
+TEST_F(TerminalTest, AWindowClosedMaximizedFillsTheTerminalUntilMoved) {
+    WriteSettings("[Main]\nMaximize=Yes\nMinimize=No\n");
+    int column = -1, row = -1;
+    screen
+        ->Then("",
+               [](const Frame& f) {
+                   EXPECT_EQ(f.RowOf("Caption"), 0) << f.All();
+                   EXPECT_NE(f.rows.front()[0], ' ') << f.All();  // the frame's corners at the terminal's
+                   EXPECT_NE(f.rows.back()[0], ' ') << f.All();
+                   EXPECT_NE(f.rows.back().back(), ' ') << f.All();
+               })
+        .Then(F7 + Right)
+        .Then(Escape)  // ends the move
+        .Then(Escape,
+              [&](const Frame& f) {  // restored by the move: at its own size
+                  column = f.ColumnOf("Caption");
+                  row = f.RowOf("Caption");
+                  EXPECT_GT(row, 0) << f.All();
+                  EXPECT_EQ(f.rows.back().find_first_not_of(' '), std::string::npos) << f.All();
+              });
+    EXPECT_EQ(RunProgram(), 0);
+    EXPECT_TRUE(screen->Done());
+    const std::string saved = SettingsFile();
+    EXPECT_NE(saved.find("Maximize=No"), std::string::npos) << saved;
+    EXPECT_NE(saved.find("XPos="), std::string::npos) << saved;
+    EXPECT_NE(saved.find("YPos="), std::string::npos) << saved;
+
+    // The next start shows it where the move left it.
+    screen
+        ->Then("",
+               [&](const Frame& f) {
+                   EXPECT_EQ(f.ColumnOf("Caption"), column) << f.All();
+                   EXPECT_EQ(f.RowOf("Caption"), row) << f.All();
+               })
+        .Then(Escape);
+    RunProgram();
+    EXPECT_TRUE(screen->Done());
+}
+
 TEST_F(TerminalTest, BelowTheSmallestSizeItSaysSoUntilTheTerminalGrows) {
     // A key after each change of size wakes the screen, as the terminal's own resize report would.
     screen->Then("z", [](const Frame&) { resizeterm(20, 70); })
