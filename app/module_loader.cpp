@@ -11,7 +11,7 @@
 namespace app {
 namespace {
 
-constexpr int NoModule = 2;
+constexpr int NoModule = 2;  // also: no screen at all
 
 // A module resolves its own and its toolkit's symbols first, rather than searching the program's
 // objects for each of the toolkit's many lookups; the runtime it calls is still the program's,
@@ -55,10 +55,18 @@ int CallProgram(void* program) { return (*static_cast<const std::function<int()>
 }  // namespace
 
 int RunWithScreenModule(ScreenKind screen, int argc, char** argv, const std::function<int()>& program) {
+    const char* name = argc > 0 && argv[0] ? argv[0] : "brindleworth";
+    if (screen == ScreenKind::None) {
+        if (const char* slash = std::strrchr(name, '/')) name = slash + 1;
+        std::fprintf(stderr,
+                     "%s: no display to show the windows on (neither DISPLAY nor WAYLAND_DISPLAY is set) and no "
+                     "terminal (standard input and output are not both one)\n",
+                     name);
+        return NoModule;
+    }
     const bool qt = screen == ScreenKind::Qt;
     using Run = int (*)(int, char**, int (*)(void*), void*);
-    auto run = reinterpret_cast<Run>(Entry(argc > 0 && argv[0] ? argv[0] : "brindleworth",
-                                           qt ? "libbrw_qt_screen.so" : "libbrw_terminal_screen.so",
+    auto run = reinterpret_cast<Run>(Entry(name, qt ? "libbrw_qt_screen.so" : "libbrw_terminal_screen.so",
                                            qt ? "brw_RunWithQtScreen" : "brw_RunWithTerminalScreen"));
     return run ? run(argc, argv, CallProgram, const_cast<std::function<int()>*>(&program)) : NoModule;
 }

@@ -58,6 +58,17 @@ bool DisplayOpens() {
     return ConnectsTo(socketPath, true) || ConnectsTo(socketPath, false);
 }
 
+// Qt's own -platform and -display options (one dash or two) name a display too.
+bool NamesDisplay(int argc, char** argv) {
+    for (int i = 1; i < argc; ++i) {
+        const std::string a = argv[i];
+        for (const char* option : {"-platform", "--platform", "-display", "--display"}) {
+            if (a == option || a.rfind(std::string(option) + "=", 0) == 0) return true;
+        }
+    }
+    return false;
+}
+
 }  // namespace
 
 ScreenKind ChooseScreen(int& argc, char** argv) {
@@ -77,7 +88,7 @@ ScreenKind ChooseScreen(int& argc, char** argv) {
     if (forced >= 0) return forced ? ScreenKind::Terminal : ScreenKind::Qt;
     if (DisplayOpens()) return ScreenKind::Qt;
     if (isatty(STDIN_FILENO) && isatty(STDOUT_FILENO)) return ScreenKind::Terminal;
-    return ScreenKind::Qt;
+    return Set("DISPLAY") || Set("WAYLAND_DISPLAY") || NamesDisplay(argc, argv) ? ScreenKind::Qt : ScreenKind::None;
 }
 
 }  // namespace app

@@ -3,11 +3,11 @@
 
 namespace app {
 
-enum class ScreenKind { Qt, Terminal };
+enum class ScreenKind { Qt, Terminal, None };
 
 // `--screen=qt` or `--screen=terminal` forces one (and is taken out of the arguments); else Qt
 // when a display can be opened, else the terminal when standard input and output are terminals,
-// else Qt, which says in one line that there is no display.
+// else Qt where a display is named (Qt then says why it does not open), else None.
 ScreenKind ChooseScreen(int& argc, char** argv);
 
 }  // namespace app

@@ -1,10 +1,11 @@
 // Typed text read by a picture into a variable, for any text and every kind of picture and
 // variable. Text the picture refuses leaves the variable as it was; text it takes shows under
-// the picture, and that shown text reads back to the same value.
+// the picture, and that shown text reads back to the same value. A refusal says why.
 #include <cstdlib>
 #include <cstring>
 #include <string>
 
+#include "runtime/text_cut.h"
 #include "runtime/values.h"
 
 namespace {
@@ -42,7 +43,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     rt::Picture picture;
     picture.kind = data[0] & 1 ? rt::Picture::Kind::Number : rt::Picture::Kind::Text;
     picture.width = data[0] >> 1 & 31;
-    picture.places = data[1] % 10;
+    picture.places = data[1] & 0x1F;  // beyond the 18 digits a value holds, too
     picture.sign = data[1] & 0x80;
     picture.grouping = data[1] & 0x40;
     const int kind = data[2] % 6;
@@ -54,13 +55,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
 
     rt::Binding variable = vars.Pick(kind);
     const std::string before = variable.Text();
+    // The reason is given exactly when the text is refused, and holds no NUL that would cut it.
+    const std::string why = rt::RefusalReason(picture, typed, variable);
+    Require(variable.Text() == before);
+    Require(why.find('\0') == std::string::npos);
     const bool taken = rt::Deformat(picture, typed, variable);
+    Require(why.empty() == taken);
     if (!taken) {
         Require(variable.Text() == before);
         return 0;
     }
     if (picture.kind == rt::Picture::Kind::Text || kind == 5) {
-        std::string expected = typed.substr(0, picture.width > 0 ? picture.width : std::string::npos);
+        const std::string expected = picture.width > 0 ? rt::CutText(typed, picture.width) : typed;
         if (kind == 5) Require(vars.text == expected);
         return 0;
     }

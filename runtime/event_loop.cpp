@@ -11,7 +11,9 @@ namespace rt {
 namespace detail {
 
 void Queue(Window& window, const QueuedEvent& event, bool front) {
-    if (window.queue.Push(event, front)) CurrentScreen().Wake();
+    // A thread that runs window loops of its own never waits for another window's room: two
+    // such threads notifying each other could otherwise hold each other up for good.
+    if (window.queue.Push(event, front, ThisThread().loops.empty())) CurrentScreen().Wake();
 }
 
 }  // namespace detail
@@ -19,6 +21,10 @@ void Queue(Window& window, const QueuedEvent& event, bool front) {
 namespace {
 
 using detail::LoopFrame;
+
+// Events from other threads may come without end; after this many in a row the user's input is
+// looked for, as if the queue had run empty.
+constexpr int InputLookInterval = 32;
 
 LoopFrame* Innermost() {
     auto& loops = detail::ThisThread().loops;
@@ -34,7 +40,13 @@ void NextEvent(LoopFrame& frame) {
             frame.over = true;
             return;
         }
+        if (frame.handedOverInARow >= InputLookInterval) {
+            frame.handedOverInARow = 0;
+            CurrentScreen().TakeInput(*w);
+            continue;
+        }
         if (w->queue.Pop(frame.current)) {
+            frame.handedOverInARow = frame.current.handedOver ? frame.handedOverInARow + 1 : 0;
             if (frame.current.event == EventCompleted) w->completing = false;
             if (frame.current.keycode != 0) detail::ThisThread().keycode = frame.current.keycode;
             return;
@@ -68,7 +80,7 @@ void StartEventLoop() {
     Window* w = TargetWindow();
     auto& loops = detail::ThisThread().loops;
     if (std::any_of(loops.begin(), loops.end(), [w](const LoopFrame& f) { return f.window == w; })) w = nullptr;
-    loops.push_back(LoopFrame{w, {}, w == nullptr});
+    loops.push_back(LoopFrame{w, {}, w == nullptr, 0});
     NextEvent(loops.back());
 }
 
@@ -138,9 +150,10 @@ void POST(Window* window, int event, int control, int front) {
     if (window) detail::Queue(*window, {event, control}, front != 0);
 }
 
-void SELECT(int control, int a, int) {
-    Window* w = TargetWindow();
-    if (!w) return;
+void SELECT(int control, int a, int b) { SELECT(TargetWindow(), control, a, b); }
+
+void SELECT(Window* w, int control, int a, int) {
+    if (!w || !w->open) return;
     if (control == 0) {
         // Completion: every entry is accepted in order as if the user had left it, then 549. Only
         // typed text is read; what an unedited entry shows may be rounded or "#" and is not its value.

@@ -15,7 +15,9 @@ void EventQueue::Close() {
         handedOver_.clear();
         pending_.store(false, std::memory_order_relaxed);
     }
+    roomInInbox_.notify_all();  // waiting senders are refused now
     Events::clear();
+    takenIn_ = 0;
 }
 
 void EventQueue::clear() {
@@ -24,23 +26,38 @@ void EventQueue::clear() {
         handedOver_.clear();
         pending_.store(false, std::memory_order_relaxed);
     }
+    roomInInbox_.notify_all();
     Events::clear();
+    takenIn_ = 0;
 }
 
-bool EventQueue::HandOver(const QueuedEvent& event, bool front) {
-    std::lock_guard<std::mutex> guard(mutex_);
+bool EventQueue::HandOver(const QueuedEvent& event, bool front, bool mayWait) {
+    std::unique_lock<std::mutex> lock(mutex_);
+    if (mayWait) {
+        roomInInbox_.wait(lock, [this] {
+            return !accepting_.load(std::memory_order_relaxed) || handedOver_.size() < InboxCapacity;
+        });
+    }
     if (!accepting_.load(std::memory_order_relaxed)) return false;
-    handedOver_.emplace_back(event, front);
+    QueuedEvent marked = event;
+    marked.handedOver = true;
+    handedOver_.emplace_back(marked, front);
     pending_.store(true, std::memory_order_relaxed);
     return true;
 }
 
 // In the order they were handed over, each as its sender asked: at the back or before the others.
 void EventQueue::TakeHandedOver() {
-    std::lock_guard<std::mutex> guard(mutex_);
-    for (const auto& [event, front] : handedOver_) Place(event, front);
-    handedOver_.clear();
-    pending_.store(false, std::memory_order_relaxed);
+    {
+        std::lock_guard<std::mutex> guard(mutex_);
+        while (!handedOver_.empty() && takenIn_ < InboxCapacity) {
+            Place(handedOver_.front().first, handedOver_.front().second);
+            handedOver_.pop_front();
+            ++takenIn_;
+        }
+        pending_.store(!handedOver_.empty(), std::memory_order_relaxed);
+    }
+    roomInInbox_.notify_all();
 }
 
 }  // namespace rt

@@ -1,9 +1,11 @@
 // A window's queue of events. The window's own thread queues and takes events without a lock;
 // other threads (NOTIFY, POST) hand theirs over through a guarded inbox, which the owner takes in
-// at its next look.
+// at its next look. The inbox is bounded: a sender waits while it is full, so that threads that
+// notify faster than the window handles their events cannot grow it without end.
 #pragma once
 
 #include <atomic>
+#include <condition_variable>
 #include <cstdint>
 #include <deque>
 #include <mutex>
@@ -17,6 +19,7 @@ struct QueuedEvent {
     int field = 0;
     int keycode = 0;
     int32_t notifyCode = 0, notifyThread = 0, notifyParameter = 0;
+    bool handedOver = false;  // it came from another thread
 };
 
 namespace detail {
@@ -28,6 +31,10 @@ class EventQueue : private std::deque<QueuedEvent> {
     using Events = std::deque<QueuedEvent>;
 
 public:
+    // Handed-over events that wait in the inbox at most; as many again may wait, taken in, in
+    // the owner's own queue.
+    static constexpr std::size_t InboxCapacity = 1024;
+
     // The owning thread's view of what waits, front first, as a deque's.
     using Events::back;
     using Events::begin;
@@ -39,25 +46,28 @@ public:
     void Close();  // drops every event and refuses new ones until the next Open
 
     // Queues an event from any thread, front: before the others; refused while closed. True when
-    // it was handed over from another thread, whose owner may have to be woken for it.
-    bool Push(const QueuedEvent& event, bool front) {
-        if (owner_.load(std::memory_order_relaxed) != &detail::threadMark) return HandOver(event, front);
+    // it was handed over from another thread, whose owner may have to be woken for it. Such a
+    // sender waits while the inbox is full and the queue open, unless it may not (`mayWait`
+    // false: it runs a window loop itself, which nobody else would run meanwhile).
+    bool Push(const QueuedEvent& event, bool front, bool mayWait = true) {
+        if (owner_.load(std::memory_order_relaxed) != &detail::threadMark) return HandOver(event, front, mayWait);
         if (accepting_.load(std::memory_order_relaxed)) Place(event, front);
         return false;
     }
 
     // Owner: takes the next event; false when none waits.
     bool Pop(QueuedEvent& event) {
-        if (pending_.load(std::memory_order_relaxed)) TakeHandedOver();
+        if (TakingIn()) TakeHandedOver();
         if (Events::empty()) return false;
         event = Events::front();
         pop_front();
+        if (event.handedOver) --takenIn_;
         return true;
     }
 
     // Owner: no event waits, handed-over ones included.
     bool empty() {
-        if (pending_.load(std::memory_order_relaxed)) TakeHandedOver();
+        if (TakingIn()) TakeHandedOver();
         return Events::empty();
     }
 
@@ -71,14 +81,19 @@ private:
             push_back(event);
         }
     }
-    bool HandOver(const QueuedEvent& event, bool front);  // another thread's Push
-    void TakeHandedOver();                                // owner
+    bool HandOver(const QueuedEvent& event, bool front, bool mayWait);  // another thread's Push
+    // Owner: the inbox holds events, and the own queue has room for more of them. Taken in by
+    // halves, so that the owner locks the inbox once for many events.
+    bool TakingIn() const { return pending_.load(std::memory_order_relaxed) && takenIn_ <= InboxCapacity / 2; }
+    void TakeHandedOver();  // owner: as many as the own queue has room for, in order
 
     std::atomic<const char*> owner_{nullptr};  // the owning thread's mark
     std::atomic<bool> accepting_{false};       // written under mutex_
     std::atomic<bool> pending_{false};         // handedOver_ holds events
     std::mutex mutex_;
+    std::condition_variable roomInInbox_;                  // for senders that wait; under mutex_
     std::deque<std::pair<QueuedEvent, bool>> handedOver_;  // with their front flag; under mutex_
+    std::size_t takenIn_ = 0;                              // owner: handed-over events in its own queue
 };
 
 }  // namespace rt

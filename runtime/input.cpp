@@ -7,8 +7,17 @@ namespace rt::detail {
 
 bool AcceptEntry(Window& window, Control& control) {
     // Only typed text is read; what an unedited entry shows may be rounded or "#" and is not its value.
-    bool accepted = !control.edited || Deformat(control.picture, control.shown, control.value);
+    const bool typed = control.edited;
+    const bool accepted = !typed || Deformat(control.picture, control.shown, control.value);
     control.edited = false;
+    if (typed && accepted) {
+        // The value taken shows as its picture displays it ("1,000,000" for "1000000"), as it
+        // does at every later display.
+        if (std::string shown = Format(control.picture, control.value); shown != control.shown) {
+            control.shown = std::move(shown);
+            Show(window, control.number);
+        }
+    }
     SetRefusal(window, control, accepted ? std::string() : control.shown);
     Queue(window, {accepted ? EventAccepted : EventRejected, control.number});
     return accepted;

@@ -21,6 +21,9 @@ public:
     // until at least one event is queued, or close the window when nothing more will come. A quit
     // request ends the wait as well; the core then closes the window.
     virtual void WaitForInput(Window& window) = 0;
+    // The core has events for `window` but has taken many from other threads in a row: take what
+    // the user has done meanwhile, as WaitForInput would, without waiting for more.
+    virtual void TakeInput(Window& /*window*/) {}
     // A box with the buttons of `buttons` (never empty); the one pressed.
     virtual ButtonCode MessageBox(const std::string& text, const std::string& caption, const std::string& icon,
                                   ButtonSet buttons, ButtonCode defaultButton) = 0;

@@ -1,13 +1,18 @@
 #include "runtime/values.h"
 
+#include "runtime/text_cut.h"
+
 #include <cctype>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
 #include <limits>
+#include <utility>
 
 namespace rt {
 namespace {
+
+constexpr int MaxPictureNumber = 9999;
 
 int64_t Pow10(int n) {
     int64_t p = 1;
@@ -15,10 +20,17 @@ int64_t Pow10(int n) {
     return p;
 }
 
+// A text cut to a text picture's width in bytes, never inside a character; width 0: no limit.
+std::string FitText(const Picture& picture, std::string text) {
+    return picture.width > 0 ? CutText(std::move(text), static_cast<std::size_t>(picture.width)) : text;
+}
+
+// Without the blanks around it: spaces and tabs, and at the end also the line break that a paste
+// from a terminal or a spreadsheet cell brings along.
 std::string Trim(const std::string& text) {
     std::size_t b = 0, e = text.size();
     while (b < e && (text[b] == ' ' || text[b] == '\t')) ++b;
-    while (e > b && (text[e - 1] == ' ' || text[e - 1] == '\t')) --e;
+    while (e > b && (text[e - 1] == ' ' || text[e - 1] == '\t' || text[e - 1] == '\r' || text[e - 1] == '\n')) --e;
     return text.substr(b, e - b);
 }
 
@@ -98,6 +110,35 @@ struct NumericValue {
     bool overflow = false;
 };
 
+// The value's digits at `places` decimals, rounded half away from zero, in exact decimal digits
+// whatever the places on either side: whole (no leading zeros, "0" for none) and fraction. True
+// when the rounded value is negative.
+bool Rescale(const NumericValue& n, int places, std::string& whole, std::string& fraction) {
+    const uint64_t magnitude = n.scaled < 0 ? 0 - static_cast<uint64_t>(n.scaled) : static_cast<uint64_t>(n.scaled);
+    std::string digits = std::to_string(magnitude);
+    if (static_cast<int>(digits.size()) <= n.places) digits.insert(0, n.places + 1 - digits.size(), '0');
+    const std::size_t point = digits.size() - n.places;
+    if (n.places > places) {
+        const bool up = digits[point + places] >= '5';
+        digits.resize(point + places);
+        if (up) {
+            std::size_t i = digits.size();
+            while (i > 0 && digits[i - 1] == '9') digits[--i] = '0';
+            if (i == 0) {
+                digits.insert(0, "1");
+            } else {
+                ++digits[i - 1];
+            }
+        }
+    } else {
+        digits.append(places - n.places, '0');
+    }
+    whole = digits.substr(0, digits.size() - places);
+    fraction = digits.substr(digits.size() - places);
+    whole.erase(0, std::min(whole.find_first_not_of('0'), whole.size() - 1));
+    return n.scaled < 0 && digits.find_first_not_of('0') != std::string::npos;
+}
+
 NumericValue ReadNumeric(const Binding& b) {
     switch (b.type) {
         case Binding::Type::Byte: return {*static_cast<uint8_t*>(b.address), 0, false};
@@ -109,6 +150,16 @@ NumericValue ReadNumeric(const Binding& b) {
             return {d.scaled, d.places, d.overflow};
         }
         default: return {};
+    }
+}
+
+// The values an integer variable holds.
+std::pair<int64_t, int64_t> IntegerRange(Binding::Type type) {
+    switch (type) {
+        case Binding::Type::Byte: return {0, 255};
+        case Binding::Type::Short: return {-32768, 32767};
+        case Binding::Type::UShort: return {0, 65535};
+        default: return {std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()};
     }
 }
 
@@ -130,12 +181,7 @@ bool StoreNumeric(const Binding& b, const DecimalText& d) {
             DecimalText whole = d;
             whole.fraction.clear();  // integers take the whole part
             if (!ToScaled(whole, 0, 18, v)) return false;
-            int64_t lo = 0, hi = 0;
-            if (b.type == Binding::Type::Byte) lo = 0, hi = 255;
-            if (b.type == Binding::Type::Short) lo = -32768, hi = 32767;
-            if (b.type == Binding::Type::UShort) lo = 0, hi = 65535;
-            if (b.type == Binding::Type::Long)
-                lo = std::numeric_limits<int32_t>::min(), hi = std::numeric_limits<int32_t>::max();
+            const auto [lo, hi] = IntegerRange(b.type);
             if (v < lo || v > hi) return false;
             if (b.type == Binding::Type::Byte) *static_cast<uint8_t*>(b.address) = static_cast<uint8_t>(v);
             if (b.type == Binding::Type::Short) *static_cast<int16_t*>(b.address) = static_cast<int16_t>(v);
@@ -151,7 +197,8 @@ bool IsNumeric(const Binding& b) { return b.Bound() && b.type != Binding::Type::
 
 }  // namespace
 
-double Decimal::ToDouble() const { return static_cast<double>(scaled) / static_cast<double>(Pow10(places)); }
+// Exact powers of ten up to 10^22; beyond, as near as a double comes, never an overflowed integer.
+double Decimal::ToDouble() const { return static_cast<double>(scaled) / std::pow(10.0, places); }
 
 void storedec(Decimal& target, double value, int size, int places) {
     target.size = static_cast<uint8_t>(size);
@@ -225,7 +272,10 @@ Picture Picture::Parse(const std::string& text) {
     char kind = static_cast<char>(std::tolower(static_cast<unsigned char>(text[i++])));
     auto number = [&] {
         int v = 0;
-        while (i < text.size() && std::isdigit(static_cast<unsigned char>(text[i]))) v = v * 10 + (text[i++] - '0');
+        // A width or place count beyond any display stays large instead of overflowing.
+        while (i < text.size() && std::isdigit(static_cast<unsigned char>(text[i]))) {
+            v = std::min(v * 10 + (text[i++] - '0'), MaxPictureNumber);
+        }
         return v;
     };
     if (kind == 's') {
@@ -248,32 +298,18 @@ Picture Picture::Parse(const std::string& text) {
 
 std::string Format(const Picture& picture, const Binding& value) {
     if (picture.kind == Picture::Kind::Text || !IsNumeric(value)) {
-        std::string t = value.Text();
-        if (picture.width > 0 && static_cast<int>(t.size()) > picture.width) t.resize(picture.width);
-        return t;
+        return FitText(picture, value.Text());
     }
     NumericValue n = ReadNumeric(value);
     std::string hashes(picture.width > 0 ? picture.width : 1, '#');
     if (n.overflow || (n.scaled < 0 && !picture.sign)) return hashes;
-    // Rescale to the picture's places, rounding half away from zero.
-    int64_t v = n.scaled;
-    if (n.places > picture.places) {
-        int64_t div = Pow10(n.places - picture.places);
-        int64_t q = v / div, r = v % div;
-        if (2 * (r < 0 ? -r : r) >= div) q += v < 0 ? -1 : 1;
-        v = q;
-    } else if (n.places < picture.places) {
-        v *= Pow10(picture.places - n.places);
-    }
-    std::string text = ScaledToText(v, picture.places, false);
-    bool negative = !text.empty() && text[0] == '-';
-    if (negative) text.erase(0, 1);
-    std::size_t point = text.find('.');
-    std::string whole = text.substr(0, point), rest = point == std::string::npos ? "" : text.substr(point);
+    std::string whole, fraction;
+    const bool negative = Rescale(n, picture.places, whole, fraction);
+    std::string rest = picture.places > 0 ? "." + fraction : "";
     if (picture.grouping) {
         for (int at = static_cast<int>(whole.size()) - 3; at > 0; at -= 3) whole.insert(at, ",");
     }
-    text = (negative ? "-" : "") + whole + rest;
+    std::string text = (negative ? "-" : "") + whole + rest;
     if (picture.width > 0 && static_cast<int>(text.size()) > picture.width) return hashes;
     return text;
 }
@@ -281,7 +317,7 @@ std::string Format(const Picture& picture, const Binding& value) {
 namespace {
 
 // Why typed text cannot be read by a picture into a variable; None when it can.
-enum class Refusal { None, Text, NotNumber, Grouping, NotWhole, NoSign, Decimals, TooLarge };
+enum class Refusal { None, Text, NotNumber, Grouping, NotWhole, NoSign, Decimals, TooSmall, TooLarge };
 
 // Groups of three digits between commas, as the display writes them ("1,000", "2,147,483,647").
 bool GroupedAsShown(const std::string& whole) {
@@ -301,9 +337,7 @@ bool GroupedAsShown(const std::string& whole) {
 Refusal ReadTyped(const Picture& picture, const std::string& text, const Binding& value) {
     if (picture.kind == Picture::Kind::Text || !IsNumeric(value)) {
         if (!value.Bound()) return Refusal::Text;
-        std::string t = text;
-        if (picture.width > 0 && static_cast<int>(t.size()) > picture.width) t.resize(picture.width);
-        value.SetText(t);
+        value.SetText(FitText(picture, text));
         return Refusal::None;
     }
     std::string plain = Trim(text);
@@ -323,27 +357,29 @@ Refusal ReadTyped(const Picture& picture, const std::string& text, const Binding
     if (picture.places == 0 && plain.find('.') != std::string::npos) return Refusal::NotWhole;
     if (d.negative && !picture.sign) return Refusal::NoSign;
     if (static_cast<int>(d.fraction.size()) > picture.places) return Refusal::Decimals;
+    const Refusal beyond = d.negative ? Refusal::TooSmall : Refusal::TooLarge;
     // The value must show under the picture and fit the variable. The probe holds the 18 digits a
     // scaled value can have, so that whatever a variable takes and shows reads back.
-    Decimal probe(10, static_cast<uint8_t>(picture.places));
-    if (!StoreNumeric(Binding(probe), d)) return Refusal::TooLarge;
-    if (Format(picture, Binding(probe)).find('#') != std::string::npos) return Refusal::TooLarge;
+    // With more places than it holds digits, it takes zero alone.
+    Decimal probe(10, static_cast<uint8_t>(std::min(picture.places, 19)));
+    if (!StoreNumeric(Binding(probe), d)) return beyond;
+    if (Format(picture, Binding(probe)).find('#') != std::string::npos) return beyond;
     if (value.type == Binding::Type::Decimal) {
         // Rounding to the variable's places may lengthen the value (99.9999 to 100.000): what is
         // stored must show under the picture too, and what it shows must fit the probe again.
         Decimal stored = *static_cast<Decimal*>(value.address);
-        if (!StoreNumeric(Binding(stored), d)) return Refusal::TooLarge;
-        if (Format(picture, Binding(stored)).find('#') != std::string::npos) return Refusal::TooLarge;
+        if (!StoreNumeric(Binding(stored), d)) return beyond;
+        if (Format(picture, Binding(stored)).find('#') != std::string::npos) return beyond;
         DecimalText rounded;
         if (!ReadDecimalText(Binding(stored).Text(), true, rounded) || !StoreNumeric(Binding(probe), rounded)) {
-            return Refusal::TooLarge;
+            return beyond;
         }
         *static_cast<Decimal*>(value.address) = stored;
         return Refusal::None;
     }
     // An integer variable cannot take typed decimals other than zeros.
     if (d.fraction.find_first_not_of('0') != std::string::npos) return Refusal::NotWhole;
-    return StoreNumeric(value, d) ? Refusal::None : Refusal::TooLarge;
+    return StoreNumeric(value, d) ? Refusal::None : beyond;
 }
 
 // Room for a copy of any variable, so that a reading can be tried without changing the original.
@@ -364,6 +400,70 @@ Binding CopyInto(const Binding& b, Scratch& scratch) {
     return copy;
 }
 
+// The least and the most that typed text can give the variable under the picture, as the picture
+// shows them. False when the picture takes zero alone.
+bool TypedLimits(const Picture& picture, const Binding& value, std::string& least, std::string& most) {
+    const int readable = 18 - picture.places;  // the whole digits a reading holds besides the places
+    if (readable < 0) return false;
+    // The most whole digits that show in the picture's width.
+    auto shownDigits = [&](bool negative) {
+        int k = 0;
+        while (k < readable &&
+               (picture.width <= 0 || (k + 1) + (picture.grouping ? k / 3 : 0) +
+                                              (picture.places > 0 ? 1 + picture.places : 0) + (negative ? 1 : 0) <=
+                                          picture.width)) {
+            ++k;
+        }
+        return k;
+    };
+    int places = 0;
+    int64_t low = 0, high = 0;
+    if (value.type == Binding::Type::Decimal) {
+        const Decimal& d = *static_cast<Decimal*>(value.address);
+        places = std::min<int>(picture.places, d.places);
+        const int whole = std::max(0, d.Digits() - d.places);
+        high = Pow10(std::min(shownDigits(false), whole) + places) - 1;
+        low = picture.sign ? 1 - Pow10(std::min(shownDigits(true), whole) + places) : 0;
+    } else {
+        const auto [lo, hi] = IntegerRange(value.type);
+        high = std::min(hi, Pow10(shownDigits(false)) - 1);
+        low = std::max(lo, picture.sign ? 1 - Pow10(shownDigits(true)) : 0);
+    }
+    if (low == 0 && high == 0) return false;
+    Decimal shown(10, static_cast<uint8_t>(places));
+    shown.scaled = low;
+    least = Format(picture, Binding(shown));
+    shown.scaled = high;
+    most = Format(picture, Binding(shown));
+    return true;
+}
+
+// Typed text as a reason can show it: control characters (a NUL above all, which would end the
+// text for many a reader) written out as escapes.
+std::string Visible(const std::string& text) {
+    std::string out;
+    for (const char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte >= 0x20 && byte != 0x7F) {
+            out += c;
+            continue;
+        }
+        switch (c) {
+            case '\0': out += "\\0"; break;
+            case '\t': out += "\\t"; break;
+            case '\n': out += "\\n"; break;
+            case '\r': out += "\\r"; break;
+            default: {
+                static constexpr char hex[] = "0123456789abcdef";
+                out += "\\x";
+                out += hex[byte >> 4];
+                out += hex[byte & 15];
+            }
+        }
+    }
+    return out;
+}
+
 }  // namespace
 
 bool Deformat(const Picture& picture, const std::string& text, const Binding& value) {
@@ -371,9 +471,10 @@ bool Deformat(const Picture& picture, const std::string& text, const Binding& va
 }
 
 std::string RefusalReason(const Picture& picture, const std::string& text, const Binding& value) {
-    std::string t = Trim(text);
+    const std::string t = Visible(Trim(text));
     Scratch scratch;
-    switch (ReadTyped(picture, text, CopyInto(value, scratch))) {
+    const Refusal refusal = ReadTyped(picture, text, CopyInto(value, scratch));
+    switch (refusal) {
         case Refusal::None: return "";
         case Refusal::Text: return "\"" + t + "\" cannot be taken here";
         case Refusal::NotNumber: return t + " is not a number";
@@ -381,9 +482,14 @@ std::string RefusalReason(const Picture& picture, const std::string& text, const
         case Refusal::NotWhole: return t + " is not a whole number";
         case Refusal::NoSign: return "no minus sign in this field";
         case Refusal::Decimals: return t + " has more than " + std::to_string(picture.places) + " decimals";
+        case Refusal::TooSmall:
         case Refusal::TooLarge: break;
     }
-    return "too large for this field";
+    std::string why = t + (refusal == Refusal::TooSmall ? " is too small" : " is too large") + " for this field";
+    if (std::string least, most; TypedLimits(picture, value, least, most)) {
+        why += " (from " + least + " to " + most + ")";
+    }
+    return why;
 }
 
 Binding WHAT(const RecordRef& record, int n) {

@@ -89,6 +89,7 @@ struct RecordRef {
     void* address = nullptr;
     const std::vector<FieldDesc>* layout = nullptr;
     std::size_t size = 0;
+    bool operator==(const RecordRef&) const = default;
 };
 
 // Field n (from 1) of a record; an unbound Binding for a position the layout does not have.

@@ -130,7 +130,6 @@ struct Window {
     std::vector<Control> controls;  // in definition order
     EventQueue queue;               // events for the window's own loop
     int closesOffered = 0;          // close requests made because no more input will come
-    bool quitAsked = false;         // the program is ending: the window was asked to close
     bool closeAllDue = false;       // input::CloseAll: 514 comes when its loop runs again
     void* screenData = nullptr;     // the screen's own object for this window
 
@@ -179,6 +178,8 @@ void POST(int event, int control = 0, int thread = 0, int front = 0);
 void POST(Window* window, int event, int control = 0, int front = 0);
 // SELECT(control): focus; SELECT(sheet, n): tab n; SELECT(0): complete every field, then 549.
 void SELECT(int control = 0, int a = 0, int b = 0);
+// SELECT on that window (its completion's 549 goes to its own loop); a null or closed window: nothing.
+void SELECT(Window* window, int control, int a = 0, int b = 0);
 void DISPLAY(int control = 0, int last = 0);
 void ENABLE(int control, int last = 0);
 void DISABLE(int control, int last = 0);

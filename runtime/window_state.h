@@ -22,6 +22,7 @@ struct LoopFrame {
     Window* window = nullptr;
     QueuedEvent current;
     bool over = false;
+    int handedOverInARow = 0;  // events from other threads taken since the user's input was looked for
 };
 
 struct ThreadWindows {

@@ -53,7 +53,7 @@ HandlerResult WindowController::OnWindowEvent() {
         case rt::EventCloseAll: return OnCloseRequest();
         case rt::EventOpenWindow:
             if (!(INITED & InitedAfterOpen)) AfterOpen();
-            if (FIRSTFIELD != 0) rt::SELECT(FIRSTFIELD);
+            if (FIRSTFIELD != 0) rt::SELECT(MYWINDOW, FIRSTFIELD);
             return ResultGoOn;
         case rt::EventGainFocus:
             if (RESETONGAINFOCUS) FORCEDRESET = 1;
@@ -108,17 +108,17 @@ HandlerResult WindowController::OnAccepted() {
 void WindowController::RequestCompletion() {
     if (ORIGINALREQUEST == RequestInsert || ORIGINALREQUEST == RequestChange || ORIGINALREQUEST == Request6) {
         if (ORIGINALREQUEST == Request6 && !BATCHPROCESSING) rt::POST(MYWINDOW, rt::EventCompleted, 0, 0);
-        rt::SELECT(0, 0, 0);
+        rt::SELECT(MYWINDOW, 0, 0, 0);
     } else if (!BATCHPROCESSING) {
         rt::POST(MYWINDOW, rt::EventCompleted, 0, 0);
     } else {
-        rt::SELECT(0, 0, 0);
+        rt::SELECT(MYWINDOW, 0, 0, 0);
     }
 }
 
 void WindowController::Respond(Response response) {
     RESPONSE = response;
-    rt::POST(MYWINDOW, rt::EventCloseWindow, 0, 0);  // the controller's own window, whichever is newest
+    rt::POST(MYWINDOW, rt::EventCloseWindow, 0, 0);  // into the controller's own window, even when a newer one is open
     // A cancelled window drops the record navigation it was asked for.
     if (response == ResponseCancelled && TOOLBAR != nullptr && VCRREQUEST != nullptr) *VCRREQUEST = 0;
 }
@@ -135,7 +135,7 @@ HandlerResult WindowController::OnRejected() {
     const int control = rt::FIELD();
     rt::BEEP(150, 16);
     rt::DISPLAY(control);
-    rt::SELECT(control);
+    rt::SELECT(MYWINDOW, control);
     return ResultGoOn;
 }
 

@@ -270,7 +270,7 @@ void WindowController::ReturnToFirstField() {
 
 // FIRSTFIELD 0 names no control; selecting control 0 would complete the window instead.
 void WindowController::SelectFirstField() {
-    if (FIRSTFIELD != 0) rt::SELECT(FIRSTFIELD);
+    if (FIRSTFIELD != 0) rt::SELECT(MYWINDOW, FIRSTFIELD);
 }
 
 }  // namespace fw

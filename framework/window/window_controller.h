@@ -23,11 +23,13 @@ class ToolbarDispatcher;
 struct ComponentEntry {
     int32_t TYPE = ComponentStandard;
     WINDOWCOMPONENT* WC = nullptr;
+    bool operator==(const ComponentEntry&) const = default;  // a walk tells a removed entry by it
 };
 
 struct ButtonEntry {
     int32_t CONTROL = 0;
     Response ACTION = ResponseNone;  // the response the control gives
+    bool operator==(const ButtonEntry&) const = default;
 };
 
 // A field that can be recalled: its record, a saved copy of that record, and where it is.
@@ -36,12 +38,14 @@ struct FieldHistoryEntry {
     rt::RecordRef SAVEDRECORD;
     int32_t FIELDCONTROL = 0;  // the lookup key
     int32_t FIELDNO = 0;       // position of the field in both records
+    bool operator==(const FieldHistoryEntry&) const = default;
 };
 
 // A further file saved together with the primary record.
 struct UpdateFileEntry {
     FileAccessor* UPDATEFILE = nullptr;
     uint16_t UPDATESAVED = 0;
+    bool operator==(const UpdateFileEntry&) const = default;
 };
 
 inline constexpr std::size_t PositionCapacity = 1024;  // LASTINSERTEDPOSITION is a STRING(1024)
@@ -62,7 +66,7 @@ public:
     uint8_t AUTOTOOLBAR = 0;
     uint8_t RESETONGAINFOCUS = 0;
     uint8_t FORCEDRESET = 0;  // the next Refresh is forced
-    int32_t FIRSTFIELD = 0;   // selected once the window is open and after a refused save
+    int32_t FIRSTFIELD = 0;   // selected once the window is open, and after a refused save, close or cancel
     rt::Queue<ButtonEntry>* BUTTONS = nullptr;
     uint8_t DISABLECANCELBUTTON = 0;
     int32_t OKCONTROL = 0;

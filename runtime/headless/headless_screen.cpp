@@ -183,22 +183,31 @@ void HeadlessScreen::Closed(Window& window) {
 }
 void HeadlessScreen::Changed(Window&, int) {}
 
+bool HeadlessScreen::RunNext(Window& window) {
+    Action next;
+    {
+        std::lock_guard<std::mutex> guard(mutex_);
+        if (actions_.empty()) return false;
+        next = std::move(actions_.front());
+        actions_.pop_front();
+    }
+    next(*this, window);
+    return true;
+}
+
 void HeadlessScreen::WaitForInput(Window& window) {
     // Run actions until one of them gives the window an event or the program is asked to end;
     // with none left, close the window.
-    while (window.open && window.queue.empty() && !quit::Requested()) {
-        Action next;
-        {
-            std::lock_guard<std::mutex> guard(mutex_);
-            if (actions_.empty()) break;
-            next = std::move(actions_.front());
-            actions_.pop_front();
-        }
-        next(*this, window);
+    while (window.open && window.queue.empty() && !quit::Requested() && RunNext(window)) {
     }
     if (!window.open || !window.queue.empty() || quit::Requested()) return;  // the core ends it
     // A window that refuses a few closes is closed regardless, so that no test can hang.
     input::CloseUnattended(window, 3);
+}
+
+void HeadlessScreen::TakeInput(Window& window) {
+    // The user's next step comes in between the events that keep coming.
+    if (window.open && !quit::Requested()) RunNext(window);
 }
 
 ButtonCode HeadlessScreen::MessageBox(const std::string& text, const std::string& caption, const std::string& icon,

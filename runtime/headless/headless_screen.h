@@ -81,12 +81,15 @@ public:
     void Closed(Window& window) override;
     void Changed(Window& window, int control) override;
     void WaitForInput(Window& window) override;
+    void TakeInput(Window& window) override;  // one action of the script, when one is left
     ButtonCode MessageBox(const std::string& text, const std::string& caption, const std::string& icon,
                           ButtonSet buttons, ButtonCode defaultButton) override;
     void Wake() override;
     void Beep() override { ++beeps_; }
 
 private:
+    bool RunNext(Window& window);  // runs the script's next action; false when none is left
+
     mutable std::mutex mutex_;
     std::condition_variable woken_;  // an event was handed over from another thread
     std::deque<Action> actions_;

@@ -119,6 +119,13 @@ void QtScreen::WaitForInput(Window& window) {
     waiting_ = outer;
 }
 
+void QtScreen::TakeInput(Window& window) {
+    Window* outer = waiting_;
+    waiting_ = &window;
+    QCoreApplication::processEvents(QEventLoop::AllEvents);
+    waiting_ = outer;
+}
+
 void QtScreen::Wake() {
     if (dispatcher_) dispatcher_->wakeUp();  // thread-safe: Qt's wait returns and the core looks again
 }

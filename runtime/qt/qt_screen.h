@@ -34,6 +34,7 @@ public:
     void Closed(Window& window) override;
     void Changed(Window& window, int control) override;
     void WaitForInput(Window& window) override;
+    void TakeInput(Window& window) override;  // Qt's pending events, without waiting
     void Wake() override;
     ButtonCode MessageBox(const std::string& text, const std::string& caption, const std::string& icon,
                           ButtonSet buttons, ButtonCode defaultButton) override;

@@ -175,12 +175,13 @@ std::vector<std::string> TerminalScreen::FrameText() const {
     return rows;
 }
 
-TerminalScreen::Got TerminalScreen::Read(KeyPress& key, MouseReport& mouse) {
+TerminalScreen::Got TerminalScreen::Read(KeyPress& key, MouseReport& mouse, bool wait) {
     bool idled = false;
     for (;;) {
         if (quit::Requested()) return Got::Quit;
         wint_t ch = 0;
         const int r = GetKey(ch);
+        if (r == ERR && !wait) return Got::Nothing;
         if (r == ERR && !idled) {
             idled = true;  // and a look again: the hook may have typed
             Idle();
@@ -255,11 +256,32 @@ void TerminalScreen::WaitForInput(Window& window) {
             input::CloseUnattended(window, 1);
             return;
         }
-        TerminalWindow* active = TooSmall() ? nullptr : Active();
-        if (!active) continue;
-        if (got == Got::Key) active->Key(key, COLS, LINES);
-        if (got == Got::Mouse) active->Mouse(mouse, COLS, LINES);
+        Deliver(got, key, mouse);
     }
+}
+
+void TerminalScreen::TakeInput(Window& window) {
+    bool took = false;
+    while (window.open) {
+        KeyPress key;
+        MouseReport mouse;
+        const Got got = Read(key, mouse, false);
+        if (got == Got::Nothing || got == Got::Quit) break;
+        if (got == Got::Gone) {
+            input::CloseUnattended(window, 1);
+            return;
+        }
+        Deliver(got, key, mouse);
+        took = true;
+    }
+    if (took && window.open) Redraw();
+}
+
+void TerminalScreen::Deliver(Got got, const KeyPress& key, const MouseReport& mouse) {
+    TerminalWindow* active = TooSmall() ? nullptr : Active();
+    if (!active) return;
+    if (got == Got::Key) active->Key(key, COLS, LINES);
+    if (got == Got::Mouse) active->Mouse(mouse, COLS, LINES);
 }
 
 ButtonCode TerminalScreen::MessageBox(const std::string& text, const std::string& caption, const std::string& icon,

@@ -35,6 +35,7 @@ public:
     void Closed(Window& window) override;
     void Changed(Window& window, int control) override;
     void WaitForInput(Window& window) override;
+    void TakeInput(Window& window) override;  // the keys and clicks that wait, without waiting for more
     ButtonCode MessageBox(const std::string& text, const std::string& caption, const std::string& icon,
                           ButtonSet buttons, ButtonCode defaultButton) override;
     void Beep() override;
@@ -45,14 +46,17 @@ protected:
     virtual void Idle() {}
 
 private:
-    enum class Got { Key, Mouse, Resize, Quit, Gone, Woken };  // Gone: the input hung up
-    // Blocks until the user does something or a quit is asked.
-    Got Read(KeyPress& key, MouseReport& mouse);
+    // Gone: the input hung up; Nothing: no input waits (when Read does not wait).
+    enum class Got { Key, Mouse, Resize, Quit, Gone, Woken, Nothing };
+    // Blocks until the user does something or a quit is asked; with `wait` false it returns at
+    // once when nothing has come.
+    Got Read(KeyPress& key, MouseReport& mouse, bool wait = true);
     // What came at once after an Escape (`after`: what is known of it already), until it makes a
     // whole key or mouse report.
     Got AfterEscape(std::u32string after, KeyPress& key, MouseReport& mouse);
-    TerminalWindow* Active() const;  // the newest window on the screen
-    Cells Needed() const;            // the terminal size the open windows need, frames included
+    void Deliver(Got got, const KeyPress& key, const MouseReport& mouse);  // to the active window
+    TerminalWindow* Active() const;                                        // the newest window on the screen
+    Cells Needed() const;  // the terminal size the open windows need, frames included
     bool TooSmall() const;
     void DrawWindows();
 

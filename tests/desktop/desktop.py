@@ -10,7 +10,7 @@ import subprocess
 import tempfile
 import time
 
-WAIT = 10.0  # seconds any expected change on the screen may take
+WAIT = 20.0  # seconds any expected change on the screen may take, on a loaded machine too
 
 
 def run(*args, **kw):

@@ -103,6 +103,46 @@ TEST(Pictures, FormatNumbersWithGroupingAndHashesWhenTheyDoNotFit) {
     EXPECT_EQ(Format(Picture::Parse("n3"), Binding(l)), "###");  // no sign in the picture
 }
 
+// Places beyond the 18 digits a scaled value holds, on either side, are shown exactly.
+TEST(Pictures, ManyPlacesAreShownExactly) {
+    struct Case {
+        const char* picture;
+        int64_t scaled;
+        uint8_t places;  // of the decimal; 255: a LONG holding `scaled`
+        const char* shown;
+    };
+    for (const Case c :
+         {Case{"n-30.20", 7, 255, "7.00000000000000000000"},
+          Case{"n-30.20", -2147483648, 255, "##############################"},
+          Case{"n-40.20", -2147483648, 255, "-2,147,483,648.00000000000000000000"},
+          Case{"n-30.25", 123456789012345678, 20, "0.0012345678901234567800000"},
+          Case{"n-10.3", 123456789012345678, 20, "0.001"}, Case{"n-10.3", 999999999999999999, 20, "0.010"},
+          Case{"n-10", -5000000000000000000, 19, "-1"}, Case{"n-10", -4999999999999999999, 19, "0"},
+          Case{"n-30.19", 9223372036854775807, 0, "##############################"},
+          Case{"n_40.19", 9223372036854775807, 0, "9223372036854775807.0000000000000000000"},
+          Case{"n-30.99999999999", 7, 255, "##############################"}}) {
+        SCOPED_TRACE(std::string(c.picture) + " " + std::to_string(c.scaled));
+        const Picture picture = Picture::Parse(c.picture);
+        if (c.places == 255) {
+            int32_t value = static_cast<int32_t>(c.scaled);
+            EXPECT_EQ(Format(picture, Binding(value)), c.shown);
+        } else {
+            Decimal value(10, c.places);
+            value.scaled = c.scaled;
+            EXPECT_EQ(Format(picture, Binding(value)), c.shown);
+        }
+    }
+    Decimal tiny(10, 20);
+    tiny.scaled = 25;
+    EXPECT_DOUBLE_EQ(tiny.ToDouble(), 25e-20);
+    // A reading holds 18 digits at the picture's places: with more places only zero is taken.
+    int32_t v = 3;
+    EXPECT_FALSE(Deformat(Picture::Parse("n-30.20"), "7", Binding(v)));
+    EXPECT_EQ(v, 3);
+    EXPECT_TRUE(Deformat(Picture::Parse("n-30.20"), "0", Binding(v)));
+    EXPECT_EQ(v, 0);
+}
+
 TEST(Pictures, ReadTypedTextOrRefuseItLeavingTheVariable) {
     Picture whole = Picture::Parse("n-14");
     struct Case {
@@ -137,7 +177,13 @@ TEST(Pictures, ReadTypedTextOrRefuseItLeavingTheVariable) {
                    {"1 000", false, 7},
                    {"3e2", false, 7},
                    {"12.5", false, 7},
-                   {"12,5.0", false, 7}}) {
+                   {"12,5.0", false, 7},
+                   // A paste brings its line break along: blanks after the number, not before it.
+                   {"250\n", true, 250},
+                   {"250\r\n", true, 250},
+                   {" 250 \t\r", true, 250},
+                   {"\n250", false, 7},
+                   {"2\n50", false, 7}}) {
         int32_t v = 7;
         EXPECT_EQ(Deformat(whole, c.text, Binding(v)), c.read) << c.text;
         EXPECT_EQ(v, c.value) << c.text;
@@ -175,12 +221,16 @@ TEST(Pictures, TheReasonForARefusalNamesWhatIsWrongAndLeavesTheVariable) {
         const char* text;
         const char* reason;
     };
-    for (Case c : {Case{"12.5", "12.5 is not a whole number"},
-                   {"12,5", "12,5: commas go only between groups of three digits"},
-                   {" 3e2", "3e2 is not a number"},
-                   {"-", "- is not a number"},
-                   {"2147483648", "too large for this field"},
-                   {"1,000", ""}}) {
+    for (Case c :
+         {Case{"12.5", "12.5 is not a whole number"},
+          {"12,5", "12,5: commas go only between groups of three digits"},
+          {" 3e2", "3e2 is not a number"},
+          {"-", "- is not a number"},
+          {"2147483648", "2147483648 is too large for this field (from -2,147,483,648 to 2,147,483,647)"},
+          {"-2147483649", "-2147483649 is too small for this field (from -2,147,483,648 to 2,147,483,647)"},
+          {"99,999,999,999", "99,999,999,999 is too large for this field (from -2,147,483,648 to 2,147,483,647)"},
+          {"1\t2", "1\\t2 is not a number"},
+          {"1,000", ""}}) {
         int32_t v = 7;
         EXPECT_EQ(RefusalReason(whole, c.text, Binding(v)), c.reason) << c.text;
         EXPECT_EQ(v, 7) << c.text;
@@ -193,6 +243,72 @@ TEST(Pictures, TheReasonForARefusalNamesWhatIsWrongAndLeavesTheVariable) {
     EXPECT_EQ(d.scaled, 0);
     EXPECT_EQ(RefusalReason(Picture::Parse("n_14"), "1,000", Binding(v)),
               "1,000: commas go only between groups of three digits");
+}
+
+// Out of range says which side, with the limits that the variable and the picture's width leave,
+// as the picture shows them; control characters in the text are shown as escapes, whole.
+TEST(Pictures, AValueOutOfRangeNamesItsSideAndTheLimits) {
+    uint8_t byte = 7;
+    uint16_t unsignedShort = 7;
+    int16_t shortValue = 7;
+    int32_t longValue = 7;
+    Decimal fee(4, 2), fine(4, 4);
+    struct Case {
+        const char* picture;
+        Binding value;
+        std::string text;
+        std::string reason;
+    };
+    for (const Case& c : {
+             Case{"n-14", Binding(byte), "-1", "-1 is too small for this field (from 0 to 255)"},
+             Case{"n-14", Binding(byte), "256", "256 is too large for this field (from 0 to 255)"},
+             Case{"n14", Binding(unsignedShort), "65536", "65536 is too large for this field (from 0 to 65,535)"},
+             Case{"n-14", Binding(shortValue), "-32769", "-32769 is too small for this field (from -32,768 to 32,767)"},
+             Case{"n-5", Binding(longValue), "-10000", "-10000 is too small for this field (from -999 to 9,999)"},
+             Case{"n_-5", Binding(longValue), "100000", "100000 is too large for this field (from -9999 to 99999)"},
+             Case{"n-10.2", Binding(fee), "100000",
+                  "100000 is too large for this field (from -99,999.99 to 99,999.99)"},
+             Case{"n-10.2", Binding(fee), "-123456.5",
+                  "-123456.5 is too small for this field (from -99,999.99 to 99,999.99)"},
+             Case{"n-8.2", Binding(fine), "1000", "1000 is too large for this field (from -999.99 to 999.99)"},
+             Case{"n-30.20", Binding(longValue), "7", "7 is too large for this field"},
+             Case{"n-14", Binding(longValue),
+                  std::string("12\0"
+                              "34",
+                              5),
+                  "12\\034 is not a number"},
+             Case{"n-14", Binding(longValue), std::string("\0", 1), "\\0 is not a number"},
+             Case{"n-14", Binding(longValue), "9\x1b", "9\\x1b is not a number"},
+         }) {
+        SCOPED_TRACE(c.picture + (" " + c.text));
+        EXPECT_EQ(RefusalReason(Picture::Parse(c.picture), c.text, c.value), c.reason);
+    }
+    EXPECT_EQ(byte, 7);
+    EXPECT_EQ(longValue, 7);
+    EXPECT_EQ(fee.scaled, 0);
+    EXPECT_EQ(RefusalReason(Picture::Parse("s5"), std::string("a\0b", 3), Binding()), "\"a\\0b\" cannot be taken here");
+}
+
+// A text picture's width is in bytes; a text is cut before a character that would not fit whole,
+// when it is read and when it is shown.
+TEST(Pictures, TextPicturesCutAtCharacterBoundaries) {
+    struct Case {
+        const char* picture;
+        const char* text;
+        const char* kept;
+    };
+    for (const Case c : {Case{"s5", "ab\u00e9\u00e9", "ab\u00e9"}, Case{"s5", "abc\u00e9", "abc\u00e9"},
+                         Case{"s5", "ab\U0001F600", "ab"}, Case{"s6", "ab\U0001F600", "ab\U0001F600"},
+                         Case{"s3", "\u20ac", "\u20ac"}, Case{"s2", "\u20ac", ""}, Case{"s4", "abcdef", "abcd"},
+                         Case{"s2", "a\xff\xfe", "a\xff"}, Case{"s0", "ab\u00e9\u00e9", "ab\u00e9\u00e9"}}) {
+        SCOPED_TRACE(std::string(c.picture) + " " + c.text);
+        const Picture picture = Picture::Parse(c.picture);
+        std::string read = "old";
+        ASSERT_TRUE(Deformat(picture, c.text, Binding(read)));
+        EXPECT_EQ(read, c.kept);
+        std::string shown = c.text;
+        EXPECT_EQ(Format(picture, Binding(shown)), c.kept);
+    }
 }
 
 TEST(Records, FieldByPositionAndTypedAssignment) {

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <atomic>
 #include <thread>
 
 #include "runtime/headless/headless_screen.h"
@@ -129,6 +131,27 @@ TEST_F(WindowCore, TypedTextIsStoredByThePictureOrRejected) {
     freewindow(w);
 }
 
+// Once taken, a value shows as its picture displays it, whatever form it was typed in; a refused
+// text stays as typed until the program shows the value again.
+TEST_F(WindowCore, AnAcceptedEntryShowsItsValueAsThePictureDisplaysIt) {
+    struct Case {
+        const char* typed;
+        const char* shown;
+    };
+    for (const Case c :
+         {Case{"1000000", "1,000,000"}, Case{"+5", "5"}, Case{"0012", "12"}, Case{" 7 ", "7"}, Case{"-0", "0"},
+          Case{"250\n", "250"}, Case{"", "0"}, Case{"1,000", "1,000"}, Case{"12,5", "12,5"}}) {
+        SCOPED_TRACE(c.typed);
+        Window* w = Prepare();
+        OPENwindow(w);
+        std::string seen;
+        screen.Play({H::Type(2, c.typed), H::Look([&](Window& win) { seen = H::Text(win, 2); })});
+        RunLoop();
+        EXPECT_EQ(seen, c.shown);
+        freewindow(w);
+    }
+}
+
 TEST_F(WindowCore, RadiosStoreTheirPlaceAndTabsSelectAndHide) {
     Window* w = Prepare();
     OPENwindow(w);
@@ -254,6 +277,62 @@ TEST_F(WindowCore, NotificationsFromAnotherThreadWakeTheWaitingWindow) {
     ASSERT_EQ(codes.size(), std::size_t{Notifications});
     for (int32_t i = 0; i < Notifications; ++i) ASSERT_EQ(codes[i], i + 1);
     EXPECT_NE(fromThread, THREAD());
+    freewindow(w);
+}
+
+// Eight threads notify the window as fast as they can. The user's close still gets in while they
+// do, behind no more than the bounded queue holds; each sender's notifications come in its order.
+TEST_F(WindowCore, TheUserGetsInWhileOtherThreadsFloodTheWindow) {
+    constexpr int Senders = 8;
+    constexpr int32_t PerSender = 20000;
+    constexpr std::size_t Bound = 2 * EventQueue::InboxCapacity;  // inbox plus what was taken in
+    Window* w = Prepare();
+    OPENwindow(w);
+    std::atomic<int> sent{0};
+    std::atomic<bool> over{false};
+    int handled = 0, handledAtClose = -1;
+    // The user waits until the flood is under way, then closes the window.
+    screen
+        .Then(H::Look([&](Window&) {
+            while (sent < 900) std::this_thread::yield();  // less than the inbox holds
+        }))
+        .Then([&](H&, Window& win) {
+            handledAtClose = handled;
+            input::CloseBox(win);
+        });
+    std::vector<std::thread> senders;
+    for (int32_t id = 1; id <= Senders; ++id) {
+        senders.emplace_back([&, id] {
+            for (int32_t i = 1; i <= PerSender && !over; ++i) {
+                NOTIFY(w, id, i);
+                ++sent;
+            }
+        });
+    }
+    std::vector<int32_t> last(Senders + 1, 0);
+    bool inOrder = true;
+    std::size_t longest = 0;
+    StartEventLoop();
+    do {
+        longest = std::max(longest, w->queue.size());
+        int32_t code = 0, thread = 0, parameter = 0;
+        if (NOTIFICATION(code, thread, parameter) != 0) {
+            // A handler does some work, so that the senders keep ahead of the loop.
+            volatile int work = 0;
+            while (work < 3000) work = work + 1;
+            ++handled;
+            inOrder = inOrder && code >= 1 && code <= Senders && parameter > last[code];
+            if (code >= 1 && code <= Senders) last[code] = parameter;
+        }
+    } while (!EndEventLoop(0));
+    over = true;
+    for (std::thread& t : senders) t.join();
+    EXPECT_FALSE(w->open);
+    ASSERT_GE(handledAtClose, 0) << "the close was never typed";
+    EXPECT_LT(handled, Senders * PerSender) << "the close waited for the flood to end";
+    EXPECT_LE(static_cast<std::size_t>(handled - handledAtClose), Bound + 1);
+    EXPECT_LE(longest, Bound + 2) << "the queue grew beyond its bound";
+    EXPECT_TRUE(inOrder);
     freewindow(w);
 }
 

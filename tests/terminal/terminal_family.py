@@ -649,10 +649,10 @@ def case_choice(s, a):
     no curses."""
     env = {k: v for k, v in os.environ.items() if k not in ("DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM")}
     env["XDG_CONFIG_HOME"] = a.env["XDG_CONFIG_HOME"]
-    for args, says in (([], "no display"), (["--screen=terminal"], "no terminal")):
+    for args, says in (([], ("no display", "no terminal")), (["--screen=terminal"], ("no terminal",))):
         r = subprocess.run([a.program] + args, env=env, stdin=subprocess.DEVNULL, capture_output=True, text=True, timeout=20)
         lines = r.stderr.splitlines()
-        check(r.returncode == 2 and len(lines) == 1 and says in lines[0],
+        check(r.returncode == 2 and len(lines) == 1 and all(w in lines[0] for w in says),
               "%s: code %d, stderr %r" % (args, r.returncode, r.stderr))
     env["QT_QPA_PLATFORM"] = "offscreen"
     p = subprocess.Popen([a.program], env=env, stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,

@@ -49,6 +49,57 @@ TEST(Reentry, AComponentThatRemovesItselfIsNotCalledAgain) {
     EXPECT_EQ(probe::Count(log, "stays.HandleEvent@517"), 1) << "later events reach the components left";
 }
 
+// A component that removes an entry (its own, an earlier or a later one) while the components are
+// asked: every component still registered is asked once, and a removed one not again.
+TEST(Reentry, RemovingAnEntryDuringTheWalkLetsNoOtherComponentMissTheEvent) {
+    struct Case {
+        const char* remover;
+        const char* removed;
+        Log asked;  // the components that handle the open event, in order
+    };
+    for (const Case& c :
+         {Case{"a", "a", {"a", "b", "c"}}, Case{"b", "a", {"a", "b", "c"}}, Case{"b", "b", {"a", "b", "c"}},
+          Case{"a", "c", {"a", "b"}}, Case{"c", "a", {"a", "b", "c"}}}) {
+        SCOPED_TRACE(std::string(c.remover) + " removes " + c.removed);
+        HeadlessScreen screen;
+        Log log;
+        Controller window(log);
+        probe::Component a("a", log), b("b", log), C("c", log);
+        probe::Component* named[] = {&a, &b, &C};
+        auto byName = [&](const std::string& id) {
+            for (probe::Component* p : named) {
+                if (p->id == id) return p;
+            }
+            return static_cast<probe::Component*>(nullptr);
+        };
+        byName(c.remover)->act = [&, target = byName(c.removed)](const std::string& call) {
+            if (call != "HandleEvent" || rt::EVENT() != rt::EventOpenWindow) return;
+            for (std::size_t position = 1; position <= window.CL->Records(); ++position) {
+                window.CL->Get(position);
+                if (window.CL->buffer.WC == target) window.CL->Delete();
+            }
+        };
+        window.afterOpen = [&](Controller& w) {
+            for (probe::Component* p : named) w.AddComponent(*p);
+        };
+        window.Execute();
+        // The components that made one call for the open event, in order.
+        auto callers = [&log](const std::string& call) {
+            Log ids;
+            for (const std::string& entry : probe::ForEvent(log, rt::EventOpenWindow)) {
+                if (entry.find(call) != std::string::npos) ids.push_back(entry.substr(0, entry.find('.')));
+            }
+            return ids;
+        };
+        EXPECT_EQ(callers(".HandleEvent"), c.asked);
+        Log left;  // the walk after it counts the entries left
+        for (const char* id : {"a", "b", "c"}) {
+            if (id != std::string(c.removed)) left.push_back(id);
+        }
+        EXPECT_EQ(callers(".NeedsRefresh"), left);
+    }
+}
+
 // Teardown called from a handler, from a component, and from a component's own Teardown: the
 // controller is released once, the loop ends, and nothing is called through what was released.
 TEST(Reentry, ATeardownFromInsideTheDispatchReleasesOnceAndEndsTheLoop) {
@@ -148,6 +199,37 @@ TEST(Reentry, RespondPostsIntoTheControllersOwnWindowOnly) {
         EXPECT_TRUE(other.window->open);
         EXPECT_EQ(other.Queued(), (std::vector<int>{rt::EventOpenWindow, rt::EventGainFocus}))
             << "nothing posted into the newer window";
+    }
+}
+
+// An inner controller that ends its loop at once leaves its window open above the outer one; the
+// outer form's completion still reads the outer window's entries and reaches the outer handler.
+TEST(Reentry, CompletionActsOnTheControllersOwnWindowWhenANewerOneStaysOpen) {
+    HeadlessScreen screen;
+    Log outerLog, innerLog;
+    Controller outer(outerLog), inner(innerLog);
+    inner.answer = [](const std::string& handler, fw::HandlerResult base) {
+        return handler == "OnWindowEvent" && rt::EVENT() == rt::EventOpenWindow ? fw::ResultEndLoop : base;
+    };
+    outer.REQUEST = fw::RequestChange;  // completion through SELECT(0)
+    outer.routeCompletion = false;
+    outer.afterOpen = [](Controller& c) { c.OKCONTROL = probe::OkButton; };
+    outer.answer = [&](const std::string& handler, fw::HandlerResult base) {
+        if (handler == "OnAccepted" && rt::ACCEPTED() == probe::CancelButton) inner.Execute();
+        return base;
+    };
+    screen.Then(HeadlessScreen::Press(probe::CancelButton))
+        .Then(HeadlessScreen::SetText(probe::AgeEntry, "41"))
+        .Then(HeadlessScreen::Look([&](rt::Window&) { ASSERT_TRUE(inner.window->open); }))
+        .Then(HeadlessScreen::Press(probe::OkButton));
+    outer.Execute();
+    EXPECT_EQ(probe::Count(outerLog, "OnCompleted@549"), 1);
+    EXPECT_EQ(outer.fields.age, 41);
+    EXPECT_EQ(probe::Only(innerLog, "OnCompleted"), Log{});
+    ASSERT_TRUE(inner.window->open) << "the inner window stayed open throughout";
+    for (const rt::QueuedEvent& e : inner.window->queue) {
+        EXPECT_NE(e.event, rt::EventCompleted);
+        EXPECT_NE(e.event, rt::EventAccepted);
     }
 }
 
