@@ -246,16 +246,21 @@ def case_refusal(s, a):
     accept_eight_and_end(s, "8", "Tab")
 
 
+def close_both(s):
+    """Escape closes the data window, then the main window; the program ends well."""
+    s.send("Escape")
+    s.wait("Data Entry Window", gone=True)
+    s.send("Escape")
+    ends_well(s)
+
+
 def accept_eight_and_end(s, *keys):
     """After a refusal in the Sq Ft entry: `keys` make it 8, accepted, with its fee; both windows
     are then closed and the program ends well."""
     s.send(*keys)
     p = s.wait("is not a number", gone=True)
     check(entry_beside(p, "Fee:") == "2.00", "the accepted entry does not give its fee", p)
-    s.send("Escape")
-    s.wait("Data Entry Window", gone=True)
-    s.send("Escape")
-    ends_well(s)
+    close_both(s)
 
 
 def case_history(s, a):
@@ -367,10 +372,7 @@ def case_focus(s, a):
     s.send("BSpace")
     p = s.wait("7]", gone=True)
     check(entry_beside(p, "Sq Ft:") == "", "one Backspace did not wipe the selected text", p)
-    s.send("Escape")
-    s.wait("Data Entry Window", gone=True)
-    s.send("Escape")
-    ends_well(s)
+    close_both(s)
 
 
 def mouse(s, column, row, hand):
@@ -422,10 +424,7 @@ def case_narrow(s, a):
     s.tmux("resize-window", "-t", "main", "-x", "67", "-y", "21")
     p = s.wait("too small", gone=True)
     check("Data Entry Window" in p and entry_beside(p, "Fee:") == "336.00", "not redrawn at 67x21", p)
-    s.send("Escape")
-    s.wait("Data Entry Window", gone=True)
-    s.send("Escape")
-    ends_well(s)
+    close_both(s)
 
 
 def ended_by(s, a, number, send):
@@ -621,10 +620,7 @@ def case_ascii(s, a):
     check("\u2500" not in p, "not ASCII outside a UTF-8 locale", p)
     shadowed(s, p)
     s.keep("ascii-data-window", a.captures)
-    s.send("Escape")
-    s.wait("Data Entry Window", gone=True)
-    s.send("Escape")
-    ends_well(s)
+    close_both(s)
 
 
 def case_no_colour(s, a):
@@ -638,10 +634,7 @@ def case_no_colour(s, a):
                       for x in m.split(";"))]
     check(not colours, "colours under NO_COLOR: %r" % colours[:5], p)
     check("\x1b[7m" in p or ";7m" in p or "\x1b[1m" in p, "no attributes at all", p)
-    s.send("Escape")
-    s.wait("Data Entry Window", gone=True)
-    s.send("Escape")
-    ends_well(s)
+    close_both(s)
 
 
 def case_choice(s, a):
