@@ -115,10 +115,17 @@ void PickTab(Window& window, int sheet, int tab) {
     Queue(window, {EventNewSelection, sheet});
 }
 
-void CloseBox(Window& window) { Queue(window, {EventCloseWindow}); }
+// Closing leaves the entry the user typed into, so that what was typed is read before the close
+// is asked (a form that asks about unsaved changes then sees them).
+void CloseBox(Window& window) {
+    if (!window.open) return;
+    LeaveFocused(window);
+    Queue(window, {EventCloseWindow});
+}
 
 void CloseAll(Window& window) {
     for (Window* open : detail::ThisThread().open) open->closeAllDue = open != &window;
+    LeaveFocused(window);
     Queue(window, {EventCloseAll});
 }
 
@@ -137,6 +144,8 @@ void Moved(Window& window, int x, int y) {
     window.y = y;
     detail::Show(window, 0);
 }
+
+void Drawn(Window& window) { window.drawn = true; }
 
 void Sized(Window& window, int w, int h) {
     window.w = w;

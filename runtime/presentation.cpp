@@ -2,6 +2,7 @@
 #include "runtime/presentation.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "runtime/list_format.h"
 
@@ -190,9 +191,36 @@ bool ReadOnly(const Window&, const Control& control) {
     return control.def->kind == ControlKind::Entry && !control.enabled;
 }
 
+// ---- Colours ------------------------------------------------------------------------------
+
+namespace {
+
+// The relative luminance of an sRGB colour.
+double Luminance(uint32_t colour) {
+    auto channel = [colour](int shift) {
+        const double c = static_cast<double>((colour >> shift) & 0xFF) / 255.0;
+        return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * channel(0) + 0.7152 * channel(8) + 0.0722 * channel(16);
+}
+
+}  // namespace
+
+double ContrastRatio(uint32_t a, uint32_t b) {
+    const double la = Luminance(a), lb = Luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+uint32_t ContrastingColour(uint32_t colour) {
+    constexpr uint32_t Black = 0x000000, White = 0xFFFFFF;
+    return ContrastRatio(colour, Black) >= ContrastRatio(colour, White) ? Black : White;
+}
+
 // ---- Placement ------------------------------------------------------------------------------
 
 Area AreaOf(const Window& window) { return Area{window.x, window.y, window.w, window.h}; }
+
+bool Maximizable(const Window& window) { return window.def->resizable; }
 
 bool PlacedByRuntime(const Window& window) { return window.def->x == Default && window.def->y == Default; }
 

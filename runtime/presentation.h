@@ -4,6 +4,7 @@
 // windows. Every screen asks these and only maps the answers to its toolkit.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -53,11 +54,21 @@ int ButtonForEnter(const Window& window);
 // An entry the user cannot type into: one that is disabled. (One that skips Tab stays editable.)
 bool ReadOnly(const Window& window, const Control& control);
 
+// ---- Colours (00BBGGRR) ---------------------------------------------------------------------
+// Where a definition fixes one colour and leaves the other to the theme, the other is chosen to
+// contrast with it: text by at least MinTextContrast, a line by at least MinLineContrast.
+inline constexpr double MinTextContrast = 4.5, MinLineContrast = 3.0;
+double ContrastRatio(uint32_t a, uint32_t b);  // from 1 (the same) to 21 (black and white)
+// Black or white, whichever stands out more against the colour.
+uint32_t ContrastingColour(uint32_t colour);
+
 // ---- Placement ------------------------------------------------------------------------------
 struct Area {
     int x = 0, y = 0, w = 0, h = 0;
 };
 Area AreaOf(const Window& window);
+// The window manager offers maximizing: only a window the user can resize.
+bool Maximizable(const Window& window);
 // The definition leaves the window's position to the runtime.
 bool PlacedByRuntime(const Window& window);
 // Where the runtime puts such a window of the given size: centred over `over` (the window below,

@@ -122,6 +122,7 @@ struct Window {
     std::string caption;
     int x = 0, y = 0, w = 0, h = 0;
     bool minimized = false, maximized = false;
+    bool drawn = false;  // a screen has shown it: its placement is where the user saw it
     bool open = false;
     bool completing = false;  // SELECT(0) under way (PropCompleting)
     int focus = 0;

@@ -37,6 +37,9 @@ const char* YesNo(uint8_t flag) { return flag != 0 ? "Yes" : "No"; }
 }  // namespace
 
 void SettingsStore::SaveWindowPlacement(const std::string& procedure, rt::Window* window) {
+    // A window the user never saw (the terminal was too small for it) has no placement of the
+    // user's: the file keeps the one it holds.
+    if (window && !window->drawn) return;
     WindowPlacement p;
     p.MAXIMIZED = PropIsSet(window, rt::PropMaximized) ? 1 : 0;
     p.MINIMIZED = PropIsSet(window, rt::PropMinimized) ? 1 : 0;

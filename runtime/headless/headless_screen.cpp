@@ -171,6 +171,7 @@ void HeadlessScreen::Opened(Window& window) {
         stack_.Push(window);
         stack_.ShowAll();
     }
+    input::Drawn(window);
     if (!present::PlacedByRuntime(window)) return;
     const present::Area placed = present::RuntimePlacement(window.w, window.h,
                                                            below ? present::AreaOf(*below) : ScreenArea, ScreenArea);

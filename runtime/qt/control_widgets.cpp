@@ -14,6 +14,11 @@ QColor FromColour(uint32_t colour) {
     return QColor(colour & 0xFF, (colour >> 8) & 0xFF, (colour >> 16) & 0xFF);
 }
 
+uint32_t ToColour(const QColor& colour) {
+    return static_cast<uint32_t>(colour.red()) | static_cast<uint32_t>(colour.green()) << 8 |
+           static_cast<uint32_t>(colour.blue()) << 16;
+}
+
 QColor ControlColour(const ControlDef& def, std::size_t index) {
     return index < def.colours.size() ? FromColour(def.colours[index]) : QColor();
 }
@@ -57,13 +62,16 @@ LineWidget::LineWidget(bool rising, QColor colour, QWidget* parent)
 void LineWidget::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(QPen(colour_, 1));
     QRect r = rect().adjusted(0, 0, -1, -1);
-    if (rising_) {
-        painter.drawLine(r.bottomLeft(), r.topRight());
-    } else {
-        painter.drawLine(r.topLeft(), r.bottomRight());
-    }
+    auto draw = [&](const QColor& colour, int width) {
+        painter.setPen(QPen(colour, width));
+        rising_ ? painter.drawLine(r.bottomLeft(), r.topRight()) : painter.drawLine(r.topLeft(), r.bottomRight());
+    };
+    // A colour the theme's window hides is kept, and edged with one that stands out from it.
+    const uint32_t colour = ToColour(colour_);
+    if (present::ContrastRatio(colour, ToColour(palette().color(QPalette::Window))) < present::MinLineContrast)
+        draw(FromColour(present::ContrastingColour(colour)), 3);
+    draw(colour_, 1);
 }
 
 ListModel::ListModel(Window& window, int control, QObject* parent)

@@ -18,6 +18,7 @@ namespace rt::qt {
 // A runtime colour 00BBGGRR; an invalid QColor for NoColour and for anything that is not plain RGB.
 QColor FromColour(uint32_t colour);
 // The colour at `index` of a control's colour attributes, invalid when it has none.
+uint32_t ToColour(const QColor& colour);  // 00BBGGRR
 QColor ControlColour(const ControlDef& def, std::size_t index);
 
 // The picture of a stock icon number (0 when the text designates none): null for an unknown one.

@@ -71,6 +71,13 @@ QtWindow::QtWindow(Window& window, QWidget* below)
     setFont(DefinitionFont(*window.def));
     setObjectName(QString::fromStdString(window.def->label));
     setAccessibleName(Shown(window.caption));
+    // The buttons the window manager draws are asked for one by one, so that a window of a fixed
+    // size offers no maximize.
+    Qt::WindowFlags buttons = Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                              Qt::WindowCloseButtonHint;
+    if (!below) buttons |= Qt::WindowMinimizeButtonHint;
+    if (present::Maximizable(window)) buttons |= Qt::WindowMaximizeButtonHint;
+    setWindowFlags((windowFlags() & Qt::WindowType_Mask) | buttons);
     placed_ = window.def->x != Default || window.def->y != Default;
     placedUnits_ = QPoint(window.x, window.y);
     if (below) {
@@ -154,8 +161,8 @@ QWidget* QtWindow::Create(const Control& c, QWidget* parent) {
             if (QColor back = ControlColour(*c.def, 0); back.isValid()) {
                 QPalette palette = label->palette();
                 palette.setColor(QPalette::Window, back);
-                // Text stays readable on the colour given: dark on light, light on dark.
-                palette.setColor(QPalette::WindowText, back.lightness() > 128 ? Qt::black : Qt::white);
+                // The theme's text colour may not read on the colour given: one that contrasts does.
+                palette.setColor(QPalette::WindowText, FromColour(present::ContrastingColour(ToColour(back))));
                 label->setPalette(palette);
                 label->setAutoFillBackground(true);
             }
@@ -550,6 +557,7 @@ void QtWindow::ShowOnScreen() {
     show();
     raise();
     activateWindow();
+    Input([](Window& w) { input::Drawn(w); });
 }
 
 void QtWindow::ReportFocus(QWidget* now) {
@@ -578,25 +586,18 @@ void QtWindow::ShowRefusal(const Control& c, QLineEdit& edit) {
     const QString why = QString::fromStdString(c.refusal);
     if (edit.toolTip() == why) return;
     edit.setToolTip(why);
-    // The mark: a warning sign inside the entry, with the reason as its tooltip.
-    QAction* mark = edit.findChild<QAction*>(QStringLiteral("refusal"));
     // The note: the reason at once below the entry, as a beep is often silent on a desktop. It is
     // a label of the window, not a tooltip, so that the key release after the refused Tab or
-    // Enter does not hide it.
+    // Enter does not hide it. Its warning mark lies in the note, not in the entry, where it would
+    // take room from the text the entry shows again.
     const QString noteName = QStringLiteral("refusal-note-%1").arg(c.number);
     QLabel* note = findChild<QLabel*>(noteName, Qt::FindDirectChildrenOnly);
     if (why.isEmpty()) {
-        delete mark;
         delete note;
         edit.removeEventFilter(this);
         edit.setProperty("refusalNote", QVariant());
         return;
     }
-    if (!mark) {
-        mark = edit.addAction(style()->standardIcon(QStyle::SP_MessageBoxWarning), QLineEdit::LeadingPosition);
-        mark->setObjectName(QStringLiteral("refusal"));
-    }
-    mark->setToolTip(why);
     if (!note) {
         note = new QLabel(this);
         note->setObjectName(noteName);
@@ -604,6 +605,12 @@ void QtWindow::ShowRefusal(const Control& c, QLineEdit& edit) {
         note->setAutoFillBackground(true);
         note->setFrameShape(QFrame::Box);
         note->setMargin(2);
+        const int size = note->fontMetrics().height();
+        auto* mark = new QLabel(note);
+        mark->setObjectName(QStringLiteral("refusal"));
+        mark->setPixmap(style()->standardIcon(QStyle::SP_MessageBoxWarning).pixmap(size, size));
+        mark->setGeometry(3, 3, size, size);
+        note->setIndent(size + 4);
         edit.setProperty("refusalNote", noteName);
         edit.installEventFilter(this);
     }

@@ -7,6 +7,7 @@
 #include "runtime/list_format.h"
 #include "runtime/messagebox.h"
 #include "runtime/presentation.h"
+#include "runtime/screen.h"
 #include "runtime/terminal/glyphs.h"
 #include "runtime/terminal/terminal_window.h"
 #include "runtime/terminal/text_cells.h"
@@ -22,6 +23,7 @@ std::string ButtonText(const Label& label, bool isDefault) {
 }  // namespace
 
 void TerminalWindow::Draw(int columns, int rows, bool active) {
+    input::Drawn(*window_);
     tabCells_.clear();
     const Cells f = Frame(columns, rows);
     const Painter screen(Cells{0, 0, columns, rows});

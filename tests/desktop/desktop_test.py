@@ -10,13 +10,15 @@ import sys
 import tempfile
 import time
 
-from desktop import Desktop, Program
+from desktop import Desktop, Program, until
 
 MAIN, DATA = "Caption", "Data Entry Window"
 NEAR = 2  # pixels a window may come back off where it was left
 # The data entry window's size and the middles of its fee and of each method's entry, in its units.
 DATA_UNITS = (260, 145)
 FEE = (220, 75)
+# The bits of _MOTIF_WM_HINTS that ask for maximizing.
+MWM_FUNC_MAXIMIZE, MWM_DECOR_MAXIMIZE = 0x10, 0x40
 ENTRY = {1: (117, 75), 2: (128, 76), 3: (126, 75), 4: (117, 74)}
 
 
@@ -171,6 +173,21 @@ def case_refusal_keeps_place(d, binary, config):
     close_both(d, p)
 
 
+def case_no_maximize(d, binary, config):
+    """Windows of a fixed size ask the window manager for no maximize, as button or as function."""
+    p = Program(d, binary, config)
+    main = d.wait_window(MAIN)
+    data = choose_method(d, 1)
+    for title, w in ((MAIN, main), (DATA, data)):
+        allowed = d.x("xprop", "-id", w, "_NET_WM_ALLOWED_ACTIONS")
+        assert "_NET_WM_ACTION_MOVE" in allowed and "MAXIMIZE" not in allowed, f"{title}: {allowed}"
+        hints = d.x("xprop", "-id", w, "_MOTIF_WM_HINTS").partition("=")[2]
+        flags, functions, decorations = (int(v, 0) for v in hints.split(",")[:3])
+        assert flags & 1 and not functions & MWM_FUNC_MAXIMIZE, f"{title} asks to be maximizable: {hints}"
+        assert flags & 2 and not decorations & MWM_DECOR_MAXIMIZE, f"{title} asks for a maximize button: {hints}"
+    close_both(d, p)
+
+
 def case_escape(d, binary, config):
     """Escape does what the close box does, in both windows."""
     p = Program(d, binary, config)
@@ -282,8 +299,19 @@ def case_closed_from_outside(d, binary, config):
     left = d.frame(data)
     d.x("xdotool", "windowclose", data)
     d.wait_gone(DATA)
-    d.wait_window(MAIN)
-    d.key("alt+o")  # the main window takes input again; the method is still chosen
+    main = d.wait_window(MAIN)
+    # As a user clicks it: on a loaded machine the window manager may not yet have moved the focus.
+    d.x("xdotool", "windowactivate", "--sync", main)
+    # The main window takes input again; the method is still chosen. A key that comes while the
+    # program is still taking the closed window down is dropped, as Qt drops input to a blocked
+    # window, so the user presses again; a main window that stays blocked fails all three.
+    for _ in range(3):
+        d.key("alt+o")
+        try:
+            data = until(f'the window "{DATA}"', lambda: d.window(DATA), timeout=5)
+            break
+        except AssertionError:
+            continue
     data = d.wait_window(DATA)
     assert near(d.frame(data), left), f"reopened at {d.frame(data)}, left at {left}"
     d.shot("closed-from-outside-reopened")

@@ -131,6 +131,33 @@ TEST_F(WindowCore, TypedTextIsStoredByThePictureOrRejected) {
     freewindow(w);
 }
 
+// Closing a window leaves the entry being typed into: the text is read before the close is asked,
+// so a form that asks about unsaved changes sees them; a text that cannot be read is refused first.
+TEST_F(WindowCore, TheCloseBoxAndCloseAllReadWhatIsTypedFirst) {
+    struct Case {
+        HeadlessScreen::Action close;
+        int closeEvent;
+        std::string typed;
+        int32_t stored;
+        int readEvent;
+    };
+    for (const Case& c : {Case{H::CloseBox(), EventCloseWindow, "250", 250, EventAccepted},
+                          Case{H::CloseAll(), EventCloseAll, "250", 250, EventAccepted},
+                          Case{H::CloseBox(), EventCloseWindow, "12,5", 7, EventRejected}}) {
+        qty = 7;
+        Window* w = Prepare();
+        OPENwindow(w);
+        screen.Play({H::Focus(2), H::SetText(2, c.typed), c.close});
+        auto seen = RunLoop();
+        std::vector<int> events;
+        for (auto s : seen) events.push_back(s.event);
+        EXPECT_EQ(events, (std::vector<int>{EventOpenWindow, EventGainFocus, EventSelected, c.readEvent, c.closeEvent}))
+            << c.typed;
+        EXPECT_EQ(qty, c.stored) << c.typed;
+        freewindow(w);
+    }
+}
+
 // Once taken, a value shows as its picture displays it, whatever form it was typed in; a refused
 // text stays as typed until the program shows the value again.
 TEST_F(WindowCore, AnAcceptedEntryShowsItsValueAsThePictureDisplaysIt) {

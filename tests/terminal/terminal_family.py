@@ -584,6 +584,17 @@ def crashed(s, a, shown):
     s.keep("after-crash", a.captures)
 
 
+def case_too_small_start(s, a):
+    """A first start in a terminal too small for the window, then Ctrl+C: the window was never
+    drawn, so no placement is saved for it and the next start places it afresh."""
+    s.wait("too small")
+    s.send("C-c")
+    ends_well(s, 128 + signal.SIGINT)
+    path = os.path.join(a.env["XDG_CONFIG_HOME"], "brindleworth", "brindleworth.ini")
+    settings = open(path).read() if os.path.exists(path) else ""
+    check("XPos" not in settings and "YPos" not in settings, "a placement was saved:\n" + settings)
+
+
 def case_crash(s, a):
     """A crash (SIGSEGV) still gives the terminal back: the program ends by the signal, the shell works."""
     s.wait("Caption")
@@ -759,6 +770,7 @@ CASES = {
     "focus": (case_focus, "program", {}),
     "mouse": (case_mouse, "program", {}),
     "narrow_79x24": (case_narrow, "program", {}),
+    "too_small_start": (case_too_small_start, "program", {}),
     "keys_vt100": (case_keys, "program", {"TERM": "vt100"}),
     "keys_linux": (case_keys, "program", {"TERM": "linux"}),
     "sigterm": (case_sigterm, "pid", {}),
@@ -801,7 +813,7 @@ def main():
     else:
         a.command = shlex.quote(a.program)
     size = re.search(r"_(\d+)x(\d+)$", a.case)
-    columns, rows = (int(size.group(1)), int(size.group(2))) if size else (100, 30)
+    columns, rows = (int(size.group(1)), int(size.group(2))) if size else (60, 20) if a.case == "too_small_start" else (100, 30)
     return play(a.case, work, a, lambda s: run(s, a), columns, rows)
 
 

@@ -122,6 +122,18 @@ TEST_F(PlacementTest, AWindowClosedMaximizedKeepsNoPositionAndOpensMaximized) {
     EXPECT_EQ(Geometry(again), (std::vector<int>{0, 0, 100, 80}));  // the unset position is not applied
 }
 
+TEST_F(PlacementTest, AWindowNoScreenDrewKeepsThePlacementTheFileHeld) {
+    store.WriteValue("Main", "XPos", "40");
+    store.WriteValue("Main", "YPos", "30");
+    rt::Window* w = Open(false);
+    w->drawn = false;  // as a terminal too small for it leaves it
+    w->x = w->y = 0;
+    store.SaveWindowPlacement("Main", w);
+    EXPECT_EQ(store.ReadValue("Main", "XPos"), "40");
+    EXPECT_EQ(store.ReadValue("Main", "YPos"), "30");
+    EXPECT_EQ(store.ReadOrUnknown("Main", "Maximize"), UnknownText);
+}
+
 TEST_F(PlacementTest, AWindowClosedMinimizedKeepsNoPosition) {
     rt::Window* w = Open(true);
     w->x = 10, w->minimized = true;

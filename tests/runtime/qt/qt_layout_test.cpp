@@ -1,7 +1,11 @@
 // Controls placed in definition units on real windows, whatever the window font.
 #include <QApplication>
+#include <QDir>
 #include <QTest>
+#include <algorithm>
 
+#include "runtime/presentation.h"
+#include "runtime/qt/control_widgets.h"
 #include "runtime/qt/qt_screen.h"
 #include "runtime/window.h"
 
@@ -20,6 +24,41 @@ rt::WindowDef ButtonRow() {
                                 .h = 14});
     }
     return def;
+}
+
+// A note on a fixed white and a line fixed black, the text colour and the window's left to the theme.
+rt::WindowDef FixedColours() {
+    return {.module = "LayoutTest",
+            .label = "COLOURS",
+            .caption = "Colours",
+            .w = 200,
+            .h = 80,
+            .controls = {{.name = "?NOTE",
+                          .kind = rt::ControlKind::Prompt,
+                          .text = "Note",
+                          .x = 10,
+                          .y = 10,
+                          .w = 60,
+                          .h = 20,
+                          .colours = {0x00FFFFFFu}},
+                         {.name = "?LINE",
+                          .kind = rt::ControlKind::Line,
+                          .x = 150,
+                          .y = 10,
+                          .w = -40,
+                          .h = 50,
+                          .colours = {0x00000000u}}}};
+}
+
+// The strongest contrast any pixel of the area has with the colour.
+double BestContrast(const QImage& image, QRect area, uint32_t against) {
+    double best = 1;
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        for (int x = area.left(); x <= area.right(); ++x) {
+            best = std::max(best, rt::present::ContrastRatio(rt::qt::ToColour(image.pixelColor(x, y)), against));
+        }
+    }
+    return best;
 }
 
 }  // namespace
@@ -56,6 +95,32 @@ private slots:
         QCOMPARE(left, shown->width());
         rt::freewindow(window);
         QApplication::setFont(before);
+    }
+
+    // Under a dark theme, what the definition leaves open is chosen to stand out from what it fixes.
+    void FixedColoursStandOutUnderADarkTheme() {
+        const QPalette before = QApplication::palette();
+        QPalette dark = before;
+        dark.setColor(QPalette::Window, QColor(0x30, 0x30, 0x30));
+        dark.setColor(QPalette::WindowText, QColor(0xEE, 0xEE, 0xEE));
+        QApplication::setPalette(dark);
+        static const rt::WindowDef def = FixedColours();
+        rt::RegisterWindowDefinition(def);
+        rt::qt::QtScreen screen;
+        rt::Window* window = rt::pwopen("LayoutTest", "COLOURS", {});
+        rt::OPENwindow(window);
+        QWidget* shown = screen.WindowWidget(*window);
+        QVERIFY(shown);
+        const QImage image = shown->grab().toImage();
+        QDir().mkpath(BRW_SCREENSHOTS);
+        image.save(QStringLiteral(BRW_SCREENSHOTS "/fixed-colours-dark.png"));
+        const QRect note = screen.ControlWidget(*window, 1)->geometry(),
+                    line = screen.ControlWidget(*window, 2)->geometry();
+        QVERIFY2(BestContrast(image, note, 0xFFFFFF) >= rt::present::MinTextContrast, "the note's text on its white");
+        const uint32_t windowColour = rt::qt::ToColour(dark.color(QPalette::Window));
+        QVERIFY2(BestContrast(image, line, windowColour) >= rt::present::MinLineContrast, "the line on the window");
+        rt::freewindow(window);
+        QApplication::setPalette(before);
     }
 };
 

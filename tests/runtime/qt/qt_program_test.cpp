@@ -1,5 +1,4 @@
 // The program as a user goes through it on real windows: clicks, typing and keys on the widgets.
-#include <QAction>
 #include <QApplication>
 #include <QClipboard>
 #include <QLabel>
@@ -52,6 +51,20 @@ QString TextOf(QWidget* w) {
 bool Checked(QWidget* w) {
     auto* radio = qobject_cast<QRadioButton*>(w);
     return radio && radio->isChecked();
+}
+
+// From the main window: the method chosen, OK pressed, then `text` typed and entered as its quantity.
+Player& EnterQuantity(Player& p, int method, const QString& text) {
+    return p
+        .On("Caption",
+            [&p, method](rt::Window&, QWidget&) {
+                Player::Click(p.Control(mc::MethodRadio(method)));
+                Player::Click(p.Control(mc::Ok));
+            })
+        .On("Data Entry Window", [text](rt::Window&, QWidget&) {
+            Player::Type(text);
+            Player::Key(Qt::Key_Return);
+        });
 }
 
 }  // namespace
@@ -179,16 +192,7 @@ private slots:
         ProgramRun run;
         Player p(*screen);
         auto entry = [&] { return qobject_cast<QLineEdit*>(p.Control(dc::QuantityEntry(3))); };
-        p.On("Caption",
-             [&](rt::Window&, QWidget&) {
-                 Player::Click(p.Control(mc::MethodRadio(3)));
-                 Player::Click(p.Control(mc::Ok));
-             })
-            .On("Data Entry Window",
-                [&](rt::Window&, QWidget&) {
-                    Player::Type("3");
-                    Player::Key(Qt::Key_Return);
-                })
+        EnterQuantity(p, 3, "3")
             .On("Data Entry Window",
                 [&](rt::Window&, QWidget&) {
                     QCOMPARE(TextOf(p.Control(dc::Fee)), QString("336.00"));
@@ -223,7 +227,7 @@ private slots:
         ProgramRun run;
         Player p(*screen);
         auto entry = [&] { return qobject_cast<QLineEdit*>(p.Control(dc::QuantityEntry(2))); };
-        auto mark = [&] { return entry()->findChild<QAction*>("refusal"); };
+        auto mark = [&](QWidget& window) { return window.findChild<QLabel*>("refusal"); };
         auto note = [&](QWidget& window) {
             return window.findChild<QLabel*>(QString("refusal-note-%1").arg(dc::QuantityEntry(2)));
         };
@@ -242,7 +246,7 @@ private slots:
                 [&](rt::Window&, QWidget& data) {
                     QCOMPARE(entry()->text(), QString("0"));
                     QCOMPARE(entry()->toolTip(), QString("12.5 is not a whole number"));
-                    QVERIFY(mark());
+                    QVERIFY(mark(data) && mark(data)->isVisible());
                     QVERIFY(note(data) && note(data)->isVisible());
                     QCOMPARE(note(data)->text(), QString("12.5 is not a whole number"));
                     QVERIFY2(note(data)->y() >= entry()->mapTo(&data, QPoint(0, entry()->height())).y(),
@@ -274,7 +278,7 @@ private slots:
                 [&](rt::Window&, QWidget& data) {
                     QCOMPARE(TextOf(p.Control(dc::Fee)), QString("23,750.00"));
                     QCOMPARE(entry()->toolTip(), QString());
-                    QVERIFY(!mark());
+                    QVERIFY(!mark(data));
                     QVERIFY(!note(data));
                     Player::Key(Qt::Key_Escape);
                 })
@@ -282,6 +286,42 @@ private slots:
         RunProgram();
         QVERIFY2(p.Done(), p.Stuck().c_str());
         QCOMPARE(lastResponse, 2);
+    }
+
+    // The value a refusal shows again is seen whole: its mark takes no room from the entry's text.
+    void ARefusedEntryShowsItsValueWhole() {
+        ProgramRun run;
+        Player p(*screen);
+        auto entry = [&] { return qobject_cast<QLineEdit*>(p.Control(dc::QuantityEntry(2))); };
+        EnterQuantity(p, 2, "-2147483648")
+            .On("Data Entry Window",
+                [&](rt::Window&, QWidget&) {
+                    Player::Key(Qt::Key_A, Qt::ControlModifier);
+                    Player::Type("-2147483649");
+                    Player::Key(Qt::Key_Return);
+                })
+            .On("Data Entry Window",
+                [&](rt::Window&, QWidget& data) {
+                    QLineEdit* edit = entry();
+                    QCOMPARE(edit->text(), QString("-2,147,483,648"));
+                    QVERIFY(!edit->toolTip().isEmpty());
+                    Player::Screenshot(data, "refusal-value-whole");
+                    // From the first character to the last without scrolling: the text fits.
+                    edit->setCursorPosition(0);
+                    const int first = edit->inputMethodQuery(Qt::ImCursorRectangle).toRect().center().x();
+                    edit->setCursorPosition(static_cast<int>(edit->text().size()));
+                    const int last = edit->inputMethodQuery(Qt::ImCursorRectangle).toRect().center().x();
+                    QCOMPARE(last - first, edit->fontMetrics().horizontalAdvance(edit->text()));
+                    for (QWidget* inside : edit->findChildren<QWidget*>()) {
+                        QVERIFY2(!inside->isVisible() || inside->geometry().right() < first ||
+                                     inside->geometry().left() > last,
+                                 "nothing inside the entry covers its text");
+                    }
+                    Player::Key(Qt::Key_Escape);
+                })
+            .On("Caption", [&](rt::Window&, QWidget&) { Player::Key(Qt::Key_Escape); });
+        RunProgram();
+        QVERIFY2(p.Done(), p.Stuck().c_str());
     }
 
     // While the data entry window is open, a click on the main window's OK reaches nothing.
