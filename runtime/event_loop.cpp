@@ -11,9 +11,10 @@ namespace rt {
 namespace detail {
 
 void Queue(Window& window, const QueuedEvent& event, bool front) {
+    if (window.queue.PushHere(event, front)) return;
     // A thread that runs window loops of its own never waits for another window's room: two
     // such threads notifying each other could otherwise hold each other up for good.
-    if (window.queue.Push(event, front, ThisThread().loops.empty())) CurrentScreen().Wake();
+    if (window.queue.HandOver(event, front, ThisThread().loops.empty())) CurrentScreen().Wake();
 }
 
 }  // namespace detail

@@ -16,7 +16,7 @@ void EventQueue::Close() {
         pending_.store(false, std::memory_order_relaxed);
     }
     roomInInbox_.notify_all();  // waiting senders are refused now
-    Events::clear();
+    events_.clear();
     takenIn_ = 0;
 }
 
@@ -27,7 +27,7 @@ void EventQueue::clear() {
         pending_.store(false, std::memory_order_relaxed);
     }
     roomInInbox_.notify_all();
-    Events::clear();
+    events_.clear();
     takenIn_ = 0;
 }
 

@@ -11,6 +11,8 @@
 #include <mutex>
 #include <utility>
 
+#include "runtime/event_ring.h"
+
 namespace rt {
 
 // An event waiting in a window's queue.
@@ -27,40 +29,41 @@ namespace detail {
 inline constinit thread_local char threadMark = 0;
 }  // namespace detail
 
-class EventQueue : private std::deque<QueuedEvent> {
-    using Events = std::deque<QueuedEvent>;
-
+class EventQueue {
 public:
     // Handed-over events that wait in the inbox at most; as many again may wait, taken in, in
     // the owner's own queue.
     static constexpr std::size_t InboxCapacity = 1024;
 
-    // The owning thread's view of what waits, front first, as a deque's.
-    using Events::back;
-    using Events::begin;
-    using Events::end;
-    using Events::front;
-    using Events::size;
+    // The owning thread's view of what waits, front first.
+    const QueuedEvent& back() const { return events_.back(); }
+    const QueuedEvent& front() const { return events_.front(); }
+    EventRing<QueuedEvent>::const_iterator begin() const { return events_.begin(); }
+    EventRing<QueuedEvent>::const_iterator end() const { return events_.end(); }
+    std::size_t size() const { return events_.size(); }
 
     void Open();   // on the window's thread, which then owns the queue; events are accepted
     void Close();  // drops every event and refuses new ones until the next Open
 
-    // Queues an event from any thread, front: before the others; refused while closed. True when
-    // it was handed over from another thread, whose owner may have to be woken for it. Such a
-    // sender waits while the inbox is full and the queue open, unless it may not (`mayWait`
-    // false: it runs a window loop itself, which nobody else would run meanwhile).
-    bool Push(const QueuedEvent& event, bool front, bool mayWait = true) {
-        if (owner_.load(std::memory_order_relaxed) != &detail::threadMark) return HandOver(event, front, mayWait);
+    // Queues an event from the owner's thread, front: before the others, without a lock; refused
+    // while closed. False on any other thread, which hands its event over instead.
+    bool PushHere(const QueuedEvent& event, bool front) {
+        if (owner_.load(std::memory_order_relaxed) != &detail::threadMark) return false;
         if (accepting_.load(std::memory_order_relaxed)) Place(event, front);
-        return false;
+        return true;
     }
+
+    // Another thread's event into the inbox; refused while closed. True when it was handed over,
+    // and the owner may have to be woken for it. The sender waits while the inbox is full and the
+    // queue open, unless it may not (`mayWait` false: it runs a window loop itself, which nobody
+    // else would run meanwhile).
+    bool HandOver(const QueuedEvent& event, bool front, bool mayWait);
 
     // Owner: takes the next event; false when none waits.
     bool Pop(QueuedEvent& event) {
         if (TakingIn()) TakeHandedOver();
-        if (Events::empty()) return false;
-        event = Events::front();
-        pop_front();
+        if (events_.empty()) return false;
+        events_.pop_front(event);
         if (event.handedOver) --takenIn_;
         return true;
     }
@@ -68,7 +71,7 @@ public:
     // Owner: no event waits, handed-over ones included.
     bool empty() {
         if (TakingIn()) TakeHandedOver();
-        return Events::empty();
+        return events_.empty();
     }
 
     void clear();  // owner: drops every waiting event; the queue stays open
@@ -76,17 +79,17 @@ public:
 private:
     void Place(const QueuedEvent& event, bool front) {
         if (front) {
-            push_front(event);
+            events_.push_front(event);
         } else {
-            push_back(event);
+            events_.push_back(event);
         }
     }
-    bool HandOver(const QueuedEvent& event, bool front, bool mayWait);  // another thread's Push
     // Owner: the inbox holds events, and the own queue has room for more of them. Taken in by
     // halves, so that the owner locks the inbox once for many events.
     bool TakingIn() const { return pending_.load(std::memory_order_relaxed) && takenIn_ <= InboxCapacity / 2; }
     void TakeHandedOver();  // owner: as many as the own queue has room for, in order
 
+    EventRing<QueuedEvent> events_;            // the owner's
     std::atomic<const char*> owner_{nullptr};  // the owning thread's mark
     std::atomic<bool> accepting_{false};       // written under mutex_
     std::atomic<bool> pending_{false};         // handedOver_ holds events

@@ -23,6 +23,7 @@
 #include "runtime/messagebox.h"
 #include "runtime/presentation.h"
 #include "runtime/qt/control_widgets.h"
+#include "runtime/qt/window_accessible.h"
 #include "runtime/screen.h"
 
 namespace rt::qt {
@@ -35,24 +36,20 @@ constexpr int GroupMarginX = 6, GroupMarginY = 4;
 // A push button's height where the definition leaves it to the runtime.
 constexpr int ButtonHeight = 14;
 
-// The label a control shows, or, for a control without one, its prompt's ("?SQFT:PROMPT" labels
-// "?SQFT"), else its name without the "?".
-QString LabelOf(const Window& window, const Control& c) {
+// What a screen reader calls a control that has no text of its own: an entry or a list its
+// prompt's text, a tab page its tab's; empty for the rest, which Qt names from their own text
+// (labels, buttons without the "&", radios, a group by its title) or which have none (a sheet,
+// a line, an image).
+QString AccessibleNameOf(const Window& window, const Control& c) {
     switch (c.def->kind) {
-        case ControlKind::Prompt:
-        case ControlKind::Button:
-        case ControlKind::Option:
-        case ControlKind::Radio:
-        case ControlKind::Tab:
-        case ControlKind::Check:
-            if (!c.shown.empty()) return WithoutAccelerator(Shown(c.shown)).simplified();
-            break;
-        default: break;
+        case ControlKind::Entry:
+        case ControlKind::List:
+            if (const Control* p = window.Find(present::PromptOf(window, c)))
+                return WithoutAccelerator(Shown(p->shown)).simplified();
+            return {};
+        case ControlKind::Tab: return WithoutAccelerator(Shown(c.shown)).simplified();
+        default: return {};
     }
-    if (const Control* p = window.Find(present::PromptOf(window, c)))
-        return WithoutAccelerator(Shown(p->shown)).simplified();
-    QString name = QString::fromStdString(c.def->name);
-    return name.startsWith('?') ? name.mid(1) : name;
 }
 
 // The definition's font, which fontconfig substitutes when the typeface is not installed; the
@@ -68,9 +65,9 @@ QFont DefinitionFont(const WindowDef& def) {
 
 QtWindow::QtWindow(Window& window, QWidget* below)
     : QWidget(nullptr, below ? Qt::Dialog : Qt::Window), window_(&window), units_(DefinitionFont(*window.def)) {
+    InstallWindowAccessibility();
     setFont(DefinitionFont(*window.def));
     setObjectName(QString::fromStdString(window.def->label));
-    setAccessibleName(Shown(window.caption));
     // The buttons the window manager draws are asked for one by one, so that a window of a fixed
     // size offers no maximize.
     Qt::WindowFlags buttons = Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
@@ -123,7 +120,6 @@ void QtWindow::Build() {
         if (!widget) continue;
         widget->setObjectName(QString::fromStdString(c.def->name));
         widget->setProperty(ControlProperty, c.number);
-        SetAccessibility(c, widget);
         Item item{widget, {}, c.def->kind != ControlKind::Tab};
         if (item.placed) {
             item.rect = Place(c, widget);
@@ -294,9 +290,14 @@ bool QtWindow::eventFilter(QObject* watched, QEvent* event) {
     return QWidget::eventFilter(watched, event);
 }
 
-void QtWindow::SetAccessibility(const Control& c, QWidget* widget) {
-    widget->setAccessibleName(LabelOf(*window_, c));
-    widget->setAccessibleDescription(QString::fromStdString(c.def->name));
+// Kept with the core's state, so that a reader hears a changed prompt or tab text too. An
+// entry's description is the reason its last value was refused, empty once one is taken.
+void QtWindow::ApplyAccessibility(const Control& c, QWidget* widget) {
+    widget->setAccessibleName(AccessibleNameOf(*window_, c));
+    if (c.def->kind == ControlKind::Entry) widget->setAccessibleDescription(QString::fromStdString(c.refusal));
+    const Control* entry = window_->Find(present::EntryOf(*window_, c));
+    if (QWidget* named = entry ? ControlWidget(entry->number) : nullptr)
+        named->setAccessibleName(AccessibleNameOf(*window_, *entry));
 }
 
 // Definition order. What the focus chain leaves out takes the focus by click alone, or not at
@@ -335,7 +336,10 @@ void QtWindow::Connect(const Control& c, QWidget* widget) {
     switch (c.def->kind) {
         case ControlKind::Entry: {
             auto* edit = static_cast<QLineEdit*>(widget);
-            connect(edit, &QLineEdit::textEdited, this, [this, n](const QString& text) {
+            // Every change of the text but the program's own (ApplyControl blocks those): typing, and
+            // a text set through the accessible interface, as dictation does, which Qt does not
+            // count as edited.
+            connect(edit, &QLineEdit::textChanged, this, [this, n](const QString& text) {
                 Input([&](Window& w) { input::SetText(w, n, text.toStdString()); });
             });
             connect(edit, &QLineEdit::editingFinished, this,
@@ -457,6 +461,7 @@ void QtWindow::ApplyControl(Control& c, QWidget* widget) {
         }
         case ControlKind::Line: break;
     }
+    ApplyAccessibility(c, widget);
 }
 
 void QtWindow::ApplyWindow() {

@@ -56,9 +56,9 @@ private:
     QWidget* ParentFor(const Control& c);
     QRect Place(const Control& c, QWidget* widget) const;
     void FitOptionGroups();
-    void PlaceByRuntime();          // where the definition gives no position
-    void PlaceIn(QWidget* parent);  // re-places the controls that lie in `parent`
-    void SetAccessibility(const Control& c, QWidget* widget);
+    void PlaceByRuntime();                                       // where the definition gives no position
+    void PlaceIn(QWidget* parent);                               // re-places the controls that lie in `parent`
+    void ApplyAccessibility(const Control& c, QWidget* widget);  // the names and description a reader hears
     void SetTabOrder();
     void ApplyGroupFocus(const Control& group);
     void Connect(const Control& c, QWidget* widget);

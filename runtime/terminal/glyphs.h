@@ -22,7 +22,7 @@ const Glyphs& CurrentGlyphs();
 bool LineDrawing();  // the locale is UTF-8
 
 // Colour pairs; each also reads in monochrome through the attribute the screen adds to it.
-enum Pair { PairNone = 0, PairWindow, PairRefusal, PairTitle };
+enum Pair { PairNone = 0, PairWindow, PairRefusal, PairTitle, PairShadow };
 void StartColours();      // after the terminal is opened; does nothing under NO_COLOR or without colours
 int ColourOf(Pair pair);  // the attribute of a pair, 0 when colours are off
 

@@ -76,6 +76,36 @@ KeyPress FromEscape(const std::u32string& after) {
     return key;
 }
 
+MouseReport FromMouseReport(const std::u32string& after) {
+    MouseReport report;
+    if (after.size() < 4 || after.compare(0, 2, U"[<") != 0 || (after.back() != U'M' && after.back() != U'm'))
+        return report;
+    long numbers[3] = {};
+    std::size_t count = 0;
+    bool digits = false;
+    for (std::size_t i = 2; i + 1 < after.size(); ++i) {
+        const char32_t ch = after[i];
+        if (ch == U';' && digits && count < 2) {
+            ++count;
+            digits = false;
+        } else if (ch >= U'0' && ch <= U'9' && numbers[count] < 100000) {  // more digits: not a cell
+            numbers[count] = numbers[count] * 10 + static_cast<long>(ch - U'0');
+            digits = true;
+        } else {
+            return report;  // not a report: dropped
+        }
+    }
+    // The first button: 0, with 32 added while it moves held down; wheels and others do nothing.
+    const long button = numbers[0];
+    if (count != 2 || !digits || numbers[1] < 1 || numbers[2] < 1 || (button != 0 && button != 32)) return report;
+    report.x = static_cast<int>(numbers[1] - 1);
+    report.y = static_cast<int>(numbers[2] - 1);
+    report.kind = after.back() == U'm' ? MouseReport::Kind::Release
+                  : button == 32       ? MouseReport::Kind::Drag
+                                       : MouseReport::Kind::Press;
+    return report;
+}
+
 bool EscapeComplete(const std::u32string& after) {
     if (after.empty()) return false;
     if (after[0] == U'O') return after.size() >= 2;

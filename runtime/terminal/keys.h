@@ -45,6 +45,13 @@ KeyPress FromCurses(int code, bool function);
 // TERM's description lacks is its key (Shift+Tab as "[Z" or, on the linux console, a Tab; F7 as
 // "[18~"; the arrows and the like); a character alone is Alt with it; another sequence is Other.
 KeyPress FromEscape(const std::u32string& after);
+// What the mouse did, as the terminal reports it in its SGR form ("[<button;column;row" then "M",
+// or "m" for a release); only the first button counts.
+struct MouseReport {
+    enum class Kind { None, Press, Drag, Release } kind = Kind::None;
+    int x = 0, y = 0;  // the cell, from 0
+};
+MouseReport FromMouseReport(const std::u32string& after);  // Kind::None for anything else
 // Whether the characters after an Escape make a whole key yet; a reader takes more until they do.
 bool EscapeComplete(const std::u32string& after);
 

@@ -61,7 +61,9 @@ void MessageBoxView::Draw(int columns, int rows) {
     w = std::min(w, columns);
     const int h = std::min(static_cast<int>(lines_.size()) + 5, rows);
     const Cells f{(columns - w) / 2, (rows - h) / 2, w, h};
-    const Painter p = Painter(Cells{0, 0, columns, rows}).Within(f);
+    const Painter screen(Cells{0, 0, columns, rows});
+    screen.Shadow(f);
+    const Painter p = screen.Within(f);
     p.Fill(f, ColourOf(PairWindow));
     p.Frame(f, A_BOLD | ColourOf(PairWindow));
     p.Text(f.x + 2, f.y, " " + FirstCells(caption_, w - 6) + " ", A_BOLD | ColourOf(PairTitle));

@@ -45,4 +45,10 @@ void Painter::Frame(Cells area, int attributes) const {
     }
 }
 
+void Painter::Shadow(Cells area) const {
+    const int attributes = ColourOf(PairShadow);
+    Fill(Cells{area.x + area.w, area.y + 1, 2, area.h}, attributes);
+    Fill(Cells{area.x + 2, area.y + area.h, area.w, 1}, attributes);
+}
+
 }  // namespace rt::terminal

@@ -17,6 +17,11 @@ namespace rt::terminal {
 namespace {
 
 SCREEN* current = nullptr;
+// The mouse as the screen reads it: presses, releases and drags of the first button (1002), in
+// the SGR form (1006), which has no limit on the column.
+constexpr const char* MouseOn = "\033[?1002h\033[?1006h";
+constexpr const char* MouseOff = "\033[?1006l\033[?1002l";
+bool mouseOn = false;
 constexpr int EscapeDelay = 25;            // ms between Escape and a letter for Alt+letter
 constexpr int LongestEscapeDelay = 10000;  // ms; ESCDELAY beyond it is taken as a mistake
 
@@ -68,13 +73,13 @@ void Append(const char* text) {
     crash.length += n;
 }
 
+// Straight to the terminal the screen draws on, ahead of what curses still holds to draw.
+void WriteOut(const char* text) { (void)!write(crash.fd, text, std::strlen(text)); }
+
 void PrepareCrashRestore() {
     crash.length = 0;
     for (const char* name : {"rmcup", "cnorm", "sgr0", "rmkx"}) Append(tigetstr(const_cast<char*>(name)));
-    // The mouse reports ncurses turns on where the terminal knows a mouse.
-    if (const char* mouse = tigetstr(const_cast<char*>("kmous")); mouse && mouse != reinterpret_cast<char*>(-1)) {
-        Append("\033[?1000l\033[?1002l\033[?1006l");
-    }
+    if (mouseOn) Append(MouseOff);
 }
 
 // Gives the terminal back, then lets the signal do what it did before: the program still ends
@@ -135,9 +140,12 @@ Terminal::Terminal(std::FILE* in, std::FILE* out, const char* type) : inputFd_(f
     keypad(stdscr, TRUE);
     nodelay(stdscr, TRUE);
     set_escdelay(EscapeDelayToUse());
-    mousemask(BUTTON1_PRESSED | BUTTON1_RELEASED, nullptr);
-    mouseinterval(0);
     StartColours();
+    // Where the terminal's description knows a mouse; the reports are read as keys are.
+    if (const char* mouse = tigetstr(const_cast<char*>("kmous")); mouse && mouse != reinterpret_cast<char*>(-1)) {
+        WriteOut(MouseOn);
+        mouseOn = true;
+    }
     PrepareCrashRestore();
 }
 
@@ -149,6 +157,8 @@ Terminal::~Terminal() {
 
 void Terminal::Restore() {
     if (current && !isendwin()) {
+        if (mouseOn) WriteOut(MouseOff);
+        mouseOn = false;
         curs_set(1);
         endwin();
     }

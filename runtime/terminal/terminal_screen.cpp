@@ -5,6 +5,7 @@
 #include <sys/eventfd.h>
 #include <sys/ioctl.h>
 #include <unistd.h>
+#include <algorithm>
 #include <cerrno>
 #include <clocale>
 #include <cstdlib>
@@ -94,7 +95,22 @@ TerminalWindow* TerminalScreen::Active() const {
     return top ? Of(*top) : nullptr;
 }
 
-bool TerminalScreen::TooSmall() const { return COLS < MinimumColumns || LINES < MinimumRows; }
+Cells TerminalScreen::Needed() const {
+    Cells needed;
+    for (Window* w : stack_.Windows()) {
+        // A window larger than the usual terminal is fitted into one of that size (its controls
+        // move in from the right), so it asks for no more.
+        const Cells size = Of(*w)->Size();
+        needed.w = std::max(needed.w, std::min(size.w, FittedColumns));
+        needed.h = std::max(needed.h, std::min(size.h, FittedRows));
+    }
+    return needed;
+}
+
+bool TerminalScreen::TooSmall() const {
+    const Cells needed = Needed();
+    return COLS < needed.w || LINES < needed.h;
+}
 
 void TerminalScreen::Opened(Window& window) {
     window.screenData = new TerminalWindow(window, stack_.Top(), COLS, LINES);
@@ -116,13 +132,16 @@ void TerminalScreen::Changed(Window& window, int control) {
 void TerminalScreen::DrawWindows() {
     erase();
     if (TooSmall()) {
-        const std::string lines[] = {
-            "The terminal is too small: " + std::to_string(COLS) + "x" + std::to_string(LINES) + ".",
-            "Brindleworth needs at least " + std::to_string(MinimumColumns) + "x" + std::to_string(MinimumRows) +
-                "; make the terminal larger.",
-        };
+        const Cells needed = Needed();
+        // Wrapped to the terminal's width, so that the sizes read whole however narrow it is.
+        const std::vector<std::string> lines = Wrapped("The terminal is too small: " + std::to_string(COLS) + "x" +
+                                                           std::to_string(LINES) + ".\nBrindleworth needs at least " +
+                                                           std::to_string(needed.w) + "x" + std::to_string(needed.h) +
+                                                           "; make the terminal larger.",
+                                                       COLS);
         const Painter p(Cells{0, 0, COLS, LINES});
-        for (int i = 0; i < 2; ++i) p.Text(0, LINES / 2 - 1 + i, lines[i], A_BOLD);
+        const int top = std::max(0, (LINES - static_cast<int>(lines.size())) / 2);
+        for (std::size_t i = 0; i < lines.size(); ++i) p.Text(0, top + static_cast<int>(i), lines[i], A_BOLD);
         curs_set(0);
         return;
     }
@@ -156,7 +175,7 @@ std::vector<std::string> TerminalScreen::FrameText() const {
     return rows;
 }
 
-TerminalScreen::Got TerminalScreen::Read(KeyPress& key, int& x, int& y, bool wait) {
+TerminalScreen::Got TerminalScreen::Read(KeyPress& key, MouseReport& mouse, bool wait) {
     bool idled = false;
     for (;;) {
         if (quit::Requested()) return Got::Quit;
@@ -183,27 +202,19 @@ TerminalScreen::Got TerminalScreen::Read(KeyPress& key, int& x, int& y, bool wai
         }
         if (r == KEY_CODE_YES) {
             if (ch == KEY_RESIZE) return Got::Resize;
-            if (ch == KEY_MOUSE) {
-                MEVENT event;
-                if (getmouse(&event) != OK) continue;
-                x = event.x;
-                y = event.y;
-                if (event.bstate & BUTTON1_PRESSED) return Got::Press;
-                if (event.bstate & BUTTON1_RELEASED) return Got::Release;
-                continue;
-            }
+            // A description whose mouse key is the report's start ("\e[<"): the rest follows.
+            if (ch == KEY_MOUSE) return AfterEscape(U"[<", key, mouse);
             key = FromCurses(static_cast<int>(ch), true);
             return Got::Key;
         }
-        key = ch == EscapeCharacter ? AfterEscape() : FromCurses(static_cast<int>(ch), false);
+        if (ch == EscapeCharacter) return AfterEscape(U"", key, mouse);
+        key = FromCurses(static_cast<int>(ch), false);
         return Got::Key;
     }
 }
 
-// What came at once after an Escape, read until it makes a whole key; a key curses knows is Alt
-// with that key.
-KeyPress TerminalScreen::AfterEscape() {
-    std::u32string after;
+// A key curses knows, at once after an Escape, is Alt with that key.
+TerminalScreen::Got TerminalScreen::AfterEscape(std::u32string after, KeyPress& key, MouseReport& mouse) {
     while (!EscapeComplete(after)) {
         wint_t next = 0;
         int n = GetKey(next);
@@ -212,14 +223,17 @@ KeyPress TerminalScreen::AfterEscape() {
             if (poll(&fd, 1, ESCDELAY) > 0) n = GetKey(next);
         }
         if (n == KEY_CODE_YES && after.empty()) {
-            KeyPress key = FromCurses(static_cast<int>(next), true);
+            key = FromCurses(static_cast<int>(next), true);
             key.alt = true;
-            return key;
+            return Got::Key;
         }
         if (n != OK) break;
         after += static_cast<char32_t>(next);
     }
-    return FromEscape(after);
+    mouse = FromMouseReport(after);
+    if (mouse.kind != MouseReport::Kind::None) return Got::Mouse;
+    key = FromEscape(after);
+    return Got::Key;
 }
 
 void TerminalScreen::Key(const KeyPress& key) {
@@ -234,15 +248,15 @@ void TerminalScreen::WaitForInput(Window& window) {
     while (window.open && window.queue.empty()) {
         Redraw();
         KeyPress key;
-        int x = 0, y = 0;
-        const Got got = Read(key, x, y);
+        MouseReport mouse;
+        const Got got = Read(key, mouse);
         if (got == Got::Quit) return;  // the core ends it
         if (got == Got::Gone) {
             // Nothing more will come from this terminal.
             input::CloseUnattended(window, 1);
             return;
         }
-        Deliver(got, key, x, y);
+        Deliver(got, key, mouse);
     }
 }
 
@@ -250,24 +264,24 @@ void TerminalScreen::TakeInput(Window& window) {
     bool took = false;
     while (window.open) {
         KeyPress key;
-        int x = 0, y = 0;
-        const Got got = Read(key, x, y, false);
+        MouseReport mouse;
+        const Got got = Read(key, mouse, false);
         if (got == Got::Nothing || got == Got::Quit) break;
         if (got == Got::Gone) {
             input::CloseUnattended(window, 1);
             return;
         }
-        Deliver(got, key, x, y);
+        Deliver(got, key, mouse);
         took = true;
     }
     if (took && window.open) Redraw();
 }
 
-void TerminalScreen::Deliver(Got got, const KeyPress& key, int x, int y) {
+void TerminalScreen::Deliver(Got got, const KeyPress& key, const MouseReport& mouse) {
     TerminalWindow* active = TooSmall() ? nullptr : Active();
     if (!active) return;
     if (got == Got::Key) active->Key(key, COLS, LINES);
-    if (got == Got::Press || got == Got::Release) active->Click(x, y, got == Got::Press, COLS, LINES);
+    if (got == Got::Mouse) active->Mouse(mouse, COLS, LINES);
 }
 
 ButtonCode TerminalScreen::MessageBox(const std::string& text, const std::string& caption, const std::string& icon,
@@ -278,13 +292,14 @@ ButtonCode TerminalScreen::MessageBox(const std::string& text, const std::string
         if (!TooSmall()) box.Draw(COLS, LINES);
         refresh();
         KeyPress key;
-        int x = 0, y = 0;
-        const Got got = Read(key, x, y);
+        MouseReport mouse;
+        const Got got = Read(key, mouse);
         if (got == Got::Quit || got == Got::Gone) return box.EscapeAnswer();
         if (TooSmall()) continue;
         ButtonCode answer{};
         if (got == Got::Key) answer = box.Key(key);
-        if (got == Got::Press) answer = box.Click(x, y);
+        // A button answers on its release over it, as on the desktop.
+        if (got == Got::Mouse && mouse.kind == MouseReport::Kind::Release) answer = box.Click(mouse.x, mouse.y);
         if (answer != ButtonCode{}) return answer;
     }
 }

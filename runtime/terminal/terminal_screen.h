@@ -8,13 +8,15 @@
 
 #include "runtime/presentation.h"
 #include "runtime/screen.h"
+#include "runtime/terminal/cells.h"
 #include "runtime/terminal/keys.h"
 
 namespace rt::terminal {
 
 class TerminalWindow;
 
-inline constexpr int MinimumColumns = 80, MinimumRows = 24;
+// The usual terminal: a window larger than it is shown within it, narrowed.
+inline constexpr int FittedColumns = 80, FittedRows = 24;
 
 class TerminalScreen : public Screen {
 public:
@@ -45,13 +47,16 @@ protected:
 
 private:
     // Gone: the input hung up; Nothing: no input waits (when Read does not wait).
-    enum class Got { Key, Press, Release, Resize, Quit, Gone, Woken, Nothing };
+    enum class Got { Key, Mouse, Resize, Quit, Gone, Woken, Nothing };
     // Blocks until the user does something or a quit is asked; with `wait` false it returns at
     // once when nothing has come.
-    Got Read(KeyPress& key, int& x, int& y, bool wait = true);
-    KeyPress AfterEscape();
-    void Deliver(Got got, const KeyPress& key, int x, int y);  // to the active window
-    TerminalWindow* Active() const;                            // the newest window on the screen
+    Got Read(KeyPress& key, MouseReport& mouse, bool wait = true);
+    // What came at once after an Escape (`after`: what is known of it already), until it makes a
+    // whole key or mouse report.
+    Got AfterEscape(std::u32string after, KeyPress& key, MouseReport& mouse);
+    void Deliver(Got got, const KeyPress& key, const MouseReport& mouse);  // to the active window
+    TerminalWindow* Active() const;                                        // the newest window on the screen
+    Cells Needed() const;  // the terminal size the open windows need, frames included
     bool TooSmall() const;
     void DrawWindows();
 

@@ -29,12 +29,14 @@ public:
 
     // Where the window is on a terminal of this size: inside it, however it was placed.
     Cells Frame(int columns, int rows) const;
+    Cells NormalFrame(int columns, int rows) const;  // where it stands when not maximized
+    Cells Size() const;                              // the cells the whole window takes, frame included, where it fits
     void Draw(int columns, int rows, bool active);
     bool Moving() const { return moving_; }
 
     // The user's key or click while this window is the active one.
     void Key(const KeyPress& key, int columns, int rows);
-    void Click(int x, int y, bool pressed, int columns, int rows);
+    void Mouse(const MouseReport& mouse, int columns, int rows);
 
 private:
     struct Item {
@@ -58,6 +60,9 @@ private:
     void StepTab(const Control& sheet, int step);
     void StepList(Control& list, int step);
     void MoveBy(int dx, int dy, int columns, int rows);
+    void Press(int x, int y, int columns, int rows);
+    void Release(int x, int y, int columns, int rows);
+    int ControlAt(int x, int y, int columns, int rows) const;  // the innermost enabled one shown there; 0: none
 
     void DrawControl(const Painter& p, int ox, int oy, const Control& c, int focus);
     void DrawEntry(const Painter& p, Cells r, const Control& c, bool focused);
@@ -65,6 +70,9 @@ private:
     void DrawSheet(const Painter& p, Cells r, const Control& c, bool focused);
     void DrawList(const Painter& p, Cells r, const Control& c, bool focused);
     void DrawLine(const Painter& p, int ox, int oy, const Control& c);
+    void PlaceCursor(const Cells& f, int focus, int columns);
+    // Typing in the entry replaces its whole text: it was just reached, nothing typed yet.
+    bool WholeSelected(int entry) const { return editing_ != entry || replaceOnType_; }
 
     template <class Act>
     void Input(Act act) {  // a user action, while the core still has the window
@@ -79,8 +87,9 @@ private:
     bool replaceOnType_ = false;            // typing replaces the entry's text (it was just reached)
     int editing_ = 0;                       // the entry `cursor_` belongs to
     bool moving_ = false;
-    bool dragging_ = false;
+    bool dragging_ = false;  // the title bar is held: the window follows the pointer
     int dragX_ = 0, dragY_ = 0;
+    int pressed_ = 0;  // the control a press fell on, that acts on its release over it; -1: the close box
 };
 
 }  // namespace rt::terminal

@@ -29,6 +29,7 @@ void TerminalWindow::Draw(int columns, int rows, bool active) {
     const Painter screen(Cells{0, 0, columns, rows});
     const Painter p = screen.Within(f);
     const int frameAttributes = active ? A_BOLD : A_DIM;
+    screen.Shadow(f);
     p.Fill(f, ColourOf(PairWindow));
     p.Frame(f, frameAttributes | ColourOf(PairWindow));
     std::string title = " " + (moving_ ? std::string("Move: arrow keys, another key ends") : window_->caption) + " ";
@@ -47,17 +48,48 @@ void TerminalWindow::Draw(int columns, int rows, bool active) {
         DrawRefusal(inner, f.x + 1, f.y + 1, f.w - 2, c);
     }
     if (active && !moving_) {
-        if (const Control* c = window_->Find(focus); c && c->def->kind == ControlKind::Entry) {
-            const Cells& r = items_[c->number].shown;
+        PlaceCursor(f, focus, columns);
+        return;
+    }
+    curs_set(0);
+}
+
+// The terminal's cursor stays at the focused control, where screen readers and braille displays
+// look: visible at the text cursor in an entry, hidden at the start of anything else.
+void TerminalWindow::PlaceCursor(const Cells& f, int focus, int columns) {
+    const Control* c = window_->Find(focus);
+    if (!c) {
+        curs_set(0);
+        return;
+    }
+    const Cells& r = items_[c->number].shown;
+    int x = f.x + 1 + r.x, y = f.y + 1 + r.y;
+    switch (c->def->kind) {
+        case ControlKind::Entry: {
             const int length = CellCount(c->shown);
             const bool right = c->picture.kind == Picture::Kind::Number;
             const int shownFrom = right ? r.w - 1 - std::min(length, r.w - 2) : 1;
             const int at = editing_ == c->number && cursor_ >= 0 ? std::min(cursor_, length) : length;
-            move(f.y + 1 + r.y, std::min(f.x + 1 + r.x + shownFrom + std::min(at, r.w - 2), columns - 1));
+            move(y, std::min(x + shownFrom + std::min(at, r.w - 2), columns - 1));
             curs_set(1);
             return;
         }
+        case ControlKind::Option: {
+            const Cells& radio = items_[present::GroupFocus(*window_, c->number)].shown;
+            x = f.x + 1 + radio.x;
+            y = f.y + 1 + radio.y;
+            break;
+        }
+        case ControlKind::Sheet:
+            for (const auto& [tab, cells] : tabCells_) {
+                const Control* t = window_->Find(tab);
+                if (t && window_->PlaceInParent(*t) == c->choice) x = cells.x, y = cells.y;
+            }
+            break;
+        case ControlKind::List: y += std::max(1, listRow_[c->number] - listTop_[c->number]); break;
+        default: break;
     }
+    move(y, std::min(x, columns - 1));
     curs_set(0);
 }
 
@@ -89,7 +121,7 @@ void TerminalWindow::DrawControl(const Painter& p, int ox, int oy, const Control
         }
         case ControlKind::Check:
             p.Text(r.x, r.y, c.choice ? "[x] " : "[ ] ", base | focusAttributes);
-            DrawLabel(p, r.x + 4, r.y, item.label, base);
+            DrawLabel(p, r.x + 4, r.y, item.label, base | focusAttributes);
             break;
         case ControlKind::Option:
             p.Frame(r, base);
@@ -100,8 +132,10 @@ void TerminalWindow::DrawControl(const Painter& p, int ox, int oy, const Control
             const bool chosen = group && group->choice == window_->PlaceInParent(c);
             const bool groupFocused = group && focus == group->number &&
                                       present::GroupFocus(*window_, group->number) == c.number;
-            p.Text(r.x, r.y, chosen ? "(*) " : "( ) ", base | (groupFocused ? A_REVERSE : 0));
-            DrawLabel(p, r.x + 4, r.y, item.label, base);
+            // The focus mark covers the label too: the whole radio reads as the one in focus.
+            const int mark = groupFocused ? A_REVERSE : 0;
+            p.Text(r.x, r.y, chosen ? "(*) " : "( ) ", base | mark);
+            DrawLabel(p, r.x + 4, r.y, item.label, base | mark);
             break;
         }
         case ControlKind::Sheet: DrawSheet(p, r, c, focused); break;
@@ -128,6 +162,9 @@ void TerminalWindow::DrawEntry(const Painter& p, Cells r, const Control& c, bool
     // The underlined field is one to type into: one the user does not type into shows its text plain.
     const int fieldLook = present::PresentsReadOnly(*window_, c) ? 0 : A_UNDERLINE;
     p.Text(r.x + 1, r.y, field, attributes | fieldLook | (focused ? A_BOLD : 0));
+    // Text that typing replaces shows as selected, so that a key wiping it is no surprise.
+    if (focused && WholeSelected(c.number) && !text.empty())
+        p.Text(r.x + 1 + (right ? pad : 0), r.y, text, attributes | fieldLook | A_BOLD | A_REVERSE);
     p.Text(r.x + r.w - 1, r.y, "]", attributes);
 }
 

@@ -198,8 +198,11 @@ void TerminalWindow::StepList(Control& list, int step) {
     row = count == 0 ? 0 : std::clamp(row + step, 1, count);
 }
 
+// A move of a maximized window restores it first, as on the desktop: it moves from where it
+// stands at its own size, and its place is kept from then on.
 void TerminalWindow::MoveBy(int dx, int dy, int columns, int rows) {
-    Cells f = Frame(columns, rows);
+    if (window_->maximized) Input([](Window& w) { input::Maximized(w, false); });
+    Cells f = NormalFrame(columns, rows);
     const int x = std::clamp(f.x + dx, 0, std::max(0, columns - f.w)),
               y = std::clamp(f.y + dy, 0, std::max(0, rows - f.h));
     Input([&](Window& w) { input::Moved(w, UnitsOfColumn(x), UnitsOfRow(y)); });
@@ -207,17 +210,31 @@ void TerminalWindow::MoveBy(int dx, int dy, int columns, int rows) {
 
 // ---- The mouse ---------------------------------------------------------------------------------
 
-void TerminalWindow::Click(int x, int y, bool pressed, int columns, int rows) {
+void TerminalWindow::Mouse(const MouseReport& mouse, int columns, int rows) {
     if (!window_->open) return;
-    const Cells f = Frame(columns, rows);
-    if (!pressed) {
-        // A drag of the title bar moves the window.
-        if (dragging_ && (x != dragX_ || y != dragY_)) MoveBy(x - dragX_, y - dragY_, columns, rows);
-        dragging_ = false;
-        return;
+    switch (mouse.kind) {
+        case MouseReport::Kind::Press: Press(mouse.x, mouse.y, columns, rows); break;
+        case MouseReport::Kind::Drag:
+            // The window follows a drag of its title bar.
+            if (dragging_ && (mouse.x != dragX_ || mouse.y != dragY_)) {
+                MoveBy(mouse.x - dragX_, mouse.y - dragY_, columns, rows);
+                dragX_ = mouse.x;
+                dragY_ = mouse.y;
+            }
+            break;
+        case MouseReport::Kind::Release: Release(mouse.x, mouse.y, columns, rows); break;
+        case MouseReport::Kind::None: break;
     }
+}
+
+// A press takes what takes the focus at once; buttons, check boxes, radios and the close box act
+// on the release over them, so that a press can still be dragged away.
+void TerminalWindow::Press(int x, int y, int columns, int rows) {
+    const Cells f = Frame(columns, rows);
+    pressed_ = 0;
+    dragging_ = false;
     if (y == f.y && x >= f.x + f.w - 1 - CloseBoxWidth && x < f.x + f.w - 1) {
-        Input([](Window& w) { input::CloseBox(w); });
+        pressed_ = -1;
         return;
     }
     if (y == f.y && f.Contains(x, y)) {
@@ -233,28 +250,58 @@ void TerminalWindow::Click(int x, int y, bool pressed, int columns, int rows) {
         Input([&](Window& w) { input::PickTab(w, sheet, place); });
         return;
     }
-    const int ix = x - f.x - 1, iy = y - f.y - 1;
-    // The innermost control under the pointer: the last in definition order.
-    for (auto it = window_->controls.rbegin(); it != window_->controls.rend(); ++it) {
-        const Control& c = *it;
-        if (!OnScreen(c) || !c.enabled || !items_[c.number].shown.Contains(ix, iy)) continue;
-        const int n = c.number;
-        switch (c.def->kind) {
-            case ControlKind::Button:
-            case ControlKind::Check: Input([&](Window& w) { input::Press(w, n); }); return;
-            case ControlKind::Radio: Input([&](Window& w) { input::ChooseRadio(w, n); }); return;
-            case ControlKind::Entry:
-            case ControlKind::Sheet:
-            case ControlKind::Option: FocusControl(n); return;
-            case ControlKind::List: {
-                FocusControl(n);
-                const int row = iy - items_[n].shown.y - 1 + listTop_[n];
-                if (row >= 1) StepList(*window_->Find(n), row - listRow_[n]);
-                return;
-            }
-            default: break;
+    const int n = ControlAt(x, y, columns, rows);
+    const Control* c = window_->Find(n);
+    if (!c) return;
+    switch (c->def->kind) {
+        case ControlKind::Button:
+        case ControlKind::Check:
+        case ControlKind::Radio: pressed_ = n; return;
+        case ControlKind::Entry:
+        case ControlKind::Sheet:
+        case ControlKind::Option: FocusControl(n); return;
+        case ControlKind::List: {
+            FocusControl(n);
+            const int row = y - f.y - 1 - items_[n].shown.y - 1 + listTop_[n];
+            if (row >= 1) StepList(*window_->Find(n), row - listRow_[n]);
+            return;
         }
+        default: break;
     }
+}
+
+void TerminalWindow::Release(int x, int y, int columns, int rows) {
+    const int pressed = pressed_;
+    const bool dragged = dragging_;
+    pressed_ = 0;
+    dragging_ = false;
+    if (dragged && (x != dragX_ || y != dragY_)) MoveBy(x - dragX_, y - dragY_, columns, rows);
+    if (pressed == 0) return;
+    const Cells f = Frame(columns, rows);
+    if (pressed < 0) {
+        if (y == f.y && x >= f.x + f.w - 1 - CloseBoxWidth && x < f.x + f.w - 1)
+            Input([](Window& w) { input::CloseBox(w); });
+        return;
+    }
+    if (ControlAt(x, y, columns, rows) != pressed) return;  // dragged away: nothing
+    if (window_->Find(pressed)->def->kind == ControlKind::Radio)
+        Input([&](Window& w) { input::ChooseRadio(w, pressed); });
+    else
+        Input([&](Window& w) { input::Press(w, pressed); });
+}
+
+int TerminalWindow::ControlAt(int x, int y, int columns, int rows) const {
+    const Cells f = Frame(columns, rows);
+    const int ix = x - f.x - 1, iy = y - f.y - 1;
+    // The innermost control under the pointer that takes it: the last in definition order.
+    for (auto it = window_->controls.rbegin(); it != window_->controls.rend(); ++it) {
+        const ControlKind kind = it->def->kind;
+        const bool takesPointer = kind != ControlKind::Prompt && kind != ControlKind::Tab &&
+                                  kind != ControlKind::Image && kind != ControlKind::Line;
+        if (takesPointer && OnScreen(*it) && it->enabled && items_.at(it->number).shown.Contains(ix, iy))
+            return it->number;
+    }
+    return 0;
 }
 
 }  // namespace rt::terminal

@@ -113,8 +113,17 @@ void TerminalWindow::FitInto(int width) {
     }
 }
 
+Cells TerminalWindow::Size() const { return Cells{0, 0, Column(window_->w) + 2, Row(window_->h) + 2}; }
+
 Cells TerminalWindow::Frame(int columns, int rows) const {
-    Cells f{Column(window_->x), Row(window_->y), Column(window_->w) + 2, Row(window_->h) + 2};
+    if (window_->maximized) return Cells{0, 0, columns, rows};  // as closed maximized: filling the terminal
+    return NormalFrame(columns, rows);
+}
+
+Cells TerminalWindow::NormalFrame(int columns, int rows) const {
+    Cells f = Size();
+    f.x = Column(window_->x);
+    f.y = Row(window_->y);
     f.w = std::min(f.w, columns);
     f.h = std::min(f.h, rows);
     f.x = std::clamp(f.x, 0, columns - f.w);

@@ -7,10 +7,13 @@ import contextlib
 import os
 import signal
 import subprocess
+import sys
 import tempfile
 import time
 
 WAIT = 20.0  # seconds any expected change on the screen may take, on a loaded machine too
+# A definition's own name for a control, which no screen reader may say.
+INTERNAL = re.compile(r"^\??[A-Z][A-Z0-9]*(:[A-Z0-9]+)?$")
 
 
 def run(*args, **kw):
@@ -33,15 +36,9 @@ class Desktop:
         self.shots = shots
         os.makedirs(shots, exist_ok=True)
         self.procs = []
-        read, write = os.pipe()
         # -displayfd: the server picks a free display itself and writes its number.
-        self.xvfb = self._start(["Xvfb", "-displayfd", str(write), "-screen", "0", "1280x800x24", "-nolisten", "tcp"],
-                                pass_fds=(write,))
-        os.close(write)
-        with os.fdopen(read) as f:
-            number = f.readline().strip()
-        if not number:
-            raise RuntimeError("Xvfb did not start")
+        number = self._start_telling(lambda fd: ["Xvfb", "-displayfd", fd, "-screen", "0", "1280x800x24",
+                                                 "-nolisten", "tcp"])
         self.display = ":" + number
         self.env = dict(os.environ, DISPLAY=self.display)
         for v in ("QT_QPA_PLATFORM", "WAYLAND_DISPLAY", "QT_SCALE_FACTOR"):
@@ -63,6 +60,33 @@ class Desktop:
                 wm.terminate()
                 wm.wait()
         raise AssertionError("the window manager did not start")
+
+    def start_accessibility(self):
+        """A session bus and the accessibility bus of this display, as a desktop session has them;
+        programs started afterwards expose their windows to screen readers."""
+        address = self._start_telling(lambda fd: ["dbus-daemon", "--session", "--nofork", "--nosyslog",
+                                                  f"--print-address={fd}"])
+        self.env["DBUS_SESSION_BUS_ADDRESS"] = address
+        self.env["QT_LINUX_ACCESSIBILITY_ALWAYS_ON"] = "1"
+        self._start(["/usr/libexec/at-spi-bus-launcher", "--launch-immediately"], env=self.env)
+        # The reader's side, in this process: the same session, the same display.
+        os.environ["DBUS_SESSION_BUS_ADDRESS"] = address
+        os.environ["DISPLAY"] = self.display
+        until("the accessibility bus", lambda: "org.a11y.Bus" in run(
+            "dbus-send", "--session", "--print-reply", "--dest=org.freedesktop.DBus", "/org/freedesktop/DBus",
+            "org.freedesktop.DBus.ListNames", env=self.env).stdout)
+
+    def _start_telling(self, command):
+        """Starts command(fd), a server that writes where it listens on descriptor fd; that line."""
+        read, write = os.pipe()
+        args = command(str(write))
+        self._start(args, pass_fds=(write,))
+        os.close(write)
+        with os.fdopen(read) as f:
+            told = f.readline().strip()
+        if not told:
+            raise RuntimeError(f"{args[0]} did not start")
+        return told
 
     def _start(self, args, **kw):
         p = subprocess.Popen(args, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, **kw)
@@ -221,3 +245,78 @@ class Program:
         with open(path, encoding="utf-8") as f:
             parser.read_file(f)
         return parser
+
+
+class Reader:
+    """A program's windows as a screen reader meets them, through AT-SPI (the desktop must have
+    started its accessibility first). Also the way to read any entry without the clipboard."""
+
+    def __init__(self, program):
+        try:
+            import pyatspi
+        except ImportError:  # an interpreter of its own beside Debian's, which holds the bindings
+            sys.path.append("/usr/lib/python3/dist-packages")
+            import pyatspi
+        self.atspi = pyatspi
+        self.pid = program.proc.pid
+
+    def _application(self):
+        for app in self.atspi.Registry.getDesktop(0):
+            if app is not None and app.get_process_id() == self.pid:
+                return app
+        return None
+
+    def window(self, title):
+        """The program's window of that title, once the reader sees it."""
+        def found():
+            app = self._application()
+            return next((w for w in (app or []) if w is not None and w.name == title), None)
+        return until(f'the accessible window "{title}"', found)
+
+    def nodes(self, window):
+        """Every node below the window that is showing, depth first."""
+        out = []
+
+        def walk(node):
+            for child in node:
+                if child is None or not child.getState().contains(self.atspi.STATE_SHOWING):
+                    continue
+                out.append(child)
+                walk(child)
+        walk(window)
+        return out
+
+    def tree(self, window):
+        """(role, name) of every showing node below the window."""
+        return [(n.getRoleName(), n.name) for n in self.nodes(window)]
+
+    def hears(self, window, expected):
+        """Checks the window as heard: each (role, name) expected, as often as listed, and no
+        control called by its definition's own name ("SHEET1", "?SQFT", "?METHOD:RADIO1")."""
+        tree = self.tree(window)
+        for pair in expected:
+            assert tree.count(pair) >= expected.count(pair), f"{pair} not heard in {window.name}: {tree}"
+        for node in self.nodes(window):
+            if node.getRoleName() == "table cell":
+                continue  # a list's data, which may be any text
+            for said in (node.name, node.description):
+                assert not INTERNAL.match(said), f"{node.getRoleName()} reads as {said!r}"
+
+    def find(self, window, role, name):
+        found = [n for n in self.nodes(window) if n.getRoleName() == role and n.name == name]
+        assert len(found) == 1, f"{role} {name!r}: {len(found)} found in {self.tree(window)}"
+        return found[0]
+
+    @staticmethod
+    def text(node):
+        """What the node shows, read through its text interface."""
+        return node.queryText().getText(0, -1)
+
+    @staticmethod
+    def set_text(node, text):
+        """Replaces the text, as dictation and voice control do."""
+        assert node.queryEditableText().setTextContents(text), "the entry took no text"
+
+    @staticmethod
+    def insert_text(node, position, text):
+        assert node.queryEditableText().insertText(position, text, len(text)), "the entry took no text"

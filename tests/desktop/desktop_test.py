@@ -10,7 +10,7 @@ import sys
 import tempfile
 import time
 
-from desktop import Desktop, Program
+from desktop import Desktop, Program, Reader, until
 
 MAIN, DATA = "Caption", "Data Entry Window"
 NEAR = 2  # pixels a window may come back off where it was left
@@ -290,6 +290,51 @@ def case_unreachable_position(d, binary, config):
         assert (p.settings()["Main"]["XPos"], p.settings()["Main"]["YPos"]) == (x, y)
 
 
+# What a reader hears in each window: (role, name) pairs it must find, and the unnamed controls
+# (a sheet, a line) it must find unnamed.
+HEARD = {
+    MAIN: [("panel", "Method:"), *[("radio button", n) for n in "1234"], ("push button", "Ok"),
+           ("push button", "Cancel")],
+    DATA: [("text", "Nbr Outlets:"), ("label", "Nbr Outlets:"), ("text", "Fee:"), ("push button", "Done"),
+           *[("page tab", f"Tab{n}") for n in "1234"], ("filler", "Tab2"), ("filler", ""), ("filler", "")],
+}
+# Method 2 (23.75 a unit), the quantity given as dictation does. Each row: how, its arguments, the
+# quantity then, the fee then, and whether a reason is given.
+DICTATED = [
+    ("set", ("4",), "4", "95.00", False),
+    ("insert", (0, "1"), "14", "332.50", False),
+    ("set", ("-",), "14", "332.50", True),
+    ("set", ("7",), "7", "166.25", False),
+]
+
+
+def case_accessible(d, binary, config):
+    """A screen reader hears the main window as a frame, the one over it as a dialog, each control
+    by its role and the definition's text, and can set the
+    quantity through the accessible text interface: the fee follows once the entry is left, and a
+    refusal's reason is the entry's description."""
+    d.start_accessibility()
+    p = Program(d, binary, config)
+    r = Reader(p)
+    d.wait_window(MAIN)
+    main = r.window(MAIN)
+    r.hears(main, HEARD[MAIN])
+    choose_method(d, 2)
+    data = r.window(DATA)
+    r.hears(data, HEARD[DATA])
+    assert (main.getRoleName(), data.getRoleName()) == ("frame", "dialog"), "the windows' roles"
+    quantity, fee = r.find(data, "text", "Nbr Outlets:"), r.find(data, "text", "Fee:")
+    for how, args, shown, fee_then, refused in DICTATED:
+        quantity.queryComponent().grabFocus()
+        getattr(r, how + "_text")(quantity, *args)
+        d.key("Tab")
+        step = f"{how} {args}"
+        until(f"the fee after {step}", lambda: r.text(fee) == fee_then)
+        assert r.text(quantity) == shown, f"{step}: the quantity reads {r.text(quantity)!r}"
+        assert bool(quantity.description) == refused, f"{step}: described as {quantity.description!r}"
+    close_both(d, p)
+
+
 def case_closed_from_outside(d, binary, config):
     """The data entry window's native window destroyed from outside (xdotool windowclose): the
     window closes as its close box would (its placement saved), and the program goes on."""
@@ -299,8 +344,19 @@ def case_closed_from_outside(d, binary, config):
     left = d.frame(data)
     d.x("xdotool", "windowclose", data)
     d.wait_gone(DATA)
-    d.wait_window(MAIN)
-    d.key("alt+o")  # the main window takes input again; the method is still chosen
+    main = d.wait_window(MAIN)
+    # As a user clicks it: on a loaded machine the window manager may not yet have moved the focus.
+    d.x("xdotool", "windowactivate", "--sync", main)
+    # The main window takes input again; the method is still chosen. A key that comes while the
+    # program is still taking the closed window down is dropped, as Qt drops input to a blocked
+    # window, so the user presses again; a main window that stays blocked fails all three.
+    for _ in range(3):
+        d.key("alt+o")
+        try:
+            data = until(f'the window "{DATA}"', lambda: d.window(DATA), timeout=5)
+            break
+        except AssertionError:
+            continue
     data = d.wait_window(DATA)
     assert near(d.frame(data), left), f"reopened at {d.frame(data)}, left at {left}"
     d.shot("closed-from-outside-reopened")

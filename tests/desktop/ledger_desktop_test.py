@@ -6,7 +6,7 @@ import sqlite3
 import sys
 import tempfile
 
-from desktop import Desktop, Program
+from desktop import Desktop, Program, Reader
 
 BROWSE, ENTRY = "Fee Ledger", "Ledger Entry"
 
@@ -26,6 +26,13 @@ def answer(d, caption, key):
     d.wait_gone(caption)
 
 
+# What a reader hears of the message dialog: the history list as a table with no name, its
+# columns and the message, and the buttons by their labels.
+HEARD = [("image", ""), ("table", ""), ("table column header", "Message"), ("table column header", "Category"),
+         ("table cell", "This record has been added to the file. Do you want to add another record?"),
+         ("push button", "Yes"), ("push button", "No")]
+
+
 def activate(d, w):
     """Makes the window the active one before keys go to it: after a window closes, the window
     manager may hand the focus back later than the next key comes on a loaded machine."""
@@ -34,7 +41,9 @@ def activate(d, w):
 
 def story(d, binary, config):
     """Insert with another, a changed form closed and not saved, a delete confirmed."""
+    d.start_accessibility()
     p = Program(d, binary, config)
+    r = Reader(p)
     browse = d.wait_window(BROWSE)
     activate(d, browse)
     d.shot("ledger-browse-empty")
@@ -45,6 +54,10 @@ def story(d, binary, config):
     d.type("Kitchen wall")
     d.shot("ledger-entry-filled")
     d.key("Return")  # leaves the note and presses OK, the default button
+    d.wait_window("Record Added")
+    dialog = r.window("Record Added")
+    r.hears(dialog, HEARD)
+    assert dialog.getRoleName() == "dialog", dialog.getRoleName()
     answer(d, "Record Added", "alt+y")
     activate(d, entry)
     d.type("2")

@@ -1,4 +1,5 @@
 // The program as a user goes through it on real windows: clicks, typing and keys on the widgets.
+#include <QAccessible>
 #include <QApplication>
 #include <QClipboard>
 #include <QLabel>
@@ -365,28 +366,39 @@ private slots:
         QVERIFY2(p.Done(), p.Stuck().c_str());
     }
 
-    void EveryControlCarriesItsNameAndLabel() {
+    // What a screen reader is told of each control: the definition's text, never the control's
+    // own name; no name at all where the control has no text.
+    void EveryControlIsNamedByItsDefinitionText() {
         ProgramRun run;
         Player p(*screen);
-        auto check = [&](rt::Window& w, QWidget&) {
+        auto told = [&](int control, QAccessible::Text what) {
+            QAccessibleInterface* a = QAccessible::queryAccessibleInterface(p.Control(control));
+            return a ? a->text(what) : QStringLiteral("(no interface)");
+        };
+        auto check = [&](rt::Window& w, const std::vector<std::pair<int, QString>>& names) {
             for (const rt::Control& c : w.controls) {
-                QWidget* widget = p.Control(c.number);
-                QVERIFY(widget);
-                QCOMPARE(widget->accessibleDescription(), QString::fromStdString(c.def->name));
-                QVERIFY2(!widget->accessibleName().isEmpty(), c.def->name.c_str());
+                QVERIFY(p.Control(c.number));
+                const QString own = QString::fromStdString(c.def->name);
+                for (QAccessible::Text what : {QAccessible::Name, QAccessible::Description}) {
+                    const QString said = told(c.number, what);
+                    QVERIFY2(said != own && said != own.mid(1), qPrintable(own + " is told as " + said));
+                }
             }
+            for (const auto& [control, name] : names) QCOMPARE(told(control, QAccessible::Name), name);
         };
         p.On("Caption",
-             [&](rt::Window& w, QWidget& main) {
-                 check(w, main);
-                 QCOMPARE(p.Control(mc::Ok)->accessibleName(), QString("Ok"));
+             [&](rt::Window& w, QWidget&) {
+                 check(w, {{mc::Ok, "Ok"}, {mc::Cancel, "Cancel"}, {mc::Method, "Method:"}, {mc::MethodRadio(2), "2"}});
                  Player::Click(p.Control(mc::MethodRadio(2)));
                  Player::Click(p.Control(mc::Ok));
              })
             .On("Data Entry Window",
-                [&](rt::Window& w, QWidget& data) {
-                    check(w, data);
-                    QCOMPARE(p.Control(dc::QuantityEntry(2))->accessibleName(), QString("Nbr Outlets:"));
+                [&](rt::Window& w, QWidget&) {
+                    check(w, {{dc::QuantityEntry(2), "Nbr Outlets:"},
+                              {dc::Fee, "Fee:"},
+                              {dc::Button1, "Done"},
+                              {dc::Sheet1, ""},
+                              {dc::Line1, ""}});
                     QVERIFY(!(p.Control(dc::Fee)->focusPolicy() & Qt::TabFocus));
                     QVERIFY(p.Control(dc::QuantityEntry(2))->focusPolicy() & Qt::TabFocus);
                     Player::Click(p.Control(dc::Button1));

@@ -71,4 +71,31 @@ INSTANTIATE_TEST_SUITE_P(
         return name;
     });
 
+// Mouse reports as the terminal sends them after Escape; anything malformed is no report at all.
+TEST(TerminalMouseReports, ReadAsPressDragAndReleaseOfTheFirstButton) {
+    using Kind = rt::terminal::MouseReport::Kind;
+    const struct {
+        std::u32string after;
+        Kind kind;
+        int x, y;
+    } cases[] = {
+        {U"[<0;10;5M", Kind::Press, 9, 4},        {U"[<32;11;5M", Kind::Drag, 10, 4},
+        {U"[<0;300;40m", Kind::Release, 299, 39},  // past the old reports' column 223
+        {U"[<64;1;1M", Kind::None, 0, 0},          // the wheel
+        {U"[<2;1;1M", Kind::None, 0, 0},           // another button
+        {U"[<0;0;5M", Kind::None, 0, 0},          {U"[<0;;5M", Kind::None, 0, 0},
+        {U"[<0;1;2;3M", Kind::None, 0, 0},        {U"[<0;1;2", Kind::None, 0, 0},
+        {U"[<0;1x;2M", Kind::None, 0, 0},         {U"[<0;1234567;2M", Kind::None, 0, 0},
+        {U"[0;1;2M", Kind::None, 0, 0},
+    };
+    for (const auto& c : cases) {
+        const rt::terminal::MouseReport r = rt::terminal::FromMouseReport(c.after);
+        const std::string shown(c.after.begin(), c.after.end());
+        EXPECT_EQ(r.kind, c.kind) << shown;
+        if (c.kind != Kind::None) {
+            EXPECT_TRUE(r.x == c.x && r.y == c.y) << shown << ": " << r.x << "," << r.y;
+        }
+    }
+}
+
 }  // namespace

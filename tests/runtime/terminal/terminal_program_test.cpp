@@ -175,6 +175,47 @@ TEST_F(TerminalTest, AMovedWindowComesBackThereAndOneOutsideIsShownInside) {
     EXPECT_NE(SettingsFile().find("XPos=4000"), std::string::npos) << SettingsFile();  // not moved: kept
 }
 
+// Closed maximized (on the desktop, say): shown filling the terminal. A move restores it, and the
+// next save keeps where it was moved to.
+TEST_F(TerminalTest, AWindowClosedMaximizedFillsTheTerminalUntilMoved) {
+    WriteSettings("[Main]\nMaximize=Yes\nMinimize=No\n");
+    int column = -1, row = -1;
+    screen
+        ->Then("",
+               [](const Frame& f) {
+                   EXPECT_EQ(f.RowOf("Caption"), 0) << f.All();
+                   EXPECT_NE(f.rows.front()[0], ' ') << f.All();  // the frame's corners at the terminal's
+                   EXPECT_NE(f.rows.back()[0], ' ') << f.All();
+                   EXPECT_NE(f.rows.back().back(), ' ') << f.All();
+               })
+        .Then(F7 + Right)
+        .Then(Escape)  // ends the move
+        .Then(Escape,
+              [&](const Frame& f) {  // restored by the move: at its own size
+                  column = f.ColumnOf("Caption");
+                  row = f.RowOf("Caption");
+                  EXPECT_GT(row, 0) << f.All();
+                  EXPECT_EQ(f.rows.back().find_first_not_of(' '), std::string::npos) << f.All();
+              });
+    EXPECT_EQ(RunProgram(), 0);
+    EXPECT_TRUE(screen->Done());
+    const std::string saved = SettingsFile();
+    EXPECT_NE(saved.find("Maximize=No"), std::string::npos) << saved;
+    EXPECT_NE(saved.find("XPos="), std::string::npos) << saved;
+    EXPECT_NE(saved.find("YPos="), std::string::npos) << saved;
+
+    // The next start shows it where the move left it.
+    screen
+        ->Then("",
+               [&](const Frame& f) {
+                   EXPECT_EQ(f.ColumnOf("Caption"), column) << f.All();
+                   EXPECT_EQ(f.RowOf("Caption"), row) << f.All();
+               })
+        .Then(Escape);
+    RunProgram();
+    EXPECT_TRUE(screen->Done());
+}
+
 TEST_F(TerminalTest, BelowTheSmallestSizeItSaysSoUntilTheTerminalGrows) {
     // A key after each change of size wakes the screen, as the terminal's own resize report would.
     screen->Then("z", [](const Frame&) { resizeterm(20, 70); })
@@ -190,9 +231,12 @@ TEST_F(TerminalTest, BelowTheSmallestSizeItSaysSoUntilTheTerminalGrows) {
     EXPECT_TRUE(screen->Done());
 }
 
-// The mouse as an xterm reports it (SGR: "ESC [ < button ; column ; row M", "m" on release).
-static std::string Mouse(int column, int row, bool press) {
-    return "\x1b[<0;" + std::to_string(column + 1) + ";" + std::to_string(row + 1) + (press ? "M" : "m");
+// The mouse as an xterm reports it (SGR: "ESC [ < button ; column ; row M", "m" on release; 32
+// added to the button while it moves held down).
+enum class Hand { Press, Drag, Release };
+static std::string Mouse(int column, int row, Hand hand) {
+    return std::string("\x1b[<") + (hand == Hand::Drag ? "32;" : "0;") + std::to_string(column + 1) + ";" +
+           std::to_string(row + 1) + (hand == Hand::Release ? "m" : "M");
 }
 
 TEST_F(TerminalTest, TheMouseChoosesPressesAndDragsTheWindowByItsTitle) {
@@ -201,21 +245,48 @@ TEST_F(TerminalTest, TheMouseChoosesPressesAndDragsTheWindowByItsTitle) {
         const int column = f.ColumnOf("Caption"), row = f.RowOf("Caption");
         const int radioColumn = f.ColumnOf("( ) 2"), radioRow = f.RowOf("( ) 2");
         const int closeColumn = f.ColumnOf("[x]") + 1;
-        // The title bar dragged 5 columns right and a row down; then what moved with it clicked.
-        screen->Then(Mouse(column, row, true))
-            .Then(Mouse(column + 5, row + 1, false))
-            .Then(Mouse(radioColumn + 5, radioRow + 1, true),
+        // The title bar dragged: the window follows each step before the release.
+        screen->Then(Mouse(column, row, Hand::Press))
+            .Then(Mouse(column + 3, row, Hand::Drag))
+            .Then(Mouse(column + 5, row + 1, Hand::Drag),
+                  [=](const Frame& following) {
+                      EXPECT_EQ(following.ColumnOf("Caption"), column + 3) << following.All();
+                      EXPECT_EQ(following.RowOf("Caption"), row) << following.All();
+                  })
+            .Then(Mouse(column + 5, row + 1, Hand::Release),
                   [=](const Frame& moved) {
                       EXPECT_EQ(moved.ColumnOf("Caption"), column + 5) << moved.All();
                       EXPECT_EQ(moved.RowOf("Caption"), row + 1) << moved.All();
                   })
-            .Then(Mouse(radioColumn + 5, radioRow + 1, false))
-            .Then(Mouse(closeColumn + 5, row + 1, true),
-                  [](const Frame& chosen) { EXPECT_TRUE(chosen.Has("(*) 2")) << chosen.All(); });
+            // A radio acts on its release over it: not on the press, nor when dragged away.
+            .Then(Mouse(radioColumn + 5, radioRow + 1, Hand::Press))
+            .Then(Mouse(radioColumn + 5, radioRow + 4, Hand::Release),
+                  [](const Frame& pressed) { EXPECT_FALSE(pressed.Has("(*) 2")) << pressed.All(); })
+            .Then(Mouse(radioColumn + 5, radioRow + 1, Hand::Press),
+                  [](const Frame& away) { EXPECT_FALSE(away.Has("(*) 2")) << away.All(); })
+            .Then(Mouse(radioColumn + 5, radioRow + 1, Hand::Release))
+            .Then(Mouse(closeColumn + 5, row + 1, Hand::Press),
+                  [](const Frame& chosen) { EXPECT_TRUE(chosen.Has("(*) 2")) << chosen.All(); })
+            .Then(Mouse(closeColumn + 5, row + 1, Hand::Release),
+                  [](const Frame& still) { EXPECT_TRUE(still.Has("Caption")) << still.All(); });
     });
     EXPECT_EQ(RunProgram(), 0);
     EXPECT_TRUE(screen->Done());
     EXPECT_EQ(lastResponse, 2);  // the close box, as Cancel
+}
+
+TEST_F(TerminalTest, TheMouseWorksPastColumn223) {
+    // Cancel on a terminal wide enough that the window stands past the old reports' last column.
+    resizeterm(30, 400);
+    WriteSettings("[Main]\nMaximize=No\nMinimize=No\nXPos=1000\nYPos=16\n");
+    screen->Then("", [&](const Frame& f) {
+        const int column = f.ColumnOf("[ Cancel ]"), row = f.RowOf("[ Cancel ]");
+        EXPECT_GT(column, 223) << f.All();
+        screen->Then(Mouse(column + 2, row, Hand::Press)).Then(Mouse(column + 2, row, Hand::Release));
+    });
+    EXPECT_EQ(RunProgram(), 0);
+    EXPECT_TRUE(screen->Done());
+    EXPECT_EQ(lastResponse, 2);  // Cancel
 }
 
 // The terminal goes away while the data window waits (a dropped connection): nothing more will

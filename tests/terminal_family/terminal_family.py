@@ -123,6 +123,53 @@ def entry_beside(pane, label):
     return None
 
 
+def reversed_text(line):
+    """The characters of a captured line (with escapes) that are drawn in reverse."""
+    shown, reverse = "", False
+    for m in re.finditer(r"\x1b\[([0-9;]*)m|\x1b[^\[]|([^\x1b])", line):
+        if m.group(2) is not None:
+            shown += m.group(2) if reverse else ""
+            continue
+        for code in (m.group(1) or "").split(";"):
+            if code in ("", "0", "27"):
+                reverse = False
+            elif code == "7":
+                reverse = True
+    return shown
+
+
+def reversed_on(s, text):
+    """What is drawn in reverse on the pane's row showing `text`."""
+    p = s.pane()
+    row = row_of(p, text)
+    return reversed_text(s.pane(escapes=True).splitlines()[row]) if row >= 0 else None
+
+
+def cursor(s):
+    """The terminal's cursor: column, row and whether it is shown."""
+    x, y, shown = s.tmux("display", "-p", "-t", "main", "#{cursor_x} #{cursor_y} #{cursor_flag}").split()
+    return int(x), int(y), shown == "1"
+
+
+def under_window(p, caption):
+    """The row just below the bottom border of the window with this caption: its shadow."""
+    rows = p.splitlines()
+    top = row_of(p, caption)
+    left = max(rows[top].rfind("\u250c", 0, rows[top].find(caption)), rows[top].rfind("+", 0, rows[top].find(caption)))
+    for i in range(top + 1, len(rows) - 1):
+        if left >= 0 and rows[i][left:left + 1] in ("\u2514", "+"):
+            return rows[i + 1]
+    return None
+
+
+def shadowed(s, p):
+    """Over the main window the data window casts a shadow: the main window's border below it no
+    longer reads as a second line."""
+    below = under_window(p, "Data Entry Window")
+    check(below is not None and not re.search(r"[\u2500-]{3,}", below),
+          "a second line below the data window: %r" % below, p)
+
+
 def check(condition, message, pane=""):
     if not condition:
         raise Failure(message + ("\nthe pane:\n" + pane if pane else ""))
@@ -172,6 +219,7 @@ def case_story(s, a):
     p = s.wait("Data Entry Window")
     check("[Tab3]" in p and "Supv Nose Length:" in p, "the method's tab is not shown", p)
     check(entry_beside(p, "Fee:") == "0.00", "no fee of 0.00", p)
+    shadowed(s, p)
     s.keep("data-entry-window", a.captures)
     s.send("3", "Tab")
     p = s.wait("336.00")
@@ -199,16 +247,21 @@ def case_refusal(s, a):
     accept_eight_and_end(s, "8", "Tab")
 
 
+def close_both(s):
+    """Escape closes the data window, then the main window; the program ends well."""
+    s.send("Escape")
+    s.wait("Data Entry Window", gone=True)
+    s.send("Escape")
+    ends_well(s)
+
+
 def accept_eight_and_end(s, *keys):
     """After a refusal in the Sq Ft entry: `keys` make it 8, accepted, with its fee; both windows
     are then closed and the program ends well."""
     s.send(*keys)
     p = s.wait("is not a number", gone=True)
     check(entry_beside(p, "Fee:") == "2.00", "the accepted entry does not give its fee", p)
-    s.send("Escape")
-    s.wait("Data Entry Window", gone=True)
-    s.send("Escape")
-    ends_well(s)
+    close_both(s)
 
 
 def case_history(s, a):
@@ -282,6 +335,97 @@ def case_resize(s, a):
     s.keep("resized", a.captures)
     s.send("Escape")
     ends_well(s)
+
+
+def case_focus(s, a):
+    """The focus is seen, and the cursor stays at it for screen readers: a radio is marked with
+    its label, an entry reached shows its text selected (typing replaces it), the cursor is shown
+    in an entry and hidden at the start of a button or radio."""
+    s.wait("Caption")
+    s.send("Down", "Down")
+    p = s.wait("(*) 2")
+    check(reversed_on(s, "(*) 2").strip() == "(*) 2", "the focus mark does not cover the radio's label", p)
+    line = p.splitlines()[row_of(p, "(*) 2")]
+    check(cursor(s) == (line.find("(*) 2"), row_of(p, "(*) 2"), False), "the cursor is not at the focused radio %r"
+          % (cursor(s),), p)
+    s.send("Tab")
+    time.sleep(0.3)
+    p = s.pane()
+    at = p.splitlines()[row_of(p, "[ Ok ]")].find("[ Ok ]")
+    check(cursor(s) == (at, row_of(p, "[ Ok ]"), False), "the cursor is not at the start of Ok %r" % (cursor(s),), p)
+    s.send("BTab", "Up", "o")
+    p = s.wait("Data Entry Window")
+    check(reversed_on(s, "Sq Ft:").strip() == "0", "the entry's text is not shown selected when reached", p)
+    row = row_of(p, "Sq Ft:")
+    s.send("7")
+    p = s.wait("7]")
+    check(reversed_on(s, "Sq Ft:").strip() == "", "the text stays selected after typing", p)
+    end = p.splitlines()[row].find("7]") + 1
+    check(cursor(s) == (end, row, True), "the cursor is not shown after the typed text %r" % (cursor(s),), p)
+    s.send("Tab")
+    p = s.wait("1.75")
+    done = p.splitlines()[row_of(p, "[ Done ]")].find("[ Done ]")
+    check(cursor(s) == (done, row_of(p, "[ Done ]"), False), "the cursor is not at the start of Done", p)
+    s.send("BTab")
+    time.sleep(0.3)
+    check(reversed_on(s, "Sq Ft:").strip() == "7", "the entry's text is not selected when reached again", s.pane())
+    s.keep("entry-selected", a.captures)
+    s.send("BSpace")
+    p = s.wait("7]", gone=True)
+    check(entry_beside(p, "Sq Ft:") == "", "one Backspace did not wipe the selected text", p)
+    close_both(s)
+
+
+def mouse(s, column, row, hand):
+    """The pointer as the terminal reports it in SGR form: press, drag (button held) or release."""
+    report = "\x1b[<%d;%d;%d%s" % (32 if hand == "drag" else 0, column + 1, row + 1, "m" if hand == "release" else "M")
+    s.tmux("send-keys", "-t", "main", "-H", *["%02x" % ord(ch) for ch in report])
+    time.sleep(0.1)
+
+
+def case_mouse(s, a):
+    """SGR reports with button-motion tracking: the window follows a drag of its title bar, and
+    a button acts on its release over it."""
+    p = s.wait("Caption")
+    flags = s.tmux("display", "-p", "-t", "main", "#{mouse_sgr_flag} #{mouse_button_flag}").split()
+    check(flags == ["1", "1"], "the SGR and button-motion reports are not on: %r" % flags, p)
+    column, row = caption_column(p), row_of(p, "Caption")
+    mouse(s, column, row, "press")
+    mouse(s, column + 4, row, "drag")
+    p = wait_caption_at(s, column + 4)
+    check(caption_column(p) == column + 4, "the window does not follow the drag", p)
+    mouse(s, column + 6, row, "release")
+    p = wait_caption_at(s, column + 6)
+    check(caption_column(p) == column + 6, "the window did not end where the drag was released", p)
+    cancel = p.splitlines()[row_of(p, "[ Cancel ]")].find("[ Cancel ]") + 2
+    mouse(s, cancel, row_of(p, "[ Cancel ]"), "press")
+    check("Caption" in s.pane(), "Cancel acted on the press")
+    mouse(s, cancel, row_of(p, "[ Cancel ]"), "release")
+    ends_well(s)
+
+
+def case_narrow(s, a):
+    """The windows need 67x21, not a fixed 80x24: at 79x24 the program is used; the "too small"
+    message wraps to a narrow terminal and reads whole."""
+    p = s.wait("Caption")
+    check("too small" not in p and "[ Cancel ]" in p, "the main window is not shown at 79x24", p)
+    s.send("Down", "Down", "Down", "o")
+    s.wait("Data Entry Window")
+    s.send("3", "Tab")
+    p = s.wait("336.00")
+    check(entry_beside(p, "Fee:") == "336.00", "the data window is not usable at 79x24", p)
+    s.keep("data-window-79x24", a.captures)
+    s.tmux("resize-window", "-t", "main", "-x", "40", "-y", "10")
+    p = s.wait("too small")
+    text = " ".join(line.strip() for line in p.splitlines() if line.strip())
+    check("The terminal is too small: 40x10. Brindleworth needs at least 67x21; make the terminal larger." == text,
+          "the message is not whole at 40x10", p)
+    check(all(len(line.rstrip()) <= 40 for line in p.splitlines()), "the message runs past 40 columns", p)
+    s.keep("too-small-40x10", a.captures)
+    s.tmux("resize-window", "-t", "main", "-x", "67", "-y", "21")
+    p = s.wait("too small", gone=True)
+    check("Data Entry Window" in p and entry_beside(p, "Fee:") == "336.00", "not redrawn at 67x21", p)
+    close_both(s)
 
 
 def ended_by(s, a, number, send):
@@ -483,12 +627,18 @@ def case_ascii(s, a):
     p = s.wait("Caption")
     check("+-" in p and "\u250c" not in p and "\u2500" not in p, "not ASCII outside a UTF-8 locale", p)
     s.keep("ascii", a.captures)
-    s.send("Escape")
-    ends_well(s)
+    s.send("Down", "o")
+    p = s.wait("Data Entry Window")
+    check("\u2500" not in p, "not ASCII outside a UTF-8 locale", p)
+    shadowed(s, p)
+    s.keep("ascii-data-window", a.captures)
+    close_both(s)
 
 
 def case_no_colour(s, a):
     s.wait("Caption")
+    s.send("Down", "o")
+    shadowed(s, s.wait("Data Entry Window"))  # the shadow adds no colour either
     p = s.pane(escapes=True)
     # Colour settings in the pane's rendition changes; 39 and 49 (the terminal's own colours) are none.
     colours = [m for m in re.findall(r"\x1b\[([0-9;]*)m", p)
@@ -496,8 +646,7 @@ def case_no_colour(s, a):
                       for x in m.split(";"))]
     check(not colours, "colours under NO_COLOR: %r" % colours[:5], p)
     check("\x1b[7m" in p or ";7m" in p or "\x1b[1m" in p, "no attributes at all", p)
-    s.send("Escape")
-    ends_well(s)
+    close_both(s)
 
 
 def case_choice(s, a):
@@ -619,6 +768,9 @@ CASES = {
     "overflow": (case_overflow, "probe overflow", {}),
     "placement": (case_placement, "program", {}),
     "resize": (case_resize, "program", {}),
+    "focus": (case_focus, "program", {}),
+    "mouse": (case_mouse, "program", {}),
+    "narrow_79x24": (case_narrow, "program", {}),
     "too_small_start": (case_too_small_start, "program", {}),
     "keys_vt100": (case_keys, "program", {"TERM": "vt100"}),
     "keys_linux": (case_keys, "program", {"TERM": "linux"}),
@@ -661,7 +813,8 @@ def main():
         a.command = "sh -c 'echo $$ > pid.txt; exec %s'" % a.program.replace("'", "")
     else:
         a.command = shlex.quote(a.program)
-    columns, rows = (80, 24) if a.case.endswith("80x24") else (60, 20) if a.case == "too_small_start" else (100, 30)
+    size = re.search(r"_(\d+)x(\d+)$", a.case)
+    columns, rows = (int(size.group(1)), int(size.group(2))) if size else (60, 20) if a.case == "too_small_start" else (100, 30)
     return play(a.case, work, a, lambda s: run(s, a), columns, rows)
 
 
