@@ -191,6 +191,11 @@ bool ReadOnly(const Window&, const Control& control) {
     return control.def->kind == ControlKind::Entry && !control.enabled;
 }
 
+bool PresentsReadOnly(const Window& window, const Control& control) {
+    return control.def->kind == ControlKind::Entry &&
+           (ReadOnly(window, control) || (control.def->attributes & AttrSkip) != 0);
+}
+
 // ---- Colours ------------------------------------------------------------------------------
 
 namespace {

@@ -53,6 +53,9 @@ int DefaultButton(const Window& window);
 int ButtonForEnter(const Window& window);
 // An entry the user cannot type into: one that is disabled. (One that skips Tab stays editable.)
 bool ReadOnly(const Window& window, const Control& control);
+// An entry shown as one the user does not type into: Tab never reaches it (marked AttrSkip) or it
+// is disabled. The look only: one marked AttrSkip still takes what is typed into it.
+bool PresentsReadOnly(const Window& window, const Control& control);
 
 // ---- Colours (00BBGGRR) ---------------------------------------------------------------------
 // Where a definition fixes one colour and leaves the other to the theme, the other is chosen to

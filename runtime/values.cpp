@@ -464,6 +464,14 @@ std::string Visible(const std::string& text) {
     return out;
 }
 
+// Typed text as a reason repeats it: a long paste is cut once, marked with an ellipsis, so that the
+// reason itself still fits a window.
+std::string Repeated(const std::string& text) {
+    constexpr std::size_t RepeatedLength = 40;
+    const std::string visible = Visible(text);
+    return visible.size() <= RepeatedLength ? visible : CutText(visible, RepeatedLength) + "...";
+}
+
 }  // namespace
 
 bool Deformat(const Picture& picture, const std::string& text, const Binding& value) {
@@ -471,7 +479,7 @@ bool Deformat(const Picture& picture, const std::string& text, const Binding& va
 }
 
 std::string RefusalReason(const Picture& picture, const std::string& text, const Binding& value) {
-    const std::string t = Visible(Trim(text));
+    const std::string t = Repeated(Trim(text));
     Scratch scratch;
     const Refusal refusal = ReadTyped(picture, text, CopyInto(value, scratch));
     switch (refusal) {

@@ -54,6 +54,17 @@ QString WithoutAccelerator(const QString& label) {
     return out;
 }
 
+void ShowAsReadOnly(QWidget& entry, bool readOnly) {
+    if (!readOnly) {
+        entry.setPalette(QPalette());  // the theme's field again
+        return;
+    }
+    QPalette palette = entry.palette();
+    for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
+        palette.setColor(group, QPalette::Base, palette.color(group, QPalette::Window));
+    entry.setPalette(palette);
+}
+
 LineWidget::LineWidget(bool rising, QColor colour, QWidget* parent)
     : QWidget(parent), rising_(rising), colour_(colour.isValid() ? colour : QColor(Qt::black)) {
     setAttribute(Qt::WA_TransparentForMouseEvents);

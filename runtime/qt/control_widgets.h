@@ -29,6 +29,10 @@ QString Shown(const std::string& text);
 // A label without its "&" accelerator marks ("&&" stays one "&").
 QString WithoutAccelerator(const QString& label);
 
+// An entry the user does not type into takes the window's background rather than the field's, as
+// a style draws a read-only field; only its look changes.
+void ShowAsReadOnly(QWidget& entry, bool readOnly);
+
 // A line from one corner of its rectangle to the other; `rising` when it runs from bottom left
 // to top right.
 class LineWidget : public QWidget {

@@ -393,6 +393,7 @@ void QtWindow::ApplyControl(Control& c, QWidget* widget) {
         case ControlKind::Prompt: static_cast<QLabel*>(widget)->setText(Shown(c.shown)); break;
         case ControlKind::Entry: {
             auto* edit = static_cast<QLineEdit*>(widget);
+            ShowAsReadOnly(*edit, present::PresentsReadOnly(*window_, c));
             ShowRefusal(c, *edit);
             if (edit->text() == Shown(c.shown)) break;
             edit->setText(Shown(c.shown));
@@ -620,10 +621,22 @@ void QtWindow::ShowRefusal(const Control& c, QLineEdit& edit) {
         edit.installEventFilter(this);
     }
     note->setText(why);
-    note->adjustSize();
-    note->move(edit.mapTo(this, QPoint(0, edit.height())));
+    PlaceRefusalNote(*note, edit.mapTo(this, QPoint(0, edit.height())));
     note->raise();
     note->setVisible(edit.isVisible());
+}
+
+// The note at `at`, on one line where it fits; else wrapped at words to the window's right edge,
+// so that the reason is read whole.
+void QtWindow::PlaceRefusalNote(QLabel& note, QPoint at) {
+    note.setWordWrap(false);
+    note.adjustSize();
+    const int room = std::max(note.fontMetrics().averageCharWidth() * 12, width() - at.x() - 2);
+    if (note.width() > room) {
+        note.setWordWrap(true);
+        note.resize(room, note.heightForWidth(room));
+    }
+    note.move(at);
 }
 
 void QtWindow::keyPressEvent(QKeyEvent* event) {

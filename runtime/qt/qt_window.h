@@ -11,6 +11,7 @@
 #include "runtime/qt/definition_units.h"
 #include "runtime/window.h"
 
+class QLabel;
 class QLineEdit;
 
 namespace rt::qt {
@@ -67,6 +68,7 @@ private:
     QWidget* FocusTarget(int control) const;  // the widget that takes the focus for a control
     QPoint Reachable(QPoint framePos) const;
     void ShowRefusal(const Control& c, QLineEdit& edit);  // the entry's mark and reason, or none
+    void PlaceRefusalNote(QLabel& note, QPoint at);
     template <class Act>
     void Input(Act act) {  // a user action, while the core still has the window
         if (window_ && window_->open) act(*window_);

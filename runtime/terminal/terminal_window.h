@@ -66,6 +66,7 @@ private:
 
     void DrawControl(const Painter& p, int ox, int oy, const Control& c, int focus);
     void DrawEntry(const Painter& p, Cells r, const Control& c, bool focused);
+    void DrawRefusal(const Painter& p, int ox, int oy, int right, const Control& entry);
     void DrawSheet(const Painter& p, Cells r, const Control& c, bool focused);
     void DrawList(const Painter& p, Cells r, const Control& c, bool focused);
     void DrawLine(const Painter& p, int ox, int oy, const Control& c);

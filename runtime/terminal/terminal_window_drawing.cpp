@@ -45,8 +45,7 @@ void TerminalWindow::Draw(int columns, int rows, bool active) {
     // Why the user's text was refused, beside the entry, over what lies below it.
     for (const Control& c : window_->controls) {
         if (c.def->kind != ControlKind::Entry || c.refusal.empty() || !OnScreen(c)) continue;
-        const Cells& r = items_[c.number].shown;
-        inner.Text(f.x + 1 + r.x, f.y + 1 + r.y + r.h, "! " + c.refusal, A_BOLD | ColourOf(PairRefusal));
+        DrawRefusal(inner, f.x + 1, f.y + 1, f.w - 2, c);
     }
     if (active && !moving_) {
         PlaceCursor(f, focus, columns);
@@ -160,11 +159,34 @@ void TerminalWindow::DrawEntry(const Painter& p, Cells r, const Control& c, bool
     const std::string field = right ? std::string(pad, ' ') + text : text + std::string(pad, ' ');
     const int attributes = ColourOf(PairWindow) | (c.enabled ? 0 : A_DIM);
     p.Text(r.x, r.y, "[", attributes);
-    p.Text(r.x + 1, r.y, field, attributes | A_UNDERLINE | (focused ? A_BOLD : 0));
+    // The underlined field is one to type into: one the user does not type into shows its text plain.
+    const int fieldLook = present::PresentsReadOnly(*window_, c) ? 0 : A_UNDERLINE;
+    p.Text(r.x + 1, r.y, field, attributes | fieldLook | (focused ? A_BOLD : 0));
     // Text that typing replaces shows as selected, so that a key wiping it is no surprise.
     if (focused && WholeSelected(c.number) && !text.empty())
-        p.Text(r.x + 1 + (right ? pad : 0), r.y, text, attributes | A_UNDERLINE | A_BOLD | A_REVERSE);
+        p.Text(r.x + 1 + (right ? pad : 0), r.y, text, attributes | fieldLook | A_BOLD | A_REVERSE);
     p.Text(r.x + r.w - 1, r.y, "]", attributes);
+}
+
+// Why the entry's text was refused, below the entry (below the frame of the sheet it lies on),
+// wrapped at words between the entry's column and `right` (the window's inner width), so that it
+// is read whole and runs over no border.
+void TerminalWindow::DrawRefusal(const Painter& p, int ox, int oy, int right, const Control& entry) {
+    const Cells& r = items_[entry.number].shown;
+    int below = r.y + r.h;
+    for (const Control* c = window_->Find(entry.parent); c; c = window_->Find(c->parent)) {
+        if (c->def->kind != ControlKind::Sheet) continue;
+        const Cells& sheet = items_[c->number].shown;
+        below = std::max(below, sheet.y + sheet.h);
+    }
+    // An entry near the right edge has its reason start further left, not squeezed.
+    constexpr int LeastRoom = 24;
+    const int width = std::max(std::min(LeastRoom, right), right - r.x);
+    const std::vector<std::string> lines = Wrapped(entry.refusal, std::max(1, width - 2));
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        p.Text(ox + right - width, oy + below + static_cast<int>(i), (i == 0 ? "! " : "  ") + lines[i],
+               A_BOLD | ColourOf(PairRefusal));
+    }
 }
 
 // The sheet's frame carries its tabs; the chosen one in brackets.

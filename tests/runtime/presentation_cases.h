@@ -25,6 +25,7 @@ public:
     virtual int Focus(rt::Window& window) = 0;                // the control that has the focus
     virtual void Enter(rt::Window& window) = 0;               // presses Enter
     virtual void Type(rt::Window& window, const std::string& text) = 0;  // types where the focus is
+    virtual bool LooksReadOnly(rt::Window& window, int entry) = 0;       // drawn unlike an entry to type into
     virtual int PositionSlack() const { return 0; }  // units a screen that places by pixels may be off
 };
 
@@ -33,12 +34,13 @@ struct Case {
     rt::WindowDef window;                                         // module and label are filled in by the table
     std::function<void(rt::Window&)> state = [](rt::Window&) {};  // the program's set-up of the open window
     rt::WindowDef below{};                                        // opened first when it has controls or a size
-    int from = 0;                             // the focus the program sets before Tab, Shift+Tab and Enter
-    std::vector<int> shown{}, hidden{};       // prompts, by what they say
-    int afterTab = 0, afterBackTab = 0;       // 0: not asked
-    int enterPresses = -1;                    // the button Enter presses, 0 for none; -1: not asked
-    std::vector<int> readOnly{}, editable{};  // entries typing does not reach, and ones it does
-    bool placed = false;                      // the runtime's position is asked
+    int from = 0;                                       // the focus the program sets before Tab, Shift+Tab and Enter
+    std::vector<int> shown{}, hidden{};                 // prompts, by what they say
+    int afterTab = 0, afterBackTab = 0;                 // 0: not asked
+    int enterPresses = -1;                              // the button Enter presses, 0 for none; -1: not asked
+    std::vector<int> readOnly{}, editable{};            // entries typing does not reach, and ones it does
+    std::vector<int> looksReadOnly{}, looksEditable{};  // entries drawn as read-only, and as ones to type into
+    bool placed = false;                                // the runtime's position is asked
     int x = 0, y = 0;
 };
 
@@ -87,7 +89,9 @@ inline std::vector<Case>& Cases() {
                      .from = 1,
                      .afterTab = 3,
                      .afterBackTab = 3,
-                     .editable = {1, 2}});
+                     .editable = {1, 2},
+                     .looksReadOnly = {2},
+                     .looksEditable = {1}});
         c.push_back({.rule = "An option group is one stop, reached at its chosen radio",
                      .window = Window({Entry(10, 10),
                                        {.name = "?G", .kind = ControlKind::Option, .text = "Group", .x = 10, .y = 30},
@@ -148,7 +152,9 @@ inline std::vector<Case>& Cases() {
                      .afterTab = 4,
                      .afterBackTab = 4,
                      .readOnly = {3},
-                     .editable = {1}});
+                     .editable = {1},
+                     .looksReadOnly = {3},
+                     .looksEditable = {1}});
         c.push_back({.rule = "Enter in an entry presses the default button",
                      .window = Window({Entry(10, 10), Button("Other", 60, 30), Button("Go", 60, 50, 0, true)}),
                      .from = 1,
@@ -259,6 +265,12 @@ inline std::vector<std::string> Run(Probe& probe, const std::string& screen) {
         }
         for (int n : c.editable) {
             if (!typed(n)) fail("typing into entry " + std::to_string(n) + ": changed", 0, 1);
+        }
+        for (int n : c.looksReadOnly) {
+            if (!probe.LooksReadOnly(*w, n)) fail("entry " + std::to_string(n) + " looks read-only", 0, 1);
+        }
+        for (int n : c.looksEditable) {
+            if (probe.LooksReadOnly(*w, n)) fail("entry " + std::to_string(n) + " looks read-only", 1, 0);
         }
         if (c.placed) {
             if (std::abs(w->x - c.x) > probe.PositionSlack()) fail("the runtime's x", w->x, c.x);

@@ -20,6 +20,11 @@ public:
         H::SetText(rt::present::FocusedStop(window), text)(screen_, window);
     }
 
+    bool LooksReadOnly(rt::Window& window, int entry) override {
+        const rt::Control* c = window.Find(entry);
+        return c && rt::present::PresentsReadOnly(window, *c);
+    }
+
 private:
     H screen_;
 };

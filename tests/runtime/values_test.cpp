@@ -287,6 +287,13 @@ TEST(Pictures, AValueOutOfRangeNamesItsSideAndTheLimits) {
     EXPECT_EQ(longValue, 7);
     EXPECT_EQ(fee.scaled, 0);
     EXPECT_EQ(RefusalReason(Picture::Parse("s5"), std::string("a\0b", 3), Binding()), "\"a\\0b\" cannot be taken here");
+    // A long paste is repeated only in part, with an ellipsis, and never split inside a character;
+    // the reason after it stays whole.
+    const std::string paste = std::string(39, '1') + "\xC3\xA9" + std::string(5000, '2');
+    EXPECT_EQ(RefusalReason(Picture::Parse("n-14"), paste, Binding(longValue)),
+              std::string(39, '1') + "... is not a number");
+    EXPECT_EQ(RefusalReason(Picture::Parse("n-14"), std::string(40, '1') + ",5", Binding(longValue)),
+              std::string(40, '1') + "...: commas go only between groups of three digits");
 }
 
 // A text picture's width is in bytes; a text is cut before a character that would not fit whole,

@@ -240,7 +240,8 @@ def case_refusal(s, a):
     s.wait("Sq Ft:")
     s.send("1", "x", "Tab")
     p = s.wait("is not a number")
-    check(row_of(p, "! 1x is not a number") == row_of(p, "Sq Ft:") + 1, "the reason is not under the entry", p)
+    # The entry lies on a sheet: its reason comes below the sheet's frame, over no border.
+    check(row_of(p, "! 1x is not a number") == row_of(p, "Sq Ft:") + 2, "the reason is not under the sheet", p)
     check(entry_beside(p, "Fee:") == "0.00", "a refused entry changed the fee", p)
     s.keep("refused-entry", a.captures)
     accept_eight_and_end(s, "8", "Tab")

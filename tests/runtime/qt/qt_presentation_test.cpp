@@ -33,6 +33,11 @@ public:
         QApplication::processEvents();
         QTest::keyClicks(Target(window), QString::fromStdString(text));
     }
+    // Drawn on the window's background rather than the field's.
+    bool LooksReadOnly(rt::Window& window, int entry) override {
+        QWidget* widget = screen_.ControlWidget(window, entry);
+        return widget && widget->palette().color(QPalette::Base) == widget->palette().color(QPalette::Window);
+    }
     // The centre is found in pixels; the core is told the nearest units.
     int PositionSlack() const override { return 1; }
 

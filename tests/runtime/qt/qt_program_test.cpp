@@ -101,6 +101,13 @@ private slots:
                     QVERIFY(!p.Control(dc::QuantityEntry(1))->isVisible());
                     QCOMPARE(TextOf(p.Control(dc::Fee)), QString("0.00"));
                     QVERIFY(qobject_cast<QLineEdit*>(p.Control(dc::Fee))->alignment() & Qt::AlignRight);
+                    // The fee, which Tab never reaches, is drawn on the window's background; the
+                    // quantity the user types into keeps the field's.
+                    auto onWindowBackground = [](QWidget* w) {
+                        return w->palette().color(QPalette::Base) == w->palette().color(QPalette::Window);
+                    };
+                    QVERIFY(onWindowBackground(p.Control(dc::Fee)));
+                    QVERIFY(!onWindowBackground(p.Control(dc::QuantityEntry(3))));
                     Player::Type("3");
                     Player::Key(Qt::Key_Tab);  // leaves the entry: past the fee, which Tab skips
                     Player::Screenshot(data, "data-entry-window");
@@ -270,6 +277,13 @@ private slots:
                 [&](rt::Window&, QWidget& data) {
                     QCOMPARE(entry()->toolTip(), QString("12,5: commas go only between groups of three digits"));
                     QCOMPARE(note(data)->text(), entry()->toolTip());
+                    // Whole and inside the window: wrapped at words where one line would run off it.
+                    QLabel* shown = note(data);
+                    QVERIFY2(shown->geometry().right() < data.width(), "the note ends inside the window");
+                    QVERIFY2(shown->wordWrap() ? shown->heightForWidth(shown->width()) <= shown->height()
+                                               : shown->sizeHint().width() <= shown->width(),
+                             "the note has room for its whole text");
+                    Player::Screenshot(data, "refusal-wrapped");
                     QCOMPARE(TextOf(p.Control(dc::Fee)), QString("0.00"));
                     QApplication::clipboard()->setText("1,000");
                     Player::Key(Qt::Key_V, Qt::ControlModifier);

@@ -1,5 +1,9 @@
 // The presentation cases on the terminal screen: keys as the terminal reads them, and the frame it
 // draws read back.
+#include <curses.h>
+
+#include <algorithm>
+
 #include "../presentation_cases.h"
 #include "typed_terminal.h"
 
@@ -23,6 +27,32 @@ public:
     void Enter(rt::Window&) override { screen_.Key(KeyPress{Key::Enter}); }
     void Type(rt::Window&, const std::string& text) override {
         for (char ch : text) screen_.Key(KeyPress{Key::Character, ch});
+    }
+
+    // An entry to type into is an underlined field: its text, made unique to find it, is looked up
+    // and the cell it starts at read back from the screen.
+    bool LooksReadOnly(rt::Window& window, int entry) override {
+        rt::Control* c = window.Find(entry);
+        if (!c) return false;
+        const std::string before = c->shown, mark = "#" + std::to_string(entry);
+        c->shown = mark;
+        screen_.Redraw();
+        const Frame frame = screen_.Shown();
+        const int row = frame.RowOf(mark);
+        attr_t attributes = 0;
+        if (row >= 0) {
+            const std::string& text = frame.rows[static_cast<std::size_t>(row)];
+            const auto at = text.begin() + static_cast<std::ptrdiff_t>(text.find(mark));
+            const auto column = std::count_if(text.begin(), at, [](char b) { return (b & 0xC0) != 0x80; });
+            cchar_t cell;
+            wchar_t shown[CCHARW_MAX + 1] = {};
+            short pair = 0;
+            mvwin_wch(curscr, row, static_cast<int>(column), &cell);
+            getcchar(&cell, shown, &attributes, &pair, nullptr);
+        }
+        c->shown = before;
+        screen_.Redraw();
+        return row >= 0 && (attributes & A_UNDERLINE) == 0;
     }
 
 private:

@@ -68,7 +68,7 @@ TEST_F(TerminalTest, ARefusedEntryShowsWhyUnderItAndKeepsTheFocus) {
         .Then("8" + Tab,
               [](const Frame& f) {
                   const int row = f.RowOf("Sq Ft:");
-                  EXPECT_EQ(f.RowOf("! 1x is not a number"), row + 1) << f.All();
+                  EXPECT_EQ(f.RowOf("! 1x is not a number"), row + 2) << f.All();  // below the sheet's frame
                   EXPECT_EQ(EntryBeside(f, "Fee:"), "0.00") << f.All();
               })
         .Then(Escape,
@@ -76,6 +76,37 @@ TEST_F(TerminalTest, ARefusedEntryShowsWhyUnderItAndKeepsTheFocus) {
                   EXPECT_FALSE(f.Has("is not a number")) << f.All();    // accepted: the reason is gone
                   EXPECT_EQ(EntryBeside(f, "Sq Ft:"), "8") << f.All();  // typing replaced the refused text
                   EXPECT_EQ(EntryBeside(f, "Fee:"), "2.00") << f.All();
+              })
+        .Then(Escape);
+    EXPECT_EQ(RunProgram(), 0);
+    EXPECT_TRUE(screen->Done());
+}
+
+// A refusal never runs over a border: under an entry on a sheet it lies below the sheet's frame,
+// wrapped at words inside the window where one line would not fit, and it is read whole.
+TEST_F(TerminalTest, ARefusalLiesInsideTheWindowAndOverNoBorder) {
+    screen->Then(Down + "o")
+        .Then("12,5" + Tab)
+        .Then(Escape,
+              [](const Frame& f) {
+                  const int row = f.RowOf("Sq Ft:");
+                  ASSERT_GE(row, 0) << f.All();
+                  const std::size_t windowBorder = f.rows[static_cast<std::size_t>(row)].rfind('|');
+                  const std::string& sheetBottom = f.rows[static_cast<std::size_t>(row + 1)];
+                  EXPECT_EQ(sheetBottom.find_first_not_of(" |+-"), std::string::npos) << f.All();
+                  const int first = f.RowOf("! 12,5");
+                  ASSERT_GT(first, row + 1) << f.All();
+                  const std::size_t at = f.rows[static_cast<std::size_t>(first)].find("! 12,5");
+                  std::string reason;
+                  for (int r = first; r < static_cast<int>(f.rows.size()); ++r) {
+                      const std::string& line = f.rows[static_cast<std::size_t>(r)];
+                      std::string part = line.substr(at, windowBorder - at);
+                      part.erase(part.find_last_not_of(' ') + 1);
+                      if (r > first && part.rfind("  ", 0) != 0) break;  // continued lines are indented
+                      EXPECT_EQ(line[windowBorder], '|') << "row " << r << "\n" << f.All();
+                      reason += (reason.empty() ? "" : " ") + part.substr(part.find_first_not_of(' '));
+                  }
+                  EXPECT_EQ(reason, "! 12,5: commas go only between groups of three digits") << f.All();
               })
         .Then(Escape);
     EXPECT_EQ(RunProgram(), 0);
