@@ -156,8 +156,7 @@ void SELECT(int control, int a, int b) { SELECT(TargetWindow(), control, a, b); 
 void SELECT(Window* w, int control, int a, int) {
     if (!w || !w->open) return;
     if (control == 0) {
-        // Completion: every entry is accepted in order as if the user had left it, then 549. Only
-        // typed text is read; what an unedited entry shows may be rounded or "#" and is not its value.
+        // Completion: every entry is accepted in order as if the user had left it, then 549.
         w->completing = true;
         for (Control& c : w->controls) {
             if (c.def->kind != ControlKind::Entry || !c.value.Bound()) continue;

@@ -12,12 +12,8 @@ void EventQueue::Close() {
     {
         std::lock_guard<std::mutex> guard(mutex_);
         accepting_.store(false, std::memory_order_relaxed);
-        handedOver_.clear();
-        pending_.store(false, std::memory_order_relaxed);
     }
-    roomInInbox_.notify_all();  // waiting senders are refused now
-    events_.clear();
-    takenIn_ = 0;
+    clear();  // waiting senders wake to a closed queue and are refused
 }
 
 void EventQueue::clear() {
