@@ -5,13 +5,11 @@ The panes are kept as artifacts."""
 
 import argparse
 import os
-import shutil
 import sqlite3
 import sys
-import tempfile
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from terminal_family import check, ends_well, entry_beside, play, row_of  # noqa: E402
+from terminal_family import check, ends_well, entry_beside, play, row_of, workplace  # noqa: E402
 
 
 def notes(work):
@@ -82,12 +80,10 @@ def main():
     parser.add_argument("--program", required=True)
     parser.add_argument("--captures", required=True)
     a = parser.parse_args()
-    if not shutil.which("tmux"):
-        print("tmux is not installed (scripts/bootstrap installs it)")
+    work = workplace(a, "brw-ledger-terminal-")
+    if work is None:
         return 1
-    work = tempfile.mkdtemp(prefix="brw-ledger-terminal-")
-    a.env = {"LANG": "C.UTF-8", "LC_ALL": "C.UTF-8", "TERM": "screen", "XDG_CONFIG_HOME": os.path.join(work, "config"),
-             "XDG_DATA_HOME": os.path.join(work, "data")}
+    a.env["XDG_DATA_HOME"] = os.path.join(work, "data")
     a.command = a.program
     return play("ledger-" + a.case, work, a, lambda s: case_story(s, a, work))
 

@@ -798,12 +798,10 @@ def main():
     parser.add_argument("--probe", required=True)
     parser.add_argument("--captures", required=True)
     a = parser.parse_args()
-    if not shutil.which("tmux"):
-        print("tmux is not installed (scripts/bootstrap installs it)")
-        return 1
     run, what, env = CASES[a.case]
-    work = tempfile.mkdtemp(prefix="brw-terminal-%s-" % a.case)
-    a.env = {"LANG": "C.UTF-8", "LC_ALL": "C.UTF-8", "TERM": "screen", "XDG_CONFIG_HOME": os.path.join(work, "config")}
+    work = workplace(a, "brw-terminal-%s-" % a.case)
+    if work is None:
+        return 1
     a.env.update(env)
     if what.startswith("probe"):
         a.command = " ".join([shlex.quote(a.probe)] + what.split()[1:])
@@ -816,6 +814,17 @@ def main():
     size = re.search(r"_(\d+)x(\d+)$", a.case)
     columns, rows = (int(size.group(1)), int(size.group(2))) if size else (60, 20) if a.case == "too_small_start" else (100, 30)
     return play(a.case, work, a, lambda s: run(s, a), columns, rows)
+
+
+def workplace(a, prefix):
+    """A fresh folder for one case, with the pane's environment in a.env pointing into it; None,
+    after saying so, where there is no tmux."""
+    if not shutil.which("tmux"):
+        print("tmux is not installed (scripts/bootstrap installs it)")
+        return None
+    work = tempfile.mkdtemp(prefix=prefix)
+    a.env = {"LANG": "C.UTF-8", "LC_ALL": "C.UTF-8", "TERM": "screen", "XDG_CONFIG_HOME": os.path.join(work, "config")}
+    return work
 
 
 def play(case, work, a, run, columns=100, rows=30):
