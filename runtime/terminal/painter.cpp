@@ -2,6 +2,7 @@
 
 #include <curses.h>
 #include <algorithm>
+#include <cwchar>
 
 #include "runtime/terminal/glyphs.h"
 #include "runtime/terminal/text_cells.h"
@@ -13,17 +14,52 @@ Painter Painter::Within(Cells inner) const {
     return Painter(Cells{x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)});
 }
 
+namespace {
+
+// Whether a character takes exactly one cell where curses puts it: such characters can go to
+// curses together, while a tab, a control or a wide character is put on its own at its cell, so
+// that the next character still lands on the cell after it.
+bool OneCell(const char* at, std::size_t n) {
+    if (n == 1) return static_cast<unsigned char>(*at) >= 0x20 && static_cast<unsigned char>(*at) < 0x7f;
+    wchar_t c = 0;
+    std::mbstate_t state{};
+    return std::mbrtowc(&c, at, n, &state) == n && wcwidth(c) == 1;
+}
+
+}  // namespace
+
 void Painter::Text(int x, int y, const std::string& text, int attributes) const {
     if (y < clip_.y || y >= clip_.y + clip_.h) return;
     attr_set(static_cast<attr_t>(attributes & ~A_COLOR), static_cast<short>(PAIR_NUMBER(attributes)), nullptr);
+    // Outside a UTF-8 locale a character beyond ASCII would show as nothing: "?" shows it is there.
+    const bool lineDrawing = LineDrawing();
+    // The cells inside the clip go to curses a run at a time, bytes [from, to) of the text from
+    // runColumn on: a call per cell costs curses a move and a conversion each, which was most of
+    // drawing a window.
+    std::size_t from = 0, to = 0;
+    int runColumn = x;
+    auto putRun = [&] {
+        if (to > from) mvaddnstr(y, runColumn, text.data() + from, static_cast<int>(to - from));
+        from = to;
+    };
     int column = x;
     ForCells(text, [&](std::size_t at, std::size_t n) {
-        // Outside a UTF-8 locale a character beyond ASCII would show as nothing: "?" shows it is there.
-        const bool shown = n == 1 || LineDrawing();
-        if (column >= clip_.x && column < clip_.x + clip_.w)
-            mvaddnstr(y, column, shown ? text.data() + at : "?", shown ? static_cast<int>(n) : 1);
+        if (column >= clip_.x && column < clip_.x + clip_.w) {
+            const bool shown = n == 1 || lineDrawing;
+            if (shown && OneCell(text.data() + at, n)) {
+                if (to == from) {
+                    from = at;
+                    runColumn = column;
+                }
+                to = at + n;
+            } else {
+                putRun();
+                mvaddnstr(y, column, shown ? text.data() + at : "?", shown ? static_cast<int>(n) : 1);
+            }
+        }
         ++column;
     });
+    putRun();
     attr_set(A_NORMAL, 0, nullptr);
 }
 
