@@ -18,12 +18,20 @@ namespace {
 
 // Whether a character takes exactly one cell where curses puts it: such characters can go to
 // curses together, while a tab, a control or a wide character is put on its own at its cell, so
-// that the next character still lands on the cell after it.
+// that the next character still lands on the cell after it. A sequence of n > 1 bytes is read as
+// UTF-8 (only a UTF-8 locale shows it), here rather than through the locale's converter, which
+// would cost more than the drawing saves.
 bool OneCell(const char* at, std::size_t n) {
-    if (n == 1) return static_cast<unsigned char>(*at) >= 0x20 && static_cast<unsigned char>(*at) < 0x7f;
-    wchar_t c = 0;
-    std::mbstate_t state{};
-    return std::mbrtowc(&c, at, n, &state) == n && wcwidth(c) == 1;
+    const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(at[i]); };
+    if (n == 1) return byte(0) >= 0x20 && byte(0) < 0x7f;
+    if (n > 4 || SequenceLength(byte(0)) != n) return false;  // cut short at the text's end
+    char32_t c = byte(0) & (0x7f >> n);
+    for (std::size_t i = 1; i < n; ++i) {
+        if ((byte(i) & 0xc0) != 0x80) return false;
+        c = (c << 6) | (byte(i) & 0x3f);
+    }
+    constexpr char32_t Least[] = {0, 0, 0x80, 0x800, 0x10000};  // below it, a longer form than needed
+    return c >= Least[n] && wcwidth(static_cast<wchar_t>(c)) == 1;
 }
 
 }  // namespace

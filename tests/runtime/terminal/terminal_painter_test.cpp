@@ -78,6 +78,7 @@ TEST_F(PainterTest, EachCharacterLandsOnItsOwnCellInsideTheClip) {
         {"cut by the clip on both sides", {3, 0, 3, Rows}, 1, "abcdef", "   cde              "},
         {"the clip's last column", {0, 0, Columns, Rows}, 18, "xyz", "                  xy"},
         {"a tab keeps the next character on the next cell", {0, 0, Columns, Rows}, 2, "a\tb", "  a b               "},
+        {"a character cut short at the text's end", {0, 0, Columns, Rows}, 2, "ab\xe2\x94", "  ab                "},
         // The wide character's second cell reads as nothing; curses keeps the character whole.
         {"a wide character, then text", {0, 0, Columns, Rows}, 2, "\u6f22x", "  \u6f22x                "},
     };
