@@ -72,8 +72,14 @@ void Painter::Text(int x, int y, const std::string& text, int attributes) const 
 }
 
 void Painter::Fill(Cells area, int attributes) const {
-    for (int row = area.y; row < area.y + area.h; ++row)
-        Text(area.x, row, std::string(std::max(0, area.w), ' '), attributes);
+    // Blanks take a cell each: each row's part inside the clip goes to curses in one call.
+    const int x0 = std::max(area.x, clip_.x), x1 = std::min(area.x + area.w, clip_.x + clip_.w);
+    const int y0 = std::max(area.y, clip_.y), y1 = std::min(area.y + area.h, clip_.y + clip_.h);
+    if (x1 <= x0 || y1 <= y0) return;
+    const std::string blanks(static_cast<std::size_t>(x1 - x0), ' ');
+    attr_set(static_cast<attr_t>(attributes & ~A_COLOR), static_cast<short>(PAIR_NUMBER(attributes)), nullptr);
+    for (int row = y0; row < y1; ++row) mvaddnstr(row, x0, blanks.data(), x1 - x0);
+    attr_set(A_NORMAL, 0, nullptr);
 }
 
 void Painter::Frame(Cells area, int attributes) const {

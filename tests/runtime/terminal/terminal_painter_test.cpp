@@ -91,4 +91,17 @@ TEST_F(PainterTest, EachCharacterLandsOnItsOwnCellInsideTheClip) {
     }
 }
 
+// A fill blanks the cells of its rectangle inside the clip, in its attributes, and no others.
+TEST_F(PainterTest, AFillBlanksItsRectangleInsideTheClipOnly) {
+    for (int y = 0; y < Rows; ++y) mvaddstr(y, 0, std::string(Columns, 'x').c_str());
+    Painter(Cells{0, 0, Columns, Rows}).Within(Cells{2, 1, 6, 5}).Fill(Cells{0, 0, 5, 3}, A_UNDERLINE);
+    EXPECT_EQ(RowText(0), std::string(Columns, 'x'));
+    EXPECT_EQ(RowText(1), "xx   " + std::string(Columns - 5, 'x'));
+    EXPECT_EQ(RowText(2), "xx   " + std::string(Columns - 5, 'x'));
+    for (int x = 0; x < Columns; ++x) {
+        const bool blanked = x >= 2 && x < 5;
+        EXPECT_EQ((mvinch(1, x) & A_UNDERLINE) != 0, blanked) << "column " << x;
+    }
+}
+
 }  // namespace
