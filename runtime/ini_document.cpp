@@ -401,16 +401,19 @@ TextLookup::Section* TextLookup::Locate(const std::string& lowerName) {
         if (named(header.line)) return found(header);
     }
     // A header at the start of its line is one whatever lies above it. An indented one may
-    // continue a value instead, so the walk of its section starts at the top.
+    // continue a value instead, so the walk of its section starts at the top. Each line is
+    // classified once, as the scan finds it.
     for (std::size_t at = text.find('[', scanned_); at != std::string_view::npos; at = text.find('[', at + 1)) {
         std::size_t begin = at;
         while (begin > top_ && IsBlank(text[begin - 1]) && !IsLineEnd(text[begin - 1])) --begin;
         if (begin > top_ && !IsLineEnd(text[begin - 1])) continue;  // within a line
         scanned_ = at + 1;
         const std::size_t end = LineEnd(text, at);
-        if (Document::Classify(text, begin, end - begin, Document::EolNone).kind != Document::Kind::Section) continue;
+        const Document::Line header = Document::Classify(text, begin, end - begin, Document::EolNone);
+        if (header.kind != Document::Kind::Section) continue;
         headers_.push_back({begin, begin == at ? begin : top_});
-        if (named(begin)) return found(headers_.back());
+        if (SameName(text.substr(begin + header.nameBegin, header.nameLength), lowerName))
+            return found(headers_.back());
     }
     scanned_ = text.size();
     sections_[lowerName].from = std::string_view::npos;  // absent: not looked for again
