@@ -94,7 +94,11 @@ struct Item {
         return doc;
     }
     // Whether every change since the text was seen changes the file's identity.
-    bool Settled() const { return StampedBefore(id.modified, seen) && StampedBefore(id.changed, seen); }
+    bool Settled() const { return StampedBefore(seen); }
+    // Whether `t` lies past the ticks that hold the file's two times.
+    bool StampedBefore(const timespec& t) const {
+        return rt::StampedBefore(id.modified, t) && rt::StampedBefore(id.changed, t);
+    }
 };
 
 // Files by path, so that reading an unchanged file neither reads nor parses it again. Every use
@@ -102,23 +106,22 @@ struct Item {
 // they go.
 class Cache {
 public:
-    // Whether a stat can tell if the file still holds the cached text: false when something is
-    // cached, a change since it was seen could have kept its identity, and the file's watch does
-    // not vouch that none came.
-    bool Trusted(const std::string& path) {
+    // Whether a stat can tell, at `now`, if the file still holds the cached text: false when
+    // something is cached that the stat cannot vouch for (see Vouched).
+    bool Trusted(const std::string& path, const timespec& now) {
         std::lock_guard<std::mutex> guard(mutex_);
         auto it = files_.find(path);
         if (it == files_.end() || it->second.Settled()) return true;
         watch_.Drain();
-        return watch_.Unchanged(it->second.mark);
+        return Vouched(it->second, now);
     }
-    // Runs `use` on the file's item when the file, by `id`, holds its text still; gives whether it did.
+    // Runs `use` on the file's item when the file, by `id` at `now`, holds its text still; gives
+    // whether it did.
     template <class Use>
-    bool UseCurrent(const std::string& path, const Identity& id, Use use) {
+    bool UseCurrent(const std::string& path, const Identity& id, const timespec& now, Use use) {
         std::lock_guard<std::mutex> guard(mutex_);
         auto it = files_.find(path);
-        if (it == files_.end() || !(it->second.id == id)) return false;
-        if (!it->second.Settled() && !watch_.Unchanged(it->second.mark)) return false;
+        if (it == files_.end() || !(it->second.id == id) || !Vouched(it->second, now)) return false;
         use(it->second);
         return true;
     }
@@ -162,6 +165,13 @@ public:
     }
 
 private:
+    // Whether the item's text holds while a stat of the file matches it: it is settled, or the
+    // tick of its times still runs and no event has come for its watch. Once that tick is over,
+    // the text is compared once more, which settles it, so that a change that brings no event
+    // (stores through a shared mapping) is seen then.
+    bool Vouched(const Item& item, const timespec& now) const {
+        return item.Settled() || (!item.StampedBefore(now) && watch_.Unchanged(item.mark));
+    }
     static constexpr std::size_t MaxFiles = 32;
     std::unordered_map<std::string, Item>::iterator Put(const std::string& path, Item item) {
         if (files_.size() >= MaxFiles && !files_.count(path)) {
@@ -263,9 +273,9 @@ ReadResult UseFile(const std::string& path, Ownership& ownership, Use use) {
     const timespec seen = CoarseNow();
     Identity id;
     // A text that may have changed unseen is compared whatever a stat says, so none is made.
-    if (Parsed().Trusted(path)) {
+    if (Parsed().Trusted(path, seen)) {
         if (ReadResult stat = Stat(path, id, ownership); stat != ReadResult::Read) return stat;
-        if (Parsed().UseCurrent(path, id, use)) return ReadResult::Read;
+        if (Parsed().UseCurrent(path, id, seen, use)) return ReadResult::Read;
     }
     std::string text;
     FileWatch::Mark mark;

@@ -4,6 +4,7 @@
 // run_on_coarse_fs.sh, which mounts one.
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/mman.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -16,6 +17,7 @@
 #include <fstream>
 #include <functional>
 #include <string>
+#include <thread>
 
 #include "runtime/settings.h"
 #include "tests/runtime/ini_test_support.h"
@@ -156,6 +158,24 @@ TEST_F(CoarseTest, EventsLostToAFullQueueTrustNoFile) {
         ChangeInPlace(file, round);
         EXPECT_EQ(rt::GETINI("s", "k", "", file), std::string(1, round)) << "round " << round;
     }
+}
+
+// Stores through a shared mapping bring no event while it stays mapped, and within the tick keep
+// every stat field: a read within the tick may miss them, but the first read after it compares
+// the file and sees them.
+TEST_F(CoarseTest, AChangeThatBringsNoEventIsSeenOnceItsTickIsOver) {
+    const std::string file = Path("shared.ini");
+    WriteText(file, "[s]\nk=a\n");
+    const int fd = ::open(file.c_str(), O_RDWR | O_CLOEXEC);
+    ASSERT_GE(fd, 0);
+    void* mapped = ::mmap(nullptr, 8, PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0);
+    ::close(fd);  // its event comes before the read, which takes it in
+    ASSERT_NE(mapped, MAP_FAILED);
+    EXPECT_EQ(rt::GETINI("s", "k", "", file), "a");
+    static_cast<char*>(mapped)[6] = 'b';
+    std::this_thread::sleep_for(std::chrono::milliseconds(2100));  // whole-second times: a tick of 2 s is assumed
+    EXPECT_EQ(rt::GETINI("s", "k", "", file), "b");
+    ::munmap(mapped, 8);
 }
 
 }  // namespace
