@@ -107,12 +107,14 @@ struct Item {
 class Cache {
 public:
     // Whether a stat can tell, at `now`, if the file still holds the cached text: false when
-    // something is cached that the stat cannot vouch for (see Vouched).
-    bool Trusted(const std::string& path, const timespec& now) {
+    // something is cached that the stat cannot vouch for (see Vouched). Sets `drained` when it
+    // took in the watch's events.
+    bool Trusted(const std::string& path, const timespec& now, bool& drained) {
         std::lock_guard<std::mutex> guard(mutex_);
         auto it = files_.find(path);
         if (it == files_.end() || it->second.Settled()) return true;
         watch_.Drain();
+        drained = true;
         return Vouched(it->second, now);
     }
     // Runs `use` on the file's item when the file, by `id` at `now`, holds its text still; gives
@@ -126,9 +128,12 @@ public:
         return true;
     }
     // The watch for the file `path` names, open as `fd` (`st`), taken before its text is read.
-    // Given back through UseRead, or Forget when the read fails.
-    FileWatch::Mark Watch(const std::string& path, int fd, const struct stat& st) {
+    // Given back through UseRead, or Forget when the read fails. The events queued before are
+    // taken in first (unless this read has `drained` them), or the change being read would count
+    // against the mark it is read under.
+    FileWatch::Mark Watch(const std::string& path, int fd, const struct stat& st, bool drained) {
         std::lock_guard<std::mutex> guard(mutex_);
+        if (!drained) watch_.Drain();
         auto it = files_.find(path);
         if (it == files_.end()) return watch_.Watch(fd, {}, false);
         const Identity& cached = it->second.id;
@@ -223,14 +228,14 @@ ReadResult NotRegular(const struct stat& st) {
 // The whole file, with the watch taken on it before its text is read. Only a regular file is
 // read: a directory, a pipe or a device in its place fails (without blocking), so that it is
 // never overwritten either.
-ReadResult ReadFile(const std::string& path, std::string& text, Identity& id, Ownership& ownership,
+ReadResult ReadFile(const std::string& path, std::string& text, Identity& id, Ownership& ownership, bool drained,
                     FileWatch::Mark& mark) {
     Fd file(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
     if (file.fd < 0) return (errno == ENOENT || errno == ENOTDIR) ? ReadResult::Absent : ReadResult::Failed;
     struct stat st;
     if (::fstat(file.fd, &st) != 0) return ReadResult::Failed;
     if (!S_ISREG(st.st_mode)) return NotRegular(st);
-    mark = Parsed().Watch(path, file.fd, st);
+    mark = Parsed().Watch(path, file.fd, st, drained);
     text.clear();
     // One byte beyond the size, so that a read that brings the size and leaves that byte empty
     // has found the end, as a read of nothing would have.
@@ -273,13 +278,14 @@ ReadResult UseFile(const std::string& path, Ownership& ownership, Use use) {
     const timespec seen = CoarseNow();
     Identity id;
     // A text that may have changed unseen is compared whatever a stat says, so none is made.
-    if (Parsed().Trusted(path, seen)) {
+    bool drained = false;
+    if (Parsed().Trusted(path, seen, drained)) {
         if (ReadResult stat = Stat(path, id, ownership); stat != ReadResult::Read) return stat;
         if (Parsed().UseCurrent(path, id, seen, use)) return ReadResult::Read;
     }
     std::string text;
     FileWatch::Mark mark;
-    if (ReadResult read = ReadFile(path, text, id, ownership, mark); read != ReadResult::Read) {
+    if (ReadResult read = ReadFile(path, text, id, ownership, drained, mark); read != ReadResult::Read) {
         Parsed().Forget(mark);
         return read;
     }
