@@ -94,11 +94,9 @@ struct Item {
         return doc;
     }
     // Whether every change since the text was seen changes the file's identity.
-    bool Settled() const { return StampedBefore(seen); }
+    bool Settled() const { return StampsBefore(seen); }
     // Whether `t` lies past the ticks that hold the file's two times.
-    bool StampedBefore(const timespec& t) const {
-        return rt::StampedBefore(id.modified, t) && rt::StampedBefore(id.changed, t);
-    }
+    bool StampsBefore(const timespec& t) const { return StampedBefore(id.modified, t) && StampedBefore(id.changed, t); }
 };
 
 // Files by path, so that reading an unchanged file neither reads nor parses it again. Every use
@@ -175,7 +173,7 @@ private:
     // the text is compared once more, which settles it, so that a change that brings no event
     // (stores through a shared mapping) is seen then.
     bool Vouched(const Item& item, const timespec& now) const {
-        return item.Settled() || (!item.StampedBefore(now) && watch_.Unchanged(item.mark));
+        return item.Settled() || (!item.StampsBefore(now) && watch_.Unchanged(item.mark));
     }
     static constexpr std::size_t MaxFiles = 32;
     std::unordered_map<std::string, Item>::iterator Put(const std::string& path, Item item) {
