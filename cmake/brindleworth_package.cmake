@@ -50,6 +50,19 @@ endforeach()
 
 install(TARGETS ${BRW_PACKAGE_TARGETS} EXPORT BrindleworthTargets
   ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR}/brindleworth COMPONENT Development)
+# Installed, a library holds its machine code alone: the optimiser's form of its objects (BRW_LTO)
+# is read only by the compiler version that wrote it, and another one would stop at it.
+if(BRW_LTO_ON)
+  foreach(target ${BRW_PACKAGE_TARGETS})
+    get_target_property(type ${target} TYPE)
+    if(type STREQUAL "STATIC_LIBRARY")
+      install(CODE "execute_process(COMMAND ${CMAKE_OBJCOPY} --remove-section=.gnu.lto_* --remove-section=.gnu.debuglto_*
+        -N __gnu_lto_v1 -N __gnu_lto_slim
+        \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_LIBDIR}/brindleworth/$<TARGET_FILE_NAME:${target}>\"
+        COMMAND_ERROR_IS_FATAL ANY)" COMPONENT Development)
+    endif()
+  endforeach()
+endif()
 install(EXPORT BrindleworthTargets NAMESPACE Brindleworth:: DESTINATION ${BRW_PACKAGE_CMAKE_DIR}
   COMPONENT Development)
 configure_package_config_file(${CMAKE_SOURCE_DIR}/cmake/BrindleworthConfig.cmake.in

@@ -48,3 +48,10 @@ function(brw_module_exports target entry)
   target_link_options(${target} PRIVATE LINKER:--version-script=${script})
   set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${script})
 endfunction()
+
+# brw_link_time_optimised(targets...): the targets link with link-time optimisation where BRW_LTO
+# has it on: the installed program and modules, and the bare programs their start is set against,
+# which are built as they are.
+function(brw_link_time_optimised)
+  set_target_properties(${ARGN} PROPERTIES BRW_LINK_TIME_OPTIMISED ON)
+endfunction()

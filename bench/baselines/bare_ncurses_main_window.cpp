@@ -1,7 +1,10 @@
 // The terminal start-up baseline: a bare ncurses program, built on its own and linked with ncurses
 // only, that opens the terminal as the program's terminal screen does and draws the program's main
-// window at the same cells with the same attributes (the frame with its title and close box, the
-// prompt's lines, the option group with four radios, two buttons). It then waits for input until
+// window with the same cells and attributes (the shadow it casts, the frame with its title and
+// close box, the prompt's lines, the option group with four radios, the first in focus, two
+// buttons), the terminal's cursor left at the focused radio. It places the window in the middle of
+// the terminal; the program rounds its own placement from the window's units, a column and two
+// rows further, which sends the terminal the same cells elsewhere. It then waits for input until
 // it is ended, as the program does.
 #include <curses.h>
 #include <poll.h>
@@ -13,7 +16,7 @@
 
 namespace {
 
-enum Pair : short { PairWindow = 1, PairRefusal, PairTitle };
+enum Pair : short { PairWindow = 1, PairRefusal, PairTitle, PairShadow };
 constexpr int Width = 67, Height = 21;  // the main window, in cells
 constexpr int EscapeDelay = 25;         // ms, as the program sets it
 
@@ -50,6 +53,9 @@ void Button(int y, int x, const std::string& caption) {
 
 void DrawMainWindow() {
     const int x = (COLS - Width) / 2, y = (LINES - Height) / 2;
+    // The shadow: two columns to the right and a row below, blank in black.
+    for (int r = 1; r <= Height; ++r) Put(y + r, x + Width, "  ", A_NORMAL, PairShadow);
+    Put(y + Height, x + 2, std::string(Width, ' '), A_NORMAL, PairShadow);
     for (int r = 0; r < Height; ++r) Put(y + r, x, std::string(Width, ' '));
     Box(y, x, Width, Height, A_BOLD);
     Put(y, x + 2, " Caption ", A_BOLD, PairTitle);
@@ -62,12 +68,15 @@ void DrawMainWindow() {
     Put(y + 8, x + 23, " Method: ", A_BOLD);
     const int radioRows[] = {9, 10, 12, 13};
     for (int i = 0; i < 4; ++i) {
-        Put(y + radioRows[i], x + 24, "( ) ", i == 0 ? A_REVERSE : A_NORMAL);  // the first has the focus
-        Put(y + radioRows[i], x + 28, std::to_string(i + 1));
+        // The first has the focus, marked over its label too.
+        const attr_t mark = i == 0 ? A_REVERSE : A_NORMAL;
+        Put(y + radioRows[i], x + 24, "( ) ", mark);
+        Put(y + radioRows[i], x + 28, std::to_string(i + 1), mark);
     }
     Button(y + 16, x + 20, "Ok");
     Button(y + 16, x + 34, "Cancel");
     attr_set(A_NORMAL, 0, nullptr);
+    move(y + radioRows[0], x + 24);
 }
 
 }  // namespace
@@ -84,14 +93,15 @@ int main() {
     set_escdelay(EscapeDelay);
     mousemask(BUTTON1_PRESSED | BUTTON1_RELEASED, nullptr);
     mouseinterval(0);
-    // The program's three colour pairs, set up at start as it does (and left out under NO_COLOR),
-    // though the window uses two.
+    // The program's four colour pairs, set up at start as it does (and left out under NO_COLOR),
+    // though the window uses three.
     const char* noColour = std::getenv("NO_COLOR");
     if (!(noColour && *noColour) && has_colors() && start_color() == OK) {
         use_default_colors();
         init_pair(PairWindow, COLOR_BLACK, COLOR_WHITE);
         init_pair(PairRefusal, COLOR_RED, -1);
         init_pair(PairTitle, COLOR_WHITE, COLOR_BLUE);
+        init_pair(PairShadow, COLOR_BLACK, COLOR_BLACK);
     }
     erase();
     DrawMainWindow();

@@ -2,6 +2,7 @@
 
 #include <curses.h>
 #include <algorithm>
+#include <cwchar>
 
 #include "runtime/terminal/glyphs.h"
 #include "runtime/terminal/text_cells.h"
@@ -13,23 +14,72 @@ Painter Painter::Within(Cells inner) const {
     return Painter(Cells{x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)});
 }
 
+namespace {
+
+// Whether a character takes exactly one cell where curses puts it: such characters can go to
+// curses together, while a tab, a control or a wide character is put on its own at its cell, so
+// that the next character still lands on the cell after it. A sequence of n > 1 bytes is read as
+// UTF-8 (only a UTF-8 locale shows it), here rather than through the locale's converter, which
+// would cost more than the drawing saves.
+bool OneCell(const char* at, std::size_t n) {
+    const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(at[i]); };
+    if (n == 1) return byte(0) >= 0x20 && byte(0) < 0x7f;
+    if (n > 4 || SequenceLength(byte(0)) != n) return false;  // cut short at the text's end
+    char32_t c = byte(0) & (0x7f >> n);
+    for (std::size_t i = 1; i < n; ++i) {
+        if ((byte(i) & 0xc0) != 0x80) return false;
+        c = (c << 6) | (byte(i) & 0x3f);
+    }
+    constexpr char32_t Least[] = {0, 0, 0x80, 0x800, 0x10000};  // below it, a longer form than needed
+    return c >= Least[n] && wcwidth(static_cast<wchar_t>(c)) == 1;
+}
+
+}  // namespace
+
 void Painter::Text(int x, int y, const std::string& text, int attributes) const {
     if (y < clip_.y || y >= clip_.y + clip_.h) return;
     attr_set(static_cast<attr_t>(attributes & ~A_COLOR), static_cast<short>(PAIR_NUMBER(attributes)), nullptr);
+    // Outside a UTF-8 locale a character beyond ASCII would show as nothing: "?" shows it is there.
+    const bool lineDrawing = LineDrawing();
+    // The cells inside the clip go to curses a run at a time, bytes [from, to) of the text from
+    // runColumn on: a call per cell costs curses a move and a conversion each, which was most of
+    // drawing a window.
+    std::size_t from = 0, to = 0;
+    int runColumn = x;
+    auto putRun = [&] {
+        if (to > from) mvaddnstr(y, runColumn, text.data() + from, static_cast<int>(to - from));
+        from = to;
+    };
     int column = x;
     ForCells(text, [&](std::size_t at, std::size_t n) {
-        // Outside a UTF-8 locale a character beyond ASCII would show as nothing: "?" shows it is there.
-        const bool shown = n == 1 || LineDrawing();
-        if (column >= clip_.x && column < clip_.x + clip_.w)
-            mvaddnstr(y, column, shown ? text.data() + at : "?", shown ? static_cast<int>(n) : 1);
+        if (column >= clip_.x && column < clip_.x + clip_.w) {
+            const bool shown = n == 1 || lineDrawing;
+            if (shown && OneCell(text.data() + at, n)) {
+                if (to == from) {
+                    from = at;
+                    runColumn = column;
+                }
+                to = at + n;
+            } else {
+                putRun();
+                mvaddnstr(y, column, shown ? text.data() + at : "?", shown ? static_cast<int>(n) : 1);
+            }
+        }
         ++column;
     });
+    putRun();
     attr_set(A_NORMAL, 0, nullptr);
 }
 
 void Painter::Fill(Cells area, int attributes) const {
-    for (int row = area.y; row < area.y + area.h; ++row)
-        Text(area.x, row, std::string(std::max(0, area.w), ' '), attributes);
+    // Blanks take a cell each: each row's part inside the clip goes to curses in one call.
+    const int x0 = std::max(area.x, clip_.x), x1 = std::min(area.x + area.w, clip_.x + clip_.w);
+    const int y0 = std::max(area.y, clip_.y), y1 = std::min(area.y + area.h, clip_.y + clip_.h);
+    if (x1 <= x0 || y1 <= y0) return;
+    const std::string blanks(static_cast<std::size_t>(x1 - x0), ' ');
+    attr_set(static_cast<attr_t>(attributes & ~A_COLOR), static_cast<short>(PAIR_NUMBER(attributes)), nullptr);
+    for (int row = y0; row < y1; ++row) mvaddnstr(row, x0, blanks.data(), x1 - x0);
+    attr_set(A_NORMAL, 0, nullptr);
 }
 
 void Painter::Frame(Cells area, int attributes) const {

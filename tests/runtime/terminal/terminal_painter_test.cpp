@@ -1,0 +1,107 @@
+// The painter puts each character of a text on its own cell, clipped to its rectangle, whatever
+// the characters are: line drawing, a tab, a wide character, text cut by the clip on either side.
+#include <gtest/gtest.h>
+
+#include <curses.h>
+#include <unistd.h>
+#include <clocale>
+#include <cstdio>
+#include <cwchar>
+#include <memory>
+#include <string>
+
+#include "runtime/terminal/painter.h"
+#include "runtime/terminal/terminal.h"
+
+namespace {
+
+using rt::terminal::Cells;
+using rt::terminal::Painter;
+
+constexpr int Columns = 20, Rows = 3;
+
+// Row `y` as it reads on the terminal, one character per cell (a wide character's second cell
+// reads as nothing).
+std::string RowText(int y) {
+    std::string row;
+    for (int x = 0; x < Columns; ++x) {
+        cchar_t cell{};
+        wchar_t text[CCHARW_MAX + 1] = {};
+        attr_t attributes = 0;
+        short pair = 0;
+        if (mvin_wch(y, x, &cell) != OK || getcchar(&cell, text, &attributes, &pair, nullptr) != OK) continue;
+        char bytes[MB_LEN_MAX];
+        std::mbstate_t state{};
+        for (const wchar_t* c = text; *c; ++c) {
+            const std::size_t n = std::wcrtomb(bytes, *c, &state);
+            if (n != static_cast<std::size_t>(-1)) row.append(bytes, n);
+        }
+    }
+    return row;
+}
+
+class PainterTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_NE(std::setlocale(LC_ALL, "C.UTF-8"), nullptr);
+        ASSERT_EQ(pipe(pipe_), 0);
+        in_ = fdopen(pipe_[0], "r");
+        out_ = std::fopen("/dev/null", "w");
+        terminal_ = std::make_unique<rt::terminal::Terminal>(in_, out_, "xterm-256color");
+        ASSERT_TRUE(terminal_->Open());
+        resizeterm(Rows, Columns);
+    }
+    void TearDown() override {
+        terminal_.reset();
+        if (in_) std::fclose(in_);
+        if (out_) std::fclose(out_);
+        if (pipe_[1] >= 0) close(pipe_[1]);
+    }
+
+private:
+    int pipe_[2] = {-1, -1};
+    std::FILE* in_ = nullptr;
+    std::FILE* out_ = nullptr;
+    std::unique_ptr<rt::terminal::Terminal> terminal_;
+};
+
+TEST_F(PainterTest, EachCharacterLandsOnItsOwnCellInsideTheClip) {
+    struct Case {
+        const char* what;
+        Cells clip;
+        int x;
+        std::string text;
+        std::string row;  // the row as it reads after the text is drawn on a blank one
+    };
+    const Case cases[] = {
+        {"plain and line drawing", {0, 0, Columns, Rows}, 2, "ab\u2500\u2502c", "  ab\u2500\u2502c             "},
+        {"cut by the clip on both sides", {3, 0, 3, Rows}, 1, "abcdef", "   cde              "},
+        {"the clip's last column", {0, 0, Columns, Rows}, 18, "xyz", "                  xy"},
+        {"a tab keeps the next character on the next cell", {0, 0, Columns, Rows}, 2, "a\tb", "  a b               "},
+        {"a character cut short at the text's end", {0, 0, Columns, Rows}, 2, "ab\xe2\x94", "  ab                "},
+        // The wide character's second cell reads as nothing; curses keeps the character whole.
+        {"a wide character, then text", {0, 0, Columns, Rows}, 2, "\u6f22x", "  \u6f22x                "},
+    };
+    for (const Case& c : cases) {
+        erase();
+        Painter(Cells{0, 0, Columns, Rows}).Within(c.clip).Text(c.x, 1, c.text);
+        EXPECT_EQ(RowText(1), c.row) << c.what;
+        EXPECT_EQ(RowText(0), std::string(Columns, ' ')) << c.what << ": nothing above the row";
+        EXPECT_EQ(RowText(2), std::string(Columns, ' ')) << c.what << ": nothing below the row";
+    }
+}
+
+// A fill blanks the cells of its rectangle inside the clip, in its attributes, and no others.
+TEST_F(PainterTest, AFillBlanksItsRectangleInsideTheClipOnly) {
+    for (int y = 0; y < Rows; ++y) mvaddstr(y, 0, std::string(Columns, 'x').c_str());
+    Painter(Cells{0, 0, Columns, Rows}).Within(Cells{2, 1, 6, 5}).Fill(Cells{0, 0, 5, 3}, A_UNDERLINE);
+    EXPECT_EQ(RowText(0), std::string(Columns, 'x'));
+    EXPECT_EQ(RowText(1), "xx   " + std::string(Columns - 5, 'x'));
+    EXPECT_EQ(RowText(2), "xx   " + std::string(Columns - 5, 'x'));
+    for (int x = 0; x < Columns; ++x) {
+        const bool blanked = x >= 2 && x < 5;
+        EXPECT_EQ((mvinch(1, x) & A_UNDERLINE) != 0, blanked) << "column " << x;
+    }
+}
+
+}  // namespace
