@@ -10,8 +10,7 @@
 namespace rt {
 namespace detail {
 
-void Queue(Window& window, const QueuedEvent& event, bool front) {
-    if (window.queue.PushHere(event, front)) return;
+void HandOver(Window& window, const QueuedEvent& event, bool front) {
     // A thread that runs window loops of its own never waits for another window's room: two
     // such threads notifying each other could otherwise hold each other up for good.
     if (window.queue.HandOver(event, front, ThisThread().loops.empty())) CurrentScreen().Wake();
@@ -77,17 +76,20 @@ void DefaultHandling(LoopFrame& frame) {
 
 }  // namespace
 
-void StartEventLoop() {
+const QueuedEvent& StartEventLoop() {
     Window* w = TargetWindow();
     auto& loops = detail::ThisThread().loops;
     if (std::any_of(loops.begin(), loops.end(), [w](const LoopFrame& f) { return f.window == w; })) w = nullptr;
     loops.push_back(LoopFrame{w, {}, w == nullptr, 0});
     NextEvent(loops.back());
+    return loops.back().current;
 }
 
-int EndEventLoop(int action) {
+int EndEventLoop(int action) { return TakeNextEvent(action) == nullptr ? 1 : 0; }
+
+const QueuedEvent* TakeNextEvent(int action) {
     auto& loops = detail::ThisThread().loops;
-    if (loops.empty()) return 1;
+    if (loops.empty()) return nullptr;
     LoopFrame& frame = loops.back();
     if (action > 0 && frame.current.event == EventCloseAll) {
         // A window that refuses to close with the others keeps them open as well.
@@ -99,9 +101,9 @@ int EndEventLoop(int action) {
         DefaultHandling(frame);
     }
     if (!frame.over) NextEvent(frame);
-    if (!frame.over) return 0;
+    if (!frame.over) return &frame.current;
     loops.pop_back();
-    return 1;
+    return nullptr;
 }
 
 int EVENT() {
@@ -140,15 +142,6 @@ void NOTIFY(Window* window, int32_t code, int32_t parameter) {
     e.notifyThread = THREAD();
     e.notifyParameter = parameter;
     detail::Queue(*window, e);
-}
-
-void POST(int event, int control, int thread, int front) {
-    if (thread != 0 && thread != THREAD()) return;  // windows of other threads are not reachable here
-    POST(TargetWindow(), event, control, front);
-}
-
-void POST(Window* window, int event, int control, int front) {
-    if (window) detail::Queue(*window, {event, control}, front != 0);
 }
 
 void SELECT(int control, int a, int b) { SELECT(TargetWindow(), control, a, b); }

@@ -18,16 +18,28 @@ namespace fw {
 template <class Record, class Visit, class Result = std::invoke_result_t<Visit&, const Record&>>
 auto WalkQueue(rt::Queue<Record>* const& queue, Visit visit) {
     std::size_t last = queue != nullptr ? queue->Records() : 0;  // the walk's last position
-    for (std::size_t position = 1; position <= last && queue != nullptr;) {
-        const Record* at = queue->At(position);
-        if (at == nullptr) break;
-        const Record entry = *at;  // `visit` may change the queue under it
-        const std::size_t before = queue->Records();
-        if constexpr (std::is_void_v<Result>) {
-            visit(entry);
-        } else if (const Result result = visit(entry); result != Result{}) {
-            return result;
-        }
+    std::size_t position = 1;
+    while (position <= last && queue != nullptr) {
+        const rt::Queue<Record>* const walked = queue;
+        const std::size_t before = walked->Records();
+        if (position > before) break;
+        // While the queue's version stays, nothing has moved: the walk steps straight on through
+        // the entries where they lie. A change sends it to the careful step below.
+        const std::uint64_t version = walked->Version();
+        const Record* const entries = walked->Entries();
+        const std::size_t end = last < before ? last : before;
+        Record entry;
+        bool changed = false;
+        do {
+            entry = entries[position - 1];  // `visit` may change the queue under it
+            if constexpr (std::is_void_v<Result>) {
+                visit(entry);
+            } else if (const Result result = visit(entry); result != Result{}) {
+                return result;
+            }
+            changed = queue != walked || walked->Version() != version;
+        } while (!changed && ++position <= end);
+        if (!changed) continue;
         if (queue == nullptr) break;
         const std::size_t after = queue->Records();
         if (after < before) {

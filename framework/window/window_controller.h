@@ -144,6 +144,18 @@ public:
     void StoreFieldHistory();  // saves the records behind the history fields
 
 private:
+    // The event RunEventLoop took and hands to the HandleEvent it calls next, which need not ask
+    // the runtime for it again.
+    struct LoopEvent {
+        int event = 0;
+        int field = 0;
+        bool fresh = false;  // not yet taken by HandleEvent
+    };
+    // The loop's event, once; for any other call of HandleEvent the runtime's current event.
+    LoopEvent TakeLoopEvent();
+
+    LoopEvent loopEvent_;
+
     void SetCancelButtons(uint8_t disable);
 
     // Steps the record form actions share.
