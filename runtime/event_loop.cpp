@@ -31,38 +31,48 @@ LoopFrame* Innermost() {
     return loops.empty() ? nullptr : &loops.back();
 }
 
+// With the window's queue empty: what is due instead of an event, else the wait for one.
+[[gnu::noinline]] void WhenQueueEmpty(Window& w) {
+    if (w.closeAllDue) {
+        w.closeAllDue = false;
+        detail::Queue(w, {EventCloseAll});
+        return;
+    }
+    if (quit::Requested()) {
+        // Nobody will act on this window any more: asked once to close, then closed.
+        input::CloseUnattended(w, 1);
+        return;
+    }
+    // The screen's contract: it returns with an event queued, the window closed or a quit asked.
+    CurrentScreen().WaitForInput(w);
+}
+
+[[gnu::noinline]] void LookForInput(LoopFrame& frame, Window& w) {
+    frame.handedOverInARow = 0;
+    CurrentScreen().TakeInput(w);
+}
+
 // Waits until the frame's window has an event and makes it current; marks the loop over when the
-// window closes meanwhile.
-void NextEvent(LoopFrame& frame) {
+// window closes meanwhile. Inline, so that an event that waits is taken without a call; what is
+// rare is out of line.
+inline void NextEvent(LoopFrame& frame) {
     while (!frame.over) {
         Window* w = frame.window;
         if (!w || !w->open) {
             frame.over = true;
             return;
         }
-        if (frame.handedOverInARow >= InputLookInterval) {
-            frame.handedOverInARow = 0;
-            CurrentScreen().TakeInput(*w);
+        if (frame.handedOverInARow >= InputLookInterval) [[unlikely]] {
+            LookForInput(frame, *w);
             continue;
         }
-        if (w->queue.Pop(frame.current)) {
+        if (w->queue.Pop(frame.current)) [[likely]] {
             frame.handedOverInARow = frame.current.handedOver ? frame.handedOverInARow + 1 : 0;
             if (frame.current.event == EventCompleted) w->completing = false;
             if (frame.current.keycode != 0) detail::ThisThread().keycode = frame.current.keycode;
             return;
         }
-        if (w->closeAllDue) {
-            w->closeAllDue = false;
-            detail::Queue(*w, {EventCloseAll});
-            continue;
-        }
-        if (quit::Requested()) {
-            // Nobody will act on this window any more: asked once to close, then closed.
-            input::CloseUnattended(*w, 1);
-            continue;
-        }
-        // The screen's contract: it returns with an event queued, the window closed or a quit asked.
-        CurrentScreen().WaitForInput(*w);
+        WhenQueueEmpty(*w);
     }
 }
 

@@ -61,14 +61,6 @@ void WindowController::RunEventLoop() {
     } while (event != nullptr);
 }
 
-WindowController::LoopEvent WindowController::TakeLoopEvent() {
-    if (loopEvent_.fresh) {
-        loopEvent_.fresh = false;
-        return loopEvent_;
-    }
-    return {rt::EVENT(), rt::FIELD(), false};
-}
-
 void WindowController::OpenWindow(rt::Window* window, rt::Window* owner) {
     MYWINDOW = window;
     if (owner != nullptr) OWNERWINDOW = owner;

@@ -152,7 +152,11 @@ private:
         bool fresh = false;  // not yet taken by HandleEvent
     };
     // The loop's event, once; for any other call of HandleEvent the runtime's current event.
-    LoopEvent TakeLoopEvent();
+    LoopEvent TakeLoopEvent() {
+        if (!loopEvent_.fresh) return {rt::EVENT(), rt::FIELD(), false};
+        loopEvent_.fresh = false;
+        return loopEvent_;
+    }
 
     LoopEvent loopEvent_;
 
