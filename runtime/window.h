@@ -173,7 +173,7 @@ namespace detail {
 extern constinit thread_local Window* newestWindow;
 // Queues an event for the window's loop: on its own thread at once, from another one handed over.
 void HandOver(Window& window, const QueuedEvent& event, bool front);
-inline void Queue(Window& window, const QueuedEvent& event, bool front = false) {
+inline void Queue(Window& window, QueuedEvent event, bool front = false) {
     if (!window.queue.PushHere(event, front)) HandOver(window, event, front);
 }
 }  // namespace detail
