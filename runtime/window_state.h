@@ -9,8 +9,8 @@ namespace rt::detail {
 
 // Event loops and the target window. Every thread has windows and loops of its own; nothing here
 // is shared between threads. A procedure opens its window and runs one event loop on it:
-// StartEventLoop binds a new frame to the target window, then EndEventLoop takes the next event
-// after each one is handled, until the window closes. A window opened from a handler (a modal
+// StartEventLoop binds a new frame to the target window, then EndEventLoop (or TakeNextEvent)
+// takes the next event after each one is handled, until the window closes. A window opened from a handler (a modal
 // dialog) runs its loop nested inside: the outer loop stays suspended in that handler's call until
 // the inner window closes, so only the innermost frame of `loops` runs, and EVENT() and FIELD()
 // answer from it. A loop takes events from its own window's queue alone; what is queued for an
