@@ -164,7 +164,8 @@ const QueuedEvent& StartEventLoop();
 // waits for the next event. Returns non-zero once the loop is over.
 int EndEventLoop(int action);
 // EndEventLoop in one step with the event it takes, for a loop that hands each event on itself:
-// the next event, current (EVENT(), FIELD()) until the next call; null once the loop is over.
+// the next event, current (EVENT(), FIELD()) until the next call, in place while loops nested in
+// it run; null once the loop is over.
 const QueuedEvent* TakeNextEvent(int action);
 
 namespace detail {

@@ -1,6 +1,7 @@
 // The window core's per-thread state, shared by its source files (internal to the runtime).
 #pragma once
 
+#include <deque>
 #include <vector>
 
 #include "runtime/window.h"
@@ -26,8 +27,10 @@ struct LoopFrame {
 };
 
 struct ThreadWindows {
-    std::vector<Window*> open;     // open windows of this thread, oldest first
-    std::vector<LoopFrame> loops;  // running event loops, innermost last
+    std::vector<Window*> open;  // open windows of this thread, oldest first
+    // Running event loops, innermost last. A deque, so that a frame stays where it is while loops
+    // nested in it start and end: the event a loop takes is read from its frame.
+    std::deque<LoopFrame> loops;
     int keycode = 0;
 };
 

@@ -11,7 +11,7 @@ constexpr int ListKind = 37;  // what PropKind reads for a list control
 }  // namespace
 
 HandlerResult WindowController::HandleEvent() {
-    const auto [event, field, fromLoop] = TakeLoopEvent();  // it stays current while its handlers run
+    const auto [event, field] = TakeLoopEvent();  // it stays current while its handlers run
     if (field == 0) {
         if (const HandlerResult result = OnWindowEvent(); result != ResultGoOn) return result;
     }

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "framework/window/error_questions.h"
 #include "framework/window/record_interfaces.h"
@@ -151,11 +152,11 @@ private:
         int field = 0;
         bool fresh = false;  // not yet taken by HandleEvent
     };
-    // The loop's event, once; for any other call of HandleEvent the runtime's current event.
-    LoopEvent TakeLoopEvent() {
-        if (!loopEvent_.fresh) return {rt::EVENT(), rt::FIELD(), false};
+    // The loop's event and field, once; for any other call of HandleEvent the runtime's current ones.
+    std::pair<int, int> TakeLoopEvent() {
+        if (!loopEvent_.fresh) return {rt::EVENT(), rt::FIELD()};
         loopEvent_.fresh = false;
-        return loopEvent_;
+        return {loopEvent_.event, loopEvent_.field};
     }
 
     LoopEvent loopEvent_;
