@@ -1,7 +1,6 @@
 // Runtime queues: ordered records of one layout with one record buffer, positions from 1.
 #pragma once
 
-#include <concepts>
 #include <cstddef>
 #include <cstdint>
 #include <deque>

@@ -179,7 +179,8 @@ inline void Queue(Window& window, QueuedEvent event, bool front = false) {
 }
 }  // namespace detail
 
-inline Window* TargetWindow() { return detail::newestWindow; }  // the newest open window of this thread; may be null
+// The newest open window of this thread; may be null.
+inline Window* TargetWindow() { return detail::newestWindow; }
 int EVENT();
 int FIELD();
 int ACCEPTED();

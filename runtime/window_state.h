@@ -11,14 +11,14 @@ namespace rt::detail {
 // Event loops and the target window. Every thread has windows and loops of its own; nothing here
 // is shared between threads. A procedure opens its window and runs one event loop on it:
 // StartEventLoop binds a new frame to the target window, then EndEventLoop (or TakeNextEvent)
-// takes the next event after each one is handled, until the window closes. A window opened from a handler (a modal
-// dialog) runs its loop nested inside: the outer loop stays suspended in that handler's call until
-// the inner window closes, so only the innermost frame of `loops` runs, and EVENT() and FIELD()
-// answer from it. A loop takes events from its own window's queue alone; what is queued for an
-// outer window waits there until its loop runs again. The target window is the thread's newest
-// open window (`open.back()`), whether or not its loop has started: the calls that name no window
-// (properties, SELECT, DISPLAY, POST) go to it, so a procedure can set up its window between
-// opening it and starting the loop.
+// takes the next event after each one is handled, until the window closes. A window opened from
+// a handler (a modal dialog) runs its loop nested inside: the outer loop stays suspended in that
+// handler's call until the inner window closes, so only the innermost frame of `loops` runs, and
+// EVENT() and FIELD() answer from it. A loop takes events from its own window's queue alone; what
+// is queued for an outer window waits there until its loop runs again. The target window is the
+// thread's newest open window (`open.back()`, kept as `newestWindow`), whether or not its loop
+// has started: the calls that name no window (properties, SELECT, DISPLAY, POST) go to it, so a
+// procedure can set up its window between opening it and starting the loop.
 struct LoopFrame {
     Window* window = nullptr;
     QueuedEvent current;
