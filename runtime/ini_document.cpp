@@ -390,27 +390,24 @@ TextLookup::Section* TextLookup::Locate(const std::string& lowerName) {
     if (auto it = sections_.find(lowerName); it != sections_.end())
         return it->second.from == std::string_view::npos ? nullptr : &it->second;
     const std::string_view text = text_;
-    auto named = [&](std::size_t line) {
-        const std::size_t end = LineEnd(text, line);
-        const Document::Line header = Document::Classify(text, line, end - line, Document::EolNone);
-        return header.kind == Document::Kind::Section &&
-               SameName(text.substr(line + header.nameBegin, header.nameLength), lowerName);
-    };
+    auto named = [&](const Header& header) { return SameName(text.substr(header.name, header.nameLength), lowerName); };
     auto found = [&](const Header& header) { return &(sections_[lowerName] = Section{header.from, false, {}}); };
     for (const Header& header : headers_) {
-        if (named(header.line)) return found(header);
+        if (named(header)) return found(header);
     }
     // A header at the start of its line is one whatever lies above it. An indented one may
-    // continue a value instead, so the walk of its section starts at the top.
+    // continue a value instead, so the walk of its section starts at the top. Each line is
+    // classified once, as the scan finds it; its name is kept for the lookups after this one.
     for (std::size_t at = text.find('[', scanned_); at != std::string_view::npos; at = text.find('[', at + 1)) {
         std::size_t begin = at;
         while (begin > top_ && IsBlank(text[begin - 1]) && !IsLineEnd(text[begin - 1])) --begin;
         if (begin > top_ && !IsLineEnd(text[begin - 1])) continue;  // within a line
         scanned_ = at + 1;
         const std::size_t end = LineEnd(text, at);
-        if (Document::Classify(text, begin, end - begin, Document::EolNone).kind != Document::Kind::Section) continue;
-        headers_.push_back({begin, begin == at ? begin : top_});
-        if (named(begin)) return found(headers_.back());
+        const Document::Line line = Document::Classify(text, begin, end - begin, Document::EolNone);
+        if (line.kind != Document::Kind::Section) continue;
+        headers_.push_back({begin == at ? begin : top_, begin + line.nameBegin, line.nameLength});
+        if (named(headers_.back())) return found(headers_.back());
     }
     scanned_ = text.size();
     sections_[lowerName].from = std::string_view::npos;  // absent: not looked for again

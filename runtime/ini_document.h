@@ -123,8 +123,8 @@ private:
     std::size_t top_ = 0;      // after the byte order mark
     std::size_t scanned_ = 0;  // every "[" before this has been looked at
     struct Header {
-        std::size_t line = 0;  // where its line begins
         std::size_t from = 0;  // where a walk of its section starts
+        std::size_t name = 0, nameLength = 0;
     };
     std::vector<Header> headers_;                        // the section headers the scan has found, in order
     std::unordered_map<std::string, Section> sections_;  // the sections looked up, by lower-case name

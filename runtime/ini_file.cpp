@@ -1,6 +1,6 @@
 // GETINI and PUTINI on files: the program's default file, a cache of the files' texts that is
-// checked against the file on every read, and atomic writes under an advisory lock that every
-// writer of the file can take.
+// checked against the file on every read (a stat, and within a timestamp tick the file's watch),
+// and atomic writes under an advisory lock that every writer of the file can take.
 #include <fcntl.h>
 #include <pwd.h>
 #include <sys/file.h>
@@ -18,6 +18,7 @@
 #include <unordered_map>
 
 #include "runtime/errorstate.h"
+#include "runtime/file_watch.h"
 #include "runtime/files.h"
 #include "runtime/ini_document.h"
 #include "runtime/settings.h"
@@ -75,13 +76,14 @@ std::shared_ptr<const ini::Document> ParseIndexed(const std::string& text) {
     return parsed;
 }
 
-// What the cache keeps of a file: its text as last seen, looked up in as it is, and its parsed
-// form once a write needed it.
+// What the cache keeps of a file: its text as last seen, looked up in as it is, its parsed form
+// once a write needed it, and the watch taken before the text was read.
 struct Item {
     Identity id;
     timespec seen{};  // the coarse clock just before the file was last seen to hold the text
     ini::TextLookup text;
     std::shared_ptr<const ini::Document> doc;
+    FileWatch::Mark mark;
 
     std::optional<std::string> Find(std::string_view section, std::string_view entry) {
         return doc ? doc->Find(section, entry) : text.Find(section, entry);
@@ -92,57 +94,102 @@ struct Item {
         return doc;
     }
     // Whether every change since the text was seen changes the file's identity.
-    bool Settled() const { return StampedBefore(id.modified, seen) && StampedBefore(id.changed, seen); }
+    bool Settled() const { return StampsBefore(seen); }
+    // Whether `t` lies past the ticks that hold the file's two times.
+    bool StampsBefore(const timespec& t) const { return StampedBefore(id.modified, t) && StampedBefore(id.changed, t); }
 };
 
 // Files by path, so that reading an unchanged file neither reads nor parses it again. Every use
-// of an item runs under the cache's lock, as lookups in a text index it as they go.
+// of an item, and of the watch, runs under the cache's lock, as lookups in a text index it as
+// they go.
 class Cache {
 public:
-    // Whether a stat can tell if the file still holds the cached text: false when nothing is
-    // cached, or when a change since it was seen could have kept its identity.
-    bool Settled(const std::string& path) {
+    // Whether a stat can tell, at `now`, if the file still holds the cached text: false when
+    // something is cached that the stat cannot vouch for (see Vouched). Sets `drained` when it
+    // took in the watch's events.
+    bool Trusted(const std::string& path, const timespec& now, bool& drained) {
         std::lock_guard<std::mutex> guard(mutex_);
         auto it = files_.find(path);
-        return it == files_.end() || it->second.Settled();
+        if (it == files_.end() || it->second.Settled()) return true;
+        watch_.Drain();
+        drained = true;
+        return Vouched(it->second, now);
     }
-    // Runs `use` on the file's item when the file, by `id`, holds its text still; gives whether it did.
+    // Runs `use` on the file's item when the file, by `id` at `now`, holds its text still; gives
+    // whether it did.
     template <class Use>
-    bool UseCurrent(const std::string& path, const Identity& id, Use use) {
+    bool UseCurrent(const std::string& path, const Identity& id, const timespec& now, Use use) {
         std::lock_guard<std::mutex> guard(mutex_);
         auto it = files_.find(path);
-        if (it == files_.end() || !(it->second.id == id) || !it->second.Settled()) return false;
+        if (it == files_.end() || !(it->second.id == id) || !Vouched(it->second, now)) return false;
         use(it->second);
         return true;
     }
-    // Runs `use` on the item of `text`, read from the file as `id` after `seen`: the one cached
-    // when it holds that text (what it found and parsed is kept), else the text cached anew.
+    // The watch for the file `path` names, open as `fd` (`st`), taken before its text is read.
+    // Given back through UseRead, or Forget when the read fails. The events queued before are
+    // taken in first (unless this read has `drained` them), or the change being read would count
+    // against the mark it is read under.
+    FileWatch::Mark Watch(const std::string& path, int fd, const struct stat& st, bool drained) {
+        std::lock_guard<std::mutex> guard(mutex_);
+        if (!drained) watch_.Drain();
+        auto it = files_.find(path);
+        if (it == files_.end()) return watch_.Watch(fd, {}, false);
+        const Identity& cached = it->second.id;
+        return watch_.Watch(fd, it->second.mark, cached.device == st.st_dev && cached.inode == st.st_ino);
+    }
+    void Forget(const FileWatch::Mark& mark) {
+        std::lock_guard<std::mutex> guard(mutex_);
+        watch_.Forget(mark);
+    }
+    // Runs `use` on the item of `text`, read from the file as `id` after `seen` under `mark`: the
+    // one cached when it holds that text (what it found and parsed is kept), else the text cached
+    // anew.
     template <class Use>
-    void UseRead(const std::string& path, const Identity& id, timespec seen, std::string text, Use use) {
+    void UseRead(const std::string& path, const Identity& id, timespec seen, const FileWatch::Mark& mark,
+                 std::string text, Use use) {
         std::lock_guard<std::mutex> guard(mutex_);
         auto it = files_.find(path);
         if (it == files_.end() || it->second.text.Text() != text) {
-            it = Put(path, {id, seen, ini::TextLookup(std::move(text)), nullptr});
+            it = Put(path, {id, seen, ini::TextLookup(std::move(text)), nullptr, mark});
         } else {
+            watch_.Forget(it->second.mark);
             it->second.id = id;
             it->second.seen = seen;
+            it->second.mark = mark;
         }
         use(it->second);
     }
-    // The file as this process just wrote it.
+    // The file as this process just wrote it. Its rename made a new inode that no watch has seen,
+    // so it goes unwatched: the next read within its tick reads it, and watches it.
     void Store(const std::string& path, const Identity& id, timespec seen, std::string text,
                std::shared_ptr<const ini::Document> doc) {
         std::lock_guard<std::mutex> guard(mutex_);
-        Put(path, {id, seen, ini::TextLookup(std::move(text)), std::move(doc)});
+        Put(path, {id, seen, ini::TextLookup(std::move(text)), std::move(doc), {}});
     }
 
 private:
+    // Whether the item's text holds while a stat of the file matches it: it is settled, or the
+    // tick of its times still runs and no event has come for its watch. Once that tick is over,
+    // the text is compared once more, which settles it, so that a change that brings no event
+    // (stores through a shared mapping) is seen then.
+    bool Vouched(const Item& item, const timespec& now) const {
+        return item.Settled() || (!item.StampsBefore(now) && watch_.Unchanged(item.mark));
+    }
     static constexpr std::size_t MaxFiles = 32;
     std::unordered_map<std::string, Item>::iterator Put(const std::string& path, Item item) {
-        if (files_.size() >= MaxFiles && !files_.count(path)) files_.clear();
-        return files_.insert_or_assign(path, std::move(item)).first;
+        if (files_.size() >= MaxFiles && !files_.count(path)) {
+            for (const auto& [name, old] : files_) watch_.Forget(old.mark);
+            files_.clear();
+        }
+        if (auto it = files_.find(path); it != files_.end()) {
+            watch_.Forget(it->second.mark);
+            it->second = std::move(item);
+            return it;
+        }
+        return files_.emplace(path, std::move(item)).first;
     }
     std::mutex mutex_;
+    FileWatch watch_;
     std::unordered_map<std::string, Item> files_;
 };
 
@@ -176,18 +223,22 @@ ReadResult NotRegular(const struct stat& st) {
     return ReadResult::Failed;
 }
 
-// The whole file. Only a regular file is read: a directory, a pipe or a device in its place
-// fails (without blocking), so that it is never overwritten either.
-
-ReadResult ReadFile(const std::string& path, std::string& text, Identity& id, Ownership& ownership) {
+// The whole file, with the watch taken on it before its text is read. Only a regular file is
+// read: a directory, a pipe or a device in its place fails (without blocking), so that it is
+// never overwritten either.
+ReadResult ReadFile(const std::string& path, std::string& text, Identity& id, Ownership& ownership, bool drained,
+                    FileWatch::Mark& mark) {
     Fd file(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
     if (file.fd < 0) return (errno == ENOENT || errno == ENOTDIR) ? ReadResult::Absent : ReadResult::Failed;
     struct stat st;
     if (::fstat(file.fd, &st) != 0) return ReadResult::Failed;
     if (!S_ISREG(st.st_mode)) return NotRegular(st);
+    mark = Parsed().Watch(path, file.fd, st, drained);
     text.clear();
-    // One byte beyond the size, so that the read which finds the end needs no larger buffer.
-    text.resize(static_cast<std::size_t>(st.st_size) + 1);
+    // One byte beyond the size, so that a read that brings the size and leaves that byte empty
+    // has found the end, as a read of nothing would have.
+    const std::size_t size = static_cast<std::size_t>(st.st_size);
+    text.resize(size + 1);
     std::size_t filled = 0;
     for (;;) {
         if (filled == text.size()) text.resize(text.size() + 4096);
@@ -198,6 +249,7 @@ ReadResult ReadFile(const std::string& path, std::string& text, Identity& id, Ow
         }
         if (n == 0) break;
         filled += static_cast<std::size_t>(n);
+        if (filled == size && text.size() == size + 1) break;
     }
     text.resize(filled);
     id = Identity::Of(st);
@@ -217,20 +269,25 @@ ReadResult Stat(const std::string& path, Identity& id, Ownership& ownership) {
 }
 
 // Runs `use` on the file's item, up to date: the cached one while the file cannot have changed
-// since it was seen (a stat tells, or its text compared), else the text read anew. Gives the
-// file's ownership too.
+// since it was seen (a stat tells, with the file's watch inside a timestamp tick, or its text
+// compared), else the text read anew. Gives the file's ownership too.
 template <class Use>
 ReadResult UseFile(const std::string& path, Ownership& ownership, Use use) {
     const timespec seen = CoarseNow();
     Identity id;
     // A text that may have changed unseen is compared whatever a stat says, so none is made.
-    if (Parsed().Settled(path)) {
+    bool drained = false;
+    if (Parsed().Trusted(path, seen, drained)) {
         if (ReadResult stat = Stat(path, id, ownership); stat != ReadResult::Read) return stat;
-        if (Parsed().UseCurrent(path, id, use)) return ReadResult::Read;
+        if (Parsed().UseCurrent(path, id, seen, use)) return ReadResult::Read;
     }
     std::string text;
-    if (ReadResult read = ReadFile(path, text, id, ownership); read != ReadResult::Read) return read;
-    Parsed().UseRead(path, id, seen, std::move(text), use);
+    FileWatch::Mark mark;
+    if (ReadResult read = ReadFile(path, text, id, ownership, drained, mark); read != ReadResult::Read) {
+        Parsed().Forget(mark);
+        return read;
+    }
+    Parsed().UseRead(path, id, seen, mark, std::move(text), use);
     return ReadResult::Read;
 }
 

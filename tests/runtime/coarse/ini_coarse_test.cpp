@@ -1,15 +1,23 @@
 // Settings files on a file system whose timestamps keep whole seconds: another writer's change
 // within the second of our last read keeps every stat field, and must still be seen by the next
-// read and kept by the next write. Runs under run_on_coarse_fs.sh, which mounts one.
+// read and kept by the next write, whether the file's watch hears of it or cannot. Runs under
+// run_on_coarse_fs.sh, which mounts one.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/mman.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <string>
+#include <thread>
 
 #include "runtime/settings.h"
 #include "tests/runtime/ini_test_support.h"
@@ -84,6 +92,15 @@ TEST_F(CoarseTest, AnotherWritersChangeWithinTheSecondIsReadAndKept) {
              std::filesystem::create_hard_link(file, link);
              WriteText(link, "[s]\nk=" + to + "\n");
          }},
+        {"the file's name given to another file (a symlink renamed over it)",
+         [](const std::string& file, const std::string& to) {
+             // Each round another target, so the file read last is left as it was.
+             const std::string target = file + (to[0] % 2 ? ".odd" : ".even"), link = file + ".new";
+             WriteText(target, "[s]\nk=" + to + "\n");
+             std::filesystem::remove(link);
+             std::filesystem::create_symlink(target, link);
+             std::filesystem::rename(link, file);
+         }},
     };
     for (const OtherWriter& writer : writers) {
         SCOPED_TRACE(writer.name);
@@ -99,6 +116,66 @@ TEST_F(CoarseTest, AnotherWritersChangeWithinTheSecondIsReadAndKept) {
             WriteText(file, "[s]\nk=" + to + "\n");  // the next round starts from a file without "mine"
         }
     }
+}
+
+// Changes the entry k of `file` to `to` (one letter) in place, as an editor that keeps the inode would.
+void ChangeInPlace(const std::string& file, char to) {
+    const int fd = ::open(file.c_str(), O_WRONLY | O_CLOEXEC);
+    ASSERT_GE(fd, 0) << file << ": " << std::strerror(errno);
+    EXPECT_EQ(::pwrite(fd, &to, 1, 6), 1);  // "[s]\nk=" is six bytes
+    ::close(fd);
+}
+
+// A file system stacked on another (as an overlay is) gets no event when the file below changes,
+// as a network one gets none for another machine's edit: its files are compared, not trusted.
+TEST_F(CoarseTest, AChangeNoWatchCanHearIsStillRead) {
+    for (const char* dir : {"lower", "upper", "work", "merged"}) std::filesystem::create_directory(Path(dir));
+    const std::string options = "lowerdir=" + Path("lower") + ",upperdir=" + Path("upper") + ",workdir=" + Path("work");
+    WriteText(Path("lower/shared.ini"), "[s]\nk=a\n");
+    ASSERT_EQ(::mount("overlay", Path("merged").c_str(), "overlay", 0, options.c_str()), 0)
+        << "cannot mount an overlay: " << std::strerror(errno);
+    const std::string file = Path("merged/shared.ini");
+    for (char round = 'b'; round < 'f'; ++round) {
+        EXPECT_EQ(rt::GETINI("s", "k", "", file), std::string(1, round - 1));
+        ChangeInPlace(Path("lower/shared.ini"), round);
+        EXPECT_EQ(rt::GETINI("s", "k", "", file), std::string(1, round)) << "round " << round;
+    }
+    EXPECT_EQ(::umount(Path("merged").c_str()), 0);
+}
+
+// When the kernel's event queue overflows, the events it dropped may have been for any watched
+// file: every file is compared again, not only those whose events came through.
+TEST_F(CoarseTest, EventsLostToAFullQueueTrustNoFile) {
+    int queued = 0;
+    std::ifstream("/proc/sys/fs/inotify/max_queued_events") >> queued;
+    ASSERT_GT(queued, 0);
+    const std::string file = Path("shared.ini"), others[] = {Path("other1.ini"), Path("other2.ini")};
+    for (const std::string& name : {file, others[0], others[1]}) WriteText(name, "[s]\nk=a\n");
+    for (char round = 'b'; round < 'e'; ++round) {
+        for (const std::string& name : {file, others[0], others[1]}) EXPECT_NE(rt::GETINI("s", "k", "", name), "");
+        // Writes to the two others in turn, so that no event merges with the one before it.
+        for (int i = 0; i <= queued; ++i) ChangeInPlace(others[i % 2], 'a');
+        ChangeInPlace(file, round);
+        EXPECT_EQ(rt::GETINI("s", "k", "", file), std::string(1, round)) << "round " << round;
+    }
+}
+
+// Stores through a shared mapping bring no event while it stays mapped, and within the tick keep
+// every stat field: a read within the tick may miss them, but the first read after it compares
+// the file and sees them.
+TEST_F(CoarseTest, AChangeThatBringsNoEventIsSeenOnceItsTickIsOver) {
+    const std::string file = Path("shared.ini");
+    WriteText(file, "[s]\nk=a\n");
+    const int fd = ::open(file.c_str(), O_RDWR | O_CLOEXEC);
+    ASSERT_GE(fd, 0);
+    void* mapped = ::mmap(nullptr, 8, PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0);
+    ::close(fd);  // its event comes before the read, which takes it in
+    ASSERT_NE(mapped, MAP_FAILED);
+    EXPECT_EQ(rt::GETINI("s", "k", "", file), "a");
+    static_cast<char*>(mapped)[6] = 'b';
+    std::this_thread::sleep_for(std::chrono::milliseconds(2100));  // whole-second times: a tick of 2 s is assumed
+    EXPECT_EQ(rt::GETINI("s", "k", "", file), "b");
+    ::munmap(mapped, 8);
 }
 
 }  // namespace

@@ -1,0 +1,134 @@
+#include "runtime/file_watch.h"
+
+#include <limits.h>
+#include <linux/magic.h>
+#include <pthread.h>
+#include <sys/inotify.h>
+#include <sys/vfs.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
+namespace rt {
+
+namespace {
+
+// Every event that a change of the file, or of which file its inode is, brings. IN_IGNORED (the
+// watch dropped: the inode gone) comes unasked.
+constexpr uint32_t Events = IN_MODIFY | IN_ATTRIB | IN_CLOSE_WRITE | IN_MOVE_SELF | IN_DELETE_SELF;
+
+// A forked child shares its parent's instance: were it to read the queue, the parent would miss
+// those events. So a child counts its fork and makes an instance of its own.
+std::atomic<unsigned> forks{0};
+void CountFork() { forks.fetch_add(1, std::memory_order_relaxed); }
+unsigned Forks() { return forks.load(std::memory_order_relaxed); }
+
+// Whether every change of the file passes through this kernel: a file system of local disks or
+// memory. A network or stacked one (NFS, FUSE, overlay) may change under us unannounced.
+bool Local(int fd) {
+    struct statfs fs;
+    if (::fstatfs(fd, &fs) != 0) return false;
+    switch (static_cast<uint32_t>(fs.f_type)) {
+        case EXT4_SUPER_MAGIC:  // ext2 and ext3 too
+        case XFS_SUPER_MAGIC:
+        case BTRFS_SUPER_MAGIC:
+        case F2FS_SUPER_MAGIC:
+        case TMPFS_MAGIC:
+        case RAMFS_MAGIC: return true;
+        default: return false;
+    }
+}
+
+}  // namespace
+
+FileWatch::~FileWatch() {
+    if (fd_ >= 0 && forks_ == Forks()) ::close(fd_);
+}
+
+bool FileWatch::Usable() {
+    if (forks_ != Forks()) {
+        // The parent's instance: closing our descriptor leaves its watches alone. Marks taken
+        // before are the parent's, and count for nothing here.
+        if (fd_ >= 0) ::close(fd_);
+        fd_ = -1;
+        tried_ = false;
+        watches_.clear();
+        forks_ = Forks();
+    }
+    if (fd_ < 0 && !tried_) {
+        tried_ = true;
+        static const bool forksCounted = ::pthread_atfork(nullptr, nullptr, CountFork) == 0;
+        if (forksCounted) fd_ = ::inotify_init1(IN_CLOEXEC | IN_NONBLOCK);
+        instanceFrom_ = ++clock_;
+    }
+    return fd_ >= 0;
+}
+
+void FileWatch::Drain() {
+    if (!Usable()) return;
+    constexpr std::size_t Largest = sizeof(inotify_event) + NAME_MAX + 1;
+    alignas(inotify_event) char buffer[4096];
+    for (;;) {
+        const ssize_t n = ::read(fd_, buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0 && errno == EAGAIN) return;
+        if (n <= 0 || !Take(buffer, static_cast<std::size_t>(n))) break;     // unreadable, or events lost
+        if (sizeof buffer - static_cast<std::size_t>(n) >= Largest) return;  // room to spare: none left
+    }
+    for (auto& [watch, state] : watches_) state.gone = true;
+}
+
+bool FileWatch::Take(const char* events, std::size_t size) {
+    for (const char* at = events; at < events + size;) {
+        inotify_event event;
+        std::memcpy(&event, at, sizeof event);
+        at += sizeof event + event.len;
+        ++clock_;
+        if (event.mask & IN_Q_OVERFLOW) return false;
+        if (auto it = watches_.find(event.wd); it != watches_.end()) {
+            it->second.changed = clock_;
+            if (event.mask & IN_IGNORED) it->second.gone = true;
+        }
+    }
+    return true;
+}
+
+FileWatch::Mark FileWatch::Watch(int fd, const Mark& kept, bool sameInode) {
+    if (!Usable()) return {};
+    if (sameInode && kept.watch >= 0 && kept.since >= instanceFrom_) {
+        auto it = watches_.find(kept.watch);
+        if (it != watches_.end() && !it->second.gone) {
+            ++it->second.marks;
+            return {kept.watch, clock_};
+        }
+    }
+    if (!Local(fd)) return {};
+    // The inode open as `fd`, not whatever the path names by now.
+    char name[32];
+    std::snprintf(name, sizeof name, "/proc/self/fd/%d", fd);
+    const int watch = ::inotify_add_watch(fd_, name, Events);
+    if (watch < 0) return {};
+    State& state = watches_[watch];
+    if (state.marks == 0 || state.gone) state = {++clock_, state.marks, false};  // new, or given again
+    ++state.marks;
+    return {watch, clock_};
+}
+
+bool FileWatch::Unchanged(const Mark& mark) const {
+    if (fd_ < 0 || forks_ != Forks() || mark.watch < 0 || mark.since < instanceFrom_) return false;
+    auto it = watches_.find(mark.watch);
+    return it != watches_.end() && !it->second.gone && it->second.changed <= mark.since;
+}
+
+void FileWatch::Forget(const Mark& mark) {
+    if (fd_ < 0 || forks_ != Forks() || mark.watch < 0 || mark.since < instanceFrom_) return;
+    auto it = watches_.find(mark.watch);
+    if (it == watches_.end() || --it->second.marks > 0) return;
+    ::inotify_rm_watch(fd_, mark.watch);
+    watches_.erase(it);
+}
+
+}  // namespace rt

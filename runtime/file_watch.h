@@ -1,0 +1,58 @@
+// Whether a file can have changed since it was read, told without reading it again: one inotify
+// instance for the process, and a watch on the inode of each file read, taken before its text is
+// read, so that every change after that read queues an event. Trusted only on local file systems,
+// where every change passes through this kernel; elsewhere, and when no watch can be had (the
+// per-user limits), every answer is "may have changed". Not thread-safe: its one user, the
+// settings cache, calls it under its own lock.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <unordered_map>
+
+namespace rt {
+
+class FileWatch {
+public:
+    // What a read took: the watch on the inode read, and the moment (in events seen) it was read.
+    struct Mark {
+        int watch = -1;  // -1: none, never trusted
+        uint64_t since = 0;
+    };
+
+    FileWatch() = default;
+    FileWatch(const FileWatch&) = delete;
+    FileWatch& operator=(const FileWatch&) = delete;
+    ~FileWatch();
+
+    // Takes in, without waiting, every event queued so far.
+    void Drain();
+    // The mark for the file open as `fd`, whose text is read next: `kept` when it watches that
+    // inode still (`sameInode`: the file is the one `kept` was taken for), else a new watch on it.
+    // Every mark taken is given back to Forget once.
+    Mark Watch(int fd, const Mark& kept, bool sameInode);
+    // Whether no event has come for the mark's inode since it was taken, as of the last Drain.
+    bool Unchanged(const Mark& mark) const;
+    // Gives the mark back; the watch goes with the last mark of it.
+    void Forget(const Mark& mark);
+
+private:
+    struct State {
+        uint64_t changed = 0;  // the last event for it, in events seen
+        int marks = 0;
+        bool gone = false;  // the inode is gone, the kernel dropped the watch, or events were lost
+    };
+    // Whether this process has an instance, made at the first call (and again after a fork).
+    bool Usable();
+    // Takes in one read's events; false when the kernel lost some.
+    bool Take(const char* events, std::size_t size);
+
+    int fd_ = -1;
+    bool tried_ = false;
+    unsigned forks_ = 0;         // the process's forks when the instance was made
+    uint64_t clock_ = 0;         // events seen, and the start of each instance
+    uint64_t instanceFrom_ = 0;  // marks taken before are another instance's (a parent's), never trusted
+    std::unordered_map<int, State> watches_;
+};
+
+}  // namespace rt
