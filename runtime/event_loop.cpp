@@ -10,8 +10,7 @@
 namespace rt {
 namespace detail {
 
-void Queue(Window& window, const QueuedEvent& event, bool front) {
-    if (window.queue.PushHere(event, front)) return;
+void HandOver(Window& window, const QueuedEvent& event, bool front) {
     // A thread that runs window loops of its own never waits for another window's room: two
     // such threads notifying each other could otherwise hold each other up for good.
     if (window.queue.HandOver(event, front, ThisThread().loops.empty())) CurrentScreen().Wake();
@@ -32,38 +31,48 @@ LoopFrame* Innermost() {
     return loops.empty() ? nullptr : &loops.back();
 }
 
+// With the window's queue empty: what is due instead of an event, else the wait for one.
+[[gnu::noinline]] void WhenQueueEmpty(Window& w) {
+    if (w.closeAllDue) {
+        w.closeAllDue = false;
+        detail::Queue(w, {EventCloseAll});
+        return;
+    }
+    if (quit::Requested()) {
+        // Nobody will act on this window any more: asked once to close, then closed.
+        input::CloseUnattended(w, 1);
+        return;
+    }
+    // The screen's contract: it returns with an event queued, the window closed or a quit asked.
+    CurrentScreen().WaitForInput(w);
+}
+
+[[gnu::noinline]] void LookForInput(LoopFrame& frame, Window& w) {
+    frame.handedOverInARow = 0;
+    CurrentScreen().TakeInput(w);
+}
+
 // Waits until the frame's window has an event and makes it current; marks the loop over when the
-// window closes meanwhile.
-void NextEvent(LoopFrame& frame) {
+// window closes meanwhile. Inline, so that an event that waits is taken without a call; what is
+// rare is out of line.
+inline void NextEvent(LoopFrame& frame) {
     while (!frame.over) {
         Window* w = frame.window;
         if (!w || !w->open) {
             frame.over = true;
             return;
         }
-        if (frame.handedOverInARow >= InputLookInterval) {
-            frame.handedOverInARow = 0;
-            CurrentScreen().TakeInput(*w);
+        if (frame.handedOverInARow >= InputLookInterval) [[unlikely]] {
+            LookForInput(frame, *w);
             continue;
         }
-        if (w->queue.Pop(frame.current)) {
+        if (w->queue.Pop(frame.current)) [[likely]] {
             frame.handedOverInARow = frame.current.handedOver ? frame.handedOverInARow + 1 : 0;
             if (frame.current.event == EventCompleted) w->completing = false;
             if (frame.current.keycode != 0) detail::ThisThread().keycode = frame.current.keycode;
             return;
         }
-        if (w->closeAllDue) {
-            w->closeAllDue = false;
-            detail::Queue(*w, {EventCloseAll});
-            continue;
-        }
-        if (quit::Requested()) {
-            // Nobody will act on this window any more: asked once to close, then closed.
-            input::CloseUnattended(*w, 1);
-            continue;
-        }
-        // The screen's contract: it returns with an event queued, the window closed or a quit asked.
-        CurrentScreen().WaitForInput(*w);
+        WhenQueueEmpty(*w);
     }
 }
 
@@ -77,17 +86,20 @@ void DefaultHandling(LoopFrame& frame) {
 
 }  // namespace
 
-void StartEventLoop() {
+const QueuedEvent& StartEventLoop() {
     Window* w = TargetWindow();
     auto& loops = detail::ThisThread().loops;
     if (std::any_of(loops.begin(), loops.end(), [w](const LoopFrame& f) { return f.window == w; })) w = nullptr;
     loops.push_back(LoopFrame{w, {}, w == nullptr, 0});
     NextEvent(loops.back());
+    return loops.back().current;
 }
 
-int EndEventLoop(int action) {
+int EndEventLoop(int action) { return TakeNextEvent(action) == nullptr ? 1 : 0; }
+
+const QueuedEvent* TakeNextEvent(int action) {
     auto& loops = detail::ThisThread().loops;
-    if (loops.empty()) return 1;
+    if (loops.empty()) return nullptr;
     LoopFrame& frame = loops.back();
     if (action > 0 && frame.current.event == EventCloseAll) {
         // A window that refuses to close with the others keeps them open as well.
@@ -99,9 +111,9 @@ int EndEventLoop(int action) {
         DefaultHandling(frame);
     }
     if (!frame.over) NextEvent(frame);
-    if (!frame.over) return 0;
+    if (!frame.over) return &frame.current;
     loops.pop_back();
-    return 1;
+    return nullptr;
 }
 
 int EVENT() {
@@ -140,15 +152,6 @@ void NOTIFY(Window* window, int32_t code, int32_t parameter) {
     e.notifyThread = THREAD();
     e.notifyParameter = parameter;
     detail::Queue(*window, e);
-}
-
-void POST(int event, int control, int thread, int front) {
-    if (thread != 0 && thread != THREAD()) return;  // windows of other threads are not reachable here
-    POST(TargetWindow(), event, control, front);
-}
-
-void POST(Window* window, int event, int control, int front) {
-    if (window) detail::Queue(*window, {event, control}, front != 0);
 }
 
 void SELECT(int control, int a, int b) { SELECT(TargetWindow(), control, a, b); }

@@ -15,8 +15,10 @@
 
 namespace rt {
 
-// An event waiting in a window's queue.
-struct QueuedEvent {
+// An event waiting in a window's queue. Aligned to half its 32 bytes, so that it is copied in
+// two halves that do not overlap: a field read right after the copy then comes straight from one
+// of them.
+struct alignas(16) QueuedEvent {
     int event = 0;
     int field = 0;
     int keycode = 0;
@@ -46,8 +48,9 @@ public:
     void Close();  // drops every event and refuses new ones until the next Open
 
     // Queues an event from the owner's thread, front: before the others, without a lock; refused
-    // while closed. False on any other thread, which hands its event over instead.
-    bool PushHere(const QueuedEvent& event, bool front) {
+    // while closed. False on any other thread, which hands its event over instead. The event by
+    // value, so that a caller that builds it inline builds it straight in its slot.
+    bool PushHere(QueuedEvent event, bool front) {
         if (owner_.load(std::memory_order_relaxed) != &detail::threadMark) return false;
         if (accepting_.load(std::memory_order_relaxed)) Place(event, front);
         return true;
@@ -77,7 +80,7 @@ public:
     void clear();  // owner: drops every waiting event; the queue stays open
 
 private:
-    void Place(const QueuedEvent& event, bool front) {
+    void Place(QueuedEvent event, bool front) {
         if (front) {
             events_.push_front(event);
         } else {

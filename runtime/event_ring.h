@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstring>
 #include <iterator>
 #include <memory>
 #include <type_traits>
@@ -63,8 +64,9 @@ public:
         if (size() == capacity_) Grow();
         std::construct_at(&slots_[--head_ & (capacity_ - 1)], event);
     }
-    // Moves the front event out; the ring must not be empty.
-    void pop_front(Event& into) { into = slots_[head_++ & (capacity_ - 1)]; }
+    // Moves the front event out; the ring must not be empty. The whole slot is copied, padding
+    // and all, in as few moves as its size allows, so that a field read right after comes from one.
+    void pop_front(Event& into) { std::memcpy(&into, &slots_[head_++ & (capacity_ - 1)], sizeof(Event)); }
     void clear() { head_ = tail_ = 0; }
 
 private:

@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <deque>
+#include <iterator>
 #include <memory>
 #include <vector>
 
@@ -25,6 +26,7 @@ public:
     // Appends the buffer as a new last entry.
     void Add() {
         entries_.push_back(buffer);
+        ++version_;
         pointer_ = entries_.size();
         SetErrorCode(0);
     }
@@ -61,6 +63,7 @@ public:
             return;
         }
         entries_[pointer_ - 1] = buffer;
+        ++version_;
         SetErrorCode(0);
     }
 
@@ -71,6 +74,7 @@ public:
             return;
         }
         entries_.erase(entries_.begin() + static_cast<std::ptrdiff_t>(pointer_ - 1));
+        ++version_;
         if (pointer_ > entries_.size()) pointer_ = entries_.size();
         SetErrorCode(0);
     }
@@ -81,18 +85,28 @@ public:
         return position - 1 < entries_.size() ? &entries_[position - 1] : nullptr;  // 0 wraps: out of range
     }
 
+    // The entries in place, first to last, while Version() stays as it was.
+    const Record* Entries() const requires std::contiguous_iterator<typename Storage::const_iterator> {
+        return entries_.data();
+    }
+    // Changes with every change of the entries (Add, Put, Delete, Free), so that a walk can tell
+    // that nothing moved under it without comparing them.
+    std::uint64_t Version() const { return version_; }
+
     std::size_t Records() const { return entries_.size(); }
     std::size_t Pointer() const { return pointer_; }  // position of the last entry fetched or added; 0 when none
 
     // Removes every entry; the buffer keeps its contents.
     void Free() {
         entries_.clear();
+        ++version_;
         pointer_ = 0;
     }
 
 private:
     Storage entries_;
     std::size_t pointer_ = 0;
+    std::uint64_t version_ = 0;
 };
 
 template <class Record, class Storage = std::vector<Record>>

@@ -14,6 +14,8 @@
 namespace rt {
 namespace detail {
 
+constinit thread_local Window* newestWindow = nullptr;
+
 ThreadWindows& MakeThreadWindows() {
     thread_local ThreadWindows state;
     return state;
@@ -141,6 +143,7 @@ void OPENwindow(Window* window) {
     window->closeAllDue = false;
     window->queue.Open();
     detail::ThisThread().open.push_back(window);
+    detail::newestWindow = window;
     DISPLAY(0);
     CurrentScreen().Opened(*window);
     detail::Queue(*window, {EventOpenWindow});
@@ -157,7 +160,9 @@ void CLOSEwindow(Window* window) {
     window->open = false;
     window->completing = false;  // a completion cut short ends with the window
     window->queue.Close();
-    std::erase(detail::ThisThread().open, window);
+    auto& open = detail::ThisThread().open;
+    std::erase(open, window);
+    detail::newestWindow = open.empty() ? nullptr : open.back();
     CurrentScreen().Closed(*window);
 }
 
@@ -169,11 +174,6 @@ void freewindow(Window*& window) {
     }
     delete window;
     window = nullptr;
-}
-
-Window* TargetWindow() {
-    auto& open = detail::ThisThread().open;
-    return open.empty() ? nullptr : open.back();
 }
 
 void DISPLAY(int control, int last) {

@@ -157,13 +157,30 @@ using OwnedWindow = std::unique_ptr<Window, WindowFreer>;
 
 // ---- Event loop (on the calling thread's newest window) -------------------------------------
 // A window runs one loop at a time: while the newest window's loop is running already, a loop
-// started for it is over at once.
-void StartEventLoop();
+// started for it is over at once. The loop's first event is current once it has started: an
+// empty one (event 0) when the loop is over at once.
+const QueuedEvent& StartEventLoop();
 // Finishes the current event: -1 ends the loop, 0 runs the default handling, +1 skips it; then
 // waits for the next event. Returns non-zero once the loop is over.
 int EndEventLoop(int action);
+// EndEventLoop in one step with the event it takes, for a loop that hands each event on itself:
+// the next event, current (EVENT(), FIELD()) until the next call, in place while loops nested in
+// it run; null once the loop is over.
+const QueuedEvent* TakeNextEvent(int action);
 
-Window* TargetWindow();  // the newest open window of this thread; may be null
+namespace detail {
+// The thread's newest open window, kept by OPENwindow and CLOSEwindow beside the thread's list of
+// open windows, so that the calls that name no window reach it without a look-up.
+extern constinit thread_local Window* newestWindow;
+// Queues an event for the window's loop: on its own thread at once, from another one handed over.
+void HandOver(Window& window, const QueuedEvent& event, bool front);
+inline void Queue(Window& window, QueuedEvent event, bool front = false) {
+    if (!window.queue.PushHere(event, front)) HandOver(window, event, front);
+}
+}  // namespace detail
+
+// The newest open window of this thread; may be null.
+inline Window* TargetWindow() { return detail::newestWindow; }
 int EVENT();
 int FIELD();
 int ACCEPTED();
@@ -173,10 +190,15 @@ void SETKEYCODE(int code);
 // Fills the three values of the current notification; returns 0 when there is none.
 int NOTIFICATION(int32_t& code, int32_t& thread, int32_t& parameter);
 
-// Queues an event for the target window's loop (thread 0: this thread); front = 1 puts it first.
-void POST(int event, int control = 0, int thread = 0, int front = 0);
 // Queues an event for that window's own loop, from any thread; a null or closed window: nothing.
-void POST(Window* window, int event, int control = 0, int front = 0);
+inline void POST(Window* window, int event, int control = 0, int front = 0) {
+    if (window) detail::Queue(*window, {event, control}, front != 0);
+}
+// Queues an event for the target window's loop (thread 0: this thread); front = 1 puts it first.
+inline void POST(int event, int control = 0, int thread = 0, int front = 0) {
+    if (thread != 0 && thread != THREAD()) return;  // windows of other threads are not reachable here
+    POST(TargetWindow(), event, control, front);
+}
 // SELECT(control): focus; SELECT(sheet, n): tab n; SELECT(0): complete every field, then 549.
 void SELECT(int control = 0, int a = 0, int b = 0);
 // SELECT on that window (its completion's 549 goes to its own loop); a null or closed window: nothing.

@@ -1,6 +1,7 @@
 // The window core's per-thread state, shared by its source files (internal to the runtime).
 #pragma once
 
+#include <deque>
 #include <vector>
 
 #include "runtime/window.h"
@@ -9,15 +10,15 @@ namespace rt::detail {
 
 // Event loops and the target window. Every thread has windows and loops of its own; nothing here
 // is shared between threads. A procedure opens its window and runs one event loop on it:
-// StartEventLoop binds a new frame to the target window, then EndEventLoop takes the next event
-// after each one is handled, until the window closes. A window opened from a handler (a modal
-// dialog) runs its loop nested inside: the outer loop stays suspended in that handler's call until
-// the inner window closes, so only the innermost frame of `loops` runs, and EVENT() and FIELD()
-// answer from it. A loop takes events from its own window's queue alone; what is queued for an
-// outer window waits there until its loop runs again. The target window is the thread's newest
-// open window (`open.back()`), whether or not its loop has started: the calls that name no window
-// (properties, SELECT, DISPLAY, POST) go to it, so a procedure can set up its window between
-// opening it and starting the loop.
+// StartEventLoop binds a new frame to the target window, then EndEventLoop (or TakeNextEvent)
+// takes the next event after each one is handled, until the window closes. A window opened from
+// a handler (a modal dialog) runs its loop nested inside: the outer loop stays suspended in that
+// handler's call until the inner window closes, so only the innermost frame of `loops` runs, and
+// EVENT() and FIELD() answer from it. A loop takes events from its own window's queue alone; what
+// is queued for an outer window waits there until its loop runs again. The target window is the
+// thread's newest open window (`open.back()`, kept as `newestWindow`), whether or not its loop
+// has started: the calls that name no window (properties, SELECT, DISPLAY, POST) go to it, so a
+// procedure can set up its window between opening it and starting the loop.
 struct LoopFrame {
     Window* window = nullptr;
     QueuedEvent current;
@@ -26,8 +27,10 @@ struct LoopFrame {
 };
 
 struct ThreadWindows {
-    std::vector<Window*> open;     // open windows of this thread, oldest first
-    std::vector<LoopFrame> loops;  // running event loops, innermost last
+    std::vector<Window*> open;  // open windows of this thread, oldest first
+    // Running event loops, innermost last. A deque, so that a frame stays where it is while loops
+    // nested in it start and end: the event a loop takes is read from its frame.
+    std::deque<LoopFrame> loops;
     int keycode = 0;
 };
 
@@ -39,7 +42,6 @@ inline ThreadWindows& ThisThread() {
         threadWindows = &MakeThreadWindows();
     return *threadWindows;
 }
-void Queue(Window& window, const QueuedEvent& event, bool front = false);
 void Show(Window& window, int control);  // tells the screen; control 0: the window
 // Reads an entry's typed text by its picture into its variable: event 1 and true, or 26 and false
 // when it cannot be read (the variable is left as it was). An entry not typed into is accepted.

@@ -11,8 +11,7 @@ constexpr int ListKind = 37;  // what PropKind reads for a list control
 }  // namespace
 
 HandlerResult WindowController::HandleEvent() {
-    const int event = rt::EVENT();  // the current event stays current while its handlers run
-    const int field = rt::FIELD();
+    const auto [event, field] = TakeLoopEvent();  // it stays current while its handlers run
     if (field == 0) {
         if (const HandlerResult result = OnWindowEvent(); result != ResultGoOn) return result;
     }

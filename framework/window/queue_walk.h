@@ -8,27 +8,15 @@
 
 namespace fw {
 
-// Gives `visit` each entry of `queue` in order, from 1 to the count taken when the walk starts,
-// and returns the first result `visit` gives that is not its type's zero (ResultGoOn for a
-// handler). The walk reads the entries in place (the queue's buffer is the program's, not the
-// walk's). Entries removed meanwhile take their place in the walk with them: when the visited entry
-// is gone, the one now standing at its position is visited next, so that every entry still in
-// the queue is visited once. The walk stops when the queue is disposed under it (a re-entrant
-// Teardown).
-template <class Record, class Visit, class Result = std::invoke_result_t<Visit&, const Record&>>
-auto WalkQueue(rt::Queue<Record>* const& queue, Visit visit) {
-    std::size_t last = queue != nullptr ? queue->Records() : 0;  // the walk's last position
-    for (std::size_t position = 1; position <= last && queue != nullptr;) {
-        const Record* at = queue->At(position);
-        if (at == nullptr) break;
-        const Record entry = *at;  // `visit` may change the queue under it
-        const std::size_t before = queue->Records();
-        if constexpr (std::is_void_v<Result>) {
-            visit(entry);
-        } else if (const Result result = visit(entry); result != Result{}) {
-            return result;
-        }
-        if (queue == nullptr) break;
+namespace detail {
+
+// The rest of a walk once a visit has changed the queue: `entry` was visited at `position`, with
+// `before` entries in the queue and `last` the walk's last position then. Entries removed meanwhile
+// take their place in the walk with them, wherever they stood.
+template <class Record, class Visit, class Result>
+[[gnu::noinline]] Result WalkOnAfterChange(rt::Queue<Record>* const& queue, Visit& visit, std::size_t position,
+                                           std::size_t last, std::size_t before, Record entry) {
+    while (queue != nullptr) {
         const std::size_t after = queue->Records();
         if (after < before) {
             // Removed entries, wherever they stood, no longer count toward the walk's end.
@@ -38,8 +26,49 @@ auto WalkQueue(rt::Queue<Record>* const& queue, Visit visit) {
         } else {
             ++position;
         }
+        if (position > last) break;
+        const Record* at = queue->At(position);
+        if (at == nullptr) break;
+        entry = *at;  // `visit` may change the queue under it
+        before = queue->Records();
+        if (const Result result = visit(entry); result != Result{}) return result;
     }
-    if constexpr (!std::is_void_v<Result>) return Result{};
+    return Result{};
+}
+
+}  // namespace detail
+
+// Gives `visit` each entry of `queue` in order, from 1 to the count taken when the walk starts,
+// and returns the first result `visit` gives that is not its type's zero (ResultGoOn for a
+// handler). The walk reads the entries in place (the queue's buffer is the program's, not the
+// walk's). Entries removed meanwhile take their place in the walk with them: when the visited entry
+// is gone, the one now standing at its position is visited next, so that every entry still in
+// the queue is visited once. The walk stops when the queue is disposed under it (a re-entrant
+// Teardown).
+template <class Record, class Visit, class Result = std::invoke_result_t<Visit&, const Record&>>
+auto WalkQueue(rt::Queue<Record>* const& queue, Visit visit) {
+    if constexpr (std::is_void_v<Result>) {
+        WalkQueue(queue, [&visit](const Record& entry) {
+            visit(entry);
+            return false;
+        });
+    } else {
+        if (queue == nullptr) return Result{};
+        // While the queue's version stays, nothing has moved: the walk steps straight on through
+        // the entries where they lie. The first change sends it the careful way.
+        const rt::Queue<Record>* const walked = queue;
+        const std::size_t count = walked->Records();
+        const std::uint64_t version = walked->Version();
+        const Record* const entries = walked->Entries();
+        for (std::size_t position = 1; position <= count; ++position) {
+            const Record entry = entries[position - 1];  // `visit` may change the queue under it
+            if (const Result result = visit(entry); result != Result{}) return result;
+            if (queue != walked || walked->Version() != version) {
+                return detail::WalkOnAfterChange<Record, Visit, Result>(queue, visit, position, count, count, entry);
+            }
+        }
+        return Result{};
+    }
 }
 
 }  // namespace fw

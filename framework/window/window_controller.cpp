@@ -52,12 +52,13 @@ HandlerResult WindowController::Setup() {
 void WindowController::RunEventLoop() {
     if (DEAD) return;
     LASTINSERTEDPOSITION.clear();
-    rt::StartEventLoop();
-    for (;;) {
+    const rt::QueuedEvent* event = &rt::StartEventLoop();
+    do {
+        loopEvent_ = {event->event, event->field, true};
         const HandlerResult result = HandleEvent();
         // A controller torn down by one of its own handlers ends its loop with it.
-        if (rt::EndEventLoop(DEAD ? -1 : LoopAction(result)) != 0) break;
-    }
+        event = rt::TakeNextEvent(DEAD ? -1 : LoopAction(result));
+    } while (event != nullptr);
 }
 
 void WindowController::OpenWindow(rt::Window* window, rt::Window* owner) {

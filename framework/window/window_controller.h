@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "framework/window/error_questions.h"
 #include "framework/window/record_interfaces.h"
@@ -144,6 +145,22 @@ public:
     void StoreFieldHistory();  // saves the records behind the history fields
 
 private:
+    // The event RunEventLoop took and hands to the HandleEvent it calls next, which need not ask
+    // the runtime for it again.
+    struct LoopEvent {
+        int event = 0;
+        int field = 0;
+        bool fresh = false;  // not yet taken by HandleEvent
+    };
+    // The loop's event and field, once; for any other call of HandleEvent the runtime's current ones.
+    std::pair<int, int> TakeLoopEvent() {
+        if (!loopEvent_.fresh) return {rt::EVENT(), rt::FIELD()};
+        loopEvent_.fresh = false;
+        return {loopEvent_.event, loopEvent_.field};
+    }
+
+    LoopEvent loopEvent_;
+
     void SetCancelButtons(uint8_t disable);
 
     // Steps the record form actions share.

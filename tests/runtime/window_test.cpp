@@ -276,6 +276,46 @@ TEST_F(WindowCore, PostedEventsGoToTheWindowsOwnLoopFrontFirst) {
     POST(603);  // no window: nothing happens
 }
 
+// The loop in one step per event: TakeNextEvent gives each event that EndEventLoop makes current,
+// and ends where it ends; a loop that is over at once gives the empty event, then nothing.
+TEST_F(WindowCore, TakeNextEventGivesWhatEndEventLoopMakesCurrent) {
+    auto run = [&](bool oneStep) {
+        Window* w = Prepare();
+        OPENwindow(w);
+        POST(600, 2);
+        screen.Play({H::Press(3), H::CloseBox(), H::Type(2, "7"), H::Press(4)});
+        int closes = 0;
+        auto answer = [&closes](int event) { return event == EventCloseWindow && closes++ == 0 ? 1 : 0; };
+        std::vector<std::pair<int, int>> seen;
+        if (oneStep) {
+            const QueuedEvent* e = &StartEventLoop();
+            do {
+                EXPECT_EQ(e->event, EVENT());
+                EXPECT_EQ(e->field, FIELD());
+                seen.emplace_back(e->event, e->field);
+                if (e->event == EventGainFocus) {
+                    // The window's loop runs already: a second one is over at once.
+                    const QueuedEvent& none = StartEventLoop();
+                    EXPECT_EQ(none.event, 0);
+                    EXPECT_EQ(TakeNextEvent(0), nullptr);
+                    EXPECT_EQ(EVENT(), EventGainFocus) << "the running loop's event is current again";
+                }
+                e = TakeNextEvent(answer(e->event));
+            } while (e != nullptr);
+        } else {
+            for (const Seen& s : RunLoop(answer)) seen.emplace_back(s.event, s.field);
+        }
+        EXPECT_FALSE(w->open);
+        EXPECT_EQ(EVENT(), 0) << "no loop runs any more";
+        freewindow(w);
+        return seen;
+    };
+    const auto byEndEventLoop = run(false);
+    EXPECT_EQ(byEndEventLoop.back(), std::make_pair(EventCloseWindow, 0));
+    EXPECT_EQ(std::count(byEndEventLoop.begin(), byEndEventLoop.end(), std::make_pair(EventCloseWindow, 0)), 2);
+    EXPECT_EQ(run(true), byEndEventLoop);
+}
+
 // Another thread's notifications reach the window's loop in order while it waits for input.
 TEST_F(WindowCore, NotificationsFromAnotherThreadWakeTheWaitingWindow) {
     constexpr int Notifications = 300;
