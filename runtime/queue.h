@@ -1,6 +1,7 @@
 // Runtime queues: ordered records of one layout with one record buffer, positions from 1.
 #pragma once
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <deque>
@@ -16,6 +17,13 @@ namespace rt {
 inline constexpr int ErrNoRecord = 30;     // no entry at that position or with that key
 inline constexpr int ErrBadPosition = 31;  // position out of range for PUT/DELETE
 
+namespace detail {
+// The versions every queue's changes take in turn, so that no two states of any queues share one:
+// a walk that finds its queue at the same address with the same version knows it is the same
+// queue, unchanged, even when a handler disposed it and a new one took its place in memory.
+inline std::atomic<std::uint64_t> queueVersions{0};
+}  // namespace detail
+
 // Storage: std::vector by default; std::deque for a queue that drops its first entry often (the
 // error history at its threshold), so that the drop costs O(1) instead of moving every entry.
 template <class Record, class Storage = std::vector<Record>>
@@ -23,10 +31,21 @@ class Queue {
 public:
     Record buffer{};  // the one record buffer: fetches fill it, adds and puts read it
 
+    Queue() = default;
+    // A copy is another queue: its version is its own.
+    Queue(const Queue& other) : buffer(other.buffer), entries_(other.entries_), pointer_(other.pointer_) { Changed(); }
+    Queue& operator=(const Queue& other) {
+        buffer = other.buffer;
+        entries_ = other.entries_;
+        pointer_ = other.pointer_;
+        Changed();
+        return *this;
+    }
+
     // Appends the buffer as a new last entry.
     void Add() {
         entries_.push_back(buffer);
-        ++version_;
+        Changed();
         pointer_ = entries_.size();
         SetErrorCode(0);
     }
@@ -63,7 +82,7 @@ public:
             return;
         }
         entries_[pointer_ - 1] = buffer;
-        ++version_;
+        Changed();
         SetErrorCode(0);
     }
 
@@ -74,7 +93,7 @@ public:
             return;
         }
         entries_.erase(entries_.begin() + static_cast<std::ptrdiff_t>(pointer_ - 1));
-        ++version_;
+        Changed();
         if (pointer_ > entries_.size()) pointer_ = entries_.size();
         SetErrorCode(0);
     }
@@ -89,8 +108,8 @@ public:
     const Record* Entries() const requires std::contiguous_iterator<typename Storage::const_iterator> {
         return entries_.data();
     }
-    // Changes with every change of the entries (Add, Put, Delete, Free), so that a walk can tell
-    // that nothing moved under it without comparing them.
+    // Changes with every change of the entries (Add, Put, Delete, Free), to a value no other state
+    // of any queue has had, so that a walk can tell that nothing moved under it without comparing them.
     std::uint64_t Version() const { return version_; }
 
     std::size_t Records() const { return entries_.size(); }
@@ -99,11 +118,13 @@ public:
     // Removes every entry; the buffer keeps its contents.
     void Free() {
         entries_.clear();
-        ++version_;
+        Changed();
         pointer_ = 0;
     }
 
 private:
+    void Changed() { version_ = detail::queueVersions.fetch_add(1, std::memory_order_relaxed) + 1; }
+
     Storage entries_;
     std::size_t pointer_ = 0;
     std::uint64_t version_ = 0;

@@ -158,4 +158,19 @@ TEST(QueueWalk, TheVersionMovesWithEveryChangeOfTheEntriesAndWithNothingElse) {
     rt::DISPOSEqueue(queue);
 }
 
+// A handler may dispose the walked queue and make a new one, which can take the disposed one's
+// place in memory: the walk tells them apart only if no two queues' states share a version.
+TEST(QueueWalk, NoTwoQueuesShareAVersionWhateverTheirChanges) {
+    Queue* first = Filled({1, 2, 3});
+    const std::uint64_t disposed = first->Version();
+    rt::DISPOSEqueue(first);
+    Queue* next = Filled({4, 5, 6});
+    Queue copy = *next;
+    EXPECT_NE(next->Version(), disposed);
+    EXPECT_NE(copy.Version(), next->Version());
+    copy = *next;
+    EXPECT_NE(copy.Version(), next->Version());
+    rt::DISPOSEqueue(next);
+}
+
 }  // namespace
