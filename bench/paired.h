@@ -24,6 +24,11 @@ namespace bench {
 using Side = std::function<double(std::size_t ops)>;
 
 inline constexpr int DefaultPairs = 15;
+// Rows that start processes in turn. A start's time spreads widely from one start to the next
+// (0.8 to 1.2 of the other side's within a run), so its median takes many pairs to settle; a
+// start's peak memory barely moves.
+inline constexpr int StartTimePairs = 101;
+inline constexpr int StartMemoryPairs = 21;
 // A block lasts about this long, so that the clock's own cost and a single interruption vanish in
 // it; a side that takes longer for one operation runs one operation a block.
 inline constexpr double BlockNs = 20e6;

@@ -131,8 +131,6 @@ double StartUnderXvfb(const std::string& program) {
     return child->Wait().ok ? seconds : -1;
 }
 
-constexpr int StartPairs = 21;
-
 // BM_Start_Vs_BareQt/offscreen: one start of the program, then one of the bare Qt program, in
 // turn. Under Xvfb the seconds until the window was mapped; offscreen until the process ended.
 void BM_Start_Vs_BareQt(benchmark::State& state) {
@@ -164,7 +162,7 @@ void BM_Start_Vs_BareQt(benchmark::State& state) {
             return ok ? total / static_cast<double>(ops) : -1;
         };
     };
-    bench::Pairs(state, side(Program), side(Bare), StartPairs);
+    bench::Pairs(state, side(Program), side(Bare), bench::StartTimePairs);
 }
 BRW_PAIRED(BM_Start_Vs_BareQt)->Arg(0)->Arg(1);
 
@@ -182,7 +180,7 @@ void BM_PeakMemory_Vs_BareQt(benchmark::State& state) {
             return run.ok ? static_cast<double>(run.peakKiB) : -1;
         };
     };
-    bench::Pairs(state, side(Program), side(Bare), StartPairs, false);
+    bench::Pairs(state, side(Program), side(Bare), bench::StartMemoryPairs, false);
 }
 BRW_PAIRED(BM_PeakMemory_Vs_BareQt)->Arg(0)->Arg(1);
 

@@ -71,8 +71,6 @@ Start StartInPane(const std::string& command) {
     return {};
 }
 
-constexpr int StartPairs = 21;
-
 // A side that starts `command` once a block and gives `figure` of that start; -1 when no frame.
 bench::Side Starting(const std::string& command, double Start::*figure) {
     return [command, figure](std::size_t) {
@@ -95,7 +93,8 @@ void BM_TerminalStart_Vs_Bare(benchmark::State& state) {
         return;
     }
     const auto figure = state.range(0) ? &Start::peakKiB : &Start::ns;
-    bench::Pairs(state, Starting(Program, figure), Starting(Bare, figure), StartPairs, false);
+    bench::Pairs(state, Starting(Program, figure), Starting(Bare, figure),
+                 state.range(0) ? bench::StartMemoryPairs : bench::StartTimePairs, false);
 }
 BRW_PAIRED(BM_TerminalStart_Vs_Bare)->Arg(0)->Arg(1);
 
