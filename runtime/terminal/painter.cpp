@@ -34,11 +34,16 @@ bool OneCell(const char* at, std::size_t n) {
     return c >= Least[n] && wcwidth(static_cast<wchar_t>(c)) == 1;
 }
 
+// Sets curses' attributes and colour pair for what is put next from one attribute value.
+void UseAttributes(int attributes) {
+    attr_set(static_cast<attr_t>(attributes & ~A_COLOR), static_cast<short>(PAIR_NUMBER(attributes)), nullptr);
+}
+
 }  // namespace
 
 void Painter::Text(int x, int y, const std::string& text, int attributes) const {
     if (y < clip_.y || y >= clip_.y + clip_.h) return;
-    attr_set(static_cast<attr_t>(attributes & ~A_COLOR), static_cast<short>(PAIR_NUMBER(attributes)), nullptr);
+    UseAttributes(attributes);
     // Outside a UTF-8 locale a character beyond ASCII would show as nothing: "?" shows it is there.
     const bool lineDrawing = LineDrawing();
     // The cells inside the clip go to curses a run at a time, bytes [from, to) of the text from
@@ -73,12 +78,11 @@ void Painter::Text(int x, int y, const std::string& text, int attributes) const 
 
 void Painter::Fill(Cells area, int attributes) const {
     // Blanks take a cell each: each row's part inside the clip goes to curses in one call.
-    const int x0 = std::max(area.x, clip_.x), x1 = std::min(area.x + area.w, clip_.x + clip_.w);
-    const int y0 = std::max(area.y, clip_.y), y1 = std::min(area.y + area.h, clip_.y + clip_.h);
-    if (x1 <= x0 || y1 <= y0) return;
-    const std::string blanks(static_cast<std::size_t>(x1 - x0), ' ');
-    attr_set(static_cast<attr_t>(attributes & ~A_COLOR), static_cast<short>(PAIR_NUMBER(attributes)), nullptr);
-    for (int row = y0; row < y1; ++row) mvaddnstr(row, x0, blanks.data(), x1 - x0);
+    const Cells inside = Within(area).clip_;
+    if (inside.w == 0 || inside.h == 0) return;
+    const std::string blanks(static_cast<std::size_t>(inside.w), ' ');
+    UseAttributes(attributes);
+    for (int row = inside.y; row < inside.y + inside.h; ++row) mvaddnstr(row, inside.x, blanks.data(), inside.w);
     attr_set(A_NORMAL, 0, nullptr);
 }
 
