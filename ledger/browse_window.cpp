@@ -74,7 +74,7 @@ public:
             rt::BEEP();
             return;
         }
-        const EntryOutcome outcome = EntryForm(request, key);
+        const EntryOutcome outcome = EntryForm({request, key, rows_.VersionAt(current_), rows_.Condition()});
         rows_.Reread();
         if (!outcome.position.empty() && positions_.RereadAt(outcome.position) == 0) {
             if (const int32_t row = rows_.RowOfKey(positions_.CurrentKey()); row != 0) current_ = row;

@@ -107,6 +107,7 @@ rt::ButtonCode LedgerErrors::Report(std::string_view text, std::string_view capt
 void MainSequence() {
     rt::code();
     Errors().Setup(&ThreadErrorContext());
+    Errors().DefineEntry(MsgNoFurtherEntry, "There is no further entry.", "No Further Entry", fw::SeverityInform, "");
     Errors().SetHistoryThreshold(HistoryKept);
     Errors().SetHistoryViewLevel(fw::SeverityAsk);
     Errors().SetLogErrors(true);

@@ -113,7 +113,8 @@ TEST_F(LedgerTest, TheWholeStory) {
         H::Look([](rt::Window& w) { EXPECT_EQ(H::Text(w, ec::Note), "Hall outlets"); }),
         H::Press(ec::Next),
         H::Look([](rt::Window& w) { EXPECT_EQ(H::Text(w, ec::Note), "Kitchen, saved"); }),
-        H::Press(ec::Next),  // no older record: it stays
+        H::Press(ec::Next),  // no older record: told so, and it stays
+        AnswerDialog("No Further Entry", "O&k"),
         H::Look([](rt::Window& w) { EXPECT_EQ(H::Text(w, ec::Note), "Kitchen, saved"); }),
         H::Press(ec::Previous),
         H::Look([](rt::Window& w) {
