@@ -17,7 +17,7 @@ namespace {
 
 namespace ec = entry_controls;
 
-constexpr int32_t RecallKey = 0x248;         // Ctrl+H: the alert key that recalls a field, as Ditto does
+constexpr int32_t RecallKey = rt::CtrlKeyCode('H');  // the alert key that recalls a field, as Ditto does
 constexpr uint16_t MsgChangedOrDeleted = 9;  // the row is gone
 constexpr int32_t NavigationPending = 1;     // NavigationRequest while Next or Previous completes
 

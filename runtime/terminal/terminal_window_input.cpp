@@ -57,6 +57,12 @@ void TerminalWindow::Key(const KeyPress& key, int columns, int rows) {
         default: break;
     }
     const int focus = present::FocusedStop(*window_);
+    if (key.key == Key::Control && key.character >= 1 && key.character <= 26) {
+        // Ctrl with a letter: the focused control's alert key, when it is that key.
+        const int code = CtrlKeyCode(static_cast<char>('A' - 1 + key.character));
+        Input([&](Window& w) { input::Key(w, focus, code); });
+        return;
+    }
     Control* c = window_->Find(focus);
     const ControlKind kind = c ? c->def->kind : ControlKind::Prompt;
     if (kind == ControlKind::Entry) return EditEntry(*c, key);

@@ -1,5 +1,9 @@
-// Two copies of the ledger on one database: the other copy's change is never written over, and
-// its open transaction makes a save ask message 37 until it is gone.
+// Two copies of the ledger on one database: the other copy's change is never written over, nor
+// deleted unseen, its keys are never given again, its changes show in the open list, and its
+// open transaction makes every write ask until it is gone.
+#include <chrono>
+#include <thread>
+
 #include "ledger/window_controls.h"
 #include "ledger_fixture.h"
 #include "runtime/window.h"
@@ -17,6 +21,23 @@ std::vector<H::Action> AddRecord(const std::string& quantity, const std::string&
             LedgerTest::AnswerDialog("Record Added", "&No")};
 }
 
+// The other copy's row as it adds it.
+std::string TheirRow(const std::string& fee, const std::string& note, int method = 2, int quantity = 3) {
+    return "INSERT INTO entries (version, day, method, quantity, fee, note) VALUES (1, '2027-01-02', " +
+           std::to_string(method) + ", " + std::to_string(quantity) + ", '" + fee + "', '" + note + "')";
+}
+
+H::Action Pause(int milliseconds) {
+    return H::Look([milliseconds](rt::Window&) { std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds)); });
+}
+
+using Texts = std::vector<std::string>;
+Texts Notes(const rt::Window& w) {
+    Texts notes;
+    for (const auto& row : H::ListRows(w, bc::List)) notes.push_back(row.at(5));
+    return notes;
+}
+
 struct TwoCopies : LedgerTest {
     std::unique_ptr<people::OtherCopy> other;  // the other copy's connection, once the file exists
     void Other() {
@@ -25,6 +46,8 @@ struct TwoCopies : LedgerTest {
 };
 
 TEST_F(TwoCopies, AChangeOfTheOtherCopyIsShownAndNotWrittenOverAndMineIsRecalledWithDitto) {
+    // Every field typed into keeps its value through the conflict: the note by Ditto, the
+    // quantity by Ctrl+H.
     std::vector<H::Action> script = AddRecord("2", "Shared");
     std::vector<std::vector<std::string>> history;
     for (H::Action a : std::vector<H::Action>{
@@ -33,6 +56,7 @@ TEST_F(TwoCopies, AChangeOfTheOtherCopyIsShownAndNotWrittenOverAndMineIsRecalled
                  Other();
                  EXPECT_EQ(other->Run("UPDATE entries SET note = 'Theirs', version = version + 1"), SQLITE_OK);
              }),
+             H::Type(ec::Quantity, "7"),
              H::Type(ec::Note, "Mine"),
              H::Press(ec::Ok),
              H::Look([&history](rt::Window& w) { history = H::ListRows(w, fw::DialogList); }),
@@ -43,7 +67,16 @@ TEST_F(TwoCopies, AChangeOfTheOtherCopyIsShownAndNotWrittenOverAndMineIsRecalled
              }),
              H::Focus(ec::Note),
              H::Press(ec::Ditto),
-             H::Look([](rt::Window& w) { EXPECT_EQ(H::Text(w, ec::Note), "Mine"); }),
+             H::Look([](rt::Window& w) {
+                 EXPECT_EQ(H::Text(w, ec::Note), "Mine");
+                 EXPECT_EQ(H::Text(w, ec::Quantity), "2");
+             }),
+             H::Focus(ec::Quantity),
+             H::Key(ec::Quantity, rt::CtrlKeyCode('H')),
+             H::Look([](rt::Window& w) {
+                 EXPECT_EQ(H::Text(w, ec::Quantity), "7");
+                 EXPECT_EQ(H::Text(w, ec::Fee), "1.75");  // the fee follows the recalled quantity
+             }),
              H::Press(ec::Ok),
              H::Look([](rt::Window& w) { EXPECT_EQ(w.caption, "Fee Ledger"); }),
              H::Press(bc::Close),
@@ -52,7 +85,7 @@ TEST_F(TwoCopies, AChangeOfTheOtherCopyIsShownAndNotWrittenOverAndMineIsRecalled
     screen.Play(script);
     EXPECT_EQ(RunLedger(), 0);
     EXPECT_EQ(screen.ActionsLeft(), 0u);
-    EXPECT_EQ(Sql("SELECT note || '/' || version FROM entries"), "Mine/3");
+    EXPECT_EQ(Sql("SELECT note || '/' || quantity || '/' || version FROM entries"), "Mine/7/3");
     // The dialog listed the history, the newest message last.
     ASSERT_EQ(history.size(), 2u);
     EXPECT_NE(history[0][0].find("This record has been added"), std::string::npos);
@@ -83,6 +116,188 @@ TEST_F(TwoCopies, ASaveBlockedByTheOtherCopysTransactionAsksAgainAndYesSucceedsO
     EXPECT_EQ(RunLedger(), 0);
     EXPECT_EQ(asked, 2);
     EXPECT_EQ(Sql("SELECT quantity FROM entries"), "7");
+}
+
+TEST_F(TwoCopies, AKeyIsNeverGivenAgainSoAnOpenFormCannotOverwriteTheOtherCopysNewEntry) {
+    std::vector<H::Action> script = AddRecord("2", "First");
+    for (H::Action a : AddRecord("3", "Second")) script.push_back(a);
+    for (H::Action a : std::vector<H::Action>{
+             H::Press(bc::Change),  // the newest: key 2
+             H::Look([this](rt::Window&) {
+                 Other();
+                 EXPECT_EQ(other->Run("DELETE FROM entries WHERE id = 2"), SQLITE_OK);
+                 EXPECT_EQ(other->Run(TheirRow("71.25", "Theirs")), SQLITE_OK);
+             }),
+             H::Type(ec::Note, "Mine"),
+             H::Press(ec::Ok),
+             AnswerDialog("Record Retrieval Error", "O&k"),  // mine is gone, and told so
+             [](H& user, rt::Window& w) {
+                 user.Answer(rt::ButtonNo);  // "Save Record": No
+                 H::CloseBox()(user, w);
+             },
+             H::Press(bc::Close),
+         })
+        script.push_back(a);
+    screen.Play(script);
+    EXPECT_EQ(RunLedger(), 0);
+    EXPECT_EQ(screen.ActionsLeft(), 0u);
+    EXPECT_EQ(Sql("SELECT id || '/' || note || '/' || version FROM entries WHERE note = 'Theirs'"), "3/Theirs/1");
+    EXPECT_EQ(Sql("SELECT count(*) FROM entries WHERE note = 'Mine'"), "0");
+}
+
+TEST_F(TwoCopies, ADeleteFromAStaleListShowsTheChangeAndAsksAgain) {
+    std::vector<H::Action> script = AddRecord("2", "Shared");
+    for (H::Action a : std::vector<H::Action>{
+             H::Look([this](rt::Window&) {
+                 Other();  // changed after the list showed it, before the list could follow
+                 EXPECT_EQ(other->Run("UPDATE entries SET note = 'customer paid, keep', version = version + 1"),
+                           SQLITE_OK);
+             }),
+             H::Press(bc::Delete),
+             AnswerDialog("Confirm Delete", "&Yes"),
+             AnswerDialog("Record Was Not Updated", "O&k"),
+             H::Look([this](rt::Window& w) {
+                 EXPECT_EQ(w.caption, "Ledger Entry");
+                 EXPECT_EQ(H::Text(w, ec::Note), "customer paid, keep");  // shown as it now stands
+                 EXPECT_EQ(Sql("SELECT count(*) FROM entries"), "1");
+             }),
+             H::Press(ec::Ok),
+             AnswerDialog("Confirm Delete", "&No"),  // asked again: the user keeps it
+             H::Press(bc::Delete),
+             AnswerDialog("Confirm Delete", "&Yes"),  // the list showed the row as it is: no question but this
+             H::Press(bc::Close),
+         })
+        script.push_back(a);
+    screen.Play(script);
+    EXPECT_EQ(RunLedger(), 0);
+    EXPECT_EQ(screen.ActionsLeft(), 0u);
+    EXPECT_EQ(Sql("SELECT count(*) FROM entries"), "0");
+}
+
+TEST_F(TwoCopies, ABusyDeleteAsksAgainAndYesDeletesOnceTheLockIsGone) {
+    std::vector<H::Action> script = AddRecord("2", "Shared");
+    int asked = 0;
+    for (H::Action a : std::vector<H::Action>{
+             [this, &asked](H& s, rt::Window& w) {
+                 Other();
+                 other->HoldLock();
+                 screen.onBox = [&](const std::string& caption) {
+                     EXPECT_EQ(caption, "Record Delete Error");
+                     if (++asked == 2) other->Release();  // the first Yes still meets the lock
+                 };
+                 s.Answer(rt::ButtonYes).Answer(rt::ButtonYes);
+                 H::Press(bc::Delete)(s, w);
+             },
+             AnswerDialog("Confirm Delete", "&Yes"),
+             H::Look([](rt::Window& w) { EXPECT_EQ(w.caption, "Fee Ledger"); }),
+             H::Press(bc::Close),
+         })
+        script.push_back(a);
+    screen.Play(script);
+    EXPECT_EQ(RunLedger(), 0);
+    EXPECT_EQ(asked, 2);
+    EXPECT_EQ(Sql("SELECT count(*) FROM entries"), "0");
+}
+
+TEST_F(TwoCopies, TheOpenListFollowsTheOtherCopyAndKeepsItsCurrentRow) {
+    std::vector<H::Action> script = AddRecord("2", "Mine");
+    for (H::Action a : std::vector<H::Action>{
+             H::Look([this](rt::Window&) {
+                 Other();
+                 EXPECT_EQ(other->Run(TheirRow("71.25", "Theirs")), SQLITE_OK);
+             }),
+             Pause(1000),  // no keystroke
+             H::Look([](rt::Window& w) {
+                 EXPECT_EQ(Notes(w), (Texts{"Theirs", "Mine"}));
+                 EXPECT_EQ(H::ListRows(w, bc::List).at(1).at(0), ">");  // still on my row
+             }),
+             H::Look([this](rt::Window&) {
+                 EXPECT_EQ(other->Run("UPDATE entries SET note = 'Mine, seen', version = version + 1 WHERE "
+                                      "note = 'Mine'"),
+                           SQLITE_OK);
+                 EXPECT_EQ(other->Run("DELETE FROM entries WHERE note = 'Theirs'"), SQLITE_OK);
+             }),
+             Pause(1000),
+             H::Look([](rt::Window& w) { EXPECT_EQ(Notes(w), (Texts{"Mine, seen"})); }),
+             H::Press(bc::Close),
+         })
+        script.push_back(a);
+    screen.Play(script);
+    EXPECT_EQ(RunLedger(), 0);
+    EXPECT_EQ(screen.ActionsLeft(), 0u);
+}
+
+TEST_F(TwoCopies, AStoredFeeStaysWhatWasChargedAndOneItsFieldCannotHoldIsNeverStored) {
+    std::vector<H::Action> script;
+    for (H::Action a : std::vector<H::Action>{
+             H::Look([this](rt::Window&) {
+                 Other();
+                 EXPECT_EQ(other->Run(TheirRow("999999.00", "Out of range", 3, 9000)), SQLITE_OK);
+                 EXPECT_EQ(other->Run(TheirRow("40.00", "Old rates")), SQLITE_OK);
+             }),
+             Pause(1000),
+             H::Look([](rt::Window& w) {
+                 const auto rows = H::ListRows(w, bc::List);
+                 ASSERT_EQ(rows.size(), 2u);
+                 EXPECT_EQ(rows[0][4], "40.00");
+                 EXPECT_EQ(rows[1][4], "##########");
+             }),
+             // Only the note changes: the fee stays what was charged.
+             H::Press(bc::Change),
+             H::Type(ec::Note, "Old rates, paid"),
+             H::Press(ec::Ok),
+             // A fee the field cannot hold: refused, with the reason, and nothing is stored.
+             H::Press(bc::Insert),
+             H::Choose(ec::MethodRadio(3)),
+             H::Type(ec::Quantity, "998"),
+             H::Look([](rt::Window& w) { EXPECT_EQ(H::Text(w, ec::Fee), "##########"); }),
+             H::Press(ec::Ok),
+             H::Look([](rt::Window& w) {
+                 EXPECT_EQ(w.caption, "Record Insert Error");
+                 const auto history = H::ListRows(w, fw::DialogList);
+                 ASSERT_FALSE(history.empty());
+                 EXPECT_NE(history.back()[0].find("Fee is too large for its field"), std::string::npos)
+                     << history.back()[0];
+             }),
+             AnswerDialog("Record Insert Error", "O&k"),
+             // A negative quantity is refused as typed, with the reason.
+             H::Type(ec::Quantity, "-40"),
+             H::Look([](rt::Window& w) {
+                 EXPECT_EQ(w.Find(ec::Quantity)->refusal, "no minus sign in this field");
+             }),
+             [](H& user, rt::Window& w) {
+                 user.Answer(rt::ButtonNo);  // "Save Record": No
+                 H::CloseBox()(user, w);
+             },
+             H::Press(bc::Close),
+         })
+        script.push_back(a);
+    screen.Play(script);
+    EXPECT_EQ(RunLedger(), 0);
+    EXPECT_EQ(screen.ActionsLeft(), 0u);
+    EXPECT_EQ(Sql("SELECT fee || '/' || note FROM entries WHERE note LIKE 'Old%'"), "40/Old rates, paid");
+    EXPECT_EQ(Sql("SELECT count(*) FROM entries"), "2");
+}
+
+TEST_F(TwoCopies, NextAndPreviousKeepToTheSearch) {
+    std::vector<H::Action> script = AddRecord("1", "acme one");
+    for (H::Action a : AddRecord("2", "carl walls")) script.push_back(a);
+    for (H::Action a : AddRecord("3", "acme two")) script.push_back(a);
+    for (H::Action a : std::vector<H::Action>{
+             H::Type(bc::Search, "acme"),
+             H::Press(bc::Change),
+             H::Look([](rt::Window& w) { EXPECT_EQ(H::Text(w, ec::Note), "acme two"); }),
+             H::Press(ec::Next),
+             H::Look([](rt::Window& w) { EXPECT_EQ(H::Text(w, ec::Note), "acme one"); }),
+             H::Press(ec::Previous),
+             H::Look([](rt::Window& w) { EXPECT_EQ(H::Text(w, ec::Note), "acme two"); }),
+             H::CloseBox(),
+             H::Press(bc::Close),
+         })
+        script.push_back(a);
+    screen.Play(script);
+    EXPECT_EQ(RunLedger(), 0);
+    EXPECT_EQ(screen.ActionsLeft(), 0u);
 }
 
 }  // namespace
