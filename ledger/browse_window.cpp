@@ -145,8 +145,8 @@ private:
     }
 
     fw::PagedRows rows_;
-    Entry entry_;                    // the record positions are read back into
-    fw::SqlRecordSource positions_;  // reads the row a form's position names
+    Entry entry_;                             // the record positions are read back into
+    fw::SqlRecordSource positions_;           // reads the row a form's position names
     std::optional<fw::DatabaseWatch> watch_;  // while attached
     rt::Window* window_ = nullptr;
     int32_t current_ = 0;

@@ -18,8 +18,8 @@ namespace {
 namespace ec = entry_controls;
 
 constexpr int32_t RecallKey = rt::CtrlKeyCode('H');  // the alert key that recalls a field, as Ditto does
-constexpr uint16_t MsgChangedOrDeleted = 9;  // the row is gone
-constexpr int32_t NavigationPending = 1;     // NavigationRequest while Next or Previous completes
+constexpr uint16_t MsgChangedOrDeleted = 9;          // the row is gone
+constexpr int32_t NavigationPending = 1;             // NavigationRequest while Next or Previous completes
 
 std::string Today() {
     const std::time_t now = std::time(nullptr);

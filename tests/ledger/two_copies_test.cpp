@@ -4,6 +4,7 @@
 #include <chrono>
 #include <thread>
 
+#include "ledger/ledger_book.h"
 #include "ledger/window_controls.h"
 #include "ledger_fixture.h"
 #include "runtime/window.h"
@@ -28,7 +29,8 @@ std::string TheirRow(const std::string& fee, const std::string& note, int method
 }
 
 H::Action Pause(int milliseconds) {
-    return H::Look([milliseconds](rt::Window&) { std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds)); });
+    return H::Look(
+        [milliseconds](rt::Window&) { std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds)); });
 }
 
 using Texts = std::vector<std::string>;
@@ -131,7 +133,7 @@ TEST_F(TwoCopies, AKeyIsNeverGivenAgainSoAnOpenFormCannotOverwriteTheOtherCopysN
              H::Type(ec::Note, "Mine"),
              H::Press(ec::Ok),
              AnswerDialog("Record Retrieval Error", "O&k"),  // mine is gone, and told so
-             [](H& user, rt::Window& w) {
+             [](H&user, rt::Window&w) {
                  user.Answer(rt::ButtonNo);  // "Save Record": No
                  H::CloseBox()(user, w);
              },
@@ -178,7 +180,7 @@ TEST_F(TwoCopies, ABusyDeleteAsksAgainAndYesDeletesOnceTheLockIsGone) {
     std::vector<H::Action> script = AddRecord("2", "Shared");
     int asked = 0;
     for (H::Action a : std::vector<H::Action>{
-             [this, &asked](H& s, rt::Window& w) {
+             [this, &asked](H&s, rt::Window&w) {
                  Other();
                  other->HoldLock();
                  screen.onBox = [&](const std::string& caption) {
@@ -189,7 +191,7 @@ TEST_F(TwoCopies, ABusyDeleteAsksAgainAndYesDeletesOnceTheLockIsGone) {
                  H::Press(bc::Delete)(s, w);
              },
              AnswerDialog("Confirm Delete", "&Yes"),
-             H::Look([](rt::Window& w) { EXPECT_EQ(w.caption, "Fee Ledger"); }),
+             H::Look([](rt::Window&w) { EXPECT_EQ(w.caption, "Fee Ledger"); }),
              H::Press(bc::Close),
          })
         script.push_back(a);
@@ -228,15 +230,16 @@ TEST_F(TwoCopies, TheOpenListFollowsTheOtherCopyAndKeepsItsCurrentRow) {
 }
 
 TEST_F(TwoCopies, AStoredFeeStaysWhatWasChargedAndOneItsFieldCannotHoldIsNeverStored) {
+    {
+        // The other copy's rows, there before this copy starts: one of a fee beyond the field.
+        fw::SqliteDatabase theirs;
+        ASSERT_EQ(theirs.Open(DatabaseFile(), ledger::Schema()), fw::OpenOutcome::Created);
+        ASSERT_EQ(fw::Execute(theirs.Handle(), TheirRow("999999.00", "Out of range", 3, 9000)), SQLITE_OK);
+        ASSERT_EQ(fw::Execute(theirs.Handle(), TheirRow("40.00", "Old rates")), SQLITE_OK);
+    }
     std::vector<H::Action> script;
     for (H::Action a : std::vector<H::Action>{
-             H::Look([this](rt::Window&) {
-                 Other();
-                 EXPECT_EQ(other->Run(TheirRow("999999.00", "Out of range", 3, 9000)), SQLITE_OK);
-                 EXPECT_EQ(other->Run(TheirRow("40.00", "Old rates")), SQLITE_OK);
-             }),
-             Pause(1000),
-             H::Look([](rt::Window& w) {
+             H::Look([](rt::Window&w) {
                  const auto rows = H::ListRows(w, bc::List);
                  ASSERT_EQ(rows.size(), 2u);
                  EXPECT_EQ(rows[0][4], "40.00");
@@ -246,13 +249,16 @@ TEST_F(TwoCopies, AStoredFeeStaysWhatWasChargedAndOneItsFieldCannotHoldIsNeverSt
              H::Press(bc::Change),
              H::Type(ec::Note, "Old rates, paid"),
              H::Press(ec::Ok),
+             H::Look([this](rt::Window&) {
+                 EXPECT_EQ(Sql("SELECT fee || '/' || note FROM entries WHERE note LIKE 'Old%'"), "40/Old rates, paid");
+             }),
              // A fee the field cannot hold: refused, with the reason, and nothing is stored.
              H::Press(bc::Insert),
              H::Choose(ec::MethodRadio(3)),
              H::Type(ec::Quantity, "998"),
-             H::Look([](rt::Window& w) { EXPECT_EQ(H::Text(w, ec::Fee), "##########"); }),
+             H::Look([](rt::Window&w) { EXPECT_EQ(H::Text(w, ec::Fee), "##########"); }),
              H::Press(ec::Ok),
-             H::Look([](rt::Window& w) {
+             H::Look([](rt::Window&w) {
                  EXPECT_EQ(w.caption, "Record Insert Error");
                  const auto history = H::ListRows(w, fw::DialogList);
                  ASSERT_FALSE(history.empty());
@@ -262,10 +268,8 @@ TEST_F(TwoCopies, AStoredFeeStaysWhatWasChargedAndOneItsFieldCannotHoldIsNeverSt
              AnswerDialog("Record Insert Error", "O&k"),
              // A negative quantity is refused as typed, with the reason.
              H::Type(ec::Quantity, "-40"),
-             H::Look([](rt::Window& w) {
-                 EXPECT_EQ(w.Find(ec::Quantity)->refusal, "no minus sign in this field");
-             }),
-             [](H& user, rt::Window& w) {
+             H::Look([](rt::Window&w) { EXPECT_EQ(w.Find(ec::Quantity)->refusal, "no minus sign in this field"); }),
+             [](H&user, rt::Window&w) {
                  user.Answer(rt::ButtonNo);  // "Save Record": No
                  H::CloseBox()(user, w);
              },
@@ -275,7 +279,6 @@ TEST_F(TwoCopies, AStoredFeeStaysWhatWasChargedAndOneItsFieldCannotHoldIsNeverSt
     screen.Play(script);
     EXPECT_EQ(RunLedger(), 0);
     EXPECT_EQ(screen.ActionsLeft(), 0u);
-    EXPECT_EQ(Sql("SELECT fee || '/' || note FROM entries WHERE note LIKE 'Old%'"), "40/Old rates, paid");
     EXPECT_EQ(Sql("SELECT count(*) FROM entries"), "2");
 }
 
