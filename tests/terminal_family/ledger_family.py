@@ -1,23 +1,105 @@
 #!/usr/bin/env python3
 """The ledger in a terminal, in tmux as the calculator's family runs: a record inserted with
-"add another", changed, a changed form closed with question 38, a search, and a delete confirmed.
-The panes are kept as artifacts."""
+"add another", changed, a changed form closed with question 38, a search, and a delete confirmed;
+and two copies on one ledger in two panes, with a third process holding it busy. The panes are
+kept as artifacts."""
 
 import argparse
 import os
 import sqlite3
 import sys
+import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from terminal_family import check, ends_well, entry_beside, play, row_of, workplace  # noqa: E402
+from terminal_family import Session, check, ends_well, entry_beside, play, row_of, workplace  # noqa: E402
+
+FOLLOWS = 1.0  # seconds within which an open list shows the other copy's change
+
+
+def database(work):
+    return os.path.join(work, "data", "brindleworth", "ledger.sqlite3")
 
 
 def notes(work):
-    db = sqlite3.connect(os.path.join(work, "data", "brindleworth", "ledger.sqlite3"))
+    db = sqlite3.connect(database(work))
     try:
         return [r[0] for r in db.execute("SELECT note FROM entries ORDER BY id DESC")]
     finally:
         db.close()
+
+
+def follows(copy, text, gone=False):
+    """The copy's pane shows (or stops showing) the text, untouched, within FOLLOWS seconds."""
+    start = time.time()
+    p = copy.wait(text, gone)
+    took = time.time() - start
+    # The pane is read every 0.05 s and must look the same twice: that much is the reading's.
+    check(took <= FOLLOWS + 0.2, "the other copy's list took %.2f s to follow" % took, p)
+    print("followed %r in %.2f s" % (text, took))
+    return p
+
+
+def case_two_copies(s, a, work):
+    """Two copies in two panes: each list follows the other's insert, change and delete without a
+    keystroke; a change meets the other's change and recalls its quantity with Ctrl+H; a delete
+    finds the ledger held by a third process and asks until it lets go."""
+    there = os.path.join(work, "b")
+    os.makedirs(there)
+    b = Session(s.case, there, a.command, a.env, run=2)
+    try:
+        s.wait("Fee Ledger")
+        b.wait("Fee Ledger")
+        # A adds an entry: B's list shows it.
+        s.send("M-i")
+        s.wait("Ledger Entry")
+        s.send("2", "Tab", "Hall outlets", "Tab", "M-o")
+        s.wait("Record Added")
+        follows(b, "Hall outlets")
+        s.send("M-n")
+        s.wait("Ledger Entry", gone=True)
+        # B changes its quantity; A changes the note meanwhile and B's OK meets it.
+        b.send("M-c")
+        b.wait("Ledger Entry")
+        b.send("9", "Tab")
+        s.send("M-c")
+        s.wait("Ledger Entry")
+        s.send("Tab", "customer paid, keep", "Tab", "M-o")
+        s.wait("Ledger Entry", gone=True)
+        b.send("M-o")
+        p = b.wait("Record Was Not Updated")
+        check("This record was changed by another station" in p, "the conflict is not told", p)
+        b.keep("two-copies-conflict", a.captures)
+        b.send("Enter")
+        p = b.wait("customer paid, keep")
+        check(entry_beside(p, "Quantity:") == "2", "the other copy's row is not shown", p)
+        b.send("C-h")  # the quantity has the focus: the one typed comes back
+        p = b.wait("2.25")
+        check(entry_beside(p, "Quantity:") == "9", "Ctrl+H did not recall the quantity", p)
+        b.keep("two-copies-recalled", a.captures)
+        b.send("M-o")
+        b.wait("Ledger Entry", gone=True)
+        follows(s, "2.25")
+        # A third process holds the ledger: A's delete asks until it lets go.
+        lock = sqlite3.connect(database(work), isolation_level=None)
+        lock.execute("BEGIN IMMEDIATE")
+        s.send("M-d")
+        s.wait("Confirm Delete")
+        s.send("M-y")
+        p = s.wait("Record Delete Error")
+        s.keep("two-copies-busy", a.captures)
+        check(notes(work) == ["customer paid, keep"], "the busy delete did something: %r" % notes(work), p)
+        lock.execute("ROLLBACK")
+        lock.close()
+        s.send("M-y")
+        s.wait("Record Delete Error", gone=True)
+        check(notes(work) == [], "Yes did not delete once the lock was gone: %r" % notes(work))
+        follows(b, "customer paid, keep", gone=True)
+        s.send("Escape")
+        b.send("Escape")
+        ends_well(s)
+        ends_well(b)
+    finally:
+        b.close()
 
 
 def case_story(s, a, work):
@@ -76,7 +158,7 @@ def case_story(s, a, work):
 
 def main():
     parser = argparse.ArgumentParser()
-    parser.add_argument("case", choices=["story"])
+    parser.add_argument("case", choices=["story", "two_copies"])
     parser.add_argument("--program", required=True)
     parser.add_argument("--captures", required=True)
     a = parser.parse_args()
@@ -85,7 +167,8 @@ def main():
         return 1
     a.env["XDG_DATA_HOME"] = os.path.join(work, "data")
     a.command = a.program
-    return play("ledger-" + a.case, work, a, lambda s: case_story(s, a, work))
+    case = {"story": case_story, "two_copies": case_two_copies}[a.case]
+    return play("ledger-" + a.case, work, a, lambda s: case(s, a, work))
 
 
 if __name__ == "__main__":
