@@ -94,30 +94,47 @@ TEST_F(TwoCopies, AChangeOfTheOtherCopyIsShownAndNotWrittenOverAndMineIsRecalled
     EXPECT_NE(history[1][0].find("changed by another station"), std::string::npos);
 }
 
-TEST_F(TwoCopies, ASaveBlockedByTheOtherCopysTransactionAsksAgainAndYesSucceedsOnceItEnds) {
-    std::vector<H::Action> script = AddRecord("2", "Shared");
-    int asked = 0;
-    screen.onBox = [&](const std::string& caption) {
-        EXPECT_EQ(caption, "Record Update Error");
-        if (++asked == 2) other->Release();  // the first Yes still meets the lock
+// Every write, held up by the other copy's transaction, asks again; the first Yes still meets the
+// lock, the second finds it gone and completes the write.
+TEST_F(TwoCopies, EveryBusyWriteAsksAgainAndYesCompletesOnceTheLockIsGone) {
+    struct Case {
+        const char* write;
+        std::vector<H::Action> steps;  // up to the press that writes
+        int press;
+        std::vector<H::Action> after;
+        const char* question;
+        const char* stored;  // the table afterwards
+    } cases[] = {
+        {"change", {H::Press(bc::Change), H::Type(ec::Quantity, "7")}, ec::Ok, {}, "Record Update Error", "7"},
+        {"delete", {}, bc::Delete, {AnswerDialog("Confirm Delete", "&Yes")}, "Record Delete Error", ""},
     };
-    for (H::Action a : std::vector<H::Action>{
-             H::Press(bc::Change),
-             H::Type(ec::Quantity, "7"),
-             [this](H&s, rt::Window&w) {
-                 Other();
-                 other->HoldLock();
-                 s.Answer(rt::ButtonYes).Answer(rt::ButtonYes);
-                 H::Press(ec::Ok)(s, w);
-             },
-             H::Look([](rt::Window&w) { EXPECT_EQ(w.caption, "Fee Ledger"); }),
-             H::Press(bc::Close),
-         })
-        script.push_back(a);
-    screen.Play(script);
-    EXPECT_EQ(RunLedger(), 0);
-    EXPECT_EQ(asked, 2);
-    EXPECT_EQ(Sql("SELECT quantity FROM entries"), "7");
+    for (Case& c : cases) {
+        SCOPED_TRACE(c.write);
+        std::filesystem::remove_all(home_ + "/data");
+        other.reset();
+        std::vector<H::Action> script = AddRecord("2", "Shared");
+        for (H::Action& a : c.steps) script.push_back(a);
+        int asked = 0;
+        script.push_back([this, &c, &asked](H& s, rt::Window& w) {
+            Other();
+            other->HoldLock();
+            screen.onBox = [this, &c, &asked](const std::string& caption) {
+                EXPECT_EQ(caption, c.question);
+                if (++asked == 2) other->Release();
+            };
+            s.Answer(rt::ButtonYes).Answer(rt::ButtonYes);
+            H::Press(c.press)(s, w);
+        });
+        for (H::Action& a : c.after) script.push_back(a);
+        script.push_back(H::Look([](rt::Window& w) { EXPECT_EQ(w.caption, "Fee Ledger"); }));
+        script.push_back(H::Press(bc::Close));
+        screen.Play(script);
+        EXPECT_EQ(RunLedger(), 0);
+        EXPECT_EQ(screen.ActionsLeft(), 0u);
+        EXPECT_EQ(asked, 2);
+        EXPECT_EQ(Sql("SELECT group_concat(quantity) FROM entries"), c.stored);
+        screen.onBox = nullptr;
+    }
 }
 
 TEST_F(TwoCopies, AKeyIsNeverGivenAgainSoAnOpenFormCannotOverwriteTheOtherCopysNewEntry) {
@@ -173,31 +190,6 @@ TEST_F(TwoCopies, ADeleteFromAStaleListShowsTheChangeAndAsksAgain) {
     screen.Play(script);
     EXPECT_EQ(RunLedger(), 0);
     EXPECT_EQ(screen.ActionsLeft(), 0u);
-    EXPECT_EQ(Sql("SELECT count(*) FROM entries"), "0");
-}
-
-TEST_F(TwoCopies, ABusyDeleteAsksAgainAndYesDeletesOnceTheLockIsGone) {
-    std::vector<H::Action> script = AddRecord("2", "Shared");
-    int asked = 0;
-    for (H::Action a : std::vector<H::Action>{
-             [this, &asked](H&s, rt::Window&w) {
-                 Other();
-                 other->HoldLock();
-                 screen.onBox = [&](const std::string& caption) {
-                     EXPECT_EQ(caption, "Record Delete Error");
-                     if (++asked == 2) other->Release();  // the first Yes still meets the lock
-                 };
-                 s.Answer(rt::ButtonYes).Answer(rt::ButtonYes);
-                 H::Press(bc::Delete)(s, w);
-             },
-             AnswerDialog("Confirm Delete", "&Yes"),
-             H::Look([](rt::Window&w) { EXPECT_EQ(w.caption, "Fee Ledger"); }),
-             H::Press(bc::Close),
-         })
-        script.push_back(a);
-    screen.Play(script);
-    EXPECT_EQ(RunLedger(), 0);
-    EXPECT_EQ(asked, 2);
     EXPECT_EQ(Sql("SELECT count(*) FROM entries"), "0");
 }
 
