@@ -40,7 +40,22 @@ Texts Notes(const rt::Window& w) {
     return notes;
 }
 
+// The form closed and its changes left unsaved: "Save Record" answered No.
+H::Action CloseUnsaved() {
+    return [](H& user, rt::Window& w) {
+        user.Answer(rt::ButtonNo);
+        H::CloseBox()(user, w);
+    };
+}
+
 struct TwoCopies : LedgerTest {
+    // Runs the ledger through the script and then the steps, to the end of both.
+    void RunThrough(std::vector<H::Action> script, const std::vector<H::Action>& then) {
+        script.insert(script.end(), then.begin(), then.end());
+        screen.Play(script);
+        EXPECT_EQ(RunLedger(), 0);
+        EXPECT_EQ(screen.ActionsLeft(), 0u);
+    }
     std::unique_ptr<people::OtherCopy> other;  // the other copy's connection, once the file exists
     void Other() {
         if (!other) other = std::make_unique<people::OtherCopy>(DatabaseFile());
@@ -52,41 +67,38 @@ TEST_F(TwoCopies, AChangeOfTheOtherCopyIsShownAndNotWrittenOverAndMineIsRecalled
     // quantity by Ctrl+H.
     std::vector<H::Action> script = AddRecord("2", "Shared");
     std::vector<std::vector<std::string>> history;
-    for (H::Action a : std::vector<H::Action>{
-             H::Press(bc::Change),
-             H::Look([this](rt::Window&) {
-                 Other();
-                 EXPECT_EQ(other->Run("UPDATE entries SET note = 'Theirs', version = version + 1"), SQLITE_OK);
-             }),
-             H::Type(ec::Quantity, "7"),
-             H::Type(ec::Note, "Mine"),
-             H::Press(ec::Ok),
-             H::Look([&history](rt::Window& w) { history = H::ListRows(w, fw::DialogList); }),
-             AnswerDialog("Record Was Not Updated", "O&k"),
-             H::Look([](rt::Window& w) {
-                 EXPECT_EQ(w.caption, "Ledger Entry");
-                 EXPECT_EQ(H::Text(w, ec::Note), "Theirs");  // the row as it now stands
-             }),
-             H::Focus(ec::Note),
-             H::Press(ec::Ditto),
-             H::Look([](rt::Window& w) {
-                 EXPECT_EQ(H::Text(w, ec::Note), "Mine");
-                 EXPECT_EQ(H::Text(w, ec::Quantity), "2");
-             }),
-             H::Focus(ec::Quantity),
-             H::Key(ec::Quantity, rt::CtrlKeyCode('H')),
-             H::Look([](rt::Window& w) {
-                 EXPECT_EQ(H::Text(w, ec::Quantity), "7");
-                 EXPECT_EQ(H::Text(w, ec::Fee), "1.75");  // the fee follows the recalled quantity
-             }),
-             H::Press(ec::Ok),
-             H::Look([](rt::Window& w) { EXPECT_EQ(w.caption, "Fee Ledger"); }),
-             H::Press(bc::Close),
-         })
-        script.push_back(a);
-    screen.Play(script);
-    EXPECT_EQ(RunLedger(), 0);
-    EXPECT_EQ(screen.ActionsLeft(), 0u);
+    RunThrough(script, {
+                           H::Press(bc::Change),
+                           H::Look([this](rt::Window&) {
+                               Other();
+                               EXPECT_EQ(other->Run("UPDATE entries SET note = 'Theirs', version = version + 1"),
+                                         SQLITE_OK);
+                           }),
+                           H::Type(ec::Quantity, "7"),
+                           H::Type(ec::Note, "Mine"),
+                           H::Press(ec::Ok),
+                           H::Look([&history](rt::Window& w) { history = H::ListRows(w, fw::DialogList); }),
+                           AnswerDialog("Record Was Not Updated", "O&k"),
+                           H::Look([](rt::Window& w) {
+                               EXPECT_EQ(w.caption, "Ledger Entry");
+                               EXPECT_EQ(H::Text(w, ec::Note), "Theirs");  // the row as it now stands
+                           }),
+                           H::Focus(ec::Note),
+                           H::Press(ec::Ditto),
+                           H::Look([](rt::Window& w) {
+                               EXPECT_EQ(H::Text(w, ec::Note), "Mine");
+                               EXPECT_EQ(H::Text(w, ec::Quantity), "2");
+                           }),
+                           H::Focus(ec::Quantity),
+                           H::Key(ec::Quantity, rt::CtrlKeyCode('H')),
+                           H::Look([](rt::Window& w) {
+                               EXPECT_EQ(H::Text(w, ec::Quantity), "7");
+                               EXPECT_EQ(H::Text(w, ec::Fee), "1.75");  // the fee follows the recalled quantity
+                           }),
+                           H::Press(ec::Ok),
+                           H::Look([](rt::Window& w) { EXPECT_EQ(w.caption, "Fee Ledger"); }),
+                           H::Press(bc::Close),
+                       });
     EXPECT_EQ(Sql("SELECT note || '/' || quantity || '/' || version FROM entries"), "Mine/7/3");
     // The dialog listed the history, the newest message last.
     ASSERT_EQ(history.size(), 2u);
@@ -128,9 +140,7 @@ TEST_F(TwoCopies, EveryBusyWriteAsksAgainAndYesCompletesOnceTheLockIsGone) {
         for (H::Action& a : c.after) script.push_back(a);
         script.push_back(H::Look([](rt::Window& w) { EXPECT_EQ(w.caption, "Fee Ledger"); }));
         script.push_back(H::Press(bc::Close));
-        screen.Play(script);
-        EXPECT_EQ(RunLedger(), 0);
-        EXPECT_EQ(screen.ActionsLeft(), 0u);
+        RunThrough(script, {});
         EXPECT_EQ(asked, 2);
         EXPECT_EQ(Sql("SELECT group_concat(quantity) FROM entries"), c.stored);
         screen.onBox = nullptr;
@@ -140,85 +150,72 @@ TEST_F(TwoCopies, EveryBusyWriteAsksAgainAndYesCompletesOnceTheLockIsGone) {
 TEST_F(TwoCopies, AKeyIsNeverGivenAgainSoAnOpenFormCannotOverwriteTheOtherCopysNewEntry) {
     std::vector<H::Action> script = AddRecord("2", "First");
     for (H::Action a : AddRecord("3", "Second")) script.push_back(a);
-    for (H::Action a : std::vector<H::Action>{
-             H::Press(bc::Change),  // the newest: key 2
-             H::Look([this](rt::Window&) {
-                 Other();
-                 EXPECT_EQ(other->Run("DELETE FROM entries WHERE id = 2"), SQLITE_OK);
-                 EXPECT_EQ(other->Run(TheirRow("71.25", "Theirs")), SQLITE_OK);
-             }),
-             H::Type(ec::Note, "Mine"),
-             H::Press(ec::Ok),
-             AnswerDialog("Record Retrieval Error", "O&k"),  // mine is gone, and told so
-             [](H&user, rt::Window&w) {
-                 user.Answer(rt::ButtonNo);  // "Save Record": No
-                 H::CloseBox()(user, w);
-             },
-             H::Press(bc::Close),
-         })
-        script.push_back(a);
-    screen.Play(script);
-    EXPECT_EQ(RunLedger(), 0);
-    EXPECT_EQ(screen.ActionsLeft(), 0u);
+    RunThrough(script, {
+                           H::Press(bc::Change),  // the newest: key 2
+                           H::Look([this](rt::Window&) {
+                               Other();
+                               EXPECT_EQ(other->Run("DELETE FROM entries WHERE id = 2"), SQLITE_OK);
+                               EXPECT_EQ(other->Run(TheirRow("71.25", "Theirs")), SQLITE_OK);
+                           }),
+                           H::Type(ec::Note, "Mine"),
+                           H::Press(ec::Ok),
+                           AnswerDialog("Record Retrieval Error", "O&k"),  // mine is gone, and told so
+                           CloseUnsaved(),
+                           H::Press(bc::Close),
+                       });
     EXPECT_EQ(Sql("SELECT id || '/' || note || '/' || version FROM entries WHERE note = 'Theirs'"), "3/Theirs/1");
     EXPECT_EQ(Sql("SELECT count(*) FROM entries WHERE note = 'Mine'"), "0");
 }
 
 TEST_F(TwoCopies, ADeleteFromAStaleListShowsTheChangeAndAsksAgain) {
     std::vector<H::Action> script = AddRecord("2", "Shared");
-    for (H::Action a : std::vector<H::Action>{
-             H::Look([this](rt::Window&) {
-                 Other();  // changed after the list showed it, before the list could follow
-                 EXPECT_EQ(other->Run("UPDATE entries SET note = 'customer paid, keep', version = version + 1"),
-                           SQLITE_OK);
-             }),
-             H::Press(bc::Delete),
-             AnswerDialog("Confirm Delete", "&Yes"),
-             AnswerDialog("Record Was Not Updated", "O&k"),
-             H::Look([this](rt::Window& w) {
-                 EXPECT_EQ(w.caption, "Ledger Entry");
-                 EXPECT_EQ(H::Text(w, ec::Note), "customer paid, keep");  // shown as it now stands
-                 EXPECT_EQ(Sql("SELECT count(*) FROM entries"), "1");
-             }),
-             H::Press(ec::Ok),
-             AnswerDialog("Confirm Delete", "&No"),  // asked again: the user keeps it
-             H::Press(bc::Delete),
-             AnswerDialog("Confirm Delete", "&Yes"),  // the list showed the row as it is: no question but this
-             H::Press(bc::Close),
-         })
-        script.push_back(a);
-    screen.Play(script);
-    EXPECT_EQ(RunLedger(), 0);
-    EXPECT_EQ(screen.ActionsLeft(), 0u);
+    RunThrough(script,
+               {
+                   H::Look([this](rt::Window&) {
+                       Other();  // changed after the list showed it, before the list could follow
+                       EXPECT_EQ(other->Run("UPDATE entries SET note = 'customer paid, keep', version = version + 1"),
+                                 SQLITE_OK);
+                   }),
+                   H::Press(bc::Delete),
+                   AnswerDialog("Confirm Delete", "&Yes"),
+                   AnswerDialog("Record Was Not Updated", "O&k"),
+                   H::Look([this](rt::Window& w) {
+                       EXPECT_EQ(w.caption, "Ledger Entry");
+                       EXPECT_EQ(H::Text(w, ec::Note), "customer paid, keep");  // shown as it now stands
+                       EXPECT_EQ(Sql("SELECT count(*) FROM entries"), "1");
+                   }),
+                   H::Press(ec::Ok),
+                   AnswerDialog("Confirm Delete", "&No"),  // asked again: the user keeps it
+                   H::Press(bc::Delete),
+                   AnswerDialog("Confirm Delete", "&Yes"),  // the list showed the row as it is: no question but this
+                   H::Press(bc::Close),
+               });
     EXPECT_EQ(Sql("SELECT count(*) FROM entries"), "0");
 }
 
 TEST_F(TwoCopies, TheOpenListFollowsTheOtherCopyAndKeepsItsCurrentRow) {
     std::vector<H::Action> script = AddRecord("2", "Mine");
-    for (H::Action a : std::vector<H::Action>{
-             H::Look([this](rt::Window&) {
-                 Other();
-                 EXPECT_EQ(other->Run(TheirRow("71.25", "Theirs")), SQLITE_OK);
-             }),
-             Pause(1000),  // no keystroke
-             H::Look([](rt::Window& w) {
-                 EXPECT_EQ(Notes(w), (Texts{"Theirs", "Mine"}));
-                 EXPECT_EQ(H::ListRows(w, bc::List).at(1).at(0), ">");  // still on my row
-             }),
-             H::Look([this](rt::Window&) {
-                 EXPECT_EQ(other->Run("UPDATE entries SET note = 'Mine, seen', version = version + 1 WHERE "
-                                      "note = 'Mine'"),
-                           SQLITE_OK);
-                 EXPECT_EQ(other->Run("DELETE FROM entries WHERE note = 'Theirs'"), SQLITE_OK);
-             }),
-             Pause(1000),
-             H::Look([](rt::Window& w) { EXPECT_EQ(Notes(w), (Texts{"Mine, seen"})); }),
-             H::Press(bc::Close),
-         })
-        script.push_back(a);
-    screen.Play(script);
-    EXPECT_EQ(RunLedger(), 0);
-    EXPECT_EQ(screen.ActionsLeft(), 0u);
+    RunThrough(script,
+               {
+                   H::Look([this](rt::Window&) {
+                       Other();
+                       EXPECT_EQ(other->Run(TheirRow("71.25", "Theirs")), SQLITE_OK);
+                   }),
+                   Pause(1000),  // no keystroke
+                   H::Look([](rt::Window& w) {
+                       EXPECT_EQ(Notes(w), (Texts{"Theirs", "Mine"}));
+                       EXPECT_EQ(H::ListRows(w, bc::List).at(1).at(0), ">");  // still on my row
+                   }),
+                   H::Look([this](rt::Window&) {
+                       EXPECT_EQ(other->Run("UPDATE entries SET note = 'Mine, seen', version = version + 1 WHERE "
+                                            "note = 'Mine'"),
+                                 SQLITE_OK);
+                       EXPECT_EQ(other->Run("DELETE FROM entries WHERE note = 'Theirs'"), SQLITE_OK);
+                   }),
+                   Pause(1000),
+                   H::Look([](rt::Window& w) { EXPECT_EQ(Notes(w), (Texts{"Mine, seen"})); }),
+                   H::Press(bc::Close),
+               });
 }
 
 TEST_F(TwoCopies, AStoredFeeStaysWhatWasChargedAndOneItsFieldCannotHoldIsNeverStored) {
@@ -230,47 +227,43 @@ TEST_F(TwoCopies, AStoredFeeStaysWhatWasChargedAndOneItsFieldCannotHoldIsNeverSt
         ASSERT_EQ(fw::Execute(theirs.Handle(), TheirRow("40.00", "Old rates")), SQLITE_OK);
     }
     std::vector<H::Action> script;
-    for (H::Action a : std::vector<H::Action>{
-             H::Look([](rt::Window&w) {
-                 const auto rows = H::ListRows(w, bc::List);
-                 ASSERT_EQ(rows.size(), 2u);
-                 EXPECT_EQ(rows[0][4], "40.00");
-                 EXPECT_EQ(rows[1][4], "##########");
-             }),
-             // Only the note changes: the fee stays what was charged.
-             H::Press(bc::Change),
-             H::Type(ec::Note, "Old rates, paid"),
-             H::Press(ec::Ok),
-             H::Look([this](rt::Window&) {
-                 EXPECT_EQ(Sql("SELECT fee || '/' || note FROM entries WHERE note LIKE 'Old%'"), "40/Old rates, paid");
-             }),
-             // A fee the field cannot hold: refused, with the reason, and nothing is stored.
-             H::Press(bc::Insert),
-             H::Choose(ec::MethodRadio(3)),
-             H::Type(ec::Quantity, "998"),
-             H::Look([](rt::Window&w) { EXPECT_EQ(H::Text(w, ec::Fee), "##########"); }),
-             H::Press(ec::Ok),
-             H::Look([](rt::Window&w) {
-                 EXPECT_EQ(w.caption, "Record Insert Error");
-                 const auto history = H::ListRows(w, fw::DialogList);
-                 ASSERT_FALSE(history.empty());
-                 EXPECT_NE(history.back()[0].find("Fee is too large for its field"), std::string::npos)
-                     << history.back()[0];
-             }),
-             AnswerDialog("Record Insert Error", "O&k"),
-             // A negative quantity is refused as typed, with the reason.
-             H::Type(ec::Quantity, "-40"),
-             H::Look([](rt::Window&w) { EXPECT_EQ(w.Find(ec::Quantity)->refusal, "no minus sign in this field"); }),
-             [](H&user, rt::Window&w) {
-                 user.Answer(rt::ButtonNo);  // "Save Record": No
-                 H::CloseBox()(user, w);
-             },
-             H::Press(bc::Close),
-         })
-        script.push_back(a);
-    screen.Play(script);
-    EXPECT_EQ(RunLedger(), 0);
-    EXPECT_EQ(screen.ActionsLeft(), 0u);
+    RunThrough(script, {
+                           H::Look([](rt::Window& w) {
+                               const auto rows = H::ListRows(w, bc::List);
+                               ASSERT_EQ(rows.size(), 2u);
+                               EXPECT_EQ(rows[0][4], "40.00");
+                               EXPECT_EQ(rows[1][4], "##########");
+                           }),
+                           // Only the note changes: the fee stays what was charged.
+                           H::Press(bc::Change),
+                           H::Type(ec::Note, "Old rates, paid"),
+                           H::Press(ec::Ok),
+                           H::Look([this](rt::Window&) {
+                               EXPECT_EQ(Sql("SELECT fee || '/' || note FROM entries WHERE note LIKE 'Old%'"),
+                                         "40/Old rates, paid");
+                           }),
+                           // A fee the field cannot hold: refused, with the reason, and nothing is stored.
+                           H::Press(bc::Insert),
+                           H::Choose(ec::MethodRadio(3)),
+                           H::Type(ec::Quantity, "998"),
+                           H::Look([](rt::Window& w) { EXPECT_EQ(H::Text(w, ec::Fee), "##########"); }),
+                           H::Press(ec::Ok),
+                           H::Look([](rt::Window& w) {
+                               EXPECT_EQ(w.caption, "Record Insert Error");
+                               const auto history = H::ListRows(w, fw::DialogList);
+                               ASSERT_FALSE(history.empty());
+                               EXPECT_NE(history.back()[0].find("Fee is too large for its field"), std::string::npos)
+                                   << history.back()[0];
+                           }),
+                           AnswerDialog("Record Insert Error", "O&k"),
+                           // A negative quantity is refused as typed, with the reason.
+                           H::Type(ec::Quantity, "-40"),
+                           H::Look([](rt::Window& w) {
+                               EXPECT_EQ(w.Find(ec::Quantity)->refusal, "no minus sign in this field");
+                           }),
+                           CloseUnsaved(),
+                           H::Press(bc::Close),
+                       });
     EXPECT_EQ(Sql("SELECT count(*) FROM entries"), "2");
 }
 
@@ -278,21 +271,17 @@ TEST_F(TwoCopies, NextAndPreviousKeepToTheSearch) {
     std::vector<H::Action> script = AddRecord("1", "acme one");
     for (H::Action a : AddRecord("2", "carl walls")) script.push_back(a);
     for (H::Action a : AddRecord("3", "acme two")) script.push_back(a);
-    for (H::Action a : std::vector<H::Action>{
-             H::Type(bc::Search, "acme"),
-             H::Press(bc::Change),
-             H::Look([](rt::Window& w) { EXPECT_EQ(H::Text(w, ec::Note), "acme two"); }),
-             H::Press(ec::Next),
-             H::Look([](rt::Window& w) { EXPECT_EQ(H::Text(w, ec::Note), "acme one"); }),
-             H::Press(ec::Previous),
-             H::Look([](rt::Window& w) { EXPECT_EQ(H::Text(w, ec::Note), "acme two"); }),
-             H::CloseBox(),
-             H::Press(bc::Close),
-         })
-        script.push_back(a);
-    screen.Play(script);
-    EXPECT_EQ(RunLedger(), 0);
-    EXPECT_EQ(screen.ActionsLeft(), 0u);
+    RunThrough(script, {
+                           H::Type(bc::Search, "acme"),
+                           H::Press(bc::Change),
+                           H::Look([](rt::Window& w) { EXPECT_EQ(H::Text(w, ec::Note), "acme two"); }),
+                           H::Press(ec::Next),
+                           H::Look([](rt::Window& w) { EXPECT_EQ(H::Text(w, ec::Note), "acme one"); }),
+                           H::Press(ec::Previous),
+                           H::Look([](rt::Window& w) { EXPECT_EQ(H::Text(w, ec::Note), "acme two"); }),
+                           H::CloseBox(),
+                           H::Press(bc::Close),
+                       });
 }
 
 }  // namespace

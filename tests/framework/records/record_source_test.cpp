@@ -162,12 +162,18 @@ TEST_F(Records, RowsGoInAndOutWithBoundValuesAndComeBackByTheirPosition) {
     EXPECT_TRUE(screen.Boxes().empty());
 }
 
+// Ada, 36, added by mine and changed to 37 by theirs; her key.
+int64_t AddedAndChangedByTheOther(Copy& mine, Copy& theirs) {
+    const int64_t key = mine.Add("Ada", 36);
+    EXPECT_TRUE(theirs.source->Fetch(key));
+    theirs.fields.age = 37;
+    EXPECT_EQ(theirs.source->UpdateCurrent(0), 0);
+    return key;
+}
+
 TEST_F(Records, AChangeTheOtherCopyMadeIsNeverWrittenOver) {
     Copy mine(folder.File(), &errors), theirs(folder.File(), &errors);
-    const int64_t key = mine.Add("Ada", 36);
-    ASSERT_TRUE(theirs.source->Fetch(key));
-    theirs.fields.age = 37;
-    ASSERT_EQ(theirs.source->UpdateCurrent(0), 0);
+    const int64_t key = AddedAndChangedByTheOther(mine, theirs);
 
     mine.fields.name = "Ada L.";
     EXPECT_EQ(mine.source->UpdateCurrent(1), fw::RecordFailed);
@@ -194,10 +200,7 @@ TEST_F(Records, AChangeTheOtherCopyMadeIsNeverWrittenOver) {
 // stands and confirmed again; a row already gone is told so and counts as deleted.
 TEST_F(Records, ADeleteOnAVersionTheUserNoLongerSeesDeletesNothing) {
     Copy mine(folder.File(), &errors), theirs(folder.File(), &errors);
-    const int64_t key = mine.Add("Ada", 36);
-    ASSERT_TRUE(theirs.source->Fetch(key));
-    theirs.fields.age = 37;
-    ASSERT_EQ(theirs.source->UpdateCurrent(0), 0);
+    const int64_t key = AddedAndChangedByTheOther(mine, theirs);
     ASSERT_TRUE(mine.source->Fetch(key));  // read afresh, but the user saw version 1
     mine.source->Saw(1);
     screen.Answer(rt::ButtonYes);
