@@ -63,8 +63,8 @@ struct TwoCopies : LedgerTest {
 };
 
 TEST_F(TwoCopies, AChangeOfTheOtherCopyIsShownAndNotWrittenOverAndMineIsRecalledWithDitto) {
-    // Every field typed into keeps its value through the conflict: the note by Ditto, the
-    // quantity by Ctrl+H.
+    // Every field typed into keeps its value through the conflict: the note and the method by
+    // Ditto, the quantity by Ctrl+H.
     std::vector<H::Action> script = AddRecord("2", "Shared");
     std::vector<std::vector<std::string>> history;
     RunThrough(script, {
@@ -74,6 +74,7 @@ TEST_F(TwoCopies, AChangeOfTheOtherCopyIsShownAndNotWrittenOverAndMineIsRecalled
                                EXPECT_EQ(other->Run("UPDATE entries SET note = 'Theirs', version = version + 1"),
                                          SQLITE_OK);
                            }),
+                           H::Choose(ec::MethodRadio(2)),
                            H::Type(ec::Quantity, "7"),
                            H::Type(ec::Note, "Mine"),
                            H::Press(ec::Ok),
@@ -95,11 +96,15 @@ TEST_F(TwoCopies, AChangeOfTheOtherCopyIsShownAndNotWrittenOverAndMineIsRecalled
                                EXPECT_EQ(H::Text(w, ec::Quantity), "7");
                                EXPECT_EQ(H::Text(w, ec::Fee), "1.75");  // the fee follows the recalled quantity
                            }),
+                           H::Focus(ec::MethodRadio(1)),  // the group's radio that shows its value
+                           H::Press(ec::Ditto),
+                           H::Look([](rt::Window& w) { EXPECT_EQ(H::Text(w, ec::Fee), "166.25"); }),
                            H::Press(ec::Ok),
                            H::Look([](rt::Window& w) { EXPECT_EQ(w.caption, "Fee Ledger"); }),
                            H::Press(bc::Close),
                        });
-    EXPECT_EQ(Sql("SELECT note || '/' || quantity || '/' || version FROM entries"), "Mine/7/3");
+    EXPECT_EQ(Sql("SELECT note || '/' || method || '/' || quantity || '/' || fee || '/' || version FROM entries"),
+              "Mine/2/7/166.25/3");
     // The dialog listed the history, the newest message last.
     ASSERT_EQ(history.size(), 2u);
     EXPECT_NE(history[0][0].find("This record has been added"), std::string::npos);
