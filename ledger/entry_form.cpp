@@ -70,8 +70,7 @@ public:
         }
         if (REQUEST != fw::RequestInsert && !source_.Fetch(asked_.key)) {
             rt::SetFileError(rt::ErrFileSystem, "", "deleted by another station");
-            if (fw::ErrorContext* context = Errors().ThreadContext()) context->V.FILENAME = Table().name;
-            Errors().Raise(MsgChangedOrDeleted);
+            Errors().RaiseAbout(MsgChangedOrDeleted, Table().name);
             return fw::ResultEndLoop;
         }
         if (REQUEST != fw::RequestInsert) source_.Saw(asked_.version);

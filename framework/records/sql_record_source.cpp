@@ -91,9 +91,7 @@ uint8_t SqlRecordSource::Tell(uint16_t message, int rc) {
 }
 
 void SqlRecordSource::Say(uint16_t message) {
-    if (errors_ == nullptr) return;
-    if (ErrorContext* context = errors_->ThreadContext()) context->V.FILENAME = table_.name;
-    errors_->Raise(message);
+    if (errors_ != nullptr) errors_->RaiseAbout(message, table_.name);
 }
 
 std::string SqlRecordSource::Neighbour(bool older) const {
