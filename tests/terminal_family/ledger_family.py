@@ -156,9 +156,30 @@ def case_story(s, a, work):
     ends_well(s)
 
 
+def case_erase_is_ctrl_h(s, a, work):
+    """Where the terminal's erase character is Ctrl+H, Ctrl+H is Backspace and erases, as typed."""
+    s.wait("Fee Ledger")
+    s.send("Escape")
+    ends_well(s)
+    there = os.path.join(work, "h")
+    os.makedirs(there)
+    h = Session(s.case, there, a.command, a.env, run=2, preamble="stty erase '^H'")
+    try:
+        h.wait("Fee Ledger")
+        h.send("M-s", "abc")
+        h.wait("abc")
+        h.send("C-h")
+        p = h.wait("abc", gone=True)
+        check(entry_beside(p, "Search notes:") == "ab", "Ctrl+H did not erase as Backspace", p)
+        h.send("Escape")
+        ends_well(h)
+    finally:
+        h.close()
+
+
 def main():
     parser = argparse.ArgumentParser()
-    parser.add_argument("case", choices=["story", "two_copies"])
+    parser.add_argument("case", choices=["story", "two_copies", "erase_is_ctrl_h"])
     parser.add_argument("--program", required=True)
     parser.add_argument("--captures", required=True)
     a = parser.parse_args()
@@ -167,7 +188,7 @@ def main():
         return 1
     a.env["XDG_DATA_HOME"] = os.path.join(work, "data")
     a.command = a.program
-    case = {"story": case_story, "two_copies": case_two_copies}[a.case]
+    case = {"story": case_story, "two_copies": case_two_copies, "erase_is_ctrl_h": case_erase_is_ctrl_h}[a.case]
     return play("ledger-" + a.case, work, a, lambda s: case(s, a, work))
 
 
