@@ -11,9 +11,12 @@ import sys
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from terminal_family import Session, check, ends_well, entry_beside, play, row_of, workplace  # noqa: E402
+from terminal_family import (Session, check, cpu_seconds, ends_well, entry_beside, play, row_of,  # noqa: E402
+                             workplace)
 
 FOLLOWS = 1.0  # seconds within which an open list shows the other copy's change
+IDLE = 2.0  # seconds of idleness whose processor time is measured
+IDLE_CPU = 0.05  # the most processor time either copy may take in them
 
 
 def database(work):
@@ -94,6 +97,14 @@ def case_two_copies(s, a, work):
         s.wait("Record Delete Error", gone=True)
         check(notes(work) == [], "Yes did not delete once the lock was gone: %r" % notes(work))
         follows(b, "customer paid, keep", gone=True)
+        # Idle, both watching the ledger, neither takes the processor.
+        copies = {"A": s.pid(), "B": b.pid()}
+        before = {name: cpu_seconds(pid) for name, pid in copies.items()}
+        time.sleep(IDLE)
+        for name, pid in copies.items():
+            used = cpu_seconds(pid) - before[name]
+            print("copy %s idle for %.0f s took %.3f s of processor time" % (name, IDLE, used))
+            check(used <= IDLE_CPU, "copy %s took %.3f s of processor time idle" % (name, used))
         s.send("Escape")
         b.send("Escape")
         ends_well(s)
@@ -187,7 +198,7 @@ def main():
     if work is None:
         return 1
     a.env["XDG_DATA_HOME"] = os.path.join(work, "data")
-    a.command = a.program
+    a.command = "sh -c 'echo $$ > pid.txt; exec %s'" % a.program.replace("'", "")
     case = {"story": case_story, "two_copies": case_two_copies, "erase_is_ctrl_h": case_erase_is_ctrl_h}[a.case]
     return play("ledger-" + a.case, work, a, lambda s: case(s, a, work))
 
