@@ -15,14 +15,15 @@ namespace ec = ledger::entry_controls;
 
 using Rows = std::vector<std::vector<std::string>>;
 Rows ListOf(const rt::Window& w) { return H::ListRows(w, bc::List); }
-// Column n of every row of the list (0: the mark of the current row).
+// Column n of every row of the list (0: the date).
 std::vector<std::string> Column(const rt::Window& w, std::size_t n) {
     std::vector<std::string> column;
     for (const auto& row : ListOf(w)) column.push_back(row.at(n));
     return column;
 }
 using Texts = std::vector<std::string>;
-constexpr std::size_t Mark = 0, Method = 2, Quantity = 3, Fee = 4, Note = 5;
+constexpr std::size_t Method = 1, Quantity = 2, Fee = 3, Note = 4;
+int Selected(const rt::Window& w) { return H::SelectedRow(w, bc::List); }
 
 TEST_F(LedgerTest, TheWholeStory) {
     screen.Play({
@@ -63,13 +64,11 @@ TEST_F(LedgerTest, TheWholeStory) {
             EXPECT_EQ(Column(w, Note), (Texts{"Hall outlets", "Kitchen outlets"}));
             EXPECT_EQ(Column(w, Method), (Texts{"Sq Ft", "Nbr Outlets"}));
             EXPECT_EQ(Column(w, Fee), (Texts{"1.25", "71.25"}));
-            EXPECT_EQ(Column(w, Mark), (Texts{">", ""}));
+            EXPECT_EQ(Selected(w), 1);
         }),
         // Change through the toolbar: the older one, written and closed.
         H::Press(bc::ToolbarNext),
-        H::Look([](rt::Window& w) {
-            EXPECT_EQ(Column(w, Mark), (Texts{"", ">"}));
-        }),
+        H::Look([](rt::Window& w) { EXPECT_EQ(Selected(w), 2); }),
         H::Press(bc::ToolbarChange),
         H::Look([](rt::Window& w) {
             EXPECT_EQ(w.caption, "Ledger Entry");
@@ -174,7 +173,7 @@ TEST_F(LedgerTest, SaveKeepsTheFormOpenOnTheSavedRecordAndOkThenWritesTheChange)
         H::Look([](rt::Window& w) {
             EXPECT_EQ(w.caption, "Fee Ledger");
             EXPECT_EQ(Column(w, Note), (Texts{"second"}));
-            EXPECT_EQ(Column(w, Mark), (Texts{">"}));
+            EXPECT_EQ(Selected(w), 1);
         }),
         H::Press(bc::Close),
     });
