@@ -24,6 +24,9 @@ public:
         const rt::Control* c = window.Find(entry);
         return c && rt::present::PresentsReadOnly(window, *c);
     }
+    void ClickRow(rt::Window& window, int list, int row) override { H::ClickRow(list, row)(screen_, window); }
+    void ListKey(rt::Window& window, rt::present::ListKey key) override { H::ListKey(key)(screen_, window); }
+    int SelectedRow(rt::Window& window, int list) override { return H::SelectedRow(window, list); }
 
 private:
     H screen_;
