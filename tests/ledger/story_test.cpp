@@ -183,4 +183,63 @@ TEST_F(LedgerTest, SaveKeepsTheFormOpenOnTheSavedRecordAndOkThenWritesTheChange)
     EXPECT_TRUE(screen.Captions().empty());
 }
 
+// The row the user selects, by a click, the keys or the toolbar, is the one Change and Delete act
+// on; after each form the focus is back in the list, on the row acted on.
+TEST_F(LedgerTest, TheRowSelectedIsTheOneChangeAndDeleteActOn) {
+    auto inList = [](int row) {
+        return H::Look([row](rt::Window& w) {
+            EXPECT_EQ(w.caption, "Fee Ledger");
+            EXPECT_EQ(Selected(w), row);
+            EXPECT_EQ(rt::FOCUS(), bc::List);
+        });
+    };
+    auto formOn = [](const std::string& note) {
+        return H::Look([note](rt::Window& w) {
+            EXPECT_EQ(w.caption, "Ledger Entry");
+            EXPECT_EQ(H::Text(w, ec::Note), note);
+        });
+    };
+    std::vector<H::Action> actions{H::Press(bc::Insert)};
+    for (const char* note : {"Alpha", "Bravo", "Charlie"}) {
+        actions.push_back(H::Type(ec::Quantity, "1"));
+        actions.push_back(H::Type(ec::Note, note));
+        actions.push_back(H::Press(ec::Ok));
+        actions.push_back(AnswerDialog("Record Added", std::string(note) == "Charlie" ? "&No" : "&Yes"));
+    }
+    screen.Play(actions);
+    screen.Play({
+        H::Look([](rt::Window& w) {
+            EXPECT_EQ(Column(w, Note), (Texts{"Charlie", "Bravo", "Alpha"}));
+        }),
+        inList(1),
+        H::ClickRow(bc::List, 3),
+        H::ListKey(rt::present::ListKey::Up),
+        H::Look([](rt::Window& w) { EXPECT_EQ(Selected(w), 2); }),
+        H::Press(bc::Delete),
+        AnswerDialog("Confirm Delete", "&Yes"),
+        H::Look([](rt::Window& w) {
+            EXPECT_EQ(Column(w, Note), (Texts{"Charlie", "Alpha"}));
+        }),
+        inList(2),
+        H::Enter(),  // on the list: Change
+        formOn("Alpha"),
+        H::Type(ec::Quantity, "6"),
+        H::Press(ec::Ok),
+        inList(2),
+        H::DoubleClickRow(bc::List, 1),
+        formOn("Charlie"),
+        H::CloseBox(),
+        inList(1),
+        H::Press(bc::ToolbarNext),
+        H::Press(bc::ToolbarDelete),
+        AnswerDialog("Confirm Delete", "&Yes"),
+        H::Look([](rt::Window& w) { EXPECT_EQ(Column(w, Note), (Texts{"Charlie"})); }),
+        inList(1),
+        H::Press(bc::Close),
+    });
+    EXPECT_EQ(RunLedger(), 0);
+    EXPECT_EQ(screen.ActionsLeft(), 0u);
+    EXPECT_EQ(Sql("SELECT group_concat(note || '/' || quantity, ';') FROM entries"), "Charlie/1");
+}
+
 }  // namespace
