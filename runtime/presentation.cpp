@@ -275,10 +275,11 @@ int SelectedRow(const Window& window, int list) {
     const Control* c = window.Find(list);
     if (!Is(c, ControlKind::List)) return 0;
     const int count = ListRowCount(window, list);
-    return count == 0 ? 0 : std::clamp(c->choice, 1, count);
+    return std::min(c->choice, count);
 }
 
 int RowAfterKey(const Window& window, int list, ListKey key, int shownRows) {
+    // From no selection (row 0) the keys step as from above the first row.
     const int count = ListRowCount(window, list), row = SelectedRow(window, list);
     if (count == 0) return 0;
     const int page = std::max(1, shownRows - 1);

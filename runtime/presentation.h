@@ -99,8 +99,8 @@ int ListColumnCount(const Window& window, int list);  // from the format, else a
 // A cell (row and column from 1) as the list's query callback answers it; "" without one.
 std::string ListCell(const Window& window, int list, int row, int column);
 // The selected row, which every screen shows as selected and the program reads (PropListSelected):
-// the one last set by the user or the program, kept within the rows; the first where none is set;
-// 0 for a list without rows.
+// the one last set by the user or the program, kept within the rows; 0 for none (none set yet, or
+// no rows).
 int SelectedRow(const Window& window, int list);
 // The keys that move a list's selection, and the row each selects. `shownRows`: how many rows the
 // screen shows at once; a page keeps one of them in view.

@@ -280,6 +280,8 @@ void SetPropS(Window* window, int prop, const std::string& value, int control, i
         c->choice = static_cast<int>(std::clamp<int64_t>(TextToInteger(value), 0, present::MaxListRows));
     } else {
         c->props[PropKey(prop, index)] = value;
+        // Rows the program says have changed keep the selection within them from then on.
+        if (prop == PropListRows) c->choice = present::SelectedRow(*w, control);
     }
     Show(*w, control);
 }

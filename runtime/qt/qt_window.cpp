@@ -370,13 +370,12 @@ void QtWindow::Connect(const Control& c, QWidget* widget) {
             break;
         case ControlKind::List: {
             auto* view = static_cast<QTableView*>(widget);
-            // A click moves the view's current row; the core hears of it, and the row it keeps is
-            // shown again should the view have lost it (a Ctrl+click takes a single selection away).
-            connect(view->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
-                    [this, n](const QModelIndex& current) {
-                        if (current.isValid()) Input([&](Window& w) { input::SelectRow(w, n, current.row() + 1); });
-                    });
-            connect(view->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this, n] {
+            // A click selects a row; the core hears of it, and the row it keeps is shown again should
+            // the view have lost it (a Ctrl+click takes a single selection away). The current row
+            // the view takes by itself as it gains the focus is no selection.
+            connect(view->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this, n, view] {
+                if (const QModelIndexList rows = view->selectionModel()->selectedRows(); rows.size() == 1)
+                    Input([&](Window& w) { input::SelectRow(w, n, rows.front().row() + 1); });
                 QMetaObject::invokeMethod(
                     this, [this, n] { ShowSelection(n); }, Qt::QueuedConnection);
             });

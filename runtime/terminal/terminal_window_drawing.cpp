@@ -232,7 +232,9 @@ void TerminalWindow::DrawList(const Painter& p, Cells r, const Control& c, bool 
     };
     int x = r.x;
     for (const ListColumn& column : columns) {
-        const int width = std::max(1, Column(column.width));
+        // The last column takes what is left of the list's width, so that a selected row is marked across it.
+        const bool last = &column == &columns.back();
+        const int width = std::max({1, Column(column.width), last ? r.x + r.w - x : 0});
         cell(x, r.y, column.header, width, 'L', base | A_BOLD | A_UNDERLINE);
         // The selected row shows whether the list has the focus or not: dimmed while it has not.
         for (int i = 0; i < shownRows && top + i < count; ++i) {

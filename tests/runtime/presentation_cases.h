@@ -248,7 +248,7 @@ inline std::vector<Case>& Cases() {
                      .window = withList(60),
                      .list = 2,
                      .listRows = 40,
-                     .moves = {SetRow(0, 1), SetRow(4, 4), SetRow(99, 40), SetRow(2, 2)},
+                     .moves = {SetRow(0, 0), SetRow(4, 4), SetRow(99, 40), SetRow(2, 2), SetRow(0, 0)},
                      .moveEvents = 0});
         c.push_back({.rule = "Enter on a list activates its selected row and presses no button",
                      .window = withList(60),
