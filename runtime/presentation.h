@@ -1,7 +1,7 @@
 // How a window is presented, worked out once from its definition and its state in definition
 // units: what is shown, where the focus goes, which prompt labels which entry, the default button,
-// the read-only entries, where the runtime places a window, list rows and their selection, and the stack of open
-// windows. Every screen asks these and only maps the answers to its toolkit.
+// the read-only entries, where the runtime places a window, list rows and their selection, and
+// the stack of open windows. Every screen asks these and only maps the answers to its toolkit.
 #pragma once
 
 #include <cstdint>
