@@ -98,7 +98,8 @@ def wait_selected(r, table, wanted):
 
 def delete_selected(d, binary, config):
     """Three records; a click on a row and Up select the middle one, as the reader is told, and
-    Delete, Yes removes that one and no other. Tab leaves the list in one press."""
+    Delete, Yes removes that one and no other. Enter and a double-click on a row change it; Tab
+    leaves the list in one press."""
     d.start_accessibility()
     p = Program(d, binary, config)
     r = Reader(p)
@@ -130,6 +131,22 @@ def delete_selected(d, binary, config):
     activate(d, browse)
     wait_selected(r, table, ["Alpha"])  # the row after the one deleted, in the list again
     d.shot("ledger-deleted")
+    d.key("Return")  # Enter on a row changes it
+    d.wait_window(ENTRY)
+    assert r.text(r.find(r.window(ENTRY), "text", "Note:")) == "Alpha"
+    d.key("Escape")
+    d.wait_gone(ENTRY)
+    activate(d, browse)
+    charlie = next(c for c in r.nodes(table) if c.getRoleName() == "table cell" and c.name == "Charlie")
+    box = charlie.queryComponent().getExtents(r.atspi.DESKTOP_COORDS)
+    d.x("xdotool", "mousemove", str(box.x + box.width // 2), str(box.y + box.height // 2), "click", "--repeat", "2",
+        "1")
+    d.wait_window(ENTRY)
+    assert r.text(r.find(r.window(ENTRY), "text", "Note:")) == "Charlie"
+    d.key("Escape")
+    d.wait_gone(ENTRY)
+    activate(d, browse)
+    wait_selected(r, table, ["Charlie"])
     d.key("Tab")
     insert = r.find(r.window(BROWSE), "push button", "Insert")
     until("Insert focused after one Tab", lambda: insert.getState().contains(r.atspi.STATE_FOCUSED))

@@ -111,6 +111,11 @@ def case_delete(s, a, work):
     check(notes(work) == ["Charlie", "Alpha"], "not the selected row was deleted: %r" % notes(work), p)
     wait_selected(s, "Alpha", "the list is not on the row after the one deleted")
     s.keep("deleted", a.captures)
+    s.send("Enter")  # on a row: Change
+    p = s.wait("Ledger Entry")
+    check(entry_beside(p, "Note:") == "Alpha", "Enter did not change the selected row", p)
+    s.send("Escape")
+    s.wait("Ledger Entry", gone=True)
     s.send("Escape")
     ends_well(s)
 
