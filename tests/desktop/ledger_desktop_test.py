@@ -39,13 +39,20 @@ def activate(d, w):
     d.x("xdotool", "windowactivate", "--sync", w)
 
 
-def story(d, binary, config):
-    """Insert with another, a changed form closed and not saved, a delete confirmed."""
+def start(d, binary, config):
+    """The ledger with a reader beside it, its browse window active: the program, the reader and
+    the window."""
     d.start_accessibility()
     p = Program(d, binary, config)
     r = Reader(p)
     browse = d.wait_window(BROWSE)
     activate(d, browse)
+    return p, r, browse
+
+
+def story(d, binary, config):
+    """Insert with another, a changed form closed and not saved, a delete confirmed."""
+    p, r, browse = start(d, binary, config)
     d.shot("ledger-browse-empty")
     d.key("alt+i")
     entry = d.wait_window(ENTRY)
@@ -92,6 +99,14 @@ def selected_notes(r, table):
             and c.getState().contains(r.atspi.STATE_SELECTED) and c.name in ("Alpha", "Bravo", "Charlie")]
 
 
+def click_row(d, r, table, note, clicks=1):
+    """Clicks the row by its note's cell, where the reader says it is."""
+    cell = next(c for c in r.nodes(table) if c.getRoleName() == "table cell" and c.name == note)
+    box = cell.queryComponent().getExtents(r.atspi.DESKTOP_COORDS)
+    d.x("xdotool", "mousemove", str(box.x + box.width // 2), str(box.y + box.height // 2),
+        "click", "--repeat", str(clicks), "1")
+
+
 def wait_selected(r, table, wanted):
     return until(f"{wanted} selected", lambda: selected_notes(r, table) == wanted)
 
@@ -100,11 +115,7 @@ def delete_selected(d, binary, config):
     """Three records; a click on a row and Up select the middle one, as the reader is told, and
     Delete, Yes removes that one and no other. Enter and a double-click on a row change it; Tab
     leaves the list in one press."""
-    d.start_accessibility()
-    p = Program(d, binary, config)
-    r = Reader(p)
-    browse = d.wait_window(BROWSE)
-    activate(d, browse)
+    p, r, browse = start(d, binary, config)
     d.key("alt+i")
     entry = d.wait_window(ENTRY)
     for note, again in (("Alpha", "alt+y"), ("Bravo", "alt+y"), ("Charlie", "alt+n")):
@@ -118,9 +129,7 @@ def delete_selected(d, binary, config):
     activate(d, browse)
     table = r.find(r.window(BROWSE), "table", "Saved fees")
     wait_selected(r, table, ["Charlie"])  # the record added last, with the focus back in the list
-    alpha = next(c for c in r.nodes(table) if c.getRoleName() == "table cell" and c.name == "Alpha")
-    box = alpha.queryComponent().getExtents(r.atspi.DESKTOP_COORDS)
-    d.x("xdotool", "mousemove", str(box.x + box.width // 2), str(box.y + box.height // 2), "click", "1")
+    click_row(d, r, table, "Alpha")
     wait_selected(r, table, ["Alpha"])
     d.key("Up")
     wait_selected(r, table, ["Bravo"])
@@ -137,10 +146,7 @@ def delete_selected(d, binary, config):
     d.key("Escape")
     d.wait_gone(ENTRY)
     activate(d, browse)
-    charlie = next(c for c in r.nodes(table) if c.getRoleName() == "table cell" and c.name == "Charlie")
-    box = charlie.queryComponent().getExtents(r.atspi.DESKTOP_COORDS)
-    d.x("xdotool", "mousemove", str(box.x + box.width // 2), str(box.y + box.height // 2), "click", "--repeat", "2",
-        "1")
+    click_row(d, r, table, "Charlie", clicks=2)
     d.wait_window(ENTRY)
     assert r.text(r.find(r.window(ENTRY), "text", "Note:")) == "Charlie"
     d.key("Escape")
