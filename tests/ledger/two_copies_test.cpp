@@ -36,7 +36,7 @@ H::Action Pause(int milliseconds) {
 using Texts = std::vector<std::string>;
 Texts Notes(const rt::Window& w) {
     Texts notes;
-    for (const auto& row : H::ListRows(w, bc::List)) notes.push_back(row.at(5));
+    for (const auto& row : H::ListRows(w, bc::List)) notes.push_back(row.at(4));
     return notes;
 }
 
@@ -209,7 +209,7 @@ TEST_F(TwoCopies, TheOpenListFollowsTheOtherCopyAndKeepsItsCurrentRow) {
                    Pause(1000),  // no keystroke
                    H::Look([](rt::Window& w) {
                        EXPECT_EQ(Notes(w), (Texts{"Theirs", "Mine"}));
-                       EXPECT_EQ(H::ListRows(w, bc::List).at(1).at(0), ">");  // still on my row
+                       EXPECT_EQ(H::SelectedRow(w, bc::List), 2);  // still on my row
                    }),
                    H::Look([this](rt::Window&) {
                        EXPECT_EQ(other->Run("UPDATE entries SET note = 'Mine, seen', version = version + 1 WHERE "
@@ -236,8 +236,8 @@ TEST_F(TwoCopies, AStoredFeeStaysWhatWasChargedAndOneItsFieldCannotHoldIsNeverSt
                            H::Look([](rt::Window& w) {
                                const auto rows = H::ListRows(w, bc::List);
                                ASSERT_EQ(rows.size(), 2u);
-                               EXPECT_EQ(rows[0][4], "40.00");
-                               EXPECT_EQ(rows[1][4], "##########");
+                               EXPECT_EQ(rows[0][3], "40.00");
+                               EXPECT_EQ(rows[1][3], "##########");
                            }),
                            // Only the note changes: the fee stays what was charged.
                            H::Press(bc::Change),

@@ -1,8 +1,8 @@
 #!/usr/bin/env python3
 """The ledger in a terminal, in tmux as the calculator's family runs: a record inserted with
 "add another", changed, a changed form closed with question 38, a search, and a delete confirmed;
-and two copies on one ledger in two panes, with a third process holding it busy. The panes are
-kept as artifacts."""
+and the row selected by a click and the keys being the one Delete removes; and two copies on one
+ledger in two panes, with a third process holding it busy. The panes are kept as artifacts."""
 
 import argparse
 import os
@@ -11,8 +11,8 @@ import sys
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from terminal_family import (Session, check, cpu_seconds, ends_well, entry_beside, play, row_of,  # noqa: E402
-                             workplace)
+from terminal_family import (Session, check, cpu_seconds, ends_well, entry_beside, mouse, play,  # noqa: E402
+                             reversed_on, row_of, workplace)
 
 FOLLOWS = 1.0  # seconds within which an open list shows the other copy's change
 IDLE = 2.0  # seconds of idleness whose processor time is measured
@@ -29,6 +29,14 @@ def notes(work):
         return [r[0] for r in db.execute("SELECT note FROM entries ORDER BY id DESC")]
     finally:
         db.close()
+
+
+def wait_selected(s, text, message):
+    """Waits until the row showing `text` is the one drawn selected (in reverse)."""
+    deadline = time.time() + 10
+    while text not in (reversed_on(s, text) or ""):
+        check(time.time() < deadline, message, s.pane(escapes=True))
+        time.sleep(0.05)
 
 
 def follows(copy, text, gone=False):
@@ -137,7 +145,7 @@ def case_story(s, a, work):
     s.wait("Record Added")
     s.send("M-n")
     p = s.wait("Ledger Entry", gone=True)
-    check(row_of(p, "> ") >= 0 and "Hall" in p.splitlines()[row_of(p, "> ")], "the list is not on the new record", p)
+    wait_selected(s, "Hall", "the list is not on the new record")
     check(row_of(p, "Hall") < row_of(p, "Kitchen wall"), "the newest is not first", p)
     s.keep("browse-two", a.captures)
     # A changed form closed: question 38, answered No, leaves the record as it was.
@@ -167,6 +175,41 @@ def case_story(s, a, work):
     ends_well(s)
 
 
+def case_delete(s, a, work):
+    """Three records; the middle one selected by a click on another row and Up, then deleted."""
+    s.wait("Fee Ledger")
+    s.send("M-i")
+    s.wait("Ledger Entry")
+    for note, last in (("Alpha", False), ("Bravo", False), ("Charlie", True)):
+        s.send("1", "Tab", note, "Tab", "M-o")
+        s.wait("Record Added")
+        s.send("M-n" if last else "M-y")
+        s.wait("Record Added", gone=True)
+    p = s.wait("Ledger Entry", gone=True)
+    check(row_of(p, "Charlie") < row_of(p, "Bravo") < row_of(p, "Alpha"), "the newest is not first", p)
+    mouse(s, p.splitlines()[row_of(p, "Alpha")].index("Alpha"), row_of(p, "Alpha"), "press")
+    mouse(s, p.splitlines()[row_of(p, "Alpha")].index("Alpha"), row_of(p, "Alpha"), "release")
+    wait_selected(s, "Alpha", "the row clicked is not selected")
+    s.send("Up")
+    wait_selected(s, "Bravo", "Up did not select the row above")
+    check("Alpha" not in (reversed_on(s, "Alpha") or ""), "two rows are selected", s.pane(escapes=True))
+    s.keep("selected", a.captures)
+    s.send("M-d")
+    s.wait("Confirm Delete")
+    s.send("M-y")
+    p = s.wait("Bravo", gone=True)
+    check(notes(work) == ["Charlie", "Alpha"], "not the selected row was deleted: %r" % notes(work), p)
+    wait_selected(s, "Alpha", "the list is not on the row after the one deleted")
+    s.keep("deleted", a.captures)
+    s.send("Enter")  # on a row: Change
+    p = s.wait("Ledger Entry")
+    check(entry_beside(p, "Note:") == "Alpha", "Enter did not change the selected row", p)
+    s.send("Escape")
+    s.wait("Ledger Entry", gone=True)
+    s.send("Escape")
+    ends_well(s)
+
+
 def case_erase_is_ctrl_h(s, a, work):
     """Where the terminal's erase character is Ctrl+H, Ctrl+H is Backspace and erases, as typed."""
     s.wait("Fee Ledger")
@@ -190,7 +233,7 @@ def case_erase_is_ctrl_h(s, a, work):
 
 def main():
     parser = argparse.ArgumentParser()
-    parser.add_argument("case", choices=["story", "two_copies", "erase_is_ctrl_h"])
+    parser.add_argument("case", choices=["story", "delete", "two_copies", "erase_is_ctrl_h"])
     parser.add_argument("--program", required=True)
     parser.add_argument("--captures", required=True)
     a = parser.parse_args()
@@ -199,7 +242,8 @@ def main():
         return 1
     a.env["XDG_DATA_HOME"] = os.path.join(work, "data")
     a.command = "sh -c 'echo $$ > pid.txt; exec %s'" % a.program.replace("'", "")
-    case = {"story": case_story, "two_copies": case_two_copies, "erase_is_ctrl_h": case_erase_is_ctrl_h}[a.case]
+    case = {"story": case_story, "delete": case_delete, "two_copies": case_two_copies,
+            "erase_is_ctrl_h": case_erase_is_ctrl_h}[a.case]
     return play("ledger-" + a.case, work, a, lambda s: case(s, a, work))
 
 
