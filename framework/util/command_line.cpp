@@ -1,11 +1,11 @@
-#include "app/command_line.h"
+#include "framework/util/command_line.h"
 
 #include <getopt.h>
 #include <cstdio>
 #include <cstring>
 #include <string>
 
-namespace app {
+namespace fw {
 namespace {
 
 constexpr int UsageError = 2;
@@ -41,9 +41,7 @@ constexpr option Options[] = {
     {nullptr, 0, nullptr, 0},
 };
 
-constexpr const char* HelpText =
-    "A fee calculator: pick a method, type a quantity, read the fee.\n"
-    "\n"
+constexpr const char* OptionsText =
     "Options:\n"
     "  -h, --help              Show this help and exit.\n"
     "  -v, --version           Show the version and exit.\n"
@@ -73,7 +71,7 @@ int Refuse(const std::string& program, const std::string& why) {
 
 }  // namespace
 
-int ReadCommandLine(int argc, char** argv) {
+int ReadCommandLine(int argc, char** argv, const char* summary) {
     std::string program = argc > 0 && argv[0] ? argv[0] : "brindleworth";
     program = program.substr(program.find_last_of('/') + 1);
     bool help = false, version = false;
@@ -96,7 +94,7 @@ int ReadCommandLine(int argc, char** argv) {
     if (optind < argc) return Refuse(program, "unexpected argument '" + std::string(argv[optind]) + "'");
     optind = 1;  // the argument vector goes on to the screen's start-up as it was
     if (help) {
-        std::printf("usage: %s %s\n%s", program.c_str(), Usage, HelpText);
+        std::printf("usage: %s %s\n%s\n\n%s", program.c_str(), Usage, summary, OptionsText);
         return 0;
     }
     if (version) {
@@ -106,4 +104,4 @@ int ReadCommandLine(int argc, char** argv) {
     return -1;
 }
 
-}  // namespace app
+}  // namespace fw
