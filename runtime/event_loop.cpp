@@ -31,6 +31,15 @@ LoopFrame* Innermost() {
     return loops.empty() ? nullptr : &loops.back();
 }
 
+// Before the thread waits for the user: a close of every window that one of them held back ends
+// here, as that window stays open for the user (and the others with it).
+void EndHeldCloseAll() {
+    detail::ThreadWindows& thread = detail::ThisThread();
+    if (!thread.closeAllHeld) return;
+    thread.closeAllHeld = false;
+    for (Window* open : thread.open) open->closeAllDue = false;
+}
+
 // With the window's queue empty: what is due instead of an event, else the wait for one.
 [[gnu::noinline]] void WhenQueueEmpty(Window& w) {
     if (w.closeAllDue) {
@@ -43,12 +52,14 @@ LoopFrame* Innermost() {
         input::CloseUnattended(w, 1);
         return;
     }
+    EndHeldCloseAll();
     // The screen's contract: it returns with an event queued, the window closed or a quit asked.
     CurrentScreen().WaitForInput(w);
 }
 
 [[gnu::noinline]] void LookForInput(LoopFrame& frame, Window& w) {
     frame.handedOverInARow = 0;
+    EndHeldCloseAll();
     CurrentScreen().TakeInput(w);
 }
 
@@ -101,10 +112,9 @@ const QueuedEvent* TakeNextEvent(int action) {
     auto& loops = detail::ThisThread().loops;
     if (loops.empty()) return nullptr;
     LoopFrame& frame = loops.back();
-    if (action > 0 && frame.current.event == EventCloseAll) {
-        // A window that refuses to close with the others keeps them open as well.
-        for (Window* open : detail::ThisThread().open) open->closeAllDue = false;
-    }
+    // A window that refuses to close with the others keeps them open as well, unless it closes
+    // before the user is waited for again.
+    if (action > 0 && frame.current.event == EventCloseAll) detail::ThisThread().closeAllHeld = true;
     if (action < 0) {
         frame.over = true;
     } else if (action == 0 && !frame.over) {

@@ -124,6 +124,7 @@ void CloseBox(Window& window) {
 }
 
 void CloseAll(Window& window) {
+    detail::ThisThread().closeAllHeld = false;
     for (Window* open : detail::ThisThread().open) open->closeAllDue = open != &window;
     LeaveFocused(window);
     Queue(window, {EventCloseAll});

@@ -32,6 +32,11 @@ struct ThreadWindows {
     // nested in it start and end: the event a loop takes is read from its frame.
     std::deque<LoopFrame> loops;
     int keycode = 0;
+    // A window answered its 514 with +1 while the windows below it still have theirs due: they
+    // keep them until the thread next waits for the user. A window that first saves and then
+    // closes (its question answered Yes) lets the close go on; one that stays open for the user
+    // keeps the others open with it.
+    bool closeAllHeld = false;
 };
 
 ThreadWindows& MakeThreadWindows();  // the thread's state, made on its first use

@@ -184,4 +184,33 @@ TEST_F(LedgerTest, SaveKeepsTheFormOpenOnTheSavedRecordAndOkThenWritesTheChange)
     EXPECT_TRUE(screen.Captions().empty());
 }
 
+// Ctrl+Q in a changed entry, answered Yes to "Save Record", saves it and ends the program; answered
+// Cancel, it leaves both windows open. The ledger's placements are saved either way.
+TEST_F(LedgerTest, CtrlQOnAChangedEntrySavesItAndEndsTheProgram) {
+    auto stillOpen = H::Look([](rt::Window& w) { ADD_FAILURE() << "still open: " << w.caption; });
+    screen.Play({
+        H::Press(bc::Insert),
+        H::Type(ec::Quantity, "3"),
+        H::Type(ec::Note, "first"),
+        H::Press(ec::Ok),
+        AnswerDialog("Record Added", "&No"),
+        H::Press(bc::Change),
+        H::Type(ec::Note, "kept by Ctrl+Q"),
+        [](H& user, rt::Window& w) {
+            user.Answer(rt::ButtonCancel);
+            H::CloseAll()(user, w);
+        },
+        H::Look([](rt::Window& w) { EXPECT_EQ(w.caption, "Ledger Entry"); }),
+        [](H& user, rt::Window& w) {
+            user.Answer(rt::ButtonYes);
+            H::CloseAll()(user, w);
+        },
+        stillOpen,
+    });
+    EXPECT_EQ(RunLedger(), 0);
+    EXPECT_EQ(screen.ActionsLeft(), 1u);
+    EXPECT_EQ(screen.Captions(), (Texts{"Save Record", "Save Record"}));
+    EXPECT_EQ(Sql("SELECT note || '/' || version FROM entries"), "kept by Ctrl+Q/2");
+}
+
 }  // namespace
