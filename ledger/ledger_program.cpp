@@ -4,6 +4,7 @@
 #include <new>
 #include <optional>
 
+#include "framework/errors/error_log.h"
 #include "framework/errors/error_module.h"
 #include "ledger/ledger_book.h"
 #include "ledger/procedures.h"
@@ -106,6 +107,7 @@ rt::ButtonCode LedgerErrors::Report(std::string_view text, std::string_view capt
 
 void MainSequence() {
     rt::code();
+    fw::SetErrorLogFile(LogPath());  // the ledger's own log, wherever it was started from
     Errors().Setup(&ThreadErrorContext());
     Errors().SetHistoryThreshold(HistoryKept);
     Errors().SetHistoryViewLevel(fw::SeverityAsk);

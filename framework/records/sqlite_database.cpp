@@ -2,9 +2,10 @@
 
 #include <unistd.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <system_error>
+
+#include "framework/util/user_files.h"
 
 namespace fw {
 
@@ -127,17 +128,7 @@ OpenOutcome SqliteDatabase::CreateSchema(const DatabaseSchema& schema) {
     return OpenOutcome::Created;
 }
 
-std::string DataFilePath(const std::string& name) {
-    const char* data = std::getenv("XDG_DATA_HOME");
-    std::filesystem::path base;
-    if (data != nullptr && data[0] == '/') {
-        base = data;
-    } else {
-        const char* home = std::getenv("HOME");
-        base = std::filesystem::path(home != nullptr ? home : ".") / ".local" / "share";
-    }
-    return (base / "brindleworth" / name).string();
-}
+std::string DataFilePath(const std::string& name) { return UserFilePath("XDG_DATA_HOME", ".local/share", name); }
 
 Statement::Statement(sqlite3* db, const std::string& sql) {
     prepared_ = sqlite3_prepare_v2(db, sql.c_str(), static_cast<int>(sql.size()), &statement_, nullptr);

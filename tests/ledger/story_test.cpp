@@ -144,8 +144,10 @@ TEST_F(LedgerTest, TheWholeStory) {
     EXPECT_EQ(screen.Captions(), (Texts{"Save Record", "Save Record", "Save Record"}));
     EXPECT_EQ(Sql("SELECT group_concat(note || '/' || quantity || '/' || fee, ';') FROM entries"),
               "Kitchen, saved/4/95");
-    // The questions were logged, and the placement kept in the ledger's own settings.
-    std::ifstream log(home_ + "/QOXError.Log");
+    // The questions were logged in the ledger's own log, not in the folder it was started from,
+    // and the placement kept in the ledger's own settings.
+    EXPECT_FALSE(std::filesystem::exists(home_ + "/QOXError.Log"));
+    std::ifstream log(LogFile());
     std::stringstream logged;
     logged << log.rdbuf();
     EXPECT_NE(logged.str().find("This record has been added to the file."), std::string::npos) << logged.str();
