@@ -74,6 +74,7 @@ const char* OutcomeName(fw::OpenOutcome outcome) {
         case fw::OpenOutcome::Foreign: return "foreign";
         case fw::OpenOutcome::Damaged: return "damaged";
         case fw::OpenOutcome::Newer: return "newer";
+        case fw::OpenOutcome::NetworkFileSystem: return "network file system";
         default: return "not writable";
     }
 }

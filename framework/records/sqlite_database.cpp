@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "framework/records/network_file_system.h"
 #include "framework/util/user_files.h"
 
 namespace fw {
@@ -57,6 +58,11 @@ OpenOutcome SqliteDatabase::Open(const std::string& path, const DatabaseSchema& 
     Close();
     path_ = path;
     problem_.clear();
+    if (const std::string network = NetworkFileSystemOf(path); !network.empty()) {
+        return Refuse(OpenOutcome::NetworkFileSystem,
+                      "it is on a network file system (" + network +
+                          "), where copies of the program on other computers could damage it; keep it on a local disk");
+    }
     std::error_code error;
     const std::filesystem::path folder = std::filesystem::path(path).parent_path();
     if (!folder.empty()) std::filesystem::create_directories(folder, error);
