@@ -1,12 +1,14 @@
 #!/usr/bin/env python3
 """The ledger as people meet it on a desktop: the built brindleworth-ledger on its own Xvfb under
-openbox, driven with xdotool. Usage: ledger_desktop_test.py BINARY SCREENSHOT_DIR"""
+openbox, driven with xdotool. Usage: ledger_desktop_test.py BINARY SCREENSHOT_DIR LAUNCHER
+(LAUNCHER: the ledger's built .desktop file)"""
+import configparser
 import os
 import sqlite3
 import sys
 import tempfile
 
-from desktop import Desktop, Program, Reader
+from desktop import Desktop, Program, Reader, window_class
 
 BROWSE, ENTRY = "Fee Ledger", "Ledger Entry"
 
@@ -39,12 +41,20 @@ def activate(d, w):
     d.x("xdotool", "windowactivate", "--sync", w)
 
 
-def story(d, binary, config):
-    """Insert with another, a changed form closed and not saved, a delete confirmed."""
+def story(d, binary, config, launcher):
+    """Its own face to the desktop (window class, name, icon); insert with another, a changed form
+    closed and not saved, a delete confirmed."""
+    entry = configparser.ConfigParser(interpolation=None)
+    entry.read(launcher, encoding="utf-8")
+    wm_class = entry["Desktop Entry"]["StartupWMClass"]
+    assert wm_class != "brindleworth", "the ledger's launcher names the calculator's class"
     d.start_accessibility()
     p = Program(d, binary, config)
     r = Reader(p)
     browse = d.wait_window(BROWSE)
+    assert window_class(d, browse) == wm_class, window_class(d, browse)
+    assert r.application_name() == wm_class, r.application_name()
+    assert ("16", "16") in d.icon_sizes(browse), "the window manager gets the ledger's icon"
     activate(d, browse)
     d.shot("ledger-browse-empty")
     d.key("alt+i")
@@ -87,11 +97,11 @@ def story(d, binary, config):
 
 
 def main():
-    binary, shots = sys.argv[1:3]
+    binary, shots, launcher = sys.argv[1:4]
     d = Desktop(shots)
     try:
         with tempfile.TemporaryDirectory(prefix="brw-ledger-desktop-") as config:
-            story(d, binary, config)
+            story(d, binary, config, launcher)
     finally:
         d.close()
     print("ledger story: passed")
