@@ -43,7 +43,7 @@ def activate(d, w):
 
 def story(d, binary, config, launcher):
     """Its own face to the desktop (window class, name, icon); insert with another, a changed form
-    closed and not saved, a delete confirmed."""
+    closed and not saved, a delete confirmed; Ctrl+Q on a changed entry, saved."""
     entry = configparser.ConfigParser(interpolation=None)
     entry.read(launcher, encoding="utf-8")
     wm_class = entry["Desktop Entry"]["StartupWMClass"]
@@ -94,6 +94,19 @@ def story(d, binary, config, launcher):
     activate(d, browse)
     d.key("Escape")
     assert p.exit_code() == 0
+    # Started again: Ctrl+Q on a changed entry asks to save it, and Yes saves it and ends the program.
+    p = Program(d, binary, config)
+    browse = d.wait_window(BROWSE)
+    activate(d, browse)
+    d.key("alt+c")
+    entry = d.wait_window(ENTRY)
+    activate(d, entry)
+    d.key("Tab")
+    d.type("Kitchen, kept")
+    d.key("ctrl+q")
+    answer(d, "Save Record", "alt+y")
+    assert p.exit_code() == 0
+    assert notes(config) == ["Kitchen, kept"], notes(config)
 
 
 def main():
