@@ -186,10 +186,20 @@ TEST_F(LedgerTest, SaveKeepsTheFormOpenOnTheSavedRecordAndOkThenWritesTheChange)
     EXPECT_TRUE(screen.Captions().empty());
 }
 
-// Ctrl+Q in a changed entry, answered Yes to "Save Record", saves it and ends the program; answered
-// Cancel, it leaves both windows open. The ledger's placements are saved either way.
+// Ctrl+Q in a changed entry, answered Yes to "Save Record", saves it and ends the program, also
+// when the save asks its own question in a window ("Record Added"); answered Cancel, it leaves
+// both windows open. What the user would do next, were the program still running, must not come.
+H::Action StillOpen() {
+    return H::Look([](rt::Window& w) { ADD_FAILURE() << "still open: " << w.caption; });
+}
+H::Action QuitAnswering(rt::ButtonCode answer) {
+    return [answer](H& user, rt::Window& w) {
+        user.Answer(answer);
+        H::CloseAll()(user, w);
+    };
+}
+
 TEST_F(LedgerTest, CtrlQOnAChangedEntrySavesItAndEndsTheProgram) {
-    auto stillOpen = H::Look([](rt::Window& w) { ADD_FAILURE() << "still open: " << w.caption; });
     screen.Play({
         H::Press(bc::Insert),
         H::Type(ec::Quantity, "3"),
@@ -198,21 +208,29 @@ TEST_F(LedgerTest, CtrlQOnAChangedEntrySavesItAndEndsTheProgram) {
         AnswerDialog("Record Added", "&No"),
         H::Press(bc::Change),
         H::Type(ec::Note, "kept by Ctrl+Q"),
-        [](H& user, rt::Window& w) {
-            user.Answer(rt::ButtonCancel);
-            H::CloseAll()(user, w);
-        },
+        QuitAnswering(rt::ButtonCancel),
         H::Look([](rt::Window& w) { EXPECT_EQ(w.caption, "Ledger Entry"); }),
-        [](H& user, rt::Window& w) {
-            user.Answer(rt::ButtonYes);
-            H::CloseAll()(user, w);
-        },
-        stillOpen,
+        QuitAnswering(rt::ButtonYes),
+        StillOpen(),
     });
     EXPECT_EQ(RunLedger(), 0);
     EXPECT_EQ(screen.ActionsLeft(), 1u);
     EXPECT_EQ(screen.Captions(), (Texts{"Save Record", "Save Record"}));
     EXPECT_EQ(Sql("SELECT note || '/' || version FROM entries"), "kept by Ctrl+Q/2");
+}
+
+TEST_F(LedgerTest, CtrlQOnANewEntrySavesItAndEndsTheProgramAfterTheQuestionOfItsSave) {
+    screen.Play({
+        H::Press(bc::Insert),
+        H::Type(ec::Quantity, "3"),
+        H::Type(ec::Note, "first"),
+        QuitAnswering(rt::ButtonYes),
+        AnswerDialog("Record Added", "&No"),
+        StillOpen(),
+    });
+    EXPECT_EQ(RunLedger(), 0);
+    EXPECT_EQ(screen.ActionsLeft(), 1u);
+    EXPECT_EQ(Sql("SELECT note || '/' || version FROM entries"), "first/1");
 }
 
 }  // namespace
