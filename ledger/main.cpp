@@ -18,7 +18,7 @@ constexpr const char* Summary = "A ledger of computed fees: list, search, add, c
 
 int main(int argc, char** argv) {
     rt::quit::InstallSignalHandlers();  // first: a signal at any moment of the start asks for a normal end
-    if (int code = fw::ReadCommandLine(argc, argv, Summary); code >= 0) rt::quit::Exit(code);
+    if (int code = fw::ReadCommandLine(argc, argv, Summary, BRW_VERSION); code >= 0) rt::quit::Exit(code);
     rt::SetProgramIdentity({BRW_PROGRAM_ID, BRW_PROGRAM_CLASS, WindowIconSizes});
     const app::ScreenKind screen = app::ChooseScreen(argc, argv);
     auto program = [] { return ledger::Run(); };

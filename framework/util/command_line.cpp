@@ -71,10 +71,10 @@ int Refuse(const std::string& program, const std::string& why) {
 
 }  // namespace
 
-int ReadCommandLine(int argc, char** argv, const char* summary) {
+int ReadCommandLine(int argc, char** argv, const char* summary, const char* version) {
     std::string program = argc > 0 && argv[0] ? argv[0] : "brindleworth";
     program = program.substr(program.find_last_of('/') + 1);
-    bool help = false, version = false;
+    bool help = false, showVersion = false;
     opterr = 0;  // the messages are ours
     for (;;) {
         const int at = optind;
@@ -89,7 +89,7 @@ int ReadCommandLine(int argc, char** argv, const char* summary) {
             return Refuse(program, "unknown screen '" + std::string(optarg) + "'");
         }
         help = help || c == Help;
-        version = version || c == Version;
+        showVersion = showVersion || c == Version;
     }
     if (optind < argc) return Refuse(program, "unexpected argument '" + std::string(argv[optind]) + "'");
     optind = 1;  // the argument vector goes on to the screen's start-up as it was
@@ -97,8 +97,8 @@ int ReadCommandLine(int argc, char** argv, const char* summary) {
         std::printf("usage: %s %s\n%s\n\n%s", program.c_str(), Usage, summary, OptionsText);
         return 0;
     }
-    if (version) {
-        std::printf("%s %s\n", program.c_str(), BRW_VERSION);
+    if (showVersion) {
+        std::printf("%s %s\n", program.c_str(), version);
         return 0;
     }
     return -1;
