@@ -1,5 +1,6 @@
 // What the user did, as a screen reports it, turned into the events the runtime delivers; and how
 // an entry's typed text is read by its picture, which leaving it and completion share.
+#include "runtime/presentation.h"
 #include "runtime/screen.h"
 #include "runtime/window_state.h"
 
@@ -90,6 +91,12 @@ void Focus(Window& window, int control) {
     LeaveFocused(window);
     window.focus = control;
     Queue(window, {EventSelected, control});
+}
+
+void Enter(Window& window) {
+    if (!window.open) return;
+    LeaveFocused(window);
+    if (const int button = present::ButtonForEnter(window); button != 0) Press(window, button);
 }
 
 void ChooseRadio(Window& window, int radio) {

@@ -181,9 +181,12 @@ int DefaultButton(const Window& window) {
     return 0;
 }
 
+bool Refused(const Control& entry) { return entry.def->kind == ControlKind::Entry && !entry.refusal.empty(); }
+
 int ButtonForEnter(const Window& window) {
     const int focus = FocusedStop(window);
     const Control* c = window.Find(focus);
+    if (c && Refused(*c)) return 0;
     return c && c->def->kind == ControlKind::Button ? focus : DefaultButton(window);
 }
 

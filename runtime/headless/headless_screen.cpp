@@ -97,12 +97,7 @@ HeadlessScreen::Action HeadlessScreen::Tab(int step) {
     };
 }
 HeadlessScreen::Action HeadlessScreen::Enter() {
-    return [](HeadlessScreen&, Window& w) {
-        const int focus = present::FocusedStop(w);
-        const int button = present::ButtonForEnter(w);
-        if (const Control* c = w.Find(focus); c && c->def->kind == ControlKind::Entry) input::Leave(w, focus);
-        if (button != 0) input::Press(w, button);
-    };
+    return [](HeadlessScreen&, Window& w) { input::Enter(w); };
 }
 HeadlessScreen::Action HeadlessScreen::Look(std::function<void(Window&)> look) {
     return [look = std::move(look)](HeadlessScreen&, Window& w) { look(w); };

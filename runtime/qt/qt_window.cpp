@@ -654,14 +654,8 @@ void QtWindow::keyPressEvent(QKeyEvent* event) {
         return;
     }
     if (window_ && (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)) {
-        QWidget* focused = focusWidget();
-        int n = ControlOf(focused);
-        // Enter leaves the entry (even with text the picture may refuse) and presses the default
-        // button; on a button it presses that button.
-        if (qobject_cast<QLineEdit*>(focused) && n != 0) Input([&](Window& w) { input::Leave(w, n); });
-        if (auto* button = qobject_cast<QPushButton*>(ControlWidget(present::ButtonForEnter(*window_))))
-            button->click();
         event->accept();
+        Input([](Window& w) { input::Enter(w); });
         return;
     }
     QWidget::keyPressEvent(event);

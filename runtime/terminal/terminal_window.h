@@ -54,7 +54,6 @@ private:
     void MoveFocus(int step);
     void FocusControl(int control);
     bool Accelerator(const KeyPress& key);
-    void PressEnter();
     void EditEntry(Control& c, const KeyPress& key);
     void StepRadio(const Control& group, int step);
     void StepTab(const Control& sheet, int step);
