@@ -375,9 +375,12 @@ void QtWindow::Apply(int control) {
     Control* c = window_->Find(control);
     QWidget* widget = ControlWidget(control);
     if (!c || !widget) return;
+    const bool couldFocus = FocusTarget(control) != nullptr;
     ApplyControl(*c, widget);
-    // The focus control shown or enabled only now takes the focus the program gave it.
-    if (control == window_->focus && FocusTarget(control) && !FocusTarget(control)->hasFocus()) {
+    // The focus control shown or enabled only now takes the focus the program gave it. One that
+    // could take it all along keeps to where the user moved: an entry left with Tab is read, and
+    // shown again, while the core still has the focus on it.
+    if (control == window_->focus && !couldFocus && FocusTarget(control) && !FocusTarget(control)->hasFocus()) {
         shownFocus_ = -1;
         ApplyFocus();
     }

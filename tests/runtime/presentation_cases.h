@@ -38,7 +38,7 @@ struct Case {
     std::vector<int> shown{}, hidden{};                 // prompts, by what they say
     int afterTab = 0, afterBackTab = 0;                 // 0: not asked
     int enterPresses = -1;                              // the button Enter presses, 0 for none; -1: not asked
-    std::string typed{};                                // typed at `from` before Enter, which is pressed twice
+    std::string typed{};                                // typed at `from` before Tab and before Enter, pressed twice
     std::vector<int> readOnly{}, editable{};            // entries typing does not reach, and ones it does
     std::vector<int> looksReadOnly{}, looksEditable{};  // entries drawn as read-only, and as ones to type into
     bool placed = false;                                // the runtime's position is asked
@@ -85,6 +85,12 @@ inline std::vector<Case>& Cases() {
                      .from = 1,
                      .afterTab = 3,
                      .afterBackTab = 4});
+        c.push_back({.rule = "Tab after a value shown otherwise once read moves on in one press",
+                     .window = Window({Entry(10, 10), Entry(10, 30), Button("Ok", 60, 50)}),
+                     .from = 1,
+                     .afterTab = 2,
+                     .afterBackTab = 3,
+                     .typed = "1000"});  // shown as "1,000"
         c.push_back({.rule = "Tab passes over an entry marked AttrSkip, which still takes typing",
                      .window = Window({Entry(10, 10), Entry(10, 30, rt::AttrSkip), Button("Ok", 60, 50)}),
                      .from = 1,
@@ -242,6 +248,7 @@ inline std::vector<std::string> Run(Probe& probe, const std::string& screen) {
         }
         auto focusAfter = [&](int step) {
             rt::SELECT(c.from);
+            if (!c.typed.empty()) probe.Type(*w, c.typed);
             probe.Tab(*w, step);
             return probe.Focus(*w);
         };

@@ -50,7 +50,7 @@ def case_story(s, a, work):
     # A changed form closed: question 38, answered No, leaves the record as it was.
     s.send("M-c")
     s.wait("Ledger Entry")
-    s.send("Tab", "Hallway", "Tab", "Escape")
+    s.send("Tab", "Hallway", "Escape")  # what was typed, not yet left, is read before the close asks
     p = s.wait("Save Record")
     check("Do you want to save the changes to this record?" in p, "question 38 is not shown", p)
     s.keep("save-record", a.captures)
