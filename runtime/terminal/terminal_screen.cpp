@@ -218,7 +218,9 @@ TerminalScreen::Got TerminalScreen::AfterEscape(std::u32string after, KeyPress& 
     while (!EscapeComplete(after)) {
         wint_t next = 0;
         int n = GetKey(next);
-        if (n == ERR) {
+        // After a lone Escape curses has waited ESCDELAY for what follows already; only the rest
+        // of a sequence begun is waited for.
+        if (n == ERR && !after.empty()) {
             pollfd fd{inputFd_, POLLIN, 0};
             if (poll(&fd, 1, ESCDELAY) > 0) n = GetKey(next);
         }

@@ -728,11 +728,11 @@ def case_c_locale_typing(s, a):
 
 
 def case_escdelay(s, a):
-    """ESCDELAY, as curses programs take it: Escape and a letter 300 ms apart are Alt with the
-    letter where it is 1000 ms; with it unset or not a number, ours (25 ms): Escape, then the
-    letter."""
+    """ESCDELAY, as curses programs take it, waited once: Escape and a letter 300 ms apart are Alt
+    with the letter where it is 1000 ms, and 600 ms apart Escape, then the letter, where it is 500;
+    with it unset or not a number, ours (25 ms): Escape, then the letter."""
     s.close()
-    for run, delay in enumerate(("1000", None, "soon"), 2):
+    for run, (delay, gap) in enumerate((("1000", 0.3), ("500", 0.6), (None, 0.3), ("soon", 0.3)), 2):
         env = dict(a.env)
         if delay is not None:
             env["ESCDELAY"] = delay
@@ -742,7 +742,7 @@ def case_escdelay(s, a):
             e.send("Down")
             e.wait("(*) 1")
             e.send("Escape")
-            time.sleep(0.3)
+            time.sleep(gap)
             e.send("o")
             if delay == "1000":
                 e.wait("Data Entry Window")  # Alt+O: OK
