@@ -91,6 +91,36 @@ void OnFatalSignal(int sig) {
     raise(sig);
 }
 
+// A stop (Ctrl+Z) is curses' to handle: it gives the terminal back, stops, and on continuing takes
+// it again and redraws. The mouse modes, which curses does not know, go off and come back around it.
+struct sigaction cursesStop {};
+
+void OnStop(int sig) {
+    const int saved = errno;
+    const bool mouse = mouseOn;
+    if (mouse) WriteOut(MouseOff);
+    if (cursesStop.sa_flags & SA_SIGINFO) {
+        cursesStop.sa_sigaction(sig, nullptr, nullptr);
+    } else {
+        cursesStop.sa_handler(sig);
+    }
+    if (mouse) WriteOut(MouseOn);
+    errno = saved;
+}
+
+void WrapCursesStop() {
+    struct sigaction now {};
+    if (sigaction(SIGTSTP, nullptr, &now) != 0) return;
+    const bool handled = (now.sa_flags & SA_SIGINFO) ? now.sa_sigaction != nullptr
+                                                     : now.sa_handler != SIG_DFL && now.sa_handler != SIG_IGN;
+    if (!handled || now.sa_handler == OnStop) return;
+    cursesStop = now;
+    struct sigaction action = now;
+    action.sa_flags &= ~SA_SIGINFO;
+    action.sa_handler = OnStop;
+    sigaction(SIGTSTP, &action, nullptr);
+}
+
 void InstallCrashRestore() {
     stack_t set{};
     // One already set up (a sanitizer's) serves as well.
@@ -146,6 +176,7 @@ Terminal::Terminal(std::FILE* in, std::FILE* out, const char* type) : inputFd_(f
         WriteOut(MouseOn);
         mouseOn = true;
     }
+    WrapCursesStop();
     PrepareCrashRestore();
 }
 

@@ -530,6 +530,30 @@ def case_hangup(s, a):
             h.close()
 
 
+def case_suspend(s, a):
+    """Ctrl+Z under a shell with job control: the terminal is given back with the mouse reports
+    off; on continuing (fg) they are on again and the window is drawn again."""
+    s.close()
+    command = "set -m; %s; echo STOPPED; read line; fg" % shlex.quote(a.program)
+    u = Session(s.case, s.work, command, a.env, run=2)
+    try:
+        u.wait("Caption")
+        u.send("C-z")
+        p = u.wait("STOPPED")
+        check(u.modes() == GIVEN_BACK, "stopped, the terminal is left with " + u.modes(), p)
+        u.keep("stopped", a.captures)
+        u.send("Enter")
+        p = u.wait("Caption")
+        flags = u.tmux("display", "-p", "-t", "main", "#{mouse_sgr_flag} #{mouse_button_flag}").split()
+        check(flags == ["1", "1"], "continued, the mouse reports are not on again: %r" % flags, p)
+        check("[ Cancel ]" in p, "the window is not drawn whole again", p)
+        u.keep("continued", a.captures)
+        u.send("Escape")
+        ends_well(u)
+    finally:
+        u.close()
+
+
 def case_early_signals(s, a):
     """A quit signal at any moment of the start, from before the program's first line to its first
     window: every run ends by that signal, with the terminal as it was and no file half-written.
@@ -778,6 +802,7 @@ CASES = {
     "sighup": (case_sighup, "pid", {}),
     "sigint": (case_sigint, "program", {}),
     "sigquit": (case_sigquit, "program", {}),
+    "suspend": (case_suspend, "program", {}),
     "hangup": (case_hangup, "pid", {}),
     "early_signals": (case_early_signals, "idle", {}),
     "unusable_terminals": (case_unusable_terminals, "program", {}),
