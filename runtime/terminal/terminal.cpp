@@ -65,8 +65,11 @@ struct sigaction previous[NSIG];
 // A stack overflow leaves no room on the stack for the handler: it runs on a stack of its own.
 alignas(16) char crashStack[64 * 1024];
 
+// A capability terminfo gives as a string: neither absent nor of another type, and not empty.
+bool Usable(const char* text) { return text && text != reinterpret_cast<const char*>(-1) && *text; }
+
 void Append(const char* text) {
-    if (!text || text == reinterpret_cast<const char*>(-1)) return;  // absent, or not a string
+    if (!Usable(text)) return;
     const std::size_t n = std::strlen(text);
     if (crash.length + n > sizeof crash.reset) return;
     std::memcpy(crash.reset + crash.length, text, n);
@@ -74,12 +77,15 @@ void Append(const char* text) {
 }
 
 // Straight to the terminal the screen draws on, ahead of what curses still holds to draw.
-void WriteOut(const char* text) { (void)!write(crash.fd, text, std::strlen(text)); }
+void WriteOut(const char* text) {
+    if (Usable(text)) (void)!write(crash.fd, text, std::strlen(text));
+}
 
 void PrepareCrashRestore() {
     crash.length = 0;
     for (const char* name : {"rmcup", "cnorm", "sgr0", "rmkx"}) Append(tigetstr(const_cast<char*>(name)));
     if (mouseOn) Append(MouseOff);
+    if (!Usable(tigetstr(const_cast<char*>("smcup")))) Append(tigetstr(const_cast<char*>("clear")));
 }
 
 // Gives the terminal back, then lets the signal do what it did before: the program still ends
@@ -192,6 +198,9 @@ void Terminal::Restore() {
         mouseOn = false;
         curs_set(1);
         endwin();
+        // A terminal without an alternate screen (linux, vt100) would keep the windows on its
+        // one screen: it is cleared, and the shell starts at its top.
+        if (!Usable(tigetstr(const_cast<char*>("smcup")))) WriteOut(tigetstr(const_cast<char*>("clear")));
     }
     crash.length = 0;  // given back: a later crash has nothing to undo
     crash.haveShell = false;

@@ -47,6 +47,7 @@ private:
 
     void Place();
     Cells PlaceControl(const Control& c) const;
+    void StackRadios();
     void FitOptionGroups();
     void FitPrompts();
     void FitInto(int width);

@@ -74,9 +74,25 @@ def case_story(s, a, work):
     ends_well(s)
 
 
+def case_too_small(s, a, work):
+    """The note on a terminal too small names the program that runs, and the size it needs."""
+    p = s.wait("too small")
+    text = " ".join(line.strip() for line in p.splitlines() if line.strip())
+    check("The terminal is too small: 70x20. brindleworth-ledger needs at least 80x24; make the terminal larger."
+          == text, "not the ledger's note", p)
+    s.keep("too-small", a.captures)
+    s.tmux("resize-window", "-t", "main", "-x", "100", "-y", "30")
+    s.wait("Fee Ledger")
+    s.send("Escape")
+    ends_well(s)
+
+
+CASES = {"story": (case_story, 100, 30), "too_small": (case_too_small, 70, 20)}
+
+
 def main():
     parser = argparse.ArgumentParser()
-    parser.add_argument("case", choices=["story"])
+    parser.add_argument("case", choices=sorted(CASES))
     parser.add_argument("--program", required=True)
     parser.add_argument("--captures", required=True)
     a = parser.parse_args()
@@ -85,7 +101,8 @@ def main():
         return 1
     a.env["XDG_DATA_HOME"] = os.path.join(work, "data")
     a.command = a.program
-    return play("ledger-" + a.case, work, a, lambda s: case_story(s, a, work))
+    run, columns, rows = CASES[a.case]
+    return play("ledger-" + a.case, work, a, lambda s: run(s, a, work), columns, rows)
 
 
 if __name__ == "__main__":
