@@ -531,8 +531,10 @@ void QtWindow::PlaceByRuntime() {
     Input([&](Window& w) { input::Moved(w, placedUnits_.x(), placedUnits_.y()); });
 }
 
-// A frame position whose title bar no screen shows is moved onto the nearest screen; the core
-// keeps the position it was given.
+// A frame position where the window does not lie wholly on a screen is moved wholly onto the
+// nearest one where it fits there (a position saved at a smaller font or on a larger screen);
+// one larger than every screen is moved only where no screen shows its title bar. The core keeps
+// the position it was given.
 QPoint QtWindow::Reachable(QPoint framePos) const {
     const QList<QScreen*> screens = QGuiApplication::screens();
     if (screens.isEmpty()) return framePos;
@@ -543,13 +545,18 @@ QPoint QtWindow::Reachable(QPoint framePos) const {
     QRect titleBar(framePos, QSize(outer.width(), title));
     QScreen* nearest = screens.first();
     int nearestDistance = std::numeric_limits<int>::max();
+    bool titleShown = false;
     for (QScreen* s : screens) {
-        QRect seen = s->availableGeometry() & titleBar;
-        if (seen.height() >= titleBar.height() && seen.width() >= titleBar.width() / 2) return framePos;
-        QPoint d = s->availableGeometry().center() - outer.center();
+        const QRect area = s->availableGeometry();
+        if (area.contains(outer)) return framePos;
+        QRect seen = area & titleBar;
+        titleShown = titleShown || (seen.height() >= titleBar.height() && seen.width() >= titleBar.width() / 2);
+        QPoint d = area.center() - outer.center();
         if (d.manhattanLength() < nearestDistance) nearestDistance = d.manhattanLength(), nearest = s;
     }
     QRect area = nearest->availableGeometry();
+    const bool fits = outer.width() <= area.width() && outer.height() <= area.height();
+    if (!fits && titleShown) return framePos;
     return QPoint(std::clamp(framePos.x(), area.left(), std::max(area.left(), area.right() + 1 - outer.width())),
                   std::clamp(framePos.y(), area.top(), std::max(area.top(), area.bottom() + 1 - outer.height())));
 }

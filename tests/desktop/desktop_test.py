@@ -270,9 +270,10 @@ def case_early_signals(d, binary, config):
 
 
 def case_unreachable_position(d, binary, config):
-    """A stored position no screen shows (far off, or saved at another scale): the window appears
-    on the nearest screen, and the file keeps the stored values."""
-    for x, y, scale in (("-5000", "-5000", None), ("640", "380", "2")):
+    """A stored position where the window no longer lies wholly on the screen (far off, its title
+    bar alone on it, or saved at another scale, so that it grew): the window appears wholly on the
+    nearest screen, and the file keeps the stored values."""
+    for x, y, scale in (("-5000", "-5000", None), ("100", "330", None), ("640", "380", "2"), ("200", "200", "2")):
         os.makedirs(os.path.join(config, "brindleworth"), exist_ok=True)
         with open(os.path.join(config, "brindleworth", "brindleworth.ini"), "w") as f:
             f.write(f"[Main]\nMaximize=No\nMinimize=No\nXPos={x}\nYPos={y}\n")
