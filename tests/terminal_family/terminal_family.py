@@ -224,14 +224,14 @@ def saved_placements(a):
 
 def case_story(s, a):
     p = s.wait("Caption")
-    check("( ) 1" in p and "[ Ok ]" in p and "[ Cancel ]" in p and "Method:" in p, "the main window is not whole", p)
+    check("( ) 1" in p and "< Ok >" in p and "[ Cancel ]" in p and "Method:" in p, "the main window is not whole", p)
     check("\u250c" in p, "no line drawing in a UTF-8 locale", p)
     rows = [row_of(p, "( ) %d" % n) for n in (1, 2, 3, 4)]
     check(rows == list(range(rows[0], rows[0] + 4)), "the radios are not on consecutive rows: %r" % rows, p)
     s.keep("main-window", a.captures)
     s.send("Down", "Down", "Down")
     s.wait("(*) 3")
-    s.send("o")
+    s.send("Enter")  # Ok is the main window's default button, as the man page says
     p = s.wait("Data Entry Window")
     check("[Tab3]" in p and "Supv Nose Length:" in p, "the method's tab is not shown", p)
     check(entry_beside(p, "Fee:") == "0.00", "no fee of 0.00", p)
@@ -389,8 +389,8 @@ def case_focus(s, a):
     s.send("Tab")
     time.sleep(0.3)
     p = s.pane()
-    at = p.splitlines()[row_of(p, "[ Ok ]")].find("[ Ok ]")
-    check(cursor(s) == (at, row_of(p, "[ Ok ]"), False), "the cursor is not at the start of Ok %r" % (cursor(s),), p)
+    at = p.splitlines()[row_of(p, "< Ok >")].find("< Ok >")
+    check(cursor(s) == (at, row_of(p, "< Ok >"), False), "the cursor is not at the start of Ok %r" % (cursor(s),), p)
     s.send("BTab", "Up", "o")
     p = s.wait("Data Entry Window")
     check(reversed_on(s, "Sq Ft:").strip() == "0", "the entry's text is not shown selected when reached", p)
