@@ -606,7 +606,7 @@ void QtWindow::ShowRefusal(const Control& c, QLineEdit& edit) {
     // a label of the window, not a tooltip, so that the key release after the refused Tab or
     // Enter does not hide it. Its warning mark lies in the note, not in the entry, where it would
     // take room from the text the entry shows again.
-    const QString noteName = QStringLiteral("refusal-note-%1").arg(c.number);
+    const QString noteName = QString::fromLatin1(RefusalNotePrefix) + QString::number(c.number);
     QLabel* note = findChild<QLabel*>(noteName, Qt::FindDirectChildrenOnly);
     if (why.isEmpty()) {
         delete note;
@@ -631,8 +631,11 @@ void QtWindow::ShowRefusal(const Control& c, QLineEdit& edit) {
         edit.installEventFilter(this);
     }
     note->setText(why);
+    note->setAccessibleName(why);
     PlaceRefusalNote(*note, edit.mapTo(this, QPoint(0, edit.height())));
     note->raise();
+    // Shown anew for each reason, so that a screen reader speaks each as it appears.
+    note->setVisible(false);
     note->setVisible(edit.isVisible());
 }
 

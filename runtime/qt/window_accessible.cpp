@@ -9,6 +9,9 @@ namespace rt::qt {
 namespace {
 
 QAccessibleInterface* WindowInterface(const QString& className, QObject* object) {
+    // A refused entry's note is a notification, which a reader speaks as it appears.
+    if (className == QLatin1String("QLabel") && object->objectName().startsWith(RefusalNotePrefix))
+        return new QAccessibleWidget(static_cast<QWidget*>(object), QAccessible::Notification);
     if (className != QLatin1String(QtWindow::staticMetaObject.className())) return nullptr;
     auto* window = static_cast<QtWindow*>(object);
     const bool over = window->windowType() == Qt::Dialog;

@@ -313,7 +313,8 @@ def case_accessible(d, binary, config):
     """A screen reader hears the main window as a frame, the one over it as a dialog, each control
     by its role and the definition's text, and can set the
     quantity through the accessible text interface: the fee follows once the entry is left, and a
-    refusal's reason is the entry's description."""
+    refusal's reason is the entry's description and a notification, which a reader speaks as it
+    appears."""
     d.start_accessibility()
     p = Program(d, binary, config)
     r = Reader(p)
@@ -333,6 +334,9 @@ def case_accessible(d, binary, config):
         until(f"the fee after {step}", lambda: r.text(fee) == fee_then)
         assert r.text(quantity) == shown, f"{step}: the quantity reads {r.text(quantity)!r}"
         assert bool(quantity.description) == refused, f"{step}: described as {quantity.description!r}"
+        if refused:
+            until(f"{step}: the reason as a notification", lambda: [
+                n.name for n in r.nodes(data) if n.getRoleName() == "notification"] == [quantity.description])
     close_both(d, p)
 
 
