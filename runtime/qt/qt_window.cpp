@@ -400,6 +400,10 @@ void QtWindow::ApplyControl(Control& c, QWidget* widget) {
             ShowRefusal(c, *edit);
             if (edit->text() == Shown(c.shown)) break;
             edit->setText(Shown(c.shown));
+            // A value the program shows in an entry the user does not type into (the fee) is told
+            // to a screen reader as it changes, since the focus never reaches it.
+            if (shown_ && isActiveWindow() && present::PresentsReadOnly(*window_, c))
+                Announce(AccessibleNameOf(*window_, c) + QLatin1Char(' ') + edit->text());
             // The program replaced the text the user is in (a refused value shown again): it is
             // taken whole, so that typing replaces it.
             if (edit->hasFocus()) edit->selectAll();
@@ -637,6 +641,19 @@ void QtWindow::ShowRefusal(const Control& c, QLineEdit& edit) {
     // Shown anew for each reason, so that a screen reader speaks each as it appears.
     note->setVisible(false);
     note->setVisible(edit.isVisible());
+}
+
+void QtWindow::Announce(const QString& text) {
+    auto* announcement = findChild<QLabel*>(QString::fromLatin1(AnnouncementName), Qt::FindDirectChildrenOnly);
+    if (!announcement) {
+        announcement = new QLabel(this);
+        announcement->setObjectName(QString::fromLatin1(AnnouncementName));
+        announcement->setGeometry(0, 0, 1, 1);
+    }
+    announcement->setAccessibleName(text);
+    // Shown anew, so that a reader speaks it as it appears.
+    announcement->setVisible(false);
+    announcement->setVisible(true);
 }
 
 // The note at `at`, on one line where it fits; else wrapped at words to the window's right edge,

@@ -313,8 +313,8 @@ def case_accessible(d, binary, config):
     """A screen reader hears the main window as a frame, the one over it as a dialog, each control
     by its role and the definition's text, and can set the
     quantity through the accessible text interface: the fee follows once the entry is left, and a
-    refusal's reason is the entry's description and a notification, which a reader speaks as it
-    appears."""
+    refusal's reason is the entry's description. The fee is read-only text, and each new fee, as
+    each reason, is a notification, which a reader speaks as it appears."""
     d.start_accessibility()
     p = Program(d, binary, config)
     r = Reader(p)
@@ -326,6 +326,11 @@ def case_accessible(d, binary, config):
     r.hears(data, HEARD[DATA])
     assert (main.getRoleName(), data.getRoleName()) == ("frame", "dialog"), "the windows' roles"
     quantity, fee = r.find(data, "text", "Nbr Outlets:"), r.find(data, "text", "Fee:")
+    # The fee is read, not typed into: exposed read-only, not editable; the quantity editable.
+    for node, read_only in ((fee, True), (quantity, False)):
+        states = node.getState()
+        assert (states.contains(r.atspi.STATE_READ_ONLY), states.contains(r.atspi.STATE_EDITABLE)) == (
+            read_only, not read_only), f"{node.name} read-only {read_only}: {states.getStates()}"
     for how, args, shown, fee_then, refused in DICTATED:
         quantity.queryComponent().grabFocus()
         getattr(r, how + "_text")(quantity, *args)
@@ -334,9 +339,10 @@ def case_accessible(d, binary, config):
         until(f"the fee after {step}", lambda: r.text(fee) == fee_then)
         assert r.text(quantity) == shown, f"{step}: the quantity reads {r.text(quantity)!r}"
         assert bool(quantity.description) == refused, f"{step}: described as {quantity.description!r}"
-        if refused:
-            until(f"{step}: the reason as a notification", lambda: [
-                n.name for n in r.nodes(data) if n.getRoleName() == "notification"] == [quantity.description])
+        # Told as notifications, which a reader speaks as they appear: the reason, or the new fee.
+        told = f"{quantity.description}" if refused else f"Fee: {fee_then}"
+        until(f"{step}: {told!r} as a notification", lambda: told in [
+            n.name for n in r.nodes(data) if n.getRoleName() == "notification"])
     close_both(d, p)
 
 
