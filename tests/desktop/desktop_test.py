@@ -173,6 +173,29 @@ def case_refusal_keeps_place(d, binary, config):
     close_both(d, p)
 
 
+def case_tab_moves_on(d, binary, config):
+    """Tab after a value shown otherwise once read (grouped, a pasted line end, the first good
+    value after a refusal) moves on in one press: what is typed next does not land in the entry."""
+    p = Program(d, binary, config)
+    data = choose_method(d, 2)
+    failures = []
+    for steps, shown in (((("type", "1000"),), "1,000"), ((("paste", "250\n"),), "250"),
+                         ((("type", "x"), ("type", "5")), "5")):
+        for how, text in steps:
+            if how == "type":
+                d.key("ctrl+a")
+                d.type(text)
+            else:
+                d.paste(text)
+            d.key("Tab")
+        d.type("9")  # on Done, which takes no typing
+        d.click_units(data, DATA_UNITS, ENTRY[2])
+        if (got := d.focused_text()) != shown:
+            failures.append(f"{steps}: the entry shows {got!r}, not {shown!r}")
+    assert not failures, "\n".join(failures)
+    close_both(d, p)
+
+
 def case_no_maximize(d, binary, config):
     """Windows of a fixed size ask the window manager for no maximize, as button or as function."""
     p = Program(d, binary, config)
