@@ -1,5 +1,7 @@
 // What the user did, as a screen reports it, turned into the events the runtime delivers; and how
 // an entry's typed text is read by its picture, which leaving it and completion share.
+#include <algorithm>
+
 #include "runtime/presentation.h"
 #include "runtime/screen.h"
 #include "runtime/window_state.h"
@@ -95,6 +97,7 @@ void Focus(Window& window, int control) {
 
 void Enter(Window& window) {
     if (!window.open) return;
+    if (const int list = present::ListForEnter(window); list != 0) return Activate(window, list);
     LeaveFocused(window);
     if (const int button = present::ButtonForEnter(window); button != 0) Press(window, button);
 }
@@ -122,6 +125,24 @@ void PickTab(Window& window, int sheet, int tab) {
     Queue(window, {EventNewSelection, sheet});
 }
 
+void SelectRow(Window& window, int list, int row) {
+    Control* c = Usable(window, list);
+    if (!c || c->def->kind != ControlKind::List) return;
+    const int count = present::ListRowCount(window, list);
+    if (count == 0) return;
+    row = std::clamp(row, 1, count);
+    if (row == present::SelectedRow(window, list)) return;
+    c->choice = row;
+    detail::Show(window, list);
+    Queue(window, {EventNewSelection, list});
+}
+
+void Activate(Window& window, int list) {
+    Control* c = Usable(window, list);
+    if (!c || c->def->kind != ControlKind::List || present::SelectedRow(window, list) == 0) return;
+    Queue(window, {EventAccepted, list});
+}
+
 // Closing leaves the entry the user typed into, so that what was typed is read before the close
 // is asked (a form that asks about unsaved changes then sees them).
 void CloseBox(Window& window) {
@@ -131,6 +152,7 @@ void CloseBox(Window& window) {
 }
 
 void CloseAll(Window& window) {
+    detail::ThisThread().closeAllHeldBy = nullptr;
     for (Window* open : detail::ThisThread().open) open->closeAllDue = open != &window;
     LeaveFocused(window);
     Queue(window, {EventCloseAll});

@@ -45,10 +45,14 @@ void Press(Window& window, int control);                             // a button
 void SetText(Window& window, int control, const std::string& text);  // typing, not yet left
 void Leave(Window& window, int control);                             // the user leaves an entry (or presses Enter)
 void Focus(Window& window, int control);                             // focus moves; an entry left is accepted first
-// Enter: the focused entry is left (its text read), then the button Enter presses is pressed.
+// Enter: on a list with a selected row it activates it; else the focused entry is left (its text
+// read), then the button Enter presses is pressed.
 void Enter(Window& window);
 void ChooseRadio(Window& window, int radio);
 void PickTab(Window& window, int sheet, int tab);  // tab: 1.. within the sheet
+// The user selects a row of a list (from 1, kept within its rows): 2 for the list when it moved.
+void SelectRow(Window& window, int list, int row);
+void Activate(Window& window, int list);  // Enter or a double-click on the selected row: 1 for the list
 void CloseBox(Window& window);
 // Every window of the thread closes as its close box would, innermost first, each asked with 514
 // as its loop runs again; a window that refuses stays open and ends the round.

@@ -1,15 +1,18 @@
 #!/usr/bin/env python3
 """The ledger in a terminal, in tmux as the calculator's family runs: a record inserted with
-"add another", changed, a changed form closed with question 38, a search, and a delete confirmed.
-The panes are kept as artifacts."""
+"add another", changed, a changed form closed with question 38, a search, and a delete confirmed;
+and the row selected by a click and the keys being the one Delete removes; Ctrl+Q on a changed
+entry; a ledger on a network file system. The panes are kept as artifacts."""
 
 import argparse
 import os
 import sqlite3
 import sys
+import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from terminal_family import check, ends_well, entry_beside, play, row_of, workplace  # noqa: E402
+from terminal_family import (check, ends_well, entry_beside, mouse, play, reversed_on, row_of,  # noqa: E402
+                             workplace)
 
 
 def notes(work):
@@ -18,6 +21,14 @@ def notes(work):
         return [r[0] for r in db.execute("SELECT note FROM entries ORDER BY id DESC")]
     finally:
         db.close()
+
+
+def wait_selected(s, text, message):
+    """Waits until the row showing `text` is the one drawn selected (in reverse)."""
+    deadline = time.time() + 10
+    while text not in (reversed_on(s, text) or ""):
+        check(time.time() < deadline, message, s.pane(escapes=True))
+        time.sleep(0.05)
 
 
 def case_story(s, a, work):
@@ -44,7 +55,7 @@ def case_story(s, a, work):
     s.wait("Record Added")
     s.send("M-n")
     p = s.wait("Ledger Entry", gone=True)
-    check(row_of(p, "> ") >= 0 and "Hall" in p.splitlines()[row_of(p, "> ")], "the list is not on the new record", p)
+    wait_selected(s, "Hall", "the list is not on the new record")
     check(row_of(p, "Hall") < row_of(p, "Kitchen wall"), "the newest is not first", p)
     s.keep("browse-two", a.captures)
     # A changed form closed: question 38, answered No, leaves the record as it was.
@@ -72,6 +83,80 @@ def case_story(s, a, work):
     s.send("M-s", "", "Tab")  # typing nothing into the whole entry empties it
     s.send("Escape")
     ends_well(s)
+    # What it logged is in its own log, not in the folder it was started from.
+    with open(os.path.join(work, "state", "brindleworth", "ledger.log")) as f:
+        check("This record has been added" in f.read(), "the question is not in the ledger's log")
+    check(not os.path.exists(os.path.join(work, "QOXError.Log")), "the ledger logged into its working folder")
+
+
+def case_ctrl_q(s, a, work):
+    """Ctrl+Q on a changed entry asks "Save Record"; Yes saves it and ends the program."""
+    s.wait("Fee Ledger")
+    s.send("M-i")
+    s.wait("Ledger Entry")
+    s.send("4", "Tab", "Kitchen wall", "Tab", "M-o")
+    s.wait("Record Added")
+    s.send("M-n")
+    s.wait("Ledger Entry", gone=True)
+    s.send("M-c")
+    s.wait("Ledger Entry")
+    s.send("Tab", "Kitchen, kept", "C-q")
+    p = s.wait("Save Record")
+    s.keep("ctrl-q-save-record", a.captures)
+    s.send("M-y")
+    ends_well(s)
+    check(notes(work) == ["Kitchen, kept"], "Ctrl+Q and Yes did not save: %r" % notes(work))
+
+
+def case_network_file_system(s, a, work):
+    """A ledger whose folder lies on a network file system (NFS, as statfs tells it) is refused,
+    with why, and nothing is made there."""
+    p = s.wait("File Access Error")
+    check("(!)   File /" in p, "the refusal is not listed", p)
+    s.keep("network-file-system", a.captures)
+    s.send("Enter")
+    ends_well(s, code=3)
+    check(os.listdir(os.path.join(work, "data")) == [], "something was made on the network file system")
+    # The message's whole text, as the history holds it, says why.
+    with open(os.path.join(work, "state", "brindleworth", "ledger.log")) as f:
+        logged = f.read()
+    check("is on a network file system (NFS)" in logged and "keep it on a local disk" in logged,
+          "the refusal does not say why: %r" % logged)
+
+
+def case_delete(s, a, work):
+    """Three records; the middle one selected by a click on another row and Up, then deleted."""
+    s.wait("Fee Ledger")
+    s.send("M-i")
+    s.wait("Ledger Entry")
+    for note, last in (("Alpha", False), ("Bravo", False), ("Charlie", True)):
+        s.send("1", "Tab", note, "Tab", "M-o")
+        s.wait("Record Added")
+        s.send("M-n" if last else "M-y")
+        s.wait("Record Added", gone=True)
+    p = s.wait("Ledger Entry", gone=True)
+    check(row_of(p, "Charlie") < row_of(p, "Bravo") < row_of(p, "Alpha"), "the newest is not first", p)
+    mouse(s, p.splitlines()[row_of(p, "Alpha")].index("Alpha"), row_of(p, "Alpha"), "press")
+    mouse(s, p.splitlines()[row_of(p, "Alpha")].index("Alpha"), row_of(p, "Alpha"), "release")
+    wait_selected(s, "Alpha", "the row clicked is not selected")
+    s.send("Up")
+    wait_selected(s, "Bravo", "Up did not select the row above")
+    check("Alpha" not in (reversed_on(s, "Alpha") or ""), "two rows are selected", s.pane(escapes=True))
+    s.keep("selected", a.captures)
+    s.send("M-d")
+    s.wait("Confirm Delete")
+    s.send("M-y")
+    p = s.wait("Bravo", gone=True)
+    check(notes(work) == ["Charlie", "Alpha"], "not the selected row was deleted: %r" % notes(work), p)
+    wait_selected(s, "Alpha", "the list is not on the row after the one deleted")
+    s.keep("deleted", a.captures)
+    s.send("Enter")  # on a row: Change
+    p = s.wait("Ledger Entry")
+    check(entry_beside(p, "Note:") == "Alpha", "Enter did not change the selected row", p)
+    s.send("Escape")
+    s.wait("Ledger Entry", gone=True)
+    s.send("Escape")
+    ends_well(s)
 
 
 def case_too_small(s, a, work):
@@ -87,7 +172,8 @@ def case_too_small(s, a, work):
     ends_well(s)
 
 
-CASES = {"story": (case_story, 100, 30), "too_small": (case_too_small, 70, 20)}
+CASES = {"story": (case_story, 100, 30), "delete": (case_delete, 100, 30), "ctrl_q": (case_ctrl_q, 100, 30),
+         "network_file_system": (case_network_file_system, 100, 30), "too_small": (case_too_small, 70, 20)}
 
 
 def main():
@@ -95,11 +181,18 @@ def main():
     parser.add_argument("case", choices=sorted(CASES))
     parser.add_argument("--program", required=True)
     parser.add_argument("--captures", required=True)
+    parser.add_argument("--statfs-overlay", required=True)
     a = parser.parse_args()
     work = workplace(a, "brw-ledger-terminal-")
     if work is None:
         return 1
     a.env["XDG_DATA_HOME"] = os.path.join(work, "data")
+    a.env["XDG_STATE_HOME"] = os.path.join(work, "state")
+    if a.case == "network_file_system":
+        os.mkdir(os.path.join(work, "data"))
+        # The data folder's file system reads as NFS; a sanitizer's runtime lets the overlay come first.
+        a.env.update(LD_PRELOAD=a.statfs_overlay, BRW_STATFS_OVERLAY_DIR=a.env["XDG_DATA_HOME"],
+                     BRW_STATFS_OVERLAY_TYPE="0x6969", ASAN_OPTIONS="verify_asan_link_order=0")
     a.command = a.program
     run, columns, rows = CASES[a.case]
     return play("ledger-" + a.case, work, a, lambda s: run(s, a, work), columns, rows)
