@@ -382,7 +382,8 @@ inline std::vector<std::string> Run(Probe& probe, const std::string& screen) {
                 }
                 const std::string which = " (press " + std::to_string(press) + ")";
                 if (pressed != c.enterPresses) fail("the button Enter presses" + which, pressed, c.enterPresses);
-                if (activated != c.enterActivates) fail("Enter activated the list" + which, activated, c.enterActivates);
+                if (activated != c.enterActivates)
+                    fail("Enter activated the list" + which, activated, c.enterActivates);
                 if (c.enterPresses == 0 && probe.Focus(*w) != c.from)
                     fail("the focus after Enter" + which, probe.Focus(*w), c.from);
             }
