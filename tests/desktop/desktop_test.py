@@ -21,6 +21,15 @@ MWM_FUNC_MAXIMIZE, MWM_DECOR_MAXIMIZE = 0x10, 0x40
 ENTRY = {1: (117, 75), 2: (128, 76), 3: (126, 75), 4: (117, 74)}
 
 
+def enter_text(d, how, text):
+    """Types the text over the entry's, or pastes it over it."""
+    if how == "type":
+        d.key("ctrl+a")
+        d.type(text)
+    else:
+        d.paste(text)
+
+
 def fee(d, data):
     """Clicks the fee (leaving the quantity) and reads it."""
     d.click_units(data, DATA_UNITS, FEE)
@@ -101,11 +110,7 @@ def case_typed_text(d, binary, config):
     shown = "0"
     failures = []
     for how, text, accepted, expected_fee in TYPED:
-        if how == "type":
-            d.key("ctrl+a")
-            d.type(text)
-        else:
-            d.paste(text)
+        enter_text(d, how, text)
         d.key("Return")
         shown = accepted or shown
         got = d.focused_text()
@@ -181,11 +186,7 @@ def case_tab_moves_on(d, binary, config):
     for steps, shown in (((("type", "1000"),), "1,000"), ((("paste", "250\n"),), "250"),
                          ((("type", "x"), ("type", "5")), "5")):
         for how, text in steps:
-            if how == "type":
-                d.key("ctrl+a")
-                d.type(text)
-            else:
-                d.paste(text)
+            enter_text(d, how, text)
             d.key("Tab")
         d.type("9")  # on Done, which takes no typing
         d.click_units(data, DATA_UNITS, ENTRY[2])
