@@ -50,6 +50,10 @@ def ini_rows():
         for n in SIZES:
             rows += [("ini_bench", label.format(n=n) if i == 0 else label.format(n=n).split(":")[0].split(" (")[0],
                       f"{run}/{n}", text, target(n)) for i, (run, text, target) in enumerate(peers)]
+    for n in (10000, 100000):
+        rows.append(("ini_bench", f"One write into a file of {n:,} entries: `PUTINI`, fsync off",
+                     f"BM_Write_Vs_WriteAndRename/{n}", "the same bytes written to a new file, renamed over it",
+                     ("max", 1.5) if n == 100000 else None))
     for others in (0, 1000, 10000):
         rows.append(("ini_bench", f"One write in a folder of {others:,} other files: `PUTINI` of 100 entries, fsync off",
                      f"BM_WriteInFolder_Vs_Alone/{others}", "the same write in a folder of its own",

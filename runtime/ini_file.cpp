@@ -15,6 +15,7 @@
 #include <ctime>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <unordered_map>
 
 #include "runtime/errorstate.h"
@@ -69,29 +70,33 @@ bool StampedBefore(const timespec& stamp, const timespec& seen) {
     return Nanoseconds(stamp) + Tick(stamp) <= Nanoseconds(seen);
 }
 
-// The parsed form of a file's text, indexed for lookups.
-std::shared_ptr<const ini::Document> ParseIndexed(const std::string& text) {
-    auto parsed = std::make_shared<ini::Document>(ini::Document::Parse(text));
-    parsed->IndexEntries();
-    return parsed;
-}
-
-// What the cache keeps of a file: its text as last seen, looked up in as it is, its parsed form
-// once a write needed it, and the watch taken before the text was read.
+// What the cache keeps of a file: its text as last seen, looked up in as it is until a write
+// parses it, then its parsed form, which holds the text; and the watch taken before the text was
+// read. A writer takes the parsed form away while it edits it: the item then holds no text.
 struct Item {
     Identity id;
     timespec seen{};  // the coarse clock just before the file was last seen to hold the text
-    ini::TextLookup text;
-    std::shared_ptr<const ini::Document> doc;
+    std::optional<ini::TextLookup> text;
+    std::unique_ptr<ini::Document> doc;  // flat (Document::Flatten): its Source is the text
     FileWatch::Mark mark;
 
+    bool Held() const { return text || doc; }
+    const std::string& Text() const { return doc ? doc->Source() : text->Text(); }
     std::optional<std::string> Find(std::string_view section, std::string_view entry) {
-        return doc ? doc->Find(section, entry) : text.Find(section, entry);
+        return doc ? doc->Find(section, entry) : text->Find(section, entry);
     }
-    std::vector<std::string> Names(std::string_view section) { return doc ? doc->Names(section) : text.Names(section); }
-    const std::shared_ptr<const ini::Document>& Parsed() {
-        if (!doc) doc = ParseIndexed(text.Text());
-        return doc;
+    std::vector<std::string> Names(std::string_view section) {
+        return doc ? doc->Names(section) : text->Names(section);
+    }
+    // The parsed form, for a writer to edit; the item holds no text until the writer stores it or
+    // gives it back.
+    std::unique_ptr<ini::Document> TakeParsed() {
+        if (!doc) {
+            doc = std::make_unique<ini::Document>(ini::Document::Parse(std::move(*text).TakeText()));
+            doc->IndexEntries();
+            text.reset();
+        }
+        return std::move(doc);
     }
     // Whether every change since the text was seen changes the file's identity.
     bool Settled() const { return StampsBefore(seen); }
@@ -121,7 +126,8 @@ public:
     bool UseCurrent(const std::string& path, const Identity& id, const timespec& now, Use use) {
         std::lock_guard<std::mutex> guard(mutex_);
         auto it = files_.find(path);
-        if (it == files_.end() || !(it->second.id == id) || !Vouched(it->second, now)) return false;
+        if (it == files_.end() || !it->second.Held() || !(it->second.id == id) || !Vouched(it->second, now))
+            return false;
         use(it->second);
         return true;
     }
@@ -149,7 +155,7 @@ public:
                  std::string text, Use use) {
         std::lock_guard<std::mutex> guard(mutex_);
         auto it = files_.find(path);
-        if (it == files_.end() || it->second.text.Text() != text) {
+        if (it == files_.end() || !it->second.Held() || it->second.Text() != text) {
             it = Put(path, {id, seen, ini::TextLookup(std::move(text)), nullptr, mark});
         } else {
             watch_.Forget(it->second.mark);
@@ -159,12 +165,18 @@ public:
         }
         use(it->second);
     }
-    // The file as this process just wrote it. Its rename made a new inode that no watch has seen,
-    // so it goes unwatched: the next read within its tick reads it, and watches it.
-    void Store(const std::string& path, const Identity& id, timespec seen, std::string text,
-               std::shared_ptr<const ini::Document> doc) {
+    // The file as this process just wrote it, parsed as `doc` (flat). Its rename made a new inode
+    // that no watch has seen, so it goes unwatched: the next read within its tick reads it, and
+    // watches it.
+    void Store(const std::string& path, const Identity& id, timespec seen, std::unique_ptr<ini::Document> doc) {
         std::lock_guard<std::mutex> guard(mutex_);
-        Put(path, {id, seen, ini::TextLookup(std::move(text)), std::move(doc), {}});
+        Put(path, {id, seen, std::nullopt, std::move(doc), {}});
+    }
+    // The parsed form a writer took and did not change, back to the item it was taken from, unless
+    // a read has cached the file anew meanwhile.
+    void GiveBack(const std::string& path, std::unique_ptr<ini::Document> doc) {
+        std::lock_guard<std::mutex> guard(mutex_);
+        if (auto it = files_.find(path); it != files_.end() && !it->second.Held()) it->second.doc = std::move(doc);
     }
 
 private:
@@ -291,9 +303,9 @@ ReadResult UseFile(const std::string& path, Ownership& ownership, Use use) {
     return ReadResult::Read;
 }
 
-// The file's parsed form, which a write edits a copy of.
-ReadResult Load(const std::string& path, std::shared_ptr<const ini::Document>& doc, Ownership& ownership) {
-    return UseFile(path, ownership, [&](Item& item) { doc = item.Parsed(); });
+// The file's parsed form, taken from the cache for a write to edit (see Item::TakeParsed).
+ReadResult Load(const std::string& path, std::unique_ptr<ini::Document>& doc, Ownership& ownership) {
+    return UseFile(path, ownership, [&](Item& item) { doc = item.TakeParsed(); });
 }
 
 // One entry of the file, looked up in its text unless a write has parsed it already.
@@ -496,29 +508,33 @@ void PutIniEntries(const std::vector<IniChange>& changes, const std::string& fil
     }
 
     // The cached parse serves when the file is, by its identity, the one it was made from.
-    std::shared_ptr<const ini::Document> current;
-    ReadResult read = Load(path, current, ownership);
+    std::unique_ptr<ini::Document> doc;
+    ReadResult read = Load(path, doc, ownership);
     if (read == ReadResult::Failed) {
         Fail("Cannot read " + path, errno);
         return;
     }
     if (read == ReadResult::Read && ::access(path.c_str(), W_OK) != 0) {
+        Parsed().GiveBack(path, std::move(doc));
         Fail("Cannot write " + path, errno);
         return;
     }
-    auto doc = std::make_shared<ini::Document>(current ? *current : ini::Document::Parse(""));
+    if (!doc) doc = std::make_unique<ini::Document>(ini::Document::Parse(""));
     bool changed = false;
     for (const IniChange& c : changes)
         changed |= c.value ? doc->Set(c.section, c.entry, *c.value) : doc->Remove(c.section, c.entry);
     SetErrorCode(0);
-    if (!changed) return;
-    std::string written = doc->Serialize();
+    if (!changed) {
+        Parsed().GiveBack(path, std::move(doc));
+        return;
+    }
+    // The cache keeps the document as written, flattened onto its text: the next writer edits it,
+    // and no replaced line is carried along.
+    const std::string& written = doc->Flatten();
+    doc->IndexEntries();
     timespec seen{};
     if (!ReplaceFile(path, written, ownership, id, seen)) return;
-    // The cache keeps the parse of the text as written, not the edited copy: the next writer
-    // copies it, and an edited copy carries every replaced line along.
-    auto parsed = ParseIndexed(written);
-    Parsed().Store(path, id, seen, std::move(written), std::move(parsed));
+    Parsed().Store(path, id, seen, std::move(doc));
 }
 
 }  // namespace rt
