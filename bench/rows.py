@@ -119,6 +119,9 @@ ERRORS_ROWS = [
     ("errors_bench", f"`Raise` of a built-in information message (silent), {n:,} entries in the table", f"BM_Raise_Vs_Builtin/{n}",
      "the same `Raise` among the 52 built-in entries", ("max", 1.2) if n == 5000 else None) for n in (52, 500, 5000)
 ] + [
+    ("errors_bench", "`DeleteEntry` of an entry just defined, then `FetchEntry` of the oldest id, among 5,000 entries",
+     "BM_DeleteEntry_Vs_Builtin/5000", "the same among the 52 built-in entries", ("max", 1.2)),
+] + [
     ("errors_bench", "`ExpandText` with all twelve placeholders", "BM_ExpandTextEveryPlaceholder", None, None),
 ]
 
