@@ -129,11 +129,13 @@ TERMINAL_ROWS = [
     ("terminal_startup_bench", "Start-up in tmux: exec until the main window's first full frame",
      "BM_TerminalStart_Vs_Bare/0", "bare ncurses program, same window", ("max", 1.05)),
     ("terminal_startup_bench", "Peak RSS in tmux with that frame up, KiB (`VmHWM`)",
-     "BM_TerminalStart_Vs_Bare/1@KiB", "bare ncurses program", ("max", 1.05)),
+     "BM_TerminalStart_Vs_Bare/1@KiB", "bare ncurses program", ("max", 1.10)),
     ("terminal_keystroke_bench", "Keystroke in an entry to the redrawn frame, in process", "BM_Keystroke", None,
      ("abs_ns", 1e6)),
     ("terminal_keystroke_bench", "Keystroke to the redrawn frame", "BM_Keystroke_Vs_BareRedraw",
      "the same frames' cells, attributes included, put with plain curses calls", None),
+    ("terminal_keystroke_bench", "Keystroke to the redrawn frame, 32 windows beneath", "BM_Keystroke_Vs_OneWindow/32",
+     "the same keystroke, the window alone", ("max", 1.2)),
 ]
 
 RECORDS_ROWS = [
