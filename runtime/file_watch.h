@@ -8,16 +8,19 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <unordered_map>
 
 namespace rt {
 
 class FileWatch {
 public:
-    // What a read took: the watch on the inode read, and the moment (in events seen) it was read.
+    // What a read took: the watch on the inode read, the watch on the folder that names it, and
+    // the moment (in events seen) it was read.
     struct Mark {
         int watch = -1;  // -1: none, never trusted
         uint64_t since = 0;
+        int folder = -1;  // -1: none; the name's file is then told by a stat
     };
 
     FileWatch() = default;
@@ -27,12 +30,17 @@ public:
 
     // Takes in, without waiting, every event queued so far.
     void Drain();
-    // The mark for the file open as `fd`, whose text is read next: `kept` when it watches that
-    // inode still (`sameInode`: the file is the one `kept` was taken for), else a new watch on it.
-    // Every mark taken is given back to Forget once.
-    Mark Watch(int fd, const Mark& kept, bool sameInode);
+    // The mark for the file open as `fd`, whose text is read next, and its folder (`folder`, the
+    // path of the folder that holds the name it was opened by): `kept`'s watches when they watch
+    // that inode (`sameInode`: the file is the one `kept` was taken for) and a folder that has not
+    // changed since, else new ones. Every mark taken is given back to Forget once.
+    Mark Watch(int fd, const std::string& folder, const Mark& kept, bool sameInode);
     // Whether no event has come for the mark's inode since it was taken, as of the last Drain.
     bool Unchanged(const Mark& mark) const;
+    // Whether, besides, no name in its folder has been made, removed or renamed, nor the folder
+    // itself moved, since the mark was taken: the name still leads to the inode watched (unless a
+    // folder further up was renamed, or a link on the way re-pointed).
+    bool NameUnchanged(const Mark& mark) const;
     // Gives the mark back; the watch goes with the last mark of it.
     void Forget(const Mark& mark);
 
@@ -46,6 +54,11 @@ private:
     bool Usable();
     // Takes in one read's events; false when the kernel lost some.
     bool Take(const char* events, std::size_t size);
+    // Whether the watch `watch` has seen no event since `since`, and is trusted.
+    bool Quiet(int watch, uint64_t since) const;
+    // One more mark of the watch `watch` (new or given again) as of now; -1 when it is not one.
+    int Marked(int watch);
+    void Unmark(int watch);
 
     int fd_ = -1;
     bool tried_ = false;

@@ -30,6 +30,8 @@ namespace {
 
 std::atomic<bool> syncWrites{true};
 
+std::string Directory(const std::string& path);
+
 // What tells one state of a file from another: another program's edit changes at least one.
 struct Identity {
     dev_t device = 0;
@@ -116,7 +118,7 @@ public:
         std::lock_guard<std::mutex> guard(mutex_);
         auto it = files_.find(path);
         if (it == files_.end() || it->second.Settled()) return true;
-        watch_.Drain();
+        if (!drained) watch_.Drain();
         drained = true;
         return Vouched(it->second, now);
     }
@@ -139,9 +141,26 @@ public:
         std::lock_guard<std::mutex> guard(mutex_);
         if (!drained) watch_.Drain();
         auto it = files_.find(path);
-        if (it == files_.end()) return watch_.Watch(fd, {}, false);
+        if (it == files_.end()) return watch_.Watch(fd, Directory(path), {}, false);
         const Identity& cached = it->second.id;
-        return watch_.Watch(fd, it->second.mark, cached.device == st.st_dev && cached.inode == st.st_ino);
+        return watch_.Watch(fd, Directory(path), it->second.mark,
+                            cached.device == st.st_dev && cached.inode == st.st_ino);
+    }
+    // Runs `use` on the file's item without a stat, when its watches vouch that the path leads to
+    // the text still: within the tick, no event for the file since its text was read, nor for the
+    // names of its folder (see FileWatch::NameUnchanged). Gives whether it did; sets `drained`
+    // when it took in the watch's events.
+    template <class Use>
+    bool UseWatched(const std::string& path, const timespec& now, bool& drained, Use use) {
+        std::lock_guard<std::mutex> guard(mutex_);
+        auto it = files_.find(path);
+        // A settled text is told by the stat alone.
+        if (it == files_.end() || !it->second.Held() || it->second.Settled()) return false;
+        watch_.Drain();
+        drained = true;
+        if (it->second.StampsBefore(now) || !watch_.NameUnchanged(it->second.mark)) return false;
+        use(it->second);
+        return true;
     }
     void Forget(const FileWatch::Mark& mark) {
         std::lock_guard<std::mutex> guard(mutex_);
@@ -283,12 +302,14 @@ ReadResult Stat(const std::string& path, Identity& id, Ownership& ownership) {
 // Runs `use` on the file's item, up to date: the cached one while the file cannot have changed
 // since it was seen (a stat tells, with the file's watch inside a timestamp tick, or its text
 // compared), else the text read anew. Gives the file's ownership too.
+// A reader (`reading`) is served without a stat while the watches vouch for the path.
 template <class Use>
-ReadResult UseFile(const std::string& path, Ownership& ownership, Use use) {
+ReadResult UseFile(const std::string& path, Ownership& ownership, Use use, bool reading = false) {
     const timespec seen = CoarseNow();
     Identity id;
-    // A text that may have changed unseen is compared whatever a stat says, so none is made.
     bool drained = false;
+    if (reading && Parsed().UseWatched(path, seen, drained, use)) return ReadResult::Read;
+    // A text that may have changed unseen is compared whatever a stat says, so none is made.
     if (Parsed().Trusted(path, seen, drained)) {
         if (ReadResult stat = Stat(path, id, ownership); stat != ReadResult::Read) return stat;
         if (Parsed().UseCurrent(path, id, seen, use)) return ReadResult::Read;
@@ -312,7 +333,8 @@ ReadResult Load(const std::string& path, std::unique_ptr<ini::Document>& doc, Ow
 ReadResult LookUp(const std::string& path, std::string_view section, std::string_view entry,
                   std::optional<std::string>& value) {
     Ownership ownership;
-    return UseFile(path, ownership, [&](Item& item) { value = item.Find(section, entry); });
+    return UseFile(
+        path, ownership, [&](Item& item) { value = item.Find(section, entry); }, true);
 }
 
 std::string Resolve(const std::string& fileName) { return fileName.empty() ? DefaultIniFile() : fileName; }
@@ -470,7 +492,8 @@ std::vector<std::string> IniEntryNames(const std::string& section, const std::st
     std::vector<std::string> names;
     if (!IniNameIsValid(section, true)) return names;
     Ownership ownership;
-    UseFile(Resolve(fileName), ownership, [&](Item& item) { names = item.Names(section); });
+    UseFile(
+        Resolve(fileName), ownership, [&](Item& item) { names = item.Names(section); }, true);
     return names;
 }
 

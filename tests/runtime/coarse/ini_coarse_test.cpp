@@ -118,6 +118,23 @@ TEST_F(CoarseTest, AnotherWritersChangeWithinTheSecondIsReadAndKept) {
     }
 }
 
+// A read within the tick takes no stat while the file's watch and its folder's hear nothing; a
+// link re-pointed changes neither file, only the folder's names, and is followed at the next read.
+TEST_F(CoarseTest, ALinkRePointedWithinTheSecondLeadsToTheOtherFile) {
+    const std::string link = Path("settings.ini"), made = Path("settings.ini.new");
+    WriteText(Path("a.ini"), "[s]\nk=a\n");
+    WriteText(Path("b.ini"), "[s]\nk=b\n");
+    std::filesystem::create_symlink(Path("a.ini"), link);
+    for (int round = 0; round < 10; ++round) {
+        const std::string from = round % 2 ? "b" : "a", to = round % 2 ? "a" : "b";
+        ASSERT_EQ(rt::GETINI("s", "k", "", link), from) << "round " << round;
+        EXPECT_EQ(rt::GETINI("s", "k", "", link), from) << "round " << round << ", read again";
+        std::filesystem::create_symlink(Path(to + ".ini"), made);
+        std::filesystem::rename(made, link);
+        EXPECT_EQ(rt::GETINI("s", "k", "", link), to) << "round " << round << ", after the link was re-pointed";
+    }
+}
+
 // Changes the entry k of `file` to `to` (one letter) in place, as an editor that keeps the inode would.
 void ChangeInPlace(const std::string& file, char to) {
     const int fd = ::open(file.c_str(), O_WRONLY | O_CLOEXEC);
