@@ -99,6 +99,7 @@ bool FileWatch::Take(const char* events, std::size_t size) {
         if (event.mask & IN_Q_OVERFLOW) return false;
         if (auto it = watches_.find(event.wd); it != watches_.end()) {
             it->second.changed = clock_;
+            ++it->second.events;
             if (event.mask & IN_IGNORED) it->second.gone = true;
         }
     }
@@ -126,13 +127,34 @@ FileWatch::Mark FileWatch::Watch(int fd, const std::string& folder, const Mark& 
         mark.folder = Marked(::inotify_add_watch(fd_, folder.c_str(), FolderEvents | IN_ONLYDIR));
     }
     mark.since = clock_;
+    mark.events = watches_[mark.watch].events;
+    if (mark.folder >= 0) mark.folderEvents = watches_[mark.folder].events;
     return mark;
+}
+
+FileWatch::Mark FileWatch::Settle(const Mark& mark, uint64_t fileEvents, uint64_t folderEvents) {
+    auto events = [&](int watch) {
+        auto it = watches_.find(watch);
+        return it == watches_.end() || it->second.gone ? UINT64_MAX : it->second.events;
+    };
+    if (fd_ < 0 || forks_ != Forks() || mark.watch < 0 || mark.since < instanceFrom_ ||
+        events(mark.watch) != mark.events + fileEvents)
+        return mark;
+    Mark settled = mark;
+    settled.since = clock_;
+    settled.events = events(mark.watch);
+    if (mark.folder >= 0 && events(mark.folder) != mark.folderEvents + folderEvents) {
+        Unmark(mark.folder);
+        settled.folder = -1;
+    }
+    if (settled.folder >= 0) settled.folderEvents = events(mark.folder);
+    return settled;
 }
 
 int FileWatch::Marked(int watch) {
     if (watch < 0) return -1;
     State& state = watches_[watch];
-    if (state.marks == 0 || state.gone) state = {++clock_, state.marks, false};  // new, or given again
+    if (state.marks == 0 || state.gone) state = {++clock_, state.marks, 0, false};  // new, or given again
     ++state.marks;
     return watch;
 }

@@ -20,7 +20,8 @@ public:
     struct Mark {
         int watch = -1;  // -1: none, never trusted
         uint64_t since = 0;
-        int folder = -1;  // -1: none; the name's file is then told by a stat
+        int folder = -1;                        // -1: none; the name's file is then told by a stat
+        uint64_t events = 0, folderEvents = 0;  // each watch's events seen when it was taken
     };
 
     FileWatch() = default;
@@ -41,6 +42,11 @@ public:
     // itself moved, since the mark was taken: the name still leads to the inode watched (unless a
     // folder further up was renamed, or a link on the way re-pointed).
     bool NameUnchanged(const Mark& mark) const;
+    // The mark of a file this process wrote, taken when its text was written, as of now: when the
+    // events for its watches since then, as of the last Drain, are only the writer's own
+    // (`fileEvents` for the file, `folderEvents` for the folder), it vouches from now on; else the
+    // watches it keeps vouch for nothing that came since.
+    Mark Settle(const Mark& mark, uint64_t fileEvents, uint64_t folderEvents);
     // Gives the mark back; the watch goes with the last mark of it.
     void Forget(const Mark& mark);
 
@@ -48,7 +54,8 @@ private:
     struct State {
         uint64_t changed = 0;  // the last event for it, in events seen
         int marks = 0;
-        bool gone = false;  // the inode is gone, the kernel dropped the watch, or events were lost
+        uint64_t events = 0;  // events for it
+        bool gone = false;    // the inode is gone, the kernel dropped the watch, or events were lost
     };
     // Whether this process has an instance, made at the first call (and again after a fork).
     bool Usable();

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <type_traits>
 
 namespace rt::ini {
 
@@ -495,41 +496,45 @@ std::vector<std::string> TextLookup::Names(std::string_view sectionName) {
     return names;
 }
 
-std::string Document::Serialize() const {
-    std::size_t size = text_.size();
-    for (const std::string& own : owned_) size += own.size() + 2;
+template <class Self>
+std::string Document::Write(Self& self) {
+    constexpr bool flatten = !std::is_const_v<Self>;
+    std::size_t size = self.text_.size();
+    for (const std::string& own : self.owned_) size += own.size() + 2;
     std::string out;
     out.reserve(size);
-    if (bom_) out += Bom;
+    if (self.bom_) out += Bom;
     // Lines that lie one after another in the text as read, each followed there by its own line
     // end (Insert keeps that so), are copied as one run: a write of one entry copies the text
-    // around it in two.
-    const Line* const last = lines_.data() + lines_.size();
-    for (const Line* line = lines_.data(); line != last;) {
+    // around it in two. Flattening moves each line to where it was written, in the same walk.
+    auto* const last = self.lines_.data() + self.lines_.size();
+    for (auto* line = self.lines_.data(); line != last;) {
         if (line->owned >= 0) {
-            out += View(*line);
+            const std::size_t at = out.size();
+            out += self.View(*line);
             out += EolText(line->eol);
+            if constexpr (flatten) {
+                line->begin = at;
+                line->owned = -1;
+            }
             ++line;
             continue;
         }
-        const std::size_t runBegin = line->begin;
+        const std::size_t runBegin = line->begin, written = out.size();
         std::size_t runEnd = runBegin;
-        for (; line != last && line->owned < 0 && line->begin == runEnd; ++line)
+        for (; line != last && line->owned < 0 && line->begin == runEnd; ++line) {
             runEnd += line->length + EolLength(line->eol);
-        out.append(text_, runBegin, runEnd - runBegin);
+            if constexpr (flatten) line->begin = line->begin - runBegin + written;
+        }
+        out.append(self.text_, runBegin, runEnd - runBegin);
     }
     return out;
 }
 
+std::string Document::Serialize() const { return Write(*this); }
+
 const std::string& Document::Flatten() {
-    std::string text = Serialize();
-    std::size_t at = bom_ ? Bom.size() : 0;
-    for (Line& line : lines_) {
-        line.begin = at;
-        line.owned = -1;
-        at += line.length + EolLength(line.eol);
-    }
-    text_ = std::move(text);
+    text_ = Write(*this);
     owned_.clear();
     return text_;
 }

@@ -77,6 +77,9 @@ private:
     // The line after the entry's last continuation line.
     std::size_t EntryEnd(std::size_t entry) const;
     std::string_view LeadingBlanks(std::size_t line) const;  // "" past the last line
+    // The text's bytes; for a document that is not const (Flatten), its lines moved into them.
+    template <class Self>
+    static std::string Write(Self& self);
 
     std::string text_;
     std::vector<std::string> owned_;

@@ -184,12 +184,23 @@ public:
         }
         use(it->second);
     }
-    // The file as this process just wrote it, parsed as `doc` (flat). Its rename made a new inode
-    // that no watch has seen, so it goes unwatched: the next read within its tick reads it, and
-    // watches it.
-    void Store(const std::string& path, const Identity& id, timespec seen, std::unique_ptr<ini::Document> doc) {
+    // The file as this process just wrote it, parsed as `doc` (flat), with the mark WatchWritten
+    // took on the new inode. The writer's own rename and close came after that mark: when the
+    // watches heard nothing else, the mark vouches for the text from here on; else the next read
+    // within its tick reads the file, and watches it.
+    void Store(const std::string& path, const Identity& id, timespec seen, std::unique_ptr<ini::Document> doc,
+               const FileWatch::Mark& mark) {
         std::lock_guard<std::mutex> guard(mutex_);
-        Put(path, {id, seen, std::nullopt, std::move(doc), {}});
+        watch_.Drain();
+        Put(path, {id, seen, std::nullopt, std::move(doc), watch_.Settle(mark, OwnFileEvents, OwnFolderEvents)});
+    }
+    // The watch of the new file a writer has just written the text of, open as `fd`, before it
+    // renames it over the file `path`: given back to Store, or to Forget when the write fails.
+    FileWatch::Mark WatchWritten(const std::string& path, int fd) {
+        std::lock_guard<std::mutex> guard(mutex_);
+        watch_.Drain();
+        auto it = files_.find(path);
+        return watch_.Watch(fd, Directory(path), it == files_.end() ? FileWatch::Mark{} : it->second.mark, false);
     }
     // The parsed form a writer took and did not change, back to the item it was taken from, unless
     // a read has cached the file anew meanwhile.
@@ -207,6 +218,9 @@ private:
         return item.Settled() || (!item.StampsBefore(now) && watch_.Unchanged(item.mark));
     }
     static constexpr std::size_t MaxFiles = 32;
+    // What a writer's rename and close of the new file bring after WatchWritten: the file moved
+    // and closed after writing; in the folder the temporary name moved from and the file's to.
+    static constexpr uint64_t OwnFileEvents = 2, OwnFolderEvents = 2;
     std::unordered_map<std::string, Item>::iterator Put(const std::string& path, Item item) {
         if (files_.size() >= MaxFiles && !files_.count(path)) {
             for (const auto& [name, old] : files_) watch_.Forget(old.mark);
@@ -411,7 +425,7 @@ bool Fail(const std::string& what, int error) {
 // (root may; others keep their own), and its mode. Gives the new file's identity, and the coarse
 // clock before it was taken. Called under the file's lock.
 bool ReplaceFile(const std::string& path, const std::string& text, const Ownership& ownership, Identity& id,
-                 timespec& seen) {
+                 timespec& seen, FileWatch::Mark& mark) {
     std::string temporary = path + TemporarySuffix;
     if (::unlink(temporary.c_str()) != 0 && errno != ENOENT) return Fail("Cannot remove " + temporary, errno);
     Fd file(::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600));
@@ -421,11 +435,13 @@ bool ReplaceFile(const std::string& path, const std::string& text, const Ownersh
     if (::fchown(file.fd, ownership.owner, ownership.group) != 0) {
         (void)::fchown(file.fd, static_cast<uid_t>(-1), ownership.group);
     }
-    bool ok = ::fchmod(file.fd, ownership.mode) == 0 && WriteAll(file.fd, text) && (!sync || ::fsync(file.fd) == 0) &&
-              ::rename(temporary.c_str(), path.c_str()) == 0;
+    bool ok = ::fchmod(file.fd, ownership.mode) == 0 && WriteAll(file.fd, text);
+    if (ok) mark = Parsed().WatchWritten(path, file.fd);
+    ok = ok && (!sync || ::fsync(file.fd) == 0) && ::rename(temporary.c_str(), path.c_str()) == 0;
     if (!ok) {
         int error = errno;
         ::unlink(temporary.c_str());
+        Parsed().Forget(mark);
         return Fail("Cannot write " + path, error);
     }
     seen = CoarseNow();
@@ -556,8 +572,9 @@ void PutIniEntries(const std::vector<IniChange>& changes, const std::string& fil
     const std::string& written = doc->Flatten();
     doc->IndexEntries();
     timespec seen{};
-    if (!ReplaceFile(path, written, ownership, id, seen)) return;
-    Parsed().Store(path, id, seen, std::move(doc));
+    FileWatch::Mark mark;
+    if (!ReplaceFile(path, written, ownership, id, seen, mark)) return;
+    Parsed().Store(path, id, seen, std::move(doc), mark);
 }
 
 }  // namespace rt
