@@ -143,6 +143,19 @@ void ChangeInPlace(const std::string& file, char to) {
     ::close(fd);
 }
 
+// The file this process wrote is vouched for by the watch its write took: another's change in
+// place right after it, within the second and of the same size, is still read.
+TEST_F(CoarseTest, AChangeInPlaceRightAfterOurWriteIsRead) {
+    const std::string file = Path("written.ini");
+    for (char round = 'a'; round < 'k'; ++round) {
+        rt::PUTINI("s", "k", std::string(1, round), file);
+        ASSERT_EQ(rt::GETINI("s", "k", "", file), std::string(1, round));
+        ChangeInPlace(file, static_cast<char>(round + 'A' - 'a'));
+        EXPECT_EQ(rt::GETINI("s", "k", "", file), std::string(1, static_cast<char>(round + 'A' - 'a')))
+            << "round " << round;
+    }
+}
+
 // A file system stacked on another (as an overlay is) gets no event when the file below changes,
 // as a network one gets none for another machine's edit: its files are compared, not trusted.
 TEST_F(CoarseTest, AChangeNoWatchCanHearIsStillRead) {
