@@ -120,7 +120,7 @@ bench::Side KeystrokesOver(rt::terminal::TerminalScreen& screen, int beneath) {
 
 void BM_Keystroke_Vs_OneWindow(benchmark::State& state) {
     Fixture f;
-    rt::terminal::TerminalScreen screen(f.terminal->InputFd());
+    rt::terminal::TerminalScreen screen(f.terminal->InputFd(), "brindleworth");
     bench::Pairs(state, KeystrokesOver(screen, static_cast<int>(state.range(0))), KeystrokesOver(screen, 0));
 }
 BRW_PAIRED(BM_Keystroke_Vs_OneWindow)->Arg(32);
