@@ -177,8 +177,10 @@ void freewindow(Window*& window) {
     window = nullptr;
 }
 
-void DISPLAY(int control, int last) {
-    Window* w = TargetWindow();
+void DISPLAY(int control, int last) { DISPLAY(nullptr, control, last); }
+
+void DISPLAY(Window* w, int control, int last) {
+    if (!w) w = TargetWindow();
     if (!w) return;
     ForControls(*w, control, last, [&](Control& c) {
         if (!c.value.Bound()) return;
@@ -192,8 +194,8 @@ void DISPLAY(int control, int last) {
     });
 }
 
-static void SetState(int control, int last, bool Control::*field, bool on) {
-    Window* w = TargetWindow();
+static void SetState(Window* w, int control, int last, bool Control::*field, bool on) {
+    if (!w) w = TargetWindow();
     if (!w) return;
     ForControls(*w, control, last, [&](Control& c) {
         c.*field = on;
@@ -201,10 +203,12 @@ static void SetState(int control, int last, bool Control::*field, bool on) {
     });
 }
 
-void ENABLE(int control, int last) { SetState(control, last, &Control::enabled, true); }
-void DISABLE(int control, int last) { SetState(control, last, &Control::enabled, false); }
-void UNHIDE(int control, int last) { SetState(control, last, &Control::visible, true); }
-void HIDE(int control, int last) { SetState(control, last, &Control::visible, false); }
+void ENABLE(int control, int last) { SetState(nullptr, control, last, &Control::enabled, true); }
+void DISABLE(int control, int last) { SetState(nullptr, control, last, &Control::enabled, false); }
+void ENABLE(Window* w, int control, int last) { SetState(w, control, last, &Control::enabled, true); }
+void DISABLE(Window* w, int control, int last) { SetState(w, control, last, &Control::enabled, false); }
+void UNHIDE(int control, int last) { SetState(nullptr, control, last, &Control::visible, true); }
+void HIDE(int control, int last) { SetState(nullptr, control, last, &Control::visible, false); }
 
 int CHOICE(int control) {
     Window* w = TargetWindow();

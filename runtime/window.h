@@ -209,6 +209,10 @@ void SELECT(Window* window, int control, int a = 0, int b = 0);
 void DISPLAY(int control = 0, int last = 0);
 void ENABLE(int control, int last = 0);
 void DISABLE(int control, int last = 0);
+// The same on that window, for a caller that owns one below the newest; window null: the target window.
+void DISPLAY(Window* window, int control = 0, int last = 0);
+void ENABLE(Window* window, int control, int last = 0);
+void DISABLE(Window* window, int control, int last = 0);
 void UNHIDE(int control, int last = 0);
 void HIDE(int control, int last = 0);
 int CHOICE(int control);

@@ -133,7 +133,7 @@ HandlerResult WindowController::OnNewSelection() {
 HandlerResult WindowController::OnRejected() {
     const int control = rt::FIELD();
     rt::BEEP(150, 16);
-    rt::DISPLAY(control);
+    rt::DISPLAY(MYWINDOW, control);
     rt::SELECT(MYWINDOW, control);
     return ResultGoOn;
 }
@@ -147,9 +147,9 @@ HandlerResult WindowController::OnFieldEvent() { return ResultGoOn; }
 void WindowController::ApplyButtonState(int32_t control, uint8_t disable) {
     if (control == 0) return;
     if (disable) {
-        rt::DISABLE(control, 0);
+        rt::DISABLE(MYWINDOW, control);
     } else {
-        rt::ENABLE(control, 0);
+        rt::ENABLE(MYWINDOW, control);
     }
 }
 

@@ -312,7 +312,7 @@ void WindowController::SetUpAnotherRecord(bool endSnapshot) {
 
 HandlerResult WindowController::ShowFreshRecord() {
     SAVED = PrimaryFile().TakeSnapshot();
-    rt::DISPLAY(0);
+    rt::DISPLAY(MYWINDOW);
     SelectFirstField();
     return ResultConsumed;
 }
@@ -323,7 +323,7 @@ HandlerResult WindowController::NextBatchRecord() {
 }
 
 void WindowController::ReturnToFirstField() {
-    rt::DISPLAY(0);
+    rt::DISPLAY(MYWINDOW);
     SelectFirstField();
 }
 

@@ -15,8 +15,9 @@ bool IsSet(const std::string& value) {
 }  // namespace
 
 void WindowController::Refresh(uint8_t force) {
-    // While the runtime completes every field, the window is not refreshed.
-    if (IsSet(rt::GetPropS(nullptr, rt::PropCompleting, 0))) return;
+    // While the runtime completes every field of this controller's window, it is not refreshed
+    // (with no window of its own, as for the message dialog: the newest one).
+    if (IsSet(rt::GetPropS(MYWINDOW, rt::PropCompleting, 0))) return;
     uint8_t effective = (force || FORCEDRESET) ? 1 : 0;
     FORCEDRESET = 0;
     WalkQueue(CL, [&](const ComponentEntry& entry) {
@@ -37,7 +38,7 @@ void WindowController::Refresh(uint8_t force) {
         }
     });
     WalkQueue(CL, [](const ComponentEntry& entry) { entry.WC->Redisplay(); });
-    rt::DISPLAY(0);
+    rt::DISPLAY(MYWINDOW);
 }
 
 }  // namespace fw

@@ -2,6 +2,8 @@
 // again from inside its own handlers, and posts made when its window is not the newest or gone.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "probe.h"
 
 namespace {
@@ -203,7 +205,8 @@ TEST(Reentry, RespondPostsIntoTheControllersOwnWindowOnly) {
 }
 
 // An inner controller that ends its loop at once leaves its window open above the outer one; the
-// outer form's completion still reads the outer window's entries and reaches the outer handler.
+// outer form's completion still reads the outer window's entries, holds back the outer window's
+// refresh and reaches the outer handler.
 TEST(Reentry, CompletionActsOnTheControllersOwnWindowWhenANewerOneStaysOpen) {
     HeadlessScreen screen;
     Log outerLog, innerLog;
@@ -213,9 +216,15 @@ TEST(Reentry, CompletionActsOnTheControllersOwnWindowWhenANewerOneStaysOpen) {
     };
     outer.REQUEST = fw::RequestChange;  // completion through SELECT(0)
     outer.routeCompletion = false;
-    outer.afterOpen = [](Controller& c) { c.OKCONTROL = probe::OkButton; };
+    probe::Component refreshing("refreshing", outerLog);
+    refreshing.needsRefresh = 1;
+    outer.afterOpen = [&](Controller& c) {
+        c.OKCONTROL = probe::OkButton;
+        c.AddComponent(refreshing);
+    };
     outer.answer = [&](const std::string& handler, fw::HandlerResult base) {
         if (handler == "OnAccepted" && rt::ACCEPTED() == probe::CancelButton) inner.Execute();
+        if (handler == "OnAccepted" && rt::ACCEPTED() == probe::OkButton) outerLog.push_back("OK pressed");
         return base;
     };
     screen.Then(HeadlessScreen::Press(probe::CancelButton))
@@ -224,6 +233,11 @@ TEST(Reentry, CompletionActsOnTheControllersOwnWindowWhenANewerOneStaysOpen) {
         .Then(HeadlessScreen::Press(probe::OkButton));
     outer.Execute();
     EXPECT_EQ(probe::Count(outerLog, "OnCompleted@549"), 1);
+    const auto pressed = std::ranges::find(outerLog, "OK pressed");
+    const auto completed = std::ranges::find(outerLog, "OnCompleted@549");
+    ASSERT_LT(pressed, completed);
+    EXPECT_EQ(probe::Only(Log(pressed, completed), "refreshing.Refresh"), Log{})
+        << "the outer window's completion holds its refresh back";
     EXPECT_EQ(outer.fields.age, 41);
     EXPECT_EQ(probe::Only(innerLog, "OnCompleted"), Log{});
     ASSERT_TRUE(inner.window->open) << "the inner window stayed open throughout";
