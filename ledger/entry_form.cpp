@@ -53,10 +53,10 @@ public:
         if (const fw::HandlerResult r = BeginSetup(); r != fw::ResultGoOn) return r;
         PRIMARY = &source_;
         FORMVCR = &navigator_;
-        INSERTACTION = fw::InsertAskAnother;
-        CHANGEACTION = fw::ChangeThenClose;
-        DELETEACTION = fw::DeleteConfirm;
-        CANCELACTION = fw::CancelSaves | fw::CancelAsks;
+        INSERTACTION = fw::InsertAction::InsertAskAnother;
+        CHANGEACTION = fw::ChangeAction::ChangeThenClose;
+        DELETEACTION = fw::DeleteAction::DeleteConfirm;
+        CANCELACTION = fw::CancelAction::CancelSaves | fw::CancelAction::CancelAsks;
         OKCONTROL = ec::Ok;
         SAVECONTROL = ec::Save;
         FIRSTFIELD = ec::Quantity;

@@ -90,16 +90,18 @@ HandlerResult WindowController::DoInsert() {
         return ResultConsumed;
     }
     if (!BATCHPROCESSING) {
-        if (INSERTACTION == InsertThenClose) {
+        if (INSERTACTION == InsertAction::InsertThenClose) {
             Respond(ResponseCompleted);
             return ResultGoOn;
         }
-        if (INSERTACTION == InsertAskAnother && ERRORS->Raise(MsgAddAnother) != SeverityNone) {
+        if (INSERTACTION == InsertAction::InsertAskAnother && ERRORS->Raise(MsgAddAnother) != SeverityNone) {
             Respond(ResponseCompleted);
             return ResultGoOn;
         }
     }
-    if (INSERTACTION != InsertAnother && INSERTACTION != InsertAskAnother && !BATCHPROCESSING) return ResultGoOn;
+    if (INSERTACTION != InsertAction::InsertAnother && INSERTACTION != InsertAction::InsertAskAnother &&
+        !BATCHPROCESSING)
+        return ResultGoOn;
     SetUpAnotherRecord(true);
     return ShowFreshRecord();
 }
@@ -121,7 +123,7 @@ HandlerResult WindowController::DoChange() {
     if (changed || (TOOLBAR != nullptr && !navigationPending)) RESPONSE = ResponseCompleted;
     if (ORIGINALREQUEST == RequestChange) {
         if (!BATCHPROCESSING) {
-            if (CHANGEACTION == ChangeThenClose) rt::POST(MYWINDOW, rt::EventCloseWindow, 0, 0);
+            if (CHANGEACTION == ChangeAction::ChangeThenClose) rt::POST(MYWINDOW, rt::EventCloseWindow, 0, 0);
         } else if (FORMVCR != nullptr) {
             return NextBatchRecord();
         }
@@ -130,8 +132,9 @@ HandlerResult WindowController::DoChange() {
     // An insert form saved in place and now completed.
     EnableCancelButtons();
     REQUEST = RequestInsert;
-    if (INSERTACTION != InsertAnother) {
-        if (!BATCHPROCESSING && CHANGEACTION == ChangeThenClose) rt::POST(MYWINDOW, rt::EventCloseWindow, 0, 0);
+    if (INSERTACTION != InsertAction::InsertAnother) {
+        if (!BATCHPROCESSING && CHANGEACTION == ChangeAction::ChangeThenClose)
+            rt::POST(MYWINDOW, rt::EventCloseWindow, 0, 0);
         return ResultGoOn;
     }
     SetUpAnotherRecord(false);
@@ -189,10 +192,10 @@ HandlerResult WindowController::SaveChange() {
 
 HandlerResult WindowController::OnCloseRequest() {
     if (RESPONSE == ResponseCompleted || PRIMARY == nullptr) return ResultGoOn;
-    if (CANCELACTION != 0 && (REQUEST == RequestInsert || REQUEST == RequestChange) &&
+    if (CANCELACTION != CancelAction::CancelSilently && (REQUEST == RequestInsert || REQUEST == RequestChange) &&
         PrimaryFile().MatchesSnapshot(SAVED) == 0) {
-        if (CANCELACTION & CancelSaves) {
-            const rt::ButtonCode answer = (CANCELACTION & CancelAsks)
+        if (Has(CANCELACTION, CancelAction::CancelSaves)) {
+            const rt::ButtonCode answer = Has(CANCELACTION, CancelAction::CancelAsks)
                                               ? ERRORS->Prompt(MsgSaveRecord, YesNoCancel, rt::ButtonCancel)
                                               : rt::ButtonYes;
             if (answer == rt::ButtonYes) {
@@ -224,7 +227,7 @@ HandlerResult WindowController::PrepareUpdate() {
     PRIMARY->PrepareForEdit();
     RenewFileSnapshots(false);
     HandlerResult result = ResultGoOn;
-    if (REQUEST == RequestInsert && INSERTACTION != 0) {
+    if (REQUEST == RequestInsert && INSERTACTION != InsertAction::InsertNone) {
         RESPONSE = ResponseCompleted;
         PrimeNewRecord();
         if (RESPONSE == ResponseCancelled) {
@@ -232,7 +235,8 @@ HandlerResult WindowController::PrepareUpdate() {
         } else {
             RESPONSE = ResponseCancelled;
         }
-    } else if (REQUEST == RequestDelete && (DELETEACTION == DeleteConfirm || DELETEACTION == DeleteAtOnce)) {
+    } else if (REQUEST == RequestDelete &&
+               (DELETEACTION == DeleteAction::DeleteConfirm || DELETEACTION == DeleteAction::DeleteAtOnce)) {
         std::optional<rt::ButtonCode> declined;
         const uint8_t deleted = DeleteWithRetry(declined);
         RESPONSE = deleted == 0 ? ResponseCompleted : ResponseCancelled;
@@ -274,7 +278,7 @@ uint8_t WindowController::DeleteWithRetry(std::optional<rt::ButtonCode>& decline
         uint8_t result;
         {
             BusyCursor busy;
-            result = PRIMARY->DeleteCurrent(DELETEACTION == DeleteConfirm ? 1 : 0);
+            result = PRIMARY->DeleteCurrent(DELETEACTION == DeleteAction::DeleteConfirm ? 1 : 0);
         }
         if (result == 0 || result == DeleteDeclined || result == DeleteRowChanged) return result;
         const rt::ButtonCode answer = ERRORS->Prompt(MsgDeleteError, YesNoCancel, rt::ButtonCancel);

@@ -30,16 +30,20 @@ using enum Response;
 inline constexpr int32_t ComponentStandard = 0;
 inline constexpr int32_t ComponentRecordBound = 1;
 
-// INSERTACTION, CHANGEACTION, DELETEACTION and the bits of CANCELACTION.
-inline constexpr uint8_t InsertThenClose = 2;
-inline constexpr uint8_t InsertAnother = 3;
-inline constexpr uint8_t InsertAskAnother = 4;
-inline constexpr uint8_t ChangeThenClose = 2;
-inline constexpr uint8_t ChangeThenStay = 3;
-inline constexpr uint8_t DeleteConfirm = 2;
-inline constexpr uint8_t DeleteAtOnce = 4;
-inline constexpr uint8_t CancelSaves = 1;
-inline constexpr uint8_t CancelAsks = 2;
+// INSERTACTION: what follows a successful insert (0: nothing is set up for inserts).
+enum class InsertAction : uint8_t { InsertNone = 0, InsertThenClose = 2, InsertAnother = 3, InsertAskAnother = 4 };
+// CHANGEACTION: what follows a successful change.
+enum class ChangeAction : uint8_t { ChangeNone = 0, ChangeThenClose = 2, ChangeThenStay = 3 };
+// DELETEACTION: how a delete form deletes (0: not when it opens).
+enum class DeleteAction : uint8_t { DeleteNone = 0, DeleteConfirm = 2, DeleteAtOnce = 4 };
+
+// CANCELACTION: how closing a form with a changed record behaves; a set of bits.
+enum class CancelAction : uint8_t { CancelSilently = 0, CancelSaves = 1, CancelAsks = 2 };
+constexpr CancelAction operator|(CancelAction a, CancelAction b) {
+    return static_cast<CancelAction>(static_cast<uint8_t>(a) | static_cast<uint8_t>(b));
+}
+// Whether the set `a` holds every bit of `b`.
+constexpr bool Has(CancelAction a, CancelAction b) { return (static_cast<uint8_t>(a) & static_cast<uint8_t>(b)) != 0; }
 
 // Bits of INITED.
 inline constexpr uint8_t InitedAfterOpen = 1;

@@ -39,10 +39,10 @@ HandlerResult WindowController::Setup() {
     for (const int code : PendingKeyCodes) {
         if (rt::KEYCODE() == code) rt::SETKEYCODE(0);
     }
-    INSERTACTION = InsertThenClose;
-    DELETEACTION = DeleteConfirm;
-    CHANGEACTION = ChangeThenClose;
-    CANCELACTION = CancelSaves | CancelAsks;
+    INSERTACTION = InsertAction::InsertThenClose;
+    DELETEACTION = DeleteAction::DeleteConfirm;
+    CHANGEACTION = ChangeAction::ChangeThenClose;
+    CANCELACTION = CancelAction::CancelSaves | CancelAction::CancelAsks;
     AUTOTOOLBAR = 1;
     AUTOREFRESH = 1;
     OWNERWINDOW = nullptr;

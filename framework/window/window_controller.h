@@ -82,10 +82,10 @@ public:
     Request REQUEST = RequestNone;
     Request ORIGINALREQUEST = RequestNone;
     Request BEFORESAVEREQUEST = RequestNone;
-    uint8_t INSERTACTION = 0;
-    uint8_t CHANGEACTION = 0;
-    uint8_t DELETEACTION = 0;
-    uint8_t CANCELACTION = 0;
+    InsertAction INSERTACTION = InsertAction::InsertNone;
+    ChangeAction CHANGEACTION = ChangeAction::ChangeNone;
+    DeleteAction DELETEACTION = DeleteAction::DeleteNone;
+    CancelAction CANCELACTION = CancelAction::CancelSilently;
     uint8_t BATCHPROCESSING = 0;
     uint16_t SAVED = 0;  // the snapshot of the primary record
     rt::Queue<UpdateFileEntry>* FILES = nullptr;

@@ -41,7 +41,7 @@ struct LockedForm : ::testing::Test {
         form.ERRORS = &errors;
         form.FIRSTFIELD = probe::AgeEntry;
         form.OKCONTROL = probe::OkButton;
-        form.DELETEACTION = fw::DeleteConfirm + 1;  // deleted when completed, not before the form opens
+        form.DELETEACTION = static_cast<fw::DeleteAction>(3);  // deleted when completed, not before the form opens
         ASSERT_EQ(form.PrepareUpdate(), fw::ResultGoOn);
     }
     void TearDown() override { form.Teardown(); }

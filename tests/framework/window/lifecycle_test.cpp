@@ -109,10 +109,10 @@ TEST_F(LifecycleTest, SetupGivesTheDefaults) {
     window.REQUEST = fw::RequestChange;
     ASSERT_EQ(window.Setup(), fw::ResultGoOn);
     EXPECT_EQ(window.ORIGINALREQUEST, fw::RequestChange);
-    EXPECT_EQ(window.INSERTACTION, fw::InsertThenClose);
-    EXPECT_EQ(window.DELETEACTION, fw::DeleteConfirm);
-    EXPECT_EQ(window.CHANGEACTION, fw::ChangeThenClose);
-    EXPECT_EQ(window.CANCELACTION, fw::CancelSaves | fw::CancelAsks);
+    EXPECT_EQ(window.INSERTACTION, fw::InsertAction::InsertThenClose);
+    EXPECT_EQ(window.DELETEACTION, fw::DeleteAction::DeleteConfirm);
+    EXPECT_EQ(window.CHANGEACTION, fw::ChangeAction::ChangeThenClose);
+    EXPECT_EQ(window.CANCELACTION, fw::CancelAction::CancelSaves | fw::CancelAction::CancelAsks);
     EXPECT_EQ(window.AUTOTOOLBAR, 1);
     EXPECT_EQ(window.AUTOREFRESH, 1);
     EXPECT_EQ(window.OPENED, 1);

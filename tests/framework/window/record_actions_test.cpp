@@ -197,20 +197,21 @@ TEST_F(RecordForm, ActionsMoveRequestAndResponseAsTheStateTableSays) {
 TEST_F(RecordForm, PrepareUpdateSnapshotsAndRunsAnImmediateInsertOrDelete) {
     struct Case {
         fw::Request request;
-        uint8_t deleteAction;
+        fw::DeleteAction deleteAction;
         std::deque<uint8_t> deletes;
         bool primeCancels;
         fw::HandlerResult result;
         fw::Response response;
     };
     for (const Case& c :
-         {Case{fw::RequestInsert, 2, {}, false, fw::ResultGoOn, fw::ResponseCancelled},
-          Case{fw::RequestInsert, 2, {}, true, fw::ResultEndLoop, fw::ResponseCancelled},
-          Case{fw::RequestDelete, fw::DeleteConfirm, {0}, false, fw::ResultEndLoop, fw::ResponseCompleted},
-          Case{fw::RequestDelete, fw::DeleteAtOnce, {4}, false, fw::ResultEndLoop, fw::ResponseCancelled},
-          Case{fw::RequestDelete, 9, {}, false, fw::ResultGoOn, fw::ResponseNone},
-          Case{fw::RequestChange, 2, {}, false, fw::ResultGoOn, fw::ResponseNone}}) {
-        SCOPED_TRACE(std::to_string(int(c.request)) + "/" + std::to_string(c.deleteAction));
+         {Case{fw::RequestInsert, fw::DeleteAction::DeleteConfirm, {}, false, fw::ResultGoOn, fw::ResponseCancelled},
+          Case{fw::RequestInsert, fw::DeleteAction::DeleteConfirm, {}, true, fw::ResultEndLoop, fw::ResponseCancelled},
+          Case{
+              fw::RequestDelete, fw::DeleteAction::DeleteConfirm, {0}, false, fw::ResultEndLoop, fw::ResponseCompleted},
+          Case{fw::RequestDelete, fw::DeleteAction::DeleteAtOnce, {4}, false, fw::ResultEndLoop, fw::ResponseCancelled},
+          Case{fw::RequestDelete, static_cast<fw::DeleteAction>(9), {}, false, fw::ResultGoOn, fw::ResponseNone},
+          Case{fw::RequestChange, fw::DeleteAction::DeleteConfirm, {}, false, fw::ResultGoOn, fw::ResponseNone}}) {
+        SCOPED_TRACE(std::to_string(int(c.request)) + "/" + std::to_string(int(c.deleteAction)));
         struct Priming : Controller {
             bool cancel = false;
             using Controller::Controller;
@@ -237,7 +238,8 @@ TEST_F(RecordForm, PrepareUpdateSnapshotsAndRunsAnImmediateInsertOrDelete) {
         EXPECT_EQ(l.back(), "file.TakeSnapshot");
         EXPECT_EQ(w.SAVED, 1);
         if (c.request == fw::RequestDelete && c.result == fw::ResultEndLoop) {
-            EXPECT_EQ(probe::Count(l, "DeleteCurrent(" + std::string(c.deleteAction == fw::DeleteConfirm ? "1" : "0") +
+            EXPECT_EQ(probe::Count(l, "DeleteCurrent(" +
+                                          std::string(c.deleteAction == fw::DeleteAction::DeleteConfirm ? "1" : "0") +
                                           ")"),
                       1);
         }
@@ -370,7 +372,7 @@ TEST_F(RecordForm, PrepareUpdateAsksAgainWhileTheDeleteFailsAndOpensOnARowThatCh
         SCOPED_TRACE(c.asked);
         const std::size_t before = screen.Boxes().size();
         Open(fw::RequestDelete);
-        form->DELETEACTION = fw::DeleteConfirm;
+        form->DELETEACTION = fw::DeleteAction::DeleteConfirm;
         relation.deletes = c.deletes;
         for (const rt::ButtonCode answer : c.answers) screen.Answer(answer);
         EXPECT_EQ(form->PrepareUpdate(), c.result);
@@ -406,18 +408,22 @@ TEST_F(RecordForm, BatchModeGoesOnToTheNextRecord) {
     struct Case {
         const char* name;
         fw::Request request;
-        uint8_t insertAction;
+        fw::InsertAction insertAction;
         bool navigator;
         fw::HandlerResult result;
         int setUps, continues;
     };
     for (const Case& c :
-         {Case{"insert, then close", fw::RequestInsert, fw::InsertThenClose, true, fw::ResultConsumed, 1, 0},
-          Case{"insert, ask another", fw::RequestInsert, fw::InsertAskAnother, true, fw::ResultConsumed, 1, 0},
-          Case{"insert, no follow-up", fw::RequestInsert, 9, false, fw::ResultConsumed, 1, 0},
-          Case{"change written", fw::RequestChange, fw::InsertThenClose, true, fw::ResultConsumed, 0, 1},
-          Case{"request 6", fw::Request6, fw::InsertThenClose, true, fw::ResultConsumed, 0, 1},
-          Case{"request 6 without navigator", fw::Request6, fw::InsertThenClose, false, fw::ResultGoOn, 0, 0}}) {
+         {Case{"insert, then close", fw::RequestInsert, fw::InsertAction::InsertThenClose, true, fw::ResultConsumed, 1,
+               0},
+          Case{"insert, ask another", fw::RequestInsert, fw::InsertAction::InsertAskAnother, true, fw::ResultConsumed,
+               1, 0},
+          Case{"insert, no follow-up", fw::RequestInsert, static_cast<fw::InsertAction>(9), false, fw::ResultConsumed,
+               1, 0},
+          Case{"change written", fw::RequestChange, fw::InsertAction::InsertThenClose, true, fw::ResultConsumed, 0, 1},
+          Case{"request 6", fw::Request6, fw::InsertAction::InsertThenClose, true, fw::ResultConsumed, 0, 1},
+          Case{"request 6 without navigator", fw::Request6, fw::InsertAction::InsertThenClose, false, fw::ResultGoOn, 0,
+               0}}) {
         SCOPED_TRACE(c.name);
         log.clear();
         Open(c.request);
@@ -472,7 +478,7 @@ TEST_F(RecordForm, AnotherRecordRenewsTheSnapshotsOrClosesWhenItCannotBeSetUp) {
         w.PRIMARY = &relation;
         w.ERRORS = &errors;
         w.FIRSTFIELD = probe::AgeEntry;
-        w.INSERTACTION = fw::InsertAnother;
+        w.INSERTACTION = fw::InsertAction::InsertAnother;
         w.SAVED = 40;
         w.FILES = rt::NEWqueue<fw::UpdateFileEntry>();
         w.FILES->buffer = {&first, 7};
@@ -521,19 +527,22 @@ TEST_F(RecordForm, ClosingACancelledInsertAbandonsTheNewRecord) {
 
 TEST_F(RecordForm, ClosingAChangedFormFollowsCancelAction) {
     struct Case {
-        uint8_t cancelAction;
+        fw::CancelAction cancelAction;
         rt::ButtonCode answer;  // NoButton: no box expected
         const char* caption;
         fw::HandlerResult result;
         std::vector<int> posted;
     };
+    constexpr fw::CancelAction Silently = fw::CancelAction::CancelSilently, Saves = fw::CancelAction::CancelSaves,
+                               Asks = fw::CancelAction::CancelAsks, SavesAsking = Saves | Asks;
     for (const Case& c :
-         {Case{0, NoButton, "", fw::ResultGoOn, {}}, Case{1, NoButton, "", fw::ResultConsumed, {1}},
-          Case{2, No, "Changes will be lost!", fw::ResultConsumed, {}},
-          Case{2, Yes, "Changes will be lost!", fw::ResultGoOn, {}},
-          Case{3, Yes, "Save Record", fw::ResultConsumed, {1}}, Case{3, No, "Save Record", fw::ResultGoOn, {}},
-          Case{3, Cancel, "Save Record", fw::ResultConsumed, {}}}) {
-        SCOPED_TRACE(std::to_string(c.cancelAction) + "/" + std::to_string(int(c.answer)));
+         {Case{Silently, NoButton, "", fw::ResultGoOn, {}}, Case{Saves, NoButton, "", fw::ResultConsumed, {1}},
+          Case{Asks, No, "Changes will be lost!", fw::ResultConsumed, {}},
+          Case{Asks, Yes, "Changes will be lost!", fw::ResultGoOn, {}},
+          Case{SavesAsking, Yes, "Save Record", fw::ResultConsumed, {1}},
+          Case{SavesAsking, No, "Save Record", fw::ResultGoOn, {}},
+          Case{SavesAsking, Cancel, "Save Record", fw::ResultConsumed, {}}}) {
+        SCOPED_TRACE(std::to_string(int(c.cancelAction)) + "/" + std::to_string(int(c.answer)));
         Open(fw::RequestChange);
         form->CANCELACTION = c.cancelAction;
         file.matches = 0;
@@ -567,11 +576,11 @@ TEST_F(RecordForm, ASilentErrorManagerAnswersWithTheDefaults) {
     errors.SetSilent(true);
     file.matches = 0;
     EXPECT_EQ(form->OnCloseRequest(), fw::ResultConsumed) << "38 answers Cancel: the form stays open";
-    form->CANCELACTION = fw::CancelAsks;
+    form->CANCELACTION = fw::CancelAction::CancelAsks;
     EXPECT_EQ(form->OnCloseRequest(), fw::ResultGoOn) << "10 counts as Yes";
 
     form->REQUEST = fw::RequestInsert;
-    form->INSERTACTION = fw::InsertAskAnother;
+    form->INSERTACTION = fw::InsertAction::InsertAskAnother;
     EXPECT_EQ(form->OnCompleted(), fw::ResultConsumed) << "3 counts as Yes: another record";
     EXPECT_EQ(probe::Count(log, "file.SetUpNewRecord"), 1);
     EXPECT_TRUE(screen.Boxes().empty());
@@ -636,7 +645,7 @@ TEST(RecordFormOnAFile, InsertAnotherCycleEndsWithTheLastInsertedRecord) {
         c.ERRORS = &errors;
         c.OKCONTROL = probe::OkButton;
         c.FIRSTFIELD = probe::NameEntry;
-        c.INSERTACTION = fw::InsertAnother;
+        c.INSERTACTION = fw::InsertAction::InsertAnother;
         c.PrepareUpdate();
     };
     screen.Then(HeadlessScreen::Type(probe::NameEntry, "Ada"));
