@@ -61,7 +61,7 @@ public:
         SAVECONTROL = ec::Save;
         FIRSTFIELD = ec::Quantity;
         HISTORYKEY = RecallKey;
-        HISTORY = rt::NEWqueue<fw::FieldHistoryEntry>();
+        HISTORY.reset(rt::NEWqueue<fw::FieldHistoryEntry>());
         for (const auto& [control, field] :
              {std::pair{ec::Method, EntryMethodField}, std::pair{ec::Quantity, EntryQuantityField},
               std::pair{ec::Note, EntryNoteField}}) {

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <type_traits>
+#include <utility>
 
 #include "runtime/queue.h"
 
@@ -10,13 +11,25 @@ namespace fw {
 
 namespace detail {
 
+// The queue a holder names at this moment: a plain reference or an owning one.
+template <class Record>
+rt::Queue<Record>* Held(rt::Queue<Record>* queue) {
+    return queue;
+}
+template <class Record>
+rt::Queue<Record>* Held(const rt::OwnedQueue<Record>& queue) {
+    return queue.get();
+}
+template <class Holder>
+using HeldRecord = std::remove_cvref_t<decltype(Held(std::declval<const Holder&>())->buffer)>;
+
 // The rest of a walk once a visit has changed the queue: `entry` was visited at `position`, with
 // `before` entries in the queue and `last` the walk's last position then. Entries removed meanwhile
 // take their place in the walk with them, wherever they stood.
-template <class Record, class Visit, class Result>
-[[gnu::noinline]] Result WalkOnAfterChange(rt::Queue<Record>* const& queue, Visit& visit, std::size_t position,
-                                           std::size_t last, std::size_t before, Record entry) {
-    while (queue != nullptr) {
+template <class Holder, class Record, class Visit, class Result>
+[[gnu::noinline]] Result WalkOnAfterChange(const Holder& holder, Visit& visit, std::size_t position, std::size_t last,
+                                           std::size_t before, Record entry) {
+    while (rt::Queue<Record>* const queue = Held(holder)) {
         const std::size_t after = queue->Records();
         if (after < before) {
             // Removed entries, wherever they stood, no longer count toward the walk's end.
@@ -44,27 +57,29 @@ template <class Record, class Visit, class Result>
 // walk's). Entries removed meanwhile take their place in the walk with them: when the visited entry
 // is gone, the one now standing at its position is visited next, so that every entry still in
 // the queue is visited once. The walk stops when the queue is disposed under it (a re-entrant
-// Teardown).
-template <class Record, class Visit, class Result = std::invoke_result_t<Visit&, const Record&>>
-auto WalkQueue(rt::Queue<Record>* const& queue, Visit visit) {
+// Teardown). `holder` is a plain or an owning reference to the queue.
+template <class Holder, class Visit, class Record = detail::HeldRecord<Holder>,
+          class Result = std::invoke_result_t<Visit&, const Record&>>
+auto WalkQueue(const Holder& holder, Visit visit) {
     if constexpr (std::is_void_v<Result>) {
-        WalkQueue(queue, [&visit](const Record& entry) {
+        WalkQueue(holder, [&visit](const Record& entry) {
             visit(entry);
             return false;
         });
     } else {
-        if (queue == nullptr) return Result{};
+        const rt::Queue<Record>* const walked = detail::Held(holder);
+        if (walked == nullptr) return Result{};
         // While the queue's version stays, nothing has moved: the walk steps straight on through
         // the entries where they lie. The first change sends it the careful way.
-        const rt::Queue<Record>* const walked = queue;
         const std::size_t count = walked->Records();
         const std::uint64_t version = walked->Version();
         const Record* const entries = walked->Entries();
         for (std::size_t position = 1; position <= count; ++position) {
             const Record entry = entries[position - 1];  // `visit` may change the queue under it
             if (const Result result = visit(entry); result != Result{}) return result;
-            if (queue != walked || walked->Version() != version) {
-                return detail::WalkOnAfterChange<Record, Visit, Result>(queue, visit, position, count, count, entry);
+            if (detail::Held(holder) != walked || walked->Version() != version) {
+                return detail::WalkOnAfterChange<Holder, Record, Visit, Result>(holder, visit, position, count, count,
+                                                                                entry);
             }
         }
         return Result{};

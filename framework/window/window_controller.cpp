@@ -33,8 +33,8 @@ Response WindowController::ExecuteFor() { return ResponseCancelled; }
 
 HandlerResult WindowController::Setup() {
     ORIGINALREQUEST = REQUEST;
-    CL = rt::NEWqueue<ComponentEntry>();
-    BUTTONS = rt::NEWqueue<ButtonEntry>();
+    CL.reset(rt::NEWqueue<ComponentEntry>());
+    BUTTONS.reset(rt::NEWqueue<ButtonEntry>());
     rt::PushBind(1);
     for (const int code : PendingKeyCodes) {
         if (rt::KEYCODE() == code) rt::SETKEYCODE(0);
@@ -88,11 +88,11 @@ HandlerResult WindowController::Teardown() {
     }
     // A component's Teardown that tore the controller down has left nothing to release.
     if (CL == nullptr) return ResultConsumed;
-    rt::DISPOSEqueue(CL);
-    rt::DISPOSEqueue(BUTTONS);
-    rt::DISPOSEqueue(HISTORY);
+    CL.reset();
+    BUTTONS.reset();
+    HISTORY.reset();
     WalkQueue(FILES, [](UpdateFileEntry file) { file.UPDATEFILE->EndSnapshot(file.UPDATESAVED, 0); });
-    rt::DISPOSEqueue(FILES);
+    FILES.reset();
     if (PRIMARY != nullptr) PRIMARY->PRIMARYFILE->EndSnapshot(SAVED, 0);
     if (TOOLBAR != nullptr) TOOLBAR->Teardown();
     if (RESIZE != nullptr) DetachResizer(*RESIZE);

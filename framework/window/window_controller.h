@@ -68,11 +68,11 @@ public:
     uint8_t RESETONGAINFOCUS = 0;
     uint8_t FORCEDRESET = 0;  // the next Refresh is forced
     int32_t FIRSTFIELD = 0;   // selected once the window is open, and after a refused save, close or cancel
-    rt::Queue<ButtonEntry>* BUTTONS = nullptr;
+    rt::OwnedQueue<ButtonEntry> BUTTONS;
     uint8_t DISABLECANCELBUTTON = 0;
     int32_t OKCONTROL = 0;
     int32_t SAVECONTROL = 0;
-    rt::Queue<FieldHistoryEntry>* HISTORY = nullptr;
+    rt::OwnedQueue<FieldHistoryEntry> HISTORY;
     int32_t HISTORYKEY = 0;  // the key that recalls the focused field's earlier value
 
     // Record form: the primary record, what the window was opened to do with it and what
@@ -88,7 +88,7 @@ public:
     CancelAction CANCELACTION = CancelAction::CancelSilently;
     uint8_t BATCHPROCESSING = 0;
     uint16_t SAVED = 0;  // the snapshot of the primary record
-    rt::Queue<UpdateFileEntry>* FILES = nullptr;
+    rt::OwnedQueue<UpdateFileEntry> FILES;
     std::string LASTINSERTEDPOSITION;  // blank: no record inserted while the form stayed open
     FormNavigator* FORMVCR = nullptr;
     int32_t* VCRREQUEST = nullptr;
@@ -98,7 +98,7 @@ public:
     // Attachments: what is plugged into the controller. It owns the CL queue, not the components
     // in it; Teardown tears down the components and the toolbar and detaches the resizer.
     ErrorQuestions* ERRORS = nullptr;
-    rt::Queue<ComponentEntry>* CL = nullptr;
+    rt::OwnedQueue<ComponentEntry> CL;
     ToolbarDispatcher* TOOLBAR = nullptr;
     WindowResizer* RESIZE = nullptr;
     Translator* TRANSLATOR = nullptr;

@@ -35,7 +35,7 @@ TEST(FieldHistory, ConsecutiveEntriesOfOneRecordCopyItOnce) {
     Amounts savedA1, savedA2, savedB, savedA4;
     fw::WindowController w;
     ASSERT_EQ(w.Setup(), fw::ResultGoOn);
-    w.HISTORY = rt::NEWqueue<fw::FieldHistoryEntry>();
+    w.HISTORY.reset(rt::NEWqueue<fw::FieldHistoryEntry>());
     for (const auto& e : {Entry(Ref(a), Ref(savedA1), 1, 1), Entry(Ref(a), Ref(savedA2), 2, 2),
                           Entry(Ref(b), Ref(savedB), 3, 1), Entry(Ref(a), Ref(savedA4), 4, 1)}) {
         w.HISTORY->buffer = e;
@@ -69,7 +69,7 @@ struct RecallTest : ::testing::Test {
         window.afterOpen = [this](Controller& c) {
             c.HISTORYKEY = RecallKey;
             c.OKCONTROL = probe::OkButton;
-            c.HISTORY = rt::NEWqueue<fw::FieldHistoryEntry>();
+            c.HISTORY.reset(rt::NEWqueue<fw::FieldHistoryEntry>());
             c.HISTORY->buffer = Entry(c.fields.Ref(), saved.Ref(), probe::NameEntry, 1);
             c.HISTORY->Add();
         };
@@ -116,7 +116,7 @@ TEST_F(RecallTest, TheDittoButtonRecallsOnlyWithAToolbar) {
         fw::ToolbarDispatcher toolbar;
         kept.name = "Kept";
         w.afterOpen = [&](Controller& c) {
-            c.HISTORY = rt::NEWqueue<fw::FieldHistoryEntry>();
+            c.HISTORY.reset(rt::NEWqueue<fw::FieldHistoryEntry>());
             c.HISTORY->buffer = Entry(c.fields.Ref(), kept.Ref(), probe::NameEntry, 1);
             c.HISTORY->Add();
             if (withToolbar) c.AttachToolbar(toolbar);

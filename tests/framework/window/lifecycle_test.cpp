@@ -193,10 +193,10 @@ TEST_F(LifecycleTest, TeardownEndsSnapshotsAndReleasesToolbarResizerAndHistory) 
     EXPECT_NE(toolbar.LIST, nullptr);
     window.PRIMARY = &relation;
     window.SAVED = 7;
-    window.FILES = rt::NEWqueue<fw::UpdateFileEntry>();
+    window.FILES.reset(rt::NEWqueue<fw::UpdateFileEntry>());
     window.FILES->buffer = {&extra, 4};
     window.FILES->Add();
-    window.HISTORY = rt::NEWqueue<fw::FieldHistoryEntry>();
+    window.HISTORY.reset(rt::NEWqueue<fw::FieldHistoryEntry>());
     window.RESIZE = &resizer;
     log.clear();
 

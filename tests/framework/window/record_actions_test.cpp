@@ -480,7 +480,7 @@ TEST_F(RecordForm, AnotherRecordRenewsTheSnapshotsOrClosesWhenItCannotBeSetUp) {
         w.FIRSTFIELD = probe::AgeEntry;
         w.INSERTACTION = fw::InsertAction::InsertAnother;
         w.SAVED = 40;
-        w.FILES = rt::NEWqueue<fw::UpdateFileEntry>();
+        w.FILES.reset(rt::NEWqueue<fw::UpdateFileEntry>());
         w.FILES->buffer = {&first, 7};
         w.FILES->Add();
         w.FILES->buffer = {&second, 8};
