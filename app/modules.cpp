@@ -1,6 +1,7 @@
 #include "app/modules.h"
 
 #include <new>
+#include <optional>
 
 #include "app/Brindleworth001/procedures.h"
 #include "app/globals.h"
@@ -19,7 +20,7 @@ struct FileOpener {
     void* OPENER = nullptr;
 };
 rt::Queue<FileOpener> fileOpenerList;
-fw::ThreadLock fileAccessLock;
+std::optional<fw::ThreadLock> fileAccessLock;  // from process start to process end
 
 // Edit-in-place module: its colour list and two prepared windows that nothing opens.
 struct EditColour {
@@ -67,10 +68,10 @@ void DestroyThreadTextFile(rt::FileDef*& file) {
 // ---- File-access module -------------------------------------------------------------------
 void FileAccessProcessStart() {
     fileOpenerList.Free();
-    fileAccessLock.Construct();
+    fileAccessLock.emplace();
 }
 void FileAccessProcessEnd() {
-    fileAccessLock.Teardown();
+    fileAccessLock.reset();
     fileOpenerList.Free();
 }
 void FileAccessThreadStart() { ThreadFileRegistry() = new FileRegistry(); }

@@ -5,16 +5,15 @@
 
 namespace fw {
 
-// Owns one runtime lock for as long as it is constructed.
+// Owns one runtime lock from its construction to its destruction.
 class ThreadLock {
 public:
-    rt::LockObject* CS = nullptr;
+    ThreadLock() : CS(rt::NewCriticalSection()) {}
+    ~ThreadLock() { CS->Destroy(); }
+    ThreadLock(const ThreadLock&) = delete;
+    ThreadLock& operator=(const ThreadLock&) = delete;
 
-    void Construct() { CS = rt::NewCriticalSection(); }
-    void Teardown() {
-        if (CS) CS->Destroy();
-        CS = nullptr;
-    }
+    rt::LockObject* const CS;
 };
 
 // A scoped holder of at most one lock; always a local of the operation it guards.

@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <thread>
+#include <type_traits>
 
 namespace {
 
@@ -39,9 +40,11 @@ TEST(LockScope, HoldsAtMostOneLockAndANullLockHoldsNothing) {
     EXPECT_EQ(a.held, 0);
 }
 
+// One owner per lock: a copy would destroy it twice.
+static_assert(!std::is_copy_constructible_v<fw::ThreadLock> && !std::is_copy_assignable_v<fw::ThreadLock>);
+
 TEST(ThreadLock, OwnsARealReentrantLock) {
-    fw::ThreadLock lock;
-    lock.Construct();
+    const fw::ThreadLock lock;
     std::atomic<int> inside{0};
     {
         fw::LockScope outer(lock.CS);
@@ -57,7 +60,4 @@ TEST(ThreadLock, OwnsARealReentrantLock) {
         other.join();
     }
     EXPECT_EQ(inside.load(), 1);
-    lock.Teardown();
-    EXPECT_EQ(lock.CS, nullptr);
-    lock.Teardown();  // twice: nothing left to destroy
 }
