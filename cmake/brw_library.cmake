@@ -6,11 +6,13 @@
 # target sees exactly the headers of itself and of the libraries it links: a runtime library that
 # includes "framework/..." or "app/..." fails to build, and so does any include of a library above.
 
-# The project's warnings, for every target; BRW_WERROR=ON (CI) makes them errors.
+# The project's warnings, for every target; BRW_WERROR=ON (CI) makes them errors. Built by clang,
+# the locks' annotations are checked too (runtime/thread_safety.h; scripts/thread-safety).
 option(BRW_WERROR "Treat compiler warnings as errors" OFF)
 add_library(brw_warnings INTERFACE)
 target_compile_options(brw_warnings INTERFACE -Wall -Wextra -Wno-missing-field-initializers
   -Wsuggest-override -Wnon-virtual-dtor -Wmissing-declarations -Wshadow
+  $<$<CXX_COMPILER_ID:Clang>:-Wthread-safety>
   $<$<BOOL:${BRW_WERROR}>:-Werror>)
 
 # brw_headers(target INTERFACE|PUBLIC headers...): links the headers into the target's include

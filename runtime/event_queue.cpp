@@ -3,14 +3,14 @@
 namespace rt {
 
 void EventQueue::Open() {
-    std::lock_guard<std::mutex> guard(mutex_);
+    MutexLock guard(mutex_);
     owner_.store(&detail::threadMark, std::memory_order_relaxed);
     accepting_.store(true, std::memory_order_relaxed);
 }
 
 void EventQueue::Close() {
     {
-        std::lock_guard<std::mutex> guard(mutex_);
+        MutexLock guard(mutex_);
         accepting_.store(false, std::memory_order_relaxed);
     }
     clear();  // waiting senders wake to a closed queue and are refused
@@ -18,7 +18,7 @@ void EventQueue::Close() {
 
 void EventQueue::clear() {
     {
-        std::lock_guard<std::mutex> guard(mutex_);
+        MutexLock guard(mutex_);
         handedOver_.clear();
         pending_.store(false, std::memory_order_relaxed);
     }
@@ -28,9 +28,9 @@ void EventQueue::clear() {
 }
 
 bool EventQueue::HandOver(const QueuedEvent& event, bool front, bool mayWait) {
-    std::unique_lock<std::mutex> lock(mutex_);
+    MutexLock lock(mutex_);
     if (mayWait) {
-        roomInInbox_.wait(lock, [this] {
+        lock.Wait(roomInInbox_, [this]() REQUIRES(mutex_) {
             return !accepting_.load(std::memory_order_relaxed) || handedOver_.size() < InboxCapacity;
         });
     }
@@ -45,7 +45,7 @@ bool EventQueue::HandOver(const QueuedEvent& event, bool front, bool mayWait) {
 // In the order they were handed over, each as its sender asked: at the back or before the others.
 void EventQueue::TakeHandedOver() {
     {
-        std::lock_guard<std::mutex> guard(mutex_);
+        MutexLock guard(mutex_);
         while (!handedOver_.empty() && takenIn_ < InboxCapacity) {
             Place(handedOver_.front().first, handedOver_.front().second);
             handedOver_.pop_front();

@@ -8,10 +8,10 @@
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
-#include <mutex>
 #include <utility>
 
 #include "runtime/event_ring.h"
+#include "runtime/thread_safety.h"
 
 namespace rt {
 
@@ -90,16 +90,16 @@ private:
     // Owner: the inbox holds events, and the own queue has room for more of them. Taken in by
     // halves, so that the owner locks the inbox once for many events.
     bool TakingIn() const { return pending_.load(std::memory_order_relaxed) && takenIn_ <= InboxCapacity / 2; }
-    void TakeHandedOver();  // owner: as many as the own queue has room for, in order
+    void TakeHandedOver() EXCLUDES(mutex_);  // owner: as many as the own queue has room for, in order
 
     EventRing<QueuedEvent> events_;            // the owner's
     std::atomic<const char*> owner_{nullptr};  // the owning thread's mark
     std::atomic<bool> accepting_{false};       // written under mutex_
     std::atomic<bool> pending_{false};         // handedOver_ holds events
-    std::mutex mutex_;
-    std::condition_variable roomInInbox_;                  // for senders that wait; under mutex_
-    std::deque<std::pair<QueuedEvent, bool>> handedOver_;  // with their front flag; under mutex_
-    std::size_t takenIn_ = 0;                              // owner: handed-over events in its own queue
+    Mutex mutex_;
+    std::condition_variable roomInInbox_;                                     // for senders that wait
+    std::deque<std::pair<QueuedEvent, bool>> handedOver_ GUARDED_BY(mutex_);  // with their front flag
+    std::size_t takenIn_ = 0;  // owner: handed-over events in its own queue
 };
 
 }  // namespace rt

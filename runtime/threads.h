@@ -5,17 +5,19 @@
 #include <functional>
 #include <thread>
 
+#include "runtime/thread_safety.h"
+
 namespace rt {
 
 // The calling thread's number: 1 for the first thread, then in start order.
 int THREAD();
 
 // A re-entrant lock: the holding thread may Acquire it again without blocking.
-class LockObject {
+class CAPABILITY("mutex") LockObject {
 public:
     virtual ~LockObject() = default;
-    virtual void Acquire() = 0;
-    virtual void Release() = 0;
+    virtual void Acquire() ACQUIRE() = 0;
+    virtual void Release() RELEASE() = 0;
     virtual void Destroy() = 0;  // releases the object itself; the reference is dead afterwards
 };
 

@@ -27,18 +27,18 @@ inline constexpr int FatalExitCode = static_cast<int>(SeverityFatal);
 
 class ErrorManager : public ErrorQuestions {
 public:
-    std::string DEFAULTCATEGORY;
-    rt::Queue<ErrorEntry>* ERRORS = nullptr;
+    rt::LockObject* CRITSECT = nullptr;  // guards the table, the history, the names and the settings
+    std::string DEFAULTCATEGORY GUARDED_BY(CRITSECT);
+    rt::Queue<ErrorEntry>* ERRORS PT_GUARDED_BY(CRITSECT) = nullptr;
     ERRORLOGINTERFACE* ERRORLOG = nullptr;
-    HistoryQueue* HISTORY = nullptr;
-    rt::Queue<ProcNameRecord>* PROCNAMES = nullptr;
+    HistoryQueue* HISTORY PT_GUARDED_BY(CRITSECT) = nullptr;
+    rt::Queue<ProcNameRecord>* PROCNAMES PT_GUARDED_BY(CRITSECT) = nullptr;
     ErrorLogFile* STDERRORLOG = nullptr;
-    bool SILENT = false;
-    bool LOGERRORS = false;
-    int32_t HISTORYTHRESHOLD = 0;
-    Severity HISTORYVIEWLEVEL = SeverityNone;
-    bool HISTORYRESETONVIEW = false;
-    rt::LockObject* CRITSECT = nullptr;
+    bool SILENT GUARDED_BY(CRITSECT) = false;
+    bool LOGERRORS GUARDED_BY(CRITSECT) = false;
+    int32_t HISTORYTHRESHOLD GUARDED_BY(CRITSECT) = 0;
+    Severity HISTORYVIEWLEVEL GUARDED_BY(CRITSECT) = SeverityNone;
+    bool HISTORYRESETONVIEW GUARDED_BY(CRITSECT) = false;
     ErrorContext* STATUS = nullptr;  // any thread's copy; resolved for the calling thread at each use
     int16_t MSGSTYLE = 0;
 
@@ -87,9 +87,9 @@ public:
     // Entry table ----------------------------------------------------------------------------
     // Positions the table on the entry with the id, looking from `from` back to 1: 0 found, else 5.
     // Takes no lock; callers hold it.
-    uint8_t ScanEntries(uint16_t id, std::size_t from);
+    uint8_t ScanEntries(uint16_t id, std::size_t from) REQUIRES(CRITSECT);
     // Positions the table on the newest entry with the id, found through the index: 0, else 5.
-    uint8_t SelectEntry(uint16_t id);
+    uint8_t SelectEntry(uint16_t id) REQUIRES(CRITSECT);
     // Copies the newest entry with the id into `entry`: 0; none: 5 and `entry` as it was.
     uint8_t FetchEntry(uint16_t id, ErrorEntry& entry);
     // Sets the newest entry's category; DefaultCategoryId sets DEFAULTCATEGORY.
@@ -152,12 +152,13 @@ private:
         std::size_t newest = 0;
         std::size_t entries = 0;
     };
-    std::unordered_map<int32_t, IndexedId> newestEntry_;
-    const void* indexedTable_ = nullptr;
-    std::size_t indexedRecords_ = 0;
-    void IndexEntries();
-    void EntryAdded();                                     // after ERRORS->Add
-    void EntryDeleted(uint16_t id, std::size_t position);  // after ERRORS->Delete of the id's newest entry
+    std::unordered_map<int32_t, IndexedId> newestEntry_ GUARDED_BY(CRITSECT);
+    const void* indexedTable_ GUARDED_BY(CRITSECT) = nullptr;
+    std::size_t indexedRecords_ GUARDED_BY(CRITSECT) = 0;
+    void IndexEntries() REQUIRES(CRITSECT);
+    void EntryAdded() REQUIRES(CRITSECT);  // after ERRORS->Add
+    void EntryDeleted(uint16_t id, std::size_t position)
+        REQUIRES(CRITSECT);  // after ERRORS->Delete of the id's newest entry
 
     // The steps of Report.
     void LogReport(std::string_view text);

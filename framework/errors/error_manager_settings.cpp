@@ -3,33 +3,54 @@
 #include "framework/util/locks.h"
 
 namespace fw {
-namespace {
 
-template <class T>
-T LockedRead(rt::LockObject* lock, const T& field) {
-    LockScope scope(lock);
-    return field;
+int32_t ErrorManager::HistoryThreshold() {
+    LockScope lock(CRITSECT);
+    return HISTORYTHRESHOLD;
 }
-
-template <class T, class V>
-void LockedWrite(rt::LockObject* lock, T& field, const V& value) {
-    LockScope scope(lock);
-    field = value;
+void ErrorManager::SetHistoryThreshold(int32_t value) {
+    LockScope lock(CRITSECT);
+    HISTORYTHRESHOLD = value;
 }
-
-}  // namespace
-
-int32_t ErrorManager::HistoryThreshold() { return LockedRead(CRITSECT, HISTORYTHRESHOLD); }
-void ErrorManager::SetHistoryThreshold(int32_t value) { LockedWrite(CRITSECT, HISTORYTHRESHOLD, value); }
-Severity ErrorManager::HistoryViewLevel() { return LockedRead(CRITSECT, HISTORYVIEWLEVEL); }
-void ErrorManager::SetHistoryViewLevel(Severity value) { LockedWrite(CRITSECT, HISTORYVIEWLEVEL, value); }
-bool ErrorManager::HistoryResetOnView() { return LockedRead(CRITSECT, HISTORYRESETONVIEW); }
-void ErrorManager::SetHistoryResetOnView(bool value) { LockedWrite(CRITSECT, HISTORYRESETONVIEW, value); }
-std::string ErrorManager::DefaultCategory() { return LockedRead(CRITSECT, DEFAULTCATEGORY); }
-void ErrorManager::SetDefaultCategory(std::string_view value) { LockedWrite(CRITSECT, DEFAULTCATEGORY, value); }
-bool ErrorManager::LogErrors() { return LockedRead(CRITSECT, LOGERRORS); }
-void ErrorManager::SetLogErrors(bool value) { LockedWrite(CRITSECT, LOGERRORS, value); }
-bool ErrorManager::Silent() { return LockedRead(CRITSECT, SILENT); }
-void ErrorManager::SetSilent(bool value) { LockedWrite(CRITSECT, SILENT, value); }
+Severity ErrorManager::HistoryViewLevel() {
+    LockScope lock(CRITSECT);
+    return HISTORYVIEWLEVEL;
+}
+void ErrorManager::SetHistoryViewLevel(Severity value) {
+    LockScope lock(CRITSECT);
+    HISTORYVIEWLEVEL = value;
+}
+bool ErrorManager::HistoryResetOnView() {
+    LockScope lock(CRITSECT);
+    return HISTORYRESETONVIEW;
+}
+void ErrorManager::SetHistoryResetOnView(bool value) {
+    LockScope lock(CRITSECT);
+    HISTORYRESETONVIEW = value;
+}
+std::string ErrorManager::DefaultCategory() {
+    LockScope lock(CRITSECT);
+    return DEFAULTCATEGORY;
+}
+void ErrorManager::SetDefaultCategory(std::string_view value) {
+    LockScope lock(CRITSECT);
+    DEFAULTCATEGORY = value;
+}
+bool ErrorManager::LogErrors() {
+    LockScope lock(CRITSECT);
+    return LOGERRORS;
+}
+void ErrorManager::SetLogErrors(bool value) {
+    LockScope lock(CRITSECT);
+    LOGERRORS = value;
+}
+bool ErrorManager::Silent() {
+    LockScope lock(CRITSECT);
+    return SILENT;
+}
+void ErrorManager::SetSilent(bool value) {
+    LockScope lock(CRITSECT);
+    SILENT = value;
+}
 
 }  // namespace fw

@@ -25,6 +25,7 @@ void SettingsStore::Setup(const std::string& fileName, int32_t storageKind, int3
     NVTYPE = storageKind;
     EXTRADATA = registryRoot;
     FILENAME = CutText(fileName, MaxFileName);
+    LockScope scope(CRITSECT);
     SECTORS = rt::NEWqueue<SectorEntry>();
     OnSetup();
     ReadList(SectorsSection, SectorsEntry, *SECTORS, SECTORS->buffer.FAMILY, SECTORS->buffer.ITEM,

@@ -79,11 +79,12 @@ private:
 
 class SettingsStore {
 public:
+    // Set by Setup, before the store is shared; read without the lock after.
     std::string FILENAME;  // INI: the file; registry: the key path of all sections
-    rt::Queue<SectorEntry>* SECTORS = nullptr;
     int32_t NVTYPE = NvTypeIni;
     int32_t EXTRADATA = 0;  // registry root; 0: DefaultRegistryRoot
     rt::LockObject* CRITSECT = nullptr;
+    rt::Queue<SectorEntry>* SECTORS GUARDED_BY(CRITSECT) PT_GUARDED_BY(CRITSECT) = nullptr;
 
     SettingsStore();  // creates CRITSECT
     SettingsStore(const SettingsStore&) = delete;
@@ -130,10 +131,11 @@ private:
     // INI writes to FILENAME between the two go to the file as one transaction, at EndGroup; every
     // write still passes through PutEntry and EraseEntry. A PutEntry that names another file is
     // written to it at once, outside the group.
-    void BeginGroup();
-    void EndGroup();
+    void BeginGroup() REQUIRES(CRITSECT);
+    void EndGroup() REQUIRES(CRITSECT);
 
-    std::optional<std::vector<rt::IniChange>> group_;  // the grouped writes, while a group is open
+    // The grouped writes, while a group is open.
+    std::optional<std::vector<rt::IniChange>> group_ GUARDED_BY(CRITSECT);
     uint32_t RegistryRoot() const;
     std::string KeyPath(const std::string& section) const;
     // The names of the section's entries in the backing store.

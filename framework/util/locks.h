@@ -17,25 +17,27 @@ public:
 };
 
 // A scoped holder of at most one lock; always a local of the operation it guards.
-class LockScope {
+// The analysis knows the lock a scope is constructed with; Enter and Leave are for the rare
+// scope that changes its lock, which it does not follow.
+class SCOPED_CAPABILITY LockScope {
 public:
     rt::LockObject* SYNC = nullptr;
 
     LockScope() = default;
-    explicit LockScope(rt::LockObject* lock) { Enter(lock); }
+    explicit LockScope(rt::LockObject* lock) ACQUIRE(lock) { Enter(lock); }
     LockScope(const LockScope&) = delete;
     LockScope& operator=(const LockScope&) = delete;
-    ~LockScope() { Leave(); }
+    ~LockScope() RELEASE() { Leave(); }
 
     // Releases what the scope holds, then holds `lock` (a null lock: nothing).
-    void Enter(rt::LockObject* lock) {
+    void Enter(rt::LockObject* lock) NO_THREAD_SAFETY_ANALYSIS {
         Leave();
         if (lock) {
             lock->Acquire();
             SYNC = lock;
         }
     }
-    void Leave() {
+    void Leave() NO_THREAD_SAFETY_ANALYSIS {
         if (SYNC) {
             SYNC->Release();
             SYNC = nullptr;

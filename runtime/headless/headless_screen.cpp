@@ -12,7 +12,7 @@ HeadlessScreen::~HeadlessScreen() {
 }
 
 HeadlessScreen& HeadlessScreen::Then(Action action) {
-    std::lock_guard<std::mutex> guard(mutex_);
+    MutexLock guard(mutex_);
     actions_.push_back(std::move(action));
     return *this;
 }
@@ -23,13 +23,13 @@ HeadlessScreen& HeadlessScreen::Play(std::vector<Action> actions) {
 }
 
 HeadlessScreen& HeadlessScreen::Answer(ButtonCode button) {
-    std::lock_guard<std::mutex> guard(mutex_);
+    MutexLock guard(mutex_);
     answers_.push_back(button);
     return *this;
 }
 
 std::size_t HeadlessScreen::ActionsLeft() const {
-    std::lock_guard<std::mutex> guard(mutex_);
+    MutexLock guard(mutex_);
     return actions_.size();
 }
 
@@ -124,13 +124,13 @@ HeadlessScreen::Action HeadlessScreen::Look(std::function<void(Window&)> look) {
 }
 
 bool HeadlessScreen::AwaitEvent(Window& window, std::chrono::milliseconds limit) {
-    std::unique_lock<std::mutex> lock(mutex_);
-    return woken_.wait_for(lock, limit, [&window] { return !window.queue.empty(); });
+    MutexLock lock(mutex_);
+    return lock.WaitFor(woken_, limit, [&window] { return !window.queue.empty(); });
 }
 
 void HeadlessScreen::Wake() {
     // Taken and left so that a waiter between its look and its wait cannot miss the wake.
-    { std::lock_guard<std::mutex> guard(mutex_); }
+    { MutexLock guard(mutex_); }
     woken_.notify_all();
 }
 
@@ -167,19 +167,19 @@ std::vector<std::vector<std::string>> HeadlessScreen::ListRows(const Window& win
 int HeadlessScreen::SelectedRow(const Window& window, int list) { return present::SelectedRow(window, list); }
 
 std::vector<HeadlessScreen::ShownBox> HeadlessScreen::Boxes() const {
-    std::lock_guard<std::mutex> guard(mutex_);
+    MutexLock guard(mutex_);
     return boxes_;
 }
 
 std::vector<std::string> HeadlessScreen::OpenedCaptions() const {
-    std::lock_guard<std::mutex> guard(mutex_);
+    MutexLock guard(mutex_);
     return opened_;
 }
 
 void HeadlessScreen::Opened(Window& window) {
     const Window* below = nullptr;
     {
-        std::lock_guard<std::mutex> guard(mutex_);
+        MutexLock guard(mutex_);
         opened_.push_back(window.caption);
         // Modal nesting is within a thread: the window below is the thread's own.
         for (const Window* w : stack_.Windows()) {
@@ -196,7 +196,7 @@ void HeadlessScreen::Opened(Window& window) {
 }
 
 void HeadlessScreen::Closed(Window& window) {
-    std::lock_guard<std::mutex> guard(mutex_);
+    MutexLock guard(mutex_);
     stack_.Remove(window);
 }
 void HeadlessScreen::Changed(Window&, int) {}
@@ -204,7 +204,7 @@ void HeadlessScreen::Changed(Window&, int) {}
 bool HeadlessScreen::RunNext(Window& window) {
     Action next;
     {
-        std::lock_guard<std::mutex> guard(mutex_);
+        MutexLock guard(mutex_);
         if (actions_.empty()) return false;
         next = std::move(actions_.front());
         actions_.pop_front();
@@ -230,7 +230,7 @@ void HeadlessScreen::TakeInput(Window& window) {
 
 ButtonCode HeadlessScreen::MessageBox(const std::string& text, const std::string& caption, const std::string& icon,
                                       ButtonSet buttons, ButtonCode defaultButton) {
-    std::lock_guard<std::mutex> guard(mutex_);
+    MutexLock guard(mutex_);
     ButtonCode answer = defaultButton;
     if (!answers_.empty()) {
         answer = answers_.front();

@@ -6,13 +6,13 @@
 #include <condition_variable>
 #include <deque>
 #include <functional>
-#include <mutex>
 #include <string>
 #include <vector>
 
 #include "runtime/messagebox.h"
 #include "runtime/presentation.h"
 #include "runtime/screen.h"
+#include "runtime/thread_safety.h"
 
 namespace rt {
 
@@ -97,13 +97,13 @@ public:
 private:
     bool RunNext(Window& window);  // runs the script's next action; false when none is left
 
-    mutable std::mutex mutex_;
+    mutable Mutex mutex_;
     std::condition_variable woken_;  // an event was handed over from another thread
-    std::deque<Action> actions_;
-    std::deque<ButtonCode> answers_;
-    std::vector<ShownBox> boxes_;
-    std::vector<std::string> opened_;
-    present::WindowStack stack_;
+    std::deque<Action> actions_ GUARDED_BY(mutex_);
+    std::deque<ButtonCode> answers_ GUARDED_BY(mutex_);
+    std::vector<ShownBox> boxes_ GUARDED_BY(mutex_);
+    std::vector<std::string> opened_ GUARDED_BY(mutex_);
+    present::WindowStack stack_ GUARDED_BY(mutex_);
     int beeps_ = 0;
 };
 
