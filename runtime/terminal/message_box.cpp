@@ -33,7 +33,7 @@ MessageBoxView::MessageBoxView(const std::string& text, const std::string& capti
         }
     }
     lines_.push_back(line);
-    const ButtonSet set = buttons.Empty() ? ButtonSet(ButtonOk) : buttons;
+    const ButtonSet set = shown_ = buttons.Empty() ? ButtonSet(ButtonOk) : buttons;
     for (int bit = 1; bit <= static_cast<int>(ButtonHelp); bit <<= 1) {
         const auto code = static_cast<ButtonCode>(bit);
         if (!set.Has(code)) continue;
@@ -42,14 +42,7 @@ MessageBoxView::MessageBoxView(const std::string& text, const std::string& capti
     }
 }
 
-ButtonCode MessageBoxView::EscapeAnswer() const {
-    for (ButtonCode button : {ButtonCancel, ButtonNo}) {
-        for (const Button& b : buttons_) {
-            if (b.code == button) return b.code;
-        }
-    }
-    return defaultButton_;
-}
+ButtonCode MessageBoxView::EscapeAnswer() const { return CloseAnswer(shown_, defaultButton_); }
 
 void MessageBoxView::Draw(int columns, int rows) {
     int rowWidth = 0;

@@ -73,7 +73,9 @@ private slots:
              rt::ButtonRetry,
              {"&Abort", "&Ignore", "&Retry"},
              "",
-             rt::ButtonRetry},  // no Cancel or No: Escape, like the close box, answers the default
+             rt::ButtonRetry},  // no Cancel, No or Ok: Escape, like the close box, answers the default
+            // A close never confirms: Ok, not the preset Yes.
+            {rt::ButtonOk + rt::ButtonYes, rt::ButtonYes, {"&OK", "&Yes"}, "", rt::ButtonOk},
             {rt::ButtonOk + rt::ButtonHelp + rt::ButtonSet::FromBits(256),
              rt::ButtonOk,
              {"&Help", "&OK"},

@@ -27,7 +27,8 @@ TEST_F(TerminalTest, TheBoxShowsExactlyTheRequestedButtonsAndReturnsThePressedOn
         {rt::ButtonAbort + rt::ButtonRetry + rt::ButtonIgnore, rt::ButtonRetry, "[ Abort ] < Retry > [ Ignore ]",
          Alt('i'), rt::ButtonIgnore},
         {rt::ButtonAbort + rt::ButtonRetry + rt::ButtonIgnore, rt::ButtonRetry, "[ Abort ] < Retry > [ Ignore ]",
-         Escape, rt::ButtonRetry},  // no Cancel or No: Escape, like the close box, answers the default
+         Escape, rt::ButtonRetry},  // no Cancel, No or Ok: Escape, like the close box, answers the default
+        {rt::ButtonOk + rt::ButtonYes, rt::ButtonYes, "[ OK ] < Yes >", Escape, rt::ButtonOk},  // never the Yes
         {rt::ButtonOk + rt::ButtonHelp + rt::ButtonSet::FromBits(256), rt::ButtonOk, "< OK > [ Help ]", Right + Enter,
          rt::ButtonHelp},
         {rt::ButtonSet{}, rt::ButtonCode{}, "< OK >", Enter, rt::ButtonOk},
