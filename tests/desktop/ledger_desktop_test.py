@@ -2,6 +2,7 @@
 """The ledger as people meet it on a desktop: the built brindleworth-ledger on its own Xvfb under
 openbox, driven with xdotool. Usage: ledger_desktop_test.py BINARY SCREENSHOT_DIR"""
 import os
+import signal
 import sqlite3
 import sys
 import tempfile
@@ -77,6 +78,16 @@ def story(d, binary, config):
     answer(d, "Save Record", "alt+n")
     d.wait_gone(ENTRY)
     assert notes(config) == ["Hall", "Kitchen wall"], notes(config)
+    # Escape on the question, or its window closed by the window manager, deletes nothing.
+    activate(d, browse)
+    d.key("alt+d")
+    answer(d, "Confirm Delete", "Escape")
+    assert notes(config) == ["Hall", "Kitchen wall"], notes(config)
+    activate(d, browse)
+    d.key("alt+d")
+    d.x("xdotool", "windowclose", d.wait_window("Confirm Delete"))
+    d.wait_gone("Confirm Delete")
+    assert notes(config) == ["Hall", "Kitchen wall"], notes(config)
     activate(d, browse)
     d.key("alt+d")
     answer(d, "Confirm Delete", "alt+y")
@@ -86,12 +97,25 @@ def story(d, binary, config):
     assert p.exit_code() == 0
 
 
+def quit_while_asked(d, binary, config):
+    """SIGTERM while "Confirm Delete" is open answers No: the record stays, and the program ends by
+    the signal."""
+    p = Program(d, binary, config)
+    activate(d, d.wait_window(BROWSE))
+    d.key("alt+d")
+    d.wait_window("Confirm Delete")
+    p.signal(signal.SIGTERM)
+    assert p.exit_code() == -signal.SIGTERM
+    assert notes(config) == ["Kitchen wall"], notes(config)
+
+
 def main():
     binary, shots = sys.argv[1:3]
     d = Desktop(shots)
     try:
         with tempfile.TemporaryDirectory(prefix="brw-ledger-desktop-") as config:
             story(d, binary, config)
+            quit_while_asked(d, binary, config)
     finally:
         d.close()
     print("ledger story: passed")

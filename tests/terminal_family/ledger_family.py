@@ -5,6 +5,7 @@ The panes are kept as artifacts."""
 
 import argparse
 import os
+import signal
 import sqlite3
 import sys
 
@@ -62,10 +63,15 @@ def case_story(s, a, work):
     p = s.wait("Hall", gone=True)
     check("Kitchen wall" in p, "the search lost its match", p)
     s.keep("search", a.captures)
-    # Delete the one shown, confirmed.
+    # Delete the one shown: Escape on the question deletes nothing; then confirmed.
     s.send("M-d")
     p = s.wait("Confirm Delete")
     s.keep("confirm-delete", a.captures)
+    s.send("Escape")
+    p = s.wait("Confirm Delete", gone=True)
+    check(notes(work) == ["Hall", "Kitchen wall"], "Escape on the question deleted: %r" % notes(work), p)
+    s.send("M-d")
+    s.wait("Confirm Delete")
     s.send("M-y")
     p = s.wait("Kitchen wall", gone=True)
     check(notes(work) == ["Hall"], "the delete did not go through: %r" % notes(work), p)
@@ -74,9 +80,34 @@ def case_story(s, a, work):
     ends_well(s)
 
 
+def case_quit(s, a, work, number):
+    """A quit by signal while "Confirm Delete" is open answers No: the record stays, and the
+    program ends by that signal."""
+    s.wait("Fee Ledger")
+    s.send("M-i")
+    s.wait("Ledger Entry")
+    s.send("4", "Tab", "Kitchen wall", "Tab", "M-o")
+    s.wait("Record Added")
+    s.send("M-n")
+    s.wait("Ledger Entry", gone=True)
+    s.send("M-d")
+    s.wait("Confirm Delete")
+    os.kill(s.pid(), number)
+    ends_well(s, 128 + number)
+    check(notes(work) == ["Kitchen wall"], "the quit deleted the record: %r" % notes(work))
+
+
+CASES = {
+    "story": case_story,
+    "sigterm": lambda s, a, work: case_quit(s, a, work, signal.SIGTERM),
+    "sighup": lambda s, a, work: case_quit(s, a, work, signal.SIGHUP),
+    "sigint": lambda s, a, work: case_quit(s, a, work, signal.SIGINT),
+}
+
+
 def main():
     parser = argparse.ArgumentParser()
-    parser.add_argument("case", choices=["story"])
+    parser.add_argument("case", choices=sorted(CASES))
     parser.add_argument("--program", required=True)
     parser.add_argument("--captures", required=True)
     a = parser.parse_args()
@@ -84,8 +115,8 @@ def main():
     if work is None:
         return 1
     a.env["XDG_DATA_HOME"] = os.path.join(work, "data")
-    a.command = a.program
-    return play("ledger-" + a.case, work, a, lambda s: case_story(s, a, work))
+    a.command = "sh -c 'echo $$ > pid.txt; exec %s'" % a.program.replace("'", "")
+    return play("ledger-" + a.case, work, a, lambda s: CASES[a.case](s, a, work))
 
 
 if __name__ == "__main__":
