@@ -10,6 +10,14 @@ void HistoryListHandler::Setup(rt::Window* window, ErrorManager* errors, History
     WIN = window;
     ERR = errors;
     HISTORY = history;
+    // The newest record is the message being reported: it stands above the list, whole, so that
+    // it reads in full however long it is and however many records come before it.
+    std::string newest;
+    if (HISTORY && HISTORY->Records() > 0) {
+        HISTORY->Get(HISTORY->Records());
+        newest = HISTORY->buffer.TXT.str();
+    }
+    if (WIN) rt::SetPropS(WIN, rt::PropText, newest, DialogMessage);
 }
 
 void HistoryListHandler::Teardown() {

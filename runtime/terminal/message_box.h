@@ -28,7 +28,7 @@ private:
         Label label;
         Cells cells;  // as last drawn
     };
-    std::vector<std::string> lines_;
+    std::string text_;  // "|" read as a line break
     std::string caption_, symbol_;
     std::vector<Button> buttons_;
     ButtonSet shown_;

@@ -126,7 +126,7 @@ void TerminalScreen::Closed(Window& window) {
 }
 
 void TerminalScreen::Changed(Window& window, int control) {
-    if (TerminalWindow* w = Of(window)) w->Apply(control);
+    if (TerminalWindow* w = Of(window)) w->Apply(control, LINES);
 }
 
 void TerminalScreen::DrawWindows() {

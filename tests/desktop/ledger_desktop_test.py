@@ -27,11 +27,11 @@ def answer(d, caption, key):
     d.wait_gone(caption)
 
 
-# What a reader hears of the message dialog: the history list as a table with no name, its
-# columns and the message, and the buttons by their labels.
-HEARD = [("image", ""), ("table", ""), ("table column header", "Message"), ("table column header", "Category"),
-         ("table cell", "This record has been added to the file. Do you want to add another record?"),
-         ("push button", "Yes"), ("push button", "No")]
+QUESTION = "This record has been added to the file. Do you want to add another record?"
+# What a reader hears of the message dialog: the question whole, the history list as a table
+# with no name, its columns and the message, and the buttons by their labels.
+HEARD = [("image", ""), ("label", QUESTION), ("table", ""), ("table column header", "Message"),
+         ("table column header", "Category"), ("table cell", QUESTION), ("push button", "Yes"), ("push button", "No")]
 
 
 def activate(d, w):
@@ -58,7 +58,9 @@ def story(d, binary, config):
     d.wait_window("Record Added")
     dialog = r.window("Record Added")
     r.hears(dialog, HEARD)
-    assert dialog.getRoleName() == "dialog", dialog.getRoleName()
+    # An alert described by its question, as a stock message box is, so that a reader says it.
+    assert dialog.getRoleName() == "alert", dialog.getRoleName()
+    assert dialog.description == QUESTION, dialog.description
     answer(d, "Record Added", "alt+y")
     activate(d, entry)
     d.type("2")

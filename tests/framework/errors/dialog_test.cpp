@@ -126,7 +126,8 @@ TEST_F(MessageDialogTest, AQuitAnswersTheQuestionSafely) {
     EXPECT_EXIT(
         {
             rt::quit::Request();
-            std::_Exit(static_cast<int>(Run("", 0, rt::ButtonYes + rt::ButtonNo, rt::ButtonYes, HeadlessScreen::Look([](rt::Window&) {}))));
+            std::_Exit(static_cast<int>(
+                Run("", 0, rt::ButtonYes + rt::ButtonNo, rt::ButtonYes, HeadlessScreen::Look([](rt::Window&) {}))));
         },
         ::testing::ExitedWithCode(static_cast<int>(rt::ButtonNo)), "");
 }
