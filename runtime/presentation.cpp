@@ -335,12 +335,4 @@ int HeightOf(const Control& control) { return control.def->h == Default ? Defaul
 
 bool IsAlert(const Window& window) { return window.def && window.def->asks; }
 
-std::string AlertText(const Window& window) {
-    if (!IsAlert(window)) return "";
-    for (const Control& c : window.controls) {
-        if (c.def->grows) return c.shown;
-    }
-    return "";
-}
-
 }  // namespace rt::present

@@ -108,10 +108,9 @@ bool GrowToFit(Window& window, int prompt, int needed, int room);
 int MovedDown(const Window& window, const Control& control);
 // The height a control is shown at: its definition's, and what a growing prompt grew.
 int HeightOf(const Control& control);
-// A window whose definition `asks` puts a question: it is presented as an alert, whose text is
-// the question, the text of its first growing prompt, so that a screen reader reads it on opening.
+// A window whose definition `asks` puts a question: it is presented as an alert, so that a screen
+// reader says the question (its growing prompt) as it opens.
 bool IsAlert(const Window& window);
-std::string AlertText(const Window& window);  // "" for a window that is no alert
 
 // ---- The stack of open windows --------------------------------------------------------------
 // The windows a screen shows, oldest first. A window appears once the program has placed it, over

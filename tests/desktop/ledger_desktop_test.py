@@ -58,9 +58,8 @@ def story(d, binary, config):
     d.wait_window("Record Added")
     dialog = r.window("Record Added")
     r.hears(dialog, HEARD)
-    # An alert described by its question, as a stock message box is, so that a reader says it.
+    # An alert holding its question, as a stock message box is, so that a reader says it.
     assert dialog.getRoleName() == "alert", dialog.getRoleName()
-    assert dialog.description == QUESTION, dialog.description
     answer(d, "Record Added", "alt+y")
     activate(d, entry)
     d.type("2")
