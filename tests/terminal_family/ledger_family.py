@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 """The ledger in a terminal, in tmux as the calculator's family runs: a record inserted with
-"add another", changed, a changed form closed with question 38, a search, and a delete confirmed.
+"add another", changed, a changed form closed with question 38, a search, and a delete confirmed;
+the delete question closed by Escape, by each quit signal and by the terminal going away.
 The panes are kept as artifacts."""
 
 import argparse
@@ -8,6 +9,7 @@ import os
 import signal
 import sqlite3
 import sys
+import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from terminal_family import check, ends_well, entry_beside, play, row_of, workplace  # noqa: E402
@@ -80,9 +82,8 @@ def case_story(s, a, work):
     ends_well(s)
 
 
-def case_quit(s, a, work, number):
-    """A quit by signal while "Confirm Delete" is open answers No: the record stays, and the
-    program ends by that signal."""
+def ask_to_delete(s):
+    """One record added, and "Confirm Delete" open on it."""
     s.wait("Fee Ledger")
     s.send("M-i")
     s.wait("Ledger Entry")
@@ -92,9 +93,33 @@ def case_quit(s, a, work, number):
     s.wait("Ledger Entry", gone=True)
     s.send("M-d")
     s.wait("Confirm Delete")
+
+
+def case_quit(s, a, work, number):
+    """A quit by signal while "Confirm Delete" is open answers No: the record stays, and the
+    program ends by that signal."""
+    ask_to_delete(s)
     os.kill(s.pid(), number)
     ends_well(s, 128 + number)
     check(notes(work) == ["Kitchen wall"], "the quit deleted the record: %r" % notes(work))
+
+
+def case_hangup(s, a, work):
+    """The terminal gone while "Confirm Delete" is open (its tmux server ended): the question
+    answers No, the record stays, and the program ends."""
+    ask_to_delete(s)
+    pid = s.pid()
+    s.close()
+    deadline = time.time() + 10
+    while time.time() < deadline:
+        try:
+            os.kill(pid, 0)
+        except ProcessLookupError:
+            break
+        time.sleep(0.05)
+    else:
+        check(False, "the program did not end with its terminal")
+    check(notes(work) == ["Kitchen wall"], "the hang-up deleted the record: %r" % notes(work))
 
 
 CASES = {
@@ -102,6 +127,7 @@ CASES = {
     "sigterm": lambda s, a, work: case_quit(s, a, work, signal.SIGTERM),
     "sighup": lambda s, a, work: case_quit(s, a, work, signal.SIGHUP),
     "sigint": lambda s, a, work: case_quit(s, a, work, signal.SIGINT),
+    "hangup": case_hangup,
 }
 
 
