@@ -1,13 +1,14 @@
 #!/usr/bin/env python3
 """The ledger as people meet it on a desktop: the built brindleworth-ledger on its own Xvfb under
-openbox, driven with xdotool. Usage: ledger_desktop_test.py BINARY SCREENSHOT_DIR"""
+openbox, driven with xdotool; the delete question closed without a button, by a signal, and read
+aloud by Orca. Usage: ledger_desktop_test.py BINARY SCREENSHOT_DIR"""
 import os
 import signal
 import sqlite3
 import sys
 import tempfile
 
-from desktop import Desktop, Program, Reader
+from desktop import Desktop, Program, Reader, until
 
 BROWSE, ENTRY = "Fee Ledger", "Ledger Entry"
 
@@ -110,6 +111,31 @@ def quit_while_asked(d, binary, config):
     assert notes(config) == ["Kitchen wall"], notes(config)
 
 
+def read_aloud(d, binary, config, home):
+    """With Orca running, the question is said as it opens: the alert's title, then the question,
+    then the button in focus, as for a stock message box."""
+    d.start_reader(home)
+    p = Program(d, binary, config)
+    activate(d, d.wait_window(BROWSE))
+    before = len(d.spoken())
+    d.key("alt+d")
+    d.wait_window("Confirm Delete")
+    question = "Are you sure you want to delete the highlighted record?"
+    try:
+        until("the question said", lambda: question in d.spoken()[before:])
+    except AssertionError:
+        raise AssertionError("the reader said %r" % d.spoken())
+    said = d.spoken()[before:]
+    at = said.index(question)
+    assert at > 0 and said[at - 1] == "alert Confirm Delete.", said
+    d.key("Escape")
+    d.wait_gone("Confirm Delete")
+    assert notes(config) == ["Kitchen wall"], notes(config)
+    activate(d, d.wait_window(BROWSE))
+    d.key("Escape")
+    assert p.exit_code() == 0
+
+
 def main():
     binary, shots = sys.argv[1:3]
     d = Desktop(shots)
@@ -117,6 +143,8 @@ def main():
         with tempfile.TemporaryDirectory(prefix="brw-ledger-desktop-") as config:
             story(d, binary, config)
             quit_while_asked(d, binary, config)
+            with tempfile.TemporaryDirectory(prefix="brw-ledger-reader-") as home:
+                read_aloud(d, binary, config, home)
     finally:
         d.close()
     print("ledger story: passed")
