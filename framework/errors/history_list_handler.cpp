@@ -37,6 +37,9 @@ HandlerResult HistoryListHandler::HandleListEvent() {
     LBCOLUMNS = static_cast<int16_t>(rt::TextToInteger(rt::GetPropS(WIN, rt::PropListColumns, DialogList)));
     rt::SetPropV(WIN, rt::PropListObject, this, DialogList);
     rt::SetPropV(WIN, rt::PropListQuery, reinterpret_cast<void*>(&ListQueryCallback), DialogList);
+    // The newest record, the message being reported, is the current row, and so in view however
+    // many come before it.
+    rt::SetPropS(WIN, rt::PropListSelected, std::to_string(rows), DialogList);
     return ResultGoOn;
 }
 

@@ -10,6 +10,7 @@
 #include "framework/errors/message_dialog_window.h"
 #include "runtime/headless/headless_screen.h"
 #include "runtime/messagebox.h"
+#include "runtime/presentation.h"
 #include "runtime/quit.h"
 
 namespace {
@@ -170,26 +171,35 @@ TEST(HistoryListHandlerTest, AnswersTheListsQueries) {
     EXPECT_EQ(fw::ListQueryCallback(&handler, -1, 0), "0");
 }
 
+// The list shows every record; the newest, the message being reported, stands whole above it and
+// is the list's current row.
 TEST_F(MessageDialogTest, TheListAsksTheHandlerOnceTheWindowIsOpen) {
     fw::HistoryQueue history;
-    history.buffer.TXT = "only";
-    history.buffer.CATEGORY = "QOX";
-    history.Add();
+    for (const char* text : {"first", "second", "newest"}) {
+        history.buffer.TXT = text;
+        history.buffer.CATEGORY = "QOX";
+        history.Add();
+    }
     fw::HistoryListHandler handler;
     handler.Setup(fw::MessageDialogWindow(), nullptr, &history);
     fw::MessageDialog dialog;
     dialog.PrepareDialog(fw::MessageDialogWindow(), nullptr, "", 0, rt::ButtonOk, rt::ButtonOk, 0);
     dialog.HISTORYHANDLER = &handler;
     std::vector<std::vector<std::string>> rows;
-    std::string count;
+    std::string count, message;
+    int selected = 0;
     screen.Then(HeadlessScreen::Look([&](rt::Window& w) {
         rows = HeadlessScreen::ListRows(w, fw::DialogList);
         count = rt::GetPropS(&w, rt::PropListRows, fw::DialogList);
+        message = HeadlessScreen::Text(w, fw::DialogMessage);
+        selected = rt::present::SelectedRow(w, fw::DialogList);
     }));
     dialog.Execute();
     EXPECT_EQ(handler.LBCOLUMNS, 2);
-    EXPECT_EQ(count, "1");
-    EXPECT_EQ(rows, (std::vector<std::vector<std::string>>{{"only", "QOX"}}));
+    EXPECT_EQ(count, "3");
+    EXPECT_EQ(rows, (std::vector<std::vector<std::string>>{{"first", "QOX"}, {"second", "QOX"}, {"newest", "QOX"}}));
+    EXPECT_EQ(message, "newest");
+    EXPECT_EQ(selected, 3);
 }
 
 // The prepared window outlives every dialog: once its handler is gone, its list must not call it.

@@ -137,6 +137,7 @@ private slots:
                 QCOMPARE(rows->headerData(1, Qt::Horizontal).toString(), QString("Category"));
                 QCOMPARE(rows->index(0, 0).data().toString(), QString("The file could not be opened"));
                 QCOMPARE(rows->index(1, 0).data().toString(), QString("The record was changed by another station"));
+                QCOMPARE(list->selectionModel()->currentIndex().row(), 1);  // the newest is the current row
                 auto* yes = qobject_cast<QPushButton*>(p.Control(101));
                 auto* no = qobject_cast<QPushButton*>(p.Control(100));
                 QVERIFY(yes && no && yes->isVisible() && no->isVisible());
