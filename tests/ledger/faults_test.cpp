@@ -95,11 +95,11 @@ TEST_F(Faults, AnUnusableDatabaseIsToldAndLeftAsItWas) {
         ASSERT_TRUE(WIFEXITED(status));
         EXPECT_EQ(WEXITSTATUS(status), fw::FatalExitCode);
         EXPECT_EQ(Bytes(DatabaseFile()), before);
-        std::ifstream log(home_ + "/QOXError.Log");
+        std::ifstream log(LogFile());
         const std::string logged{std::istreambuf_iterator<char>(log), {}};
         EXPECT_NE(logged.find("ledger.sqlite3 could not be opened."), std::string::npos) << logged;
         EXPECT_NE(logged.find(c.told), std::string::npos) << logged;
-        std::filesystem::remove(home_ + "/QOXError.Log");
+        std::filesystem::remove(LogFile());
     }
 }
 

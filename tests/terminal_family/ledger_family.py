@@ -1,9 +1,9 @@
 #!/usr/bin/env python3
 """The ledger in a terminal, in tmux as the calculator's family runs: a record inserted with
 "add another", changed, a changed form closed with question 38, a search, and a delete confirmed;
-and the row selected by a click and the keys being the one Delete removes; the delete question
-closed by Escape, by each quit signal and by the terminal going away. The panes are kept as
-artifacts."""
+and the row selected by a click and the keys being the one Delete removes; Ctrl+Q on a changed
+entry; a ledger on a network file system; the delete question closed by Escape, by each quit
+signal and by the terminal going away. The panes are kept as artifacts."""
 
 import argparse
 import os
@@ -90,6 +90,45 @@ def case_story(s, a, work):
     s.send("M-s", "", "Tab")  # typing nothing into the whole entry empties it
     s.send("Escape")
     ends_well(s)
+    # What it logged is in its own log, not in the folder it was started from.
+    with open(os.path.join(work, "state", "brindleworth", "ledger.log")) as f:
+        check("This record has been added" in f.read(), "the question is not in the ledger's log")
+    check(not os.path.exists(os.path.join(work, "QOXError.Log")), "the ledger logged into its working folder")
+
+
+def case_ctrl_q(s, a, work):
+    """Ctrl+Q on a changed entry asks "Save Record"; Yes saves it and ends the program."""
+    s.wait("Fee Ledger")
+    s.send("M-i")
+    s.wait("Ledger Entry")
+    s.send("4", "Tab", "Kitchen wall", "Tab", "M-o")
+    s.wait("Record Added")
+    s.send("M-n")
+    s.wait("Ledger Entry", gone=True)
+    s.send("M-c")
+    s.wait("Ledger Entry")
+    s.send("Tab", "Kitchen, kept", "C-q")
+    p = s.wait("Save Record")
+    s.keep("ctrl-q-save-record", a.captures)
+    s.send("M-y")
+    ends_well(s)
+    check(notes(work) == ["Kitchen, kept"], "Ctrl+Q and Yes did not save: %r" % notes(work))
+
+
+def case_network_file_system(s, a, work):
+    """A ledger whose folder lies on a network file system (NFS, as statfs tells it) is refused,
+    with why, and nothing is made there."""
+    p = s.wait("File Access Error")
+    check("(!)   File /" in p, "the refusal is not listed", p)
+    s.keep("network-file-system", a.captures)
+    s.send("Enter")
+    ends_well(s, code=3)
+    check(os.listdir(os.path.join(work, "data")) == [], "something was made on the network file system")
+    # The message's whole text, as the history holds it, says why.
+    with open(os.path.join(work, "state", "brindleworth", "ledger.log")) as f:
+        logged = f.read()
+    check("is on a network file system (NFS)" in logged and "keep it on a local disk" in logged,
+          "the refusal does not say why: %r" % logged)
 
 
 def case_delete(s, a, work):
@@ -167,14 +206,14 @@ def case_hangup(s, a, work):
     check(notes(work) == ["Kitchen wall"], "the hang-up deleted the record: %r" % notes(work))
 
 
-CASES = {
-    "story": case_story,
-    "delete": case_delete,
+QUITS = {
     "sigterm": lambda s, a, work: case_quit(s, a, work, signal.SIGTERM),
     "sighup": lambda s, a, work: case_quit(s, a, work, signal.SIGHUP),
     "sigint": lambda s, a, work: case_quit(s, a, work, signal.SIGINT),
     "hangup": case_hangup,
 }
+CASES = {"story": case_story, "delete": case_delete, "ctrl_q": case_ctrl_q,
+         "network_file_system": case_network_file_system, **QUITS}
 
 
 def main():
@@ -182,12 +221,21 @@ def main():
     parser.add_argument("case", choices=sorted(CASES))
     parser.add_argument("--program", required=True)
     parser.add_argument("--captures", required=True)
+    parser.add_argument("--statfs-overlay", required=True)
     a = parser.parse_args()
     work = workplace(a, "brw-ledger-terminal-")
     if work is None:
         return 1
     a.env["XDG_DATA_HOME"] = os.path.join(work, "data")
-    a.command = "sh -c 'echo $$ > pid.txt; exec %s'" % a.program.replace("'", "")
+    a.env["XDG_STATE_HOME"] = os.path.join(work, "state")
+    if a.case == "network_file_system":
+        os.mkdir(os.path.join(work, "data"))
+        # The data folder's file system reads as NFS; a sanitizer's runtime lets the overlay come first.
+        a.env.update(LD_PRELOAD=a.statfs_overlay, BRW_STATFS_OVERLAY_DIR=a.env["XDG_DATA_HOME"],
+                     BRW_STATFS_OVERLAY_TYPE="0x6969", ASAN_OPTIONS="verify_asan_link_order=0")
+    a.command = a.program
+    if a.case in QUITS:  # the case signals the program by its id
+        a.command = "sh -c 'echo $$ > pid.txt; exec %s'" % a.program.replace("'", "")
     return play("ledger-" + a.case, work, a, lambda s: CASES[a.case](s, a, work))
 
 
