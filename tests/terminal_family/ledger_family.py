@@ -119,7 +119,10 @@ def case_network_file_system(s, a, work):
     """A ledger whose folder lies on a network file system (NFS, as statfs tells it) is refused,
     with why, and nothing is made there."""
     p = s.wait("File Access Error")
-    check("(!)   File /" in p, "the refusal is not listed", p)
+    # The refusal stands whole above the history, which lists it too.
+    rows = [i for i, line in enumerate(p.splitlines()) if "File /" in line]
+    check("Press OK to end this application" in p and rows[0] < row_of(p, "Message") < rows[-1],
+          "the refusal is not shown whole and listed", p)
     s.keep("network-file-system", a.captures)
     s.send("Enter")
     ends_well(s, code=3)
