@@ -137,6 +137,11 @@ RECORDS_ROWS = [
      "the same three statements, bare sqlite3, prepared once", None),
     ("records_bench", "Opening the browse list on 100,000 records (rows counted, one screen's rows read)",
      "BM_OpenBrowse_Vs_BareSelect", "a bare `SELECT` of the rows shown", None),
+    ("records_bench", "The open browse list following another copy's change, 100,000 records (data version, rows "
+     "counted, current row found by its key, one screen read)", "BM_FollowChange_Vs_PageReread",
+     "reading the screen's page again alone, after the same change", None),
+    ("records_bench", "Processor time of one idle second with the list's database watch on",
+     "BM_IdleSecondWithWatch", None, None),
 ]
 
 ROWS = ini_rows() + event_rows() + STARTUP_ROWS + ERRORS_ROWS + TERMINAL_ROWS + RECORDS_ROWS

@@ -88,7 +88,7 @@ Frame FrameCells() {
 
 void BM_Keystroke(benchmark::State& state) {
     Fixture f;
-    rt::terminal::TerminalScreen screen(f.terminal->InputFd());
+    rt::terminal::TerminalScreen screen(f.terminal->InputFd(), "brindleworth");
     DataWindow data(screen);
     bench::Alone(state, Keystrokes(screen));
 }
@@ -99,7 +99,7 @@ BRW_PAIRED(BM_Keystroke);
 // itself: the key's handling, the entry's text and the windows' drawing.
 void BM_Keystroke_Vs_BareRedraw(benchmark::State& state) {
     Fixture f;
-    rt::terminal::TerminalScreen screen(f.terminal->InputFd());
+    rt::terminal::TerminalScreen screen(f.terminal->InputFd(), "brindleworth");
     DataWindow data(screen);
     bool typed = false;
     Keystroke(screen, typed);

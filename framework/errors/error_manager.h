@@ -117,6 +117,7 @@ public:
     // Captures the runtime's error state, then Dispatch: SeverityNone go on, SeverityDeclined,
     // SeverityInform informed.
     Severity Raise(uint16_t id) override;
+    Severity RaiseAbout(uint16_t id, std::string_view file) override;
     // Makes the entry the current error and runs the handler of its level.
     Severity Dispatch(uint16_t id);
     // Asks with the caller's buttons in the runtime's message box; the button chosen.

@@ -10,6 +10,7 @@
 #include <clocale>
 #include <cstdlib>
 #include <cwchar>
+#include <utility>
 
 #include "runtime/quit.h"
 #include "runtime/terminal/message_box.h"
@@ -77,7 +78,8 @@ bool InputGone(int fd, short revents) {
 
 }  // namespace
 
-TerminalScreen::TerminalScreen(int inputFd) : inputFd_(inputFd), wakeFd_(eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC)) {
+TerminalScreen::TerminalScreen(int inputFd, std::string program)
+    : program_(std::move(program)), inputFd_(inputFd), wakeFd_(eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC)) {
     SetScreen(this);
 }
 
@@ -135,9 +137,9 @@ void TerminalScreen::DrawWindows() {
         const Cells needed = Needed();
         // Wrapped to the terminal's width, so that the sizes read whole however narrow it is.
         const std::vector<std::string> lines = Wrapped("The terminal is too small: " + std::to_string(COLS) + "x" +
-                                                           std::to_string(LINES) + ".\nBrindleworth needs at least " +
-                                                           std::to_string(needed.w) + "x" + std::to_string(needed.h) +
-                                                           "; make the terminal larger.",
+                                                           std::to_string(LINES) + ".\n" + program_ +
+                                                           " needs at least " + std::to_string(needed.w) + "x" +
+                                                           std::to_string(needed.h) + "; make the terminal larger.",
                                                        COLS);
         const Painter p(Cells{0, 0, COLS, LINES});
         const int top = std::max(0, (LINES - static_cast<int>(lines.size())) / 2);
@@ -218,7 +220,9 @@ TerminalScreen::Got TerminalScreen::AfterEscape(std::u32string after, KeyPress& 
     while (!EscapeComplete(after)) {
         wint_t next = 0;
         int n = GetKey(next);
-        if (n == ERR) {
+        // After a lone Escape curses has waited ESCDELAY for what follows already; only the rest
+        // of a sequence begun is waited for.
+        if (n == ERR && !after.empty()) {
             pollfd fd{inputFd_, POLLIN, 0};
             if (poll(&fd, 1, ESCDELAY) > 0) n = GetKey(next);
         }

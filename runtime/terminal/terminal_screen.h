@@ -20,8 +20,10 @@ inline constexpr int FittedColumns = 80, FittedRows = 24;
 
 class TerminalScreen : public Screen {
 public:
-    explicit TerminalScreen(int inputFd);  // on an open Terminal; installs itself as the process's screen
-    ~TerminalScreen() override;            // restores the built-in screen
+    // On an open Terminal; installs itself as the process's screen. `program` is the name the
+    // user started, which the note on a terminal too small names.
+    TerminalScreen(int inputFd, std::string program);
+    ~TerminalScreen() override;  // restores the built-in screen
 
     // The terminal's text as last drawn, a string per row (for tests and benchmarks).
     std::vector<std::string> FrameText() const;
@@ -61,6 +63,7 @@ private:
     bool TooSmall() const;
     void DrawWindows();
 
+    std::string program_;
     int inputFd_;
     int wakeFd_;                  // an eventfd that Wake counts up and Read drains
     present::WindowStack stack_;  // open windows; each one's TerminalWindow is its screenData

@@ -34,11 +34,14 @@ TerminalWindow::TerminalWindow(Window& window, const Window* below, int columns,
     Grow(rows);
     if (!present::PlacedByRuntime(window)) return;
     // The runtime's choice, made when the window opens so that the program reads it: centred over
-    // the window below, or on the terminal.
-    const present::Area terminal{0, 0, UnitsOfColumn(columns), UnitsOfRow(rows)};
-    const present::Area placed = present::RuntimePlacement(window.w, window.h,
-                                                           below ? present::AreaOf(*below) : terminal, terminal);
-    input::Moved(window, placed.x, placed.y);
+    // the window below, or on the terminal. In cells, as drawn: the frame over the frame below, kept
+    // where its shadow stays on the terminal, so that rounding each edge on its own neither shifts
+    // it nor drops the shadow.
+    const auto* under = below ? static_cast<const TerminalWindow*>(below->screenData) : nullptr;
+    const Cells frame = Size(), over = under ? under->Frame(columns, rows) : Cells{0, 0, columns, rows};
+    const present::Area placed = present::RuntimePlacement(frame.w, frame.h, {over.x, over.y, over.w, over.h},
+                                                           {0, 0, columns - ShadowColumns, rows - ShadowRows});
+    input::Moved(window, UnitsOfColumn(placed.x), UnitsOfRow(placed.y));
 }
 
 void TerminalWindow::Place() {
@@ -48,6 +51,7 @@ void TerminalWindow::Place() {
         item.cells = PlaceControl(c);
         items_[c.number] = item;
     }
+    StackRadios();
     FitOptionGroups();
     FitPrompts();
 }
@@ -68,15 +72,32 @@ Cells TerminalWindow::PlaceControl(const Control& c) const {
 }
 
 // A prompt that grows takes the rows its text needs wrapped at its width, as far as the terminal
-// has rows for the window; the controls below it and the window follow.
+// has rows for the window and its shadow; the controls below it and the window follow.
 void TerminalWindow::Grow(int rows) {
     bool moved = false;
     for (const Control& c : window_->controls) {
         if (!c.def->grows) continue;
         const int lines = static_cast<int>(Wrapped(c.shown, items_[c.number].cells.w).size());
-        moved |= present::GrowToFit(*window_, c.number, UnitsOfRow(lines), UnitsOfRow(rows - 2));
+        moved |= present::GrowToFit(*window_, c.number, UnitsOfRow(lines), UnitsOfRow(rows - 2 - ShadowRows));
     }
     if (moved) Place();
+}
+
+// Radios of a group stacked in one column, each less than two rows below the one before, stand on
+// consecutive rows: rounded one by one, spacings of 10 or 11 units leave a row empty here and there.
+void TerminalWindow::StackRadios() {
+    std::map<int, const Control*> previous;  // by group, the radio placed last
+    for (const Control& r : window_->controls) {
+        if (r.def->kind != ControlKind::Radio || r.def->y == Default) continue;
+        const Control*& above = previous[r.parent];
+        if (above) {
+            Cells& cells = items_[r.number].cells;
+            const Cells& last = items_[above->number].cells;
+            const int apart = r.def->y - above->def->y;
+            if (cells.x == last.x && apart > 0 && apart < 2 * UnitsPerRow) cells.y = last.y + 1;
+        }
+        above = &r;
+    }
 }
 
 void TerminalWindow::FitOptionGroups() {
