@@ -187,8 +187,8 @@ def case_story(s, a, work):
     check(not os.path.exists(os.path.join(work, "QOXError.Log")), "the ledger logged into its working folder")
 
 
-def case_ctrl_q(s, a, work):
-    """Ctrl+Q on a changed entry asks "Save Record"; Yes saves it and ends the program."""
+def add_kitchen_wall(s):
+    """One record, "Kitchen wall", added on a fresh ledger; the browse window is back."""
     s.wait("Fee Ledger")
     s.send("M-i")
     s.wait("Ledger Entry")
@@ -196,6 +196,11 @@ def case_ctrl_q(s, a, work):
     s.wait("Record Added")
     s.send("M-n")
     s.wait("Ledger Entry", gone=True)
+
+
+def case_ctrl_q(s, a, work):
+    """Ctrl+Q on a changed entry asks "Save Record"; Yes saves it and ends the program."""
+    add_kitchen_wall(s)
     s.send("M-c")
     s.wait("Ledger Entry")
     s.send("Tab", "Kitchen, kept", "C-q")
@@ -262,13 +267,7 @@ def case_delete(s, a, work):
 
 def ask_to_delete(s):
     """One record added, and "Confirm Delete" open on it."""
-    s.wait("Fee Ledger")
-    s.send("M-i")
-    s.wait("Ledger Entry")
-    s.send("4", "Tab", "Kitchen wall", "Tab", "M-o")
-    s.wait("Record Added")
-    s.send("M-n")
-    s.wait("Ledger Entry", gone=True)
+    add_kitchen_wall(s)
     s.send("M-d")
     s.wait("Confirm Delete")
 
