@@ -259,8 +259,10 @@ QRect QtWindow::Place(const Control& c, QWidget* widget) const {
     }
     const int ux = d.x == Default ? 0 : d.x, uy = (d.y == Default ? 0 : d.y) + present::MovedDown(*window_, c);
     int x = units_.X(ux), y = units_.Y(uy);
-    // Sizes run from edge to edge in units, so that controls meeting in units meet in pixels.
-    QSize hint = widget->sizeHint();
+    // Sizes run from edge to edge in units, so that controls meeting in units meet in pixels. The
+    // widget is measured only for a size the definition leaves to it (a word-wrapped label's hint
+    // lays its text out).
+    const QSize hint = d.w == Default || d.h == Default ? widget->sizeHint() : QSize();
     int w = d.w == Default ? hint.width() : units_.X(ux + d.w) - x;
     int h = d.h == Default ? hint.height() : units_.Y(uy + present::HeightOf(c)) - y;
     if (d.kind == ControlKind::Button && d.h == Default) h = std::max(units_.Y(ButtonHeight), hint.height());

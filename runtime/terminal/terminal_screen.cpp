@@ -85,6 +85,7 @@ TerminalScreen::TerminalScreen(int inputFd, std::string program)
 
 TerminalScreen::~TerminalScreen() {
     if (&CurrentScreen() == this) SetScreen(nullptr);
+    if (beneath_) delwin(beneath_);
     if (wakeFd_ >= 0) close(wakeFd_);
     for (Window* core : stack_.Windows()) {
         delete Of(*core);
@@ -117,6 +118,7 @@ bool TerminalScreen::TooSmall() const {
 void TerminalScreen::Opened(Window& window) {
     window.screenData = new TerminalWindow(window, stack_.Top(), COLS, LINES);
     stack_.Push(window);
+    Unkeep();
 }
 
 void TerminalScreen::Closed(Window& window) {
@@ -125,15 +127,19 @@ void TerminalScreen::Closed(Window& window) {
     window.screenData = nullptr;
     stack_.Remove(window);
     delete w;
+    Unkeep();
 }
 
 void TerminalScreen::Changed(Window& window, int control) {
-    if (TerminalWindow* w = Of(window)) w->Apply(control, LINES);
+    TerminalWindow* w = Of(window);
+    if (!w) return;
+    w->Apply(control, LINES);
+    if (w != Active()) Unkeep();
 }
 
 void TerminalScreen::DrawWindows() {
-    erase();
     if (TooSmall()) {
+        erase();
         const Cells needed = Needed();
         // Wrapped to the terminal's width, so that the sizes read whole however narrow it is.
         const std::vector<std::string> lines = Wrapped("The terminal is too small: " + std::to_string(COLS) + "x" +
@@ -148,10 +154,33 @@ void TerminalScreen::DrawWindows() {
         return;
     }
     TerminalWindow* active = Active();
+    DrawBeneath(active);
+    if (active) active->Draw(COLS, LINES, true);  // last: the text cursor stays in it
+}
+
+void TerminalScreen::DrawBeneath(TerminalWindow* active) {
+    std::size_t shown = 0;
+    for (Window* w : stack_.Windows()) shown += stack_.IsShown(*w) ? 1 : 0;
+    if (beneathKept_ && keptActive_ == active && keptShown_ == shown && keptColumns_ == COLS && keptRows_ == LINES) {
+        overwrite(beneath_, stdscr);
+        return;
+    }
+    erase();
     for (Window* w : stack_.Windows()) {
         if (stack_.IsShown(*w) && Of(*w) != active) Of(*w)->Draw(COLS, LINES, false);
     }
-    if (active) active->Draw(COLS, LINES, true);  // last: the text cursor stays in it
+    // Nothing beneath: the blank screen costs less to make again than to copy.
+    if (shown <= (active ? 1u : 0u)) return;
+    if (beneath_ && (keptColumns_ != COLS || keptRows_ != LINES)) {
+        delwin(beneath_);
+        beneath_ = nullptr;
+    }
+    if (!beneath_) beneath_ = newwin(LINES, COLS, 0, 0);
+    beneathKept_ = beneath_ && overwrite(stdscr, beneath_) != ERR;
+    keptActive_ = active;
+    keptShown_ = shown;
+    keptColumns_ = COLS;
+    keptRows_ = LINES;
 }
 
 void TerminalScreen::Redraw() {

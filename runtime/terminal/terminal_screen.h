@@ -11,6 +11,8 @@
 #include "runtime/terminal/cells.h"
 #include "runtime/terminal/keys.h"
 
+struct _win_st;
+
 namespace rt::terminal {
 
 class TerminalWindow;
@@ -62,11 +64,22 @@ private:
     Cells Needed() const;  // the terminal size the open windows need, frames included
     bool TooSmall() const;
     void DrawWindows();
+    // The windows beneath the active one, as drawn into the screen; kept (in `beneath_`) while
+    // none of them changes, so that a key in the active window redraws only that window.
+    void DrawBeneath(TerminalWindow* active);
+    void Unkeep() { beneathKept_ = false; }  // a window beneath may have changed
 
     std::string program_;
     int inputFd_;
     int wakeFd_;                  // an eventfd that Wake counts up and Read drains
     present::WindowStack stack_;  // open windows; each one's TerminalWindow is its screenData
+    // What `beneath_` (a curses window the terminal's size) holds: the windows beneath `keptActive_`,
+    // `keptShown_` windows shown in all, on a terminal of `keptColumns_` by `keptRows_`.
+    struct _win_st* beneath_ = nullptr;  // curses' WINDOW
+    bool beneathKept_ = false;
+    const TerminalWindow* keptActive_ = nullptr;
+    std::size_t keptShown_ = 0;
+    int keptColumns_ = 0, keptRows_ = 0;
 };
 
 }  // namespace rt::terminal
