@@ -109,18 +109,24 @@ const QueuedEvent& StartEventLoop() {
     return loops.back().current;
 }
 
-int EndEventLoop(int action) { return TakeNextEvent(action) == nullptr ? 1 : 0; }
+int EndEventLoop(int action) {
+    const LoopAction typed = action < 0   ? LoopAction::EndLoop
+                             : action > 0 ? LoopAction::SkipDefault
+                                          : LoopAction::RunDefault;
+    return TakeNextEvent(typed) == nullptr ? 1 : 0;
+}
 
-const QueuedEvent* TakeNextEvent(int action) {
+const QueuedEvent* TakeNextEvent(LoopAction action) {
     auto& loops = detail::ThisThread().loops;
     if (loops.empty()) return nullptr;
     LoopFrame& frame = loops.back();
     // A window that refuses to close with the others keeps them open as well, unless it closes
     // before the user is waited for again.
-    if (action > 0 && frame.current.event == EventCloseAll) detail::ThisThread().closeAllHeldBy = frame.window;
-    if (action < 0) {
+    if (action == LoopAction::SkipDefault && frame.current.event == EventCloseAll)
+        detail::ThisThread().closeAllHeldBy = frame.window;
+    if (action == LoopAction::EndLoop) {
         frame.over = true;
-    } else if (action == 0 && !frame.over) {
+    } else if (action == LoopAction::RunDefault && !frame.over) {
         DefaultHandling(frame);
     }
     if (!frame.over) NextEvent(frame);

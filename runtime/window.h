@@ -166,13 +166,15 @@ using OwnedWindow = std::unique_ptr<Window, WindowFreer>;
 // started for it is over at once. The loop's first event is current once it has started: an
 // empty one (event 0) when the loop is over at once.
 const QueuedEvent& StartEventLoop();
-// Finishes the current event: -1 ends the loop, 0 runs the default handling, +1 skips it; then
-// waits for the next event. Returns non-zero once the loop is over.
+// How a loop finishes its current event.
+enum class LoopAction : int { EndLoop = -1, RunDefault = 0, SkipDefault = 1 };
+// Finishes the current event: -1 ends the loop, 0 runs the default handling, +1 skips it (any
+// other value by its sign); then waits for the next event. Returns non-zero once the loop is over.
 int EndEventLoop(int action);
 // EndEventLoop in one step with the event it takes, for a loop that hands each event on itself:
 // the next event, current (EVENT(), FIELD()) until the next call, in place while loops nested in
 // it run; null once the loop is over.
-const QueuedEvent* TakeNextEvent(int action);
+const QueuedEvent* TakeNextEvent(LoopAction action);
 
 namespace detail {
 // The thread's newest open window, kept by OPENwindow and CLOSEwindow beside the thread's list of

@@ -11,10 +11,10 @@ namespace {
 constexpr int PendingKeyCodes[] = {2, 130};
 
 // The loop's action for a handler result: end, skip the default handling, or run it.
-int LoopAction(HandlerResult result) {
-    if (result == ResultEndLoop) return -1;
-    if (result == ResultConsumed) return 1;
-    return 0;
+rt::LoopAction LoopActionFor(HandlerResult result) {
+    if (result == ResultEndLoop) return rt::LoopAction::EndLoop;
+    if (result == ResultConsumed) return rt::LoopAction::SkipDefault;
+    return rt::LoopAction::RunDefault;
 }
 }  // namespace
 
@@ -57,7 +57,7 @@ void WindowController::RunEventLoop() {
         loopEvent_ = {event->event, event->field, true};
         const HandlerResult result = HandleEvent();
         // A controller torn down by one of its own handlers ends its loop with it.
-        event = rt::TakeNextEvent(DEAD ? -1 : LoopAction(result));
+        event = rt::TakeNextEvent(DEAD ? rt::LoopAction::EndLoop : LoopActionFor(result));
     } while (event != nullptr);
 }
 

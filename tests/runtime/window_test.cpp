@@ -297,10 +297,10 @@ TEST_F(WindowCore, TakeNextEventGivesWhatEndEventLoopMakesCurrent) {
                     // The window's loop runs already: a second one is over at once.
                     const QueuedEvent& none = StartEventLoop();
                     EXPECT_EQ(none.event, 0);
-                    EXPECT_EQ(TakeNextEvent(0), nullptr);
+                    EXPECT_EQ(TakeNextEvent(LoopAction::RunDefault), nullptr);
                     EXPECT_EQ(EVENT(), EventGainFocus) << "the running loop's event is current again";
                 }
-                e = TakeNextEvent(answer(e->event));
+                e = TakeNextEvent(static_cast<LoopAction>(answer(e->event)));
             } while (e != nullptr);
         } else {
             for (const Seen& s : RunLoop(answer)) seen.emplace_back(s.event, s.field);
