@@ -44,8 +44,8 @@ void MainProcessEnd() { DestroyGlobalServices(); }
 
 void MainThreadStart() {
     new (ThreadSlot(ThreadBlock.ErrorContextStorage)) fw::ErrorContext();
-    PendingRequest() = fw::RequestNone;
-    LastResponse() = fw::ResponseNone;
+    PendingRequest() = fw::Request::RequestNone;
+    LastResponse() = fw::Response::ResponseNone;
     NavigationRequest() = 0;
     // Thread 1 runs the application's per-thread set-up from the main sequence, once the
     // global services exist.

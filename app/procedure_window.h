@@ -16,10 +16,10 @@ public:
 
     // Saves the window's placement under the procedure's name and withdraws the name.
     fw::HandlerResult Teardown() override {
-        if (const fw::HandlerResult r = WindowController::Teardown(); r != fw::ResultGoOn) return r;
+        if (const fw::HandlerResult r = WindowController::Teardown(); r != fw::HandlerResult::ResultGoOn) return r;
         if (OPENED) settings_.SaveWindowPlacement(procedure_, MYWINDOW);
         errors_.TrackProcedure("", true);
-        return fw::ResultGoOn;
+        return fw::HandlerResult::ResultGoOn;
     }
 
 protected:
@@ -27,9 +27,9 @@ protected:
     // manager as ERRORS. Not ResultGoOn: the base refused.
     fw::HandlerResult BeginProcedure() {
         errors_.TrackProcedure(procedure_, false);
-        if (const fw::HandlerResult r = WindowController::Setup(); r != fw::ResultGoOn) return r;
+        if (const fw::HandlerResult r = WindowController::Setup(); r != fw::HandlerResult::ResultGoOn) return r;
         ERRORS = &errors_;
-        return fw::ResultGoOn;
+        return fw::HandlerResult::ResultGoOn;
     }
     // Puts the open window where it was left.
     void RestorePlacement() { settings_.RestoreWindowPlacement(procedure_, MYWINDOW); }

@@ -123,7 +123,8 @@ std::unique_ptr<Manager> HistoryAtLimit(int64_t limit) {
     m->errors.SetLogErrors(false);
     m->errors.SetHistoryThreshold(static_cast<int32_t>(limit));
     static const std::string text = "a message for the history";
-    for (int64_t i = 0; i < limit; ++i) m->errors.Report(text, "T", "", rt::ButtonOk, rt::ButtonOk, 0);
+    for (int64_t i = 0; i < limit; ++i)
+        m->errors.Report(text, "T", "", rt::ButtonCode::ButtonOk, rt::ButtonCode::ButtonOk, 0);
     return m;
 }
 
@@ -131,7 +132,8 @@ bench::Side Reporting(Manager& m) {
     return [&m](std::size_t ops) {
         static const std::string text = "a message for the history";
         return bench::TimeOps(ops, [&] {
-            benchmark::DoNotOptimize(m.errors.Report(text, "T", "", rt::ButtonOk, rt::ButtonOk, 0));
+            benchmark::DoNotOptimize(
+                m.errors.Report(text, "T", "", rt::ButtonCode::ButtonOk, rt::ButtonCode::ButtonOk, 0));
         });
     };
 }

@@ -51,7 +51,7 @@ struct Component final : fw::WINDOWCOMPONENT {
     void RegisterAlerts() override {}
     fw::HandlerResult HandleEvent() override {
         ++events;
-        return fw::ResultGoOn;
+        return fw::HandlerResult::ResultGoOn;
     }
     void PullFromScreen() override {}
     void Redisplay() override {}
@@ -68,12 +68,13 @@ struct Controller : fw::WindowController {
         for (Component& c : parts) pointers.push_back(&c);
     }
     fw::HandlerResult Setup() override {
-        if (const fw::HandlerResult result = WindowController::Setup(); result != fw::ResultGoOn) return result;
+        if (const fw::HandlerResult result = WindowController::Setup(); result != fw::HandlerResult::ResultGoOn)
+            return result;
         Definition();
         window = rt::pwopen("Bench$Window", "BENCH", {rt::Binding(value)});
         OpenWindow(window, nullptr);
         for (Component& c : parts) AddComponent(c);
-        return fw::ResultGoOn;
+        return fw::HandlerResult::ResultGoOn;
     }
     ~Controller() override { rt::freewindow(window); }
     bool AllSeen(std::size_t events) const {
@@ -109,7 +110,7 @@ double RunOurs(std::size_t components, std::size_t ops, long* growthKiB = nullpt
     } restore;
     rt::HeadlessScreen screen;
     Controller controller(components);
-    if (controller.Setup() != fw::ResultGoOn) return -1;
+    if (controller.Setup() != fw::HandlerResult::ResultGoOn) return -1;
     const std::size_t batches = Batches(ops);
     std::size_t fed = 0;
     long residentAfterFirstBatch = 0;

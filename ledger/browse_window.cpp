@@ -59,9 +59,9 @@ public:
     uint8_t WantsToolbar() override { return 1; }
     void HandleToolbarEvent(int32_t*, fw::WindowController&) override {
         switch (rt::ACCEPTED()) {
-            case bc::ToolbarInsert: Act(fw::RequestInsert); break;
-            case bc::ToolbarChange: Act(fw::RequestChange); break;
-            case bc::ToolbarDelete: Act(fw::RequestDelete); break;
+            case bc::ToolbarInsert: Act(fw::Request::RequestInsert); break;
+            case bc::ToolbarChange: Act(fw::Request::RequestChange); break;
+            case bc::ToolbarDelete: Act(fw::Request::RequestDelete); break;
             case bc::ToolbarPrevious: MoveTo(SelectedRow() - 1); break;
             case bc::ToolbarNext: MoveTo(SelectedRow() + 1); break;
             default: break;
@@ -72,8 +72,8 @@ public:
     // the focus in it, on the record the form ended with when it has one, else on the row acted on.
     void Act(fw::Request request) {
         int32_t row = SelectedRow();
-        const int64_t key = request == fw::RequestInsert ? 0 : rows_.KeyAt(row);
-        if (request != fw::RequestInsert && key == 0) {
+        const int64_t key = request == fw::Request::RequestInsert ? 0 : rows_.KeyAt(row);
+        if (request != fw::Request::RequestInsert && key == 0) {
             rt::BEEP();
             return;
         }
@@ -163,14 +163,14 @@ public:
     explicit BrowseController(BrowseState& state) : ProcedureController("Browse"), state_(state) {}
 
     fw::HandlerResult Setup() override {
-        if (const fw::HandlerResult r = BeginSetup(); r != fw::ResultGoOn) return r;
+        if (const fw::HandlerResult r = BeginSetup(); r != fw::HandlerResult::ResultGoOn) return r;
         FIRSTFIELD = bc::Search;
         toolbar_.LIST->buffer = {bc::List, &list_};
         toolbar_.LIST->Add();
         toolbar_.SelectTarget(bc::List);
         FinishSetup(state_.window);
         list_.Attach(MYWINDOW);
-        return fw::ResultGoOn;
+        return fw::HandlerResult::ResultGoOn;
     }
 
     fw::HandlerResult Teardown() override {
@@ -186,10 +186,10 @@ public:
     fw::HandlerResult OnAccepted() override {
         switch (rt::ACCEPTED()) {
             case bc::Search: list_.Searched(state_.SEARCH); break;
-            case bc::List: list_.Act(fw::RequestChange); break;  // Enter or a double-click on a row
-            case bc::Insert: list_.Act(fw::RequestInsert); break;
-            case bc::Change: list_.Act(fw::RequestChange); break;
-            case bc::Delete: list_.Act(fw::RequestDelete); break;
+            case bc::List: list_.Act(fw::Request::RequestChange); break;  // Enter or a double-click on a row
+            case bc::Insert: list_.Act(fw::Request::RequestInsert); break;
+            case bc::Change: list_.Act(fw::Request::RequestChange); break;
+            case bc::Delete: list_.Act(fw::Request::RequestDelete); break;
             default: break;
         }
         return WindowController::OnAccepted();

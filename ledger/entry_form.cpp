@@ -50,7 +50,7 @@ public:
     }
 
     fw::HandlerResult Setup() override {
-        if (const fw::HandlerResult r = BeginSetup(); r != fw::ResultGoOn) return r;
+        if (const fw::HandlerResult r = BeginSetup(); r != fw::HandlerResult::ResultGoOn) return r;
         PRIMARY = &source_;
         FORMVCR = &navigator_;
         INSERTACTION = fw::InsertAction::InsertAskAnother;
@@ -68,17 +68,17 @@ public:
             HISTORY->buffer = {state_.entry.Ref(), state_.recalled.Ref(), control, field};
             HISTORY->Add();
         }
-        if (REQUEST != fw::RequestInsert && !source_.Fetch(asked_.key)) {
+        if (REQUEST != fw::Request::RequestInsert && !source_.Fetch(asked_.key)) {
             rt::SetFileError(rt::ErrFileSystem, "", "deleted by another station");
             Errors().RaiseAbout(MsgChangedOrDeleted, Table().name);
-            return fw::ResultEndLoop;
+            return fw::HandlerResult::ResultEndLoop;
         }
-        if (REQUEST != fw::RequestInsert) source_.Saw(asked_.version);
-        if (const fw::HandlerResult r = PrepareUpdate(); r != fw::ResultGoOn) return r;
+        if (REQUEST != fw::Request::RequestInsert) source_.Saw(asked_.version);
+        if (const fw::HandlerResult r = PrepareUpdate(); r != fw::HandlerResult::ResultGoOn) return r;
         FeeFollows();
         FinishSetup(state_.window);
-        if (ORIGINALREQUEST != fw::RequestChange) rt::DISABLE(ec::Previous, ec::Next);
-        return fw::ResultGoOn;
+        if (ORIGINALREQUEST != fw::Request::RequestChange) rt::DISABLE(ec::Previous, ec::Next);
+        return fw::HandlerResult::ResultGoOn;
     }
 
     void PrimeNewRecord() override {
@@ -109,7 +109,7 @@ public:
             BATCHPROCESSING = 1;
             *VCRREQUEST = NavigationPending;
             RequestCompletion();
-            return fw::ResultConsumed;
+            return fw::HandlerResult::ResultConsumed;
         }
         if (accepted == OKCONTROL) EndNavigation();
         return WindowController::OnAccepted();

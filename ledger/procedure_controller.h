@@ -15,10 +15,10 @@ public:
 protected:
     // The first steps of Setup: the procedure, the base Setup, the fields both windows set.
     fw::HandlerResult BeginSetup() {
-        if (const fw::HandlerResult r = BeginProcedure(); r != fw::ResultGoOn) return r;
+        if (const fw::HandlerResult r = BeginProcedure(); r != fw::HandlerResult::ResultGoOn) return r;
         VCRREQUEST = &NavigationRequest();
         AttachToolbar(toolbar_);
-        return fw::ResultGoOn;
+        return fw::HandlerResult::ResultGoOn;
     }
     // The last steps: open the window where it was left, register the alert keys.
     void FinishSetup(rt::Window* window) {

@@ -14,14 +14,14 @@ void Browse();
 // What an entry form was opened for and what it left: the response, and the position of the
 // record in its buffer when it closed ("" for none), which the browse list is put on.
 struct EntryOutcome {
-    fw::Response response = fw::ResponseNone;
+    fw::Response response = fw::Response::ResponseNone;
     std::string position;
 };
 // What the browse list asks of an entry form: insert a new record, or change or delete the row of
 // `key`, which the list showed at `version`; Next and Previous keep to the rows that meet the
 // list's SQL condition ("": every row).
 struct EntryRequest {
-    fw::Request request = fw::RequestInsert;
+    fw::Request request = fw::Request::RequestInsert;
     int64_t key = 0;
     int64_t version = 0;
     std::string keptTo;

@@ -15,24 +15,24 @@ int StockIconNumber(const std::string& icon) {
 
 std::string ButtonLabel(int button) {
     switch (static_cast<ButtonCode>(button)) {
-        case ButtonOk: return "&OK";
-        case ButtonYes: return "&Yes";
-        case ButtonNo: return "&No";
-        case ButtonAbort: return "&Abort";
-        case ButtonRetry: return "&Retry";
-        case ButtonIgnore: return "&Ignore";
-        case ButtonCancel: return "Cancel";
-        case ButtonHelp: return "&Help";
+        case ButtonCode::ButtonOk: return "&OK";
+        case ButtonCode::ButtonYes: return "&Yes";
+        case ButtonCode::ButtonNo: return "&No";
+        case ButtonCode::ButtonAbort: return "&Abort";
+        case ButtonCode::ButtonRetry: return "&Retry";
+        case ButtonCode::ButtonIgnore: return "&Ignore";
+        case ButtonCode::ButtonCancel: return "Cancel";
+        case ButtonCode::ButtonHelp: return "&Help";
         default: return "";
     }
 }
 
 ButtonCode CloseAnswer(ButtonSet shown, ButtonCode defaultButton) {
     if (shown.Empty()) return defaultButton;
-    for (ButtonCode safe : {ButtonCancel, ButtonNo, ButtonOk}) {
+    for (ButtonCode safe : {ButtonCode::ButtonCancel, ButtonCode::ButtonNo, ButtonCode::ButtonOk}) {
         if (shown.Has(safe)) return safe;
     }
-    return defaultButton == ButtonYes ? ButtonCode{} : defaultButton;
+    return defaultButton == ButtonCode::ButtonYes ? ButtonCode{} : defaultButton;
 }
 
 ButtonCode MessageBox(const std::string& text, const std::string& caption, const std::string& icon, ButtonSet buttons,
@@ -40,7 +40,7 @@ ButtonCode MessageBox(const std::string& text, const std::string& caption, const
     // Only the eight codes are buttons; none at all gives OK. A default outside the set falls to
     // the first button of the set.
     int bits = buttons.Bits() & 0xFF;
-    if (bits == 0) bits = static_cast<int>(ButtonOk);
+    if (bits == 0) bits = static_cast<int>(ButtonCode::ButtonOk);
     int chosen = static_cast<int>(defaultButton);
     if ((chosen & bits) == 0 || (chosen & (chosen - 1)) != 0) chosen = bits & -bits;
     return CurrentScreen().MessageBox(text, caption, icon, ButtonSet::FromBits(bits), static_cast<ButtonCode>(chosen));

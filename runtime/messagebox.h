@@ -16,7 +16,6 @@ enum class ButtonCode : int {
     ButtonCancel = 64,
     ButtonHelp = 128,
 };
-using enum ButtonCode;
 
 // A set of buttons: the sum of their codes, built with + or | (a code counts once). One code is a
 // set of one; a set is never taken for a code.

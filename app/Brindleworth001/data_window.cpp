@@ -34,18 +34,18 @@ public:
     explicit DataWindowController(DataState& state) : ProcedureController("DataWindow"), state_(state) {}
 
     fw::HandlerResult Setup() override {
-        if (const fw::HandlerResult r = BeginSetup(); r != fw::ResultGoOn) return r;
+        if (const fw::HandlerResult r = BeginSetup(); r != fw::HandlerResult::ResultGoOn) return r;
         if (fees::MethodOf(state_.METHOD) != nullptr) FIRSTFIELD = data_controls::QuantityEntry(state_.METHOD);
         AttachToolbar(state_.toolbar);
-        app::PendingRequest() = fw::RequestNone;
-        app::LastResponse() = fw::ResponseNone;
+        app::PendingRequest() = fw::Request::RequestNone;
+        app::LastResponse() = fw::Response::ResponseNone;
         OpenWindow(state_.window, nullptr);
         rt::SetPropS(MYWINDOW, rt::PropSheetBefore, "1", data_controls::Sheet1);
         if (rt::CHOICE(data_controls::Sheet1) != state_.METHOD) rt::SELECT(data_controls::Sheet1, state_.METHOD, 0);
         rt::SetPropS(MYWINDOW, rt::PropSheetAfter, "1", data_controls::Sheet1);
         RestorePlacement();
         RegisterAlerts();
-        return fw::ResultGoOn;
+        return fw::HandlerResult::ResultGoOn;
     }
 
     // Every event first recomputes the fee from the method's quantity and shows it again.

@@ -19,14 +19,14 @@ public:
     explicit MainWindowController(MainState& state) : ProcedureController("Main"), state_(state) {}
 
     fw::HandlerResult Setup() override {
-        if (const fw::HandlerResult r = BeginSetup(); r != fw::ResultGoOn) return r;
+        if (const fw::HandlerResult r = BeginSetup(); r != fw::HandlerResult::ResultGoOn) return r;
         AttachToolbar(state_.toolbar);
-        app::PendingRequest() = fw::RequestNone;
-        app::LastResponse() = fw::ResponseNone;
+        app::PendingRequest() = fw::Request::RequestNone;
+        app::LastResponse() = fw::Response::ResponseNone;
         OpenWindow(state_.window, nullptr);
         RestorePlacement();
         RegisterAlerts();
-        return fw::ResultGoOn;
+        return fw::HandlerResult::ResultGoOn;
     }
 
     // OK opens the data entry window for the chosen method; without one the focus goes to the group.
@@ -34,7 +34,7 @@ public:
         if (rt::ACCEPTED() == main_controls::Ok) {
             if (state_.METHOD == 0) {
                 rt::SELECT(main_controls::Method, 0, 0);
-                return fw::ResultConsumed;
+                return fw::HandlerResult::ResultConsumed;
             }
             DataWindow(static_cast<int32_t>(state_.METHOD));
         }

@@ -24,10 +24,10 @@ protected:
     // base Setup, then the fields every window of the module sets. Not ResultGoOn: the base refused.
     fw::HandlerResult BeginSetup() {
         REQUEST = app::PendingRequest();
-        if (const fw::HandlerResult r = BeginProcedure(); r != fw::ResultGoOn) return r;
+        if (const fw::HandlerResult r = BeginProcedure(); r != fw::HandlerResult::ResultGoOn) return r;
         FIRSTFIELD = 1;
         VCRREQUEST = &app::NavigationRequest();
-        return fw::ResultGoOn;
+        return fw::HandlerResult::ResultGoOn;
     }
 };
 

@@ -4,10 +4,10 @@
 extern "C" __attribute__((noinline)) bool brw_bench_same_calls(fw::WindowController* window,
                                                                fw::WINDOWCOMPONENT* const* components,
                                                                std::size_t count) {
-    bool stop = window->OnSelected() != fw::ResultGoOn;
-    stop |= window->OnFieldEvent() != fw::ResultGoOn;
+    bool stop = window->OnSelected() != fw::HandlerResult::ResultGoOn;
+    stop |= window->OnFieldEvent() != fw::HandlerResult::ResultGoOn;
     for (std::size_t i = 0; i < count; ++i) {
-        if (components[i]->HandleEvent() != fw::ResultGoOn) {
+        if (components[i]->HandleEvent() != fw::HandlerResult::ResultGoOn) {
             stop = true;
             break;
         }

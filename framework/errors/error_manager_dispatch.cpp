@@ -37,20 +37,21 @@ rt::ButtonCode ErrorManager::Prompt(uint16_t id, rt::ButtonSet buttons, rt::Butt
 Severity ErrorManager::HandleNone() { return SeverityNone; }
 
 Severity ErrorManager::HandleAsk() {
-    const rt::ButtonCode answer = Report(ExpandText(), CurrentTitle(), rt::StockIcon3, rt::ButtonYes | rt::ButtonNo,
-                                         rt::ButtonYes, MSGSTYLE);
-    return answer == rt::ButtonYes ? SeverityNone : SeverityDeclined;
+    const rt::ButtonCode answer = Report(ExpandText(), CurrentTitle(), rt::StockIcon3,
+                                         rt::ButtonCode::ButtonYes | rt::ButtonCode::ButtonNo,
+                                         rt::ButtonCode::ButtonYes, MSGSTYLE);
+    return answer == rt::ButtonCode::ButtonYes ? SeverityNone : SeverityDeclined;
 }
 
 Severity ErrorManager::HandleInform() {
-    Report(ExpandText(), CurrentTitle(), rt::StockIcon4, rt::ButtonOk, rt::ButtonOk, MSGSTYLE);
+    Report(ExpandText(), CurrentTitle(), rt::StockIcon4, rt::ButtonCode::ButtonOk, rt::ButtonCode::ButtonOk, MSGSTYLE);
     return SeverityInform;
 }
 
 Severity ErrorManager::HandleFatal() {
     const std::string text = ExpandText();
-    Report(text + "  Press OK to end this application", CurrentTitle(), rt::StockIcon4, rt::ButtonOk, rt::ButtonOk,
-           MSGSTYLE);
+    Report(text + "  Press OK to end this application", CurrentTitle(), rt::StockIcon4, rt::ButtonCode::ButtonOk,
+           rt::ButtonCode::ButtonOk, MSGSTYLE);
     // The title and the message both: what failed and why is the last thing the program says, and
     // the only thing a user sees once the window is gone or was never shown.
     rt::HALT(FatalExitCode, CurrentTitle() + ": " + text);

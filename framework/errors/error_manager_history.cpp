@@ -45,7 +45,8 @@ rt::ButtonCode ErrorManager::ShowWithHistory(std::string_view caption, std::stri
 }
 
 void ErrorManager::ShowHistory() {
-    ShowWithHistory("Errors History", "", 0, rt::ButtonOk | rt::ButtonHelp, rt::ButtonOk);
+    ShowWithHistory("Errors History", "", 0, rt::ButtonCode::ButtonOk | rt::ButtonCode::ButtonHelp,
+                    rt::ButtonCode::ButtonOk);
 }
 
 }  // namespace fw

@@ -31,7 +31,7 @@ HandlerResult HistoryListHandler::HandleEvent() { return HandleListEvent(); }
 void HistoryListHandler::Redisplay() { rt::DISPLAY(DialogList); }
 
 HandlerResult HistoryListHandler::HandleListEvent() {
-    if (rt::EVENT() != rt::EventOpenWindow) return ResultGoOn;
+    if (rt::EVENT() != rt::EventOpenWindow) return HandlerResult::ResultGoOn;
     const std::size_t rows = HISTORY ? HISTORY->Records() : 0;
     rt::SetPropS(WIN, rt::PropListRows, std::to_string(rows), DialogList);
     LBCOLUMNS = static_cast<int16_t>(rt::TextToInteger(rt::GetPropS(WIN, rt::PropListColumns, DialogList)));
@@ -40,7 +40,7 @@ HandlerResult HistoryListHandler::HandleListEvent() {
     // The newest record, the message being reported, is the current row, and so in view however
     // many come before it.
     rt::SetPropS(WIN, rt::PropListSelected, std::to_string(rows), DialogList);
-    return ResultGoOn;
+    return HandlerResult::ResultGoOn;
 }
 
 std::string HistoryListHandler::AnswerListQuery(int32_t row, int16_t column) {

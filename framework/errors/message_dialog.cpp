@@ -25,7 +25,7 @@ void MessageDialog::PrepareDialog(rt::Window* window, ErrorManager* errors, std:
 }
 
 HandlerResult MessageDialog::Setup() {
-    if (const HandlerResult result = WindowController::Setup(); result != ResultGoOn) return result;
+    if (const HandlerResult result = WindowController::Setup(); result != HandlerResult::ResultGoOn) return result;
     if (HISTORYHANDLER) AddComponent(*HISTORYHANDLER);
     // The window is prepared once and reused: each dialog starts with no focus, from its
     // definition's caption and a row of hidden, unmarked buttons.
@@ -54,7 +54,7 @@ HandlerResult MessageDialog::Setup() {
     // of those shown, so that Escape or a quit never confirms the question.
     MSGRVAL = rt::CloseAnswer(rt::ButtonSet::FromBits(BUTTONTYPES.Bits() & 0xFF), MSGRVAL);
     SetupExtraControls();
-    return ResultGoOn;
+    return HandlerResult::ResultGoOn;
 }
 
 void MessageDialog::SetupExtraControls() {
@@ -63,11 +63,11 @@ void MessageDialog::SetupExtraControls() {
 }
 
 HandlerResult MessageDialog::OnAccepted() {
-    if (const HandlerResult result = WindowController::OnAccepted(); result != ResultGoOn) return result;
+    if (const HandlerResult result = WindowController::OnAccepted(); result != HandlerResult::ResultGoOn) return result;
     const rt::ButtonCode button = ButtonCodeFor(rt::ACCEPTED());
-    if (button == rt::ButtonCode{}) return ResultGoOn;
+    if (button == rt::ButtonCode{}) return HandlerResult::ResultGoOn;
     MSGRVAL = button;
-    return ResultEndLoop;
+    return HandlerResult::ResultEndLoop;
 }
 
 rt::ButtonCode MessageDialog::ButtonCodeFor(int32_t control) {
@@ -78,12 +78,12 @@ rt::ButtonCode MessageDialog::ButtonCodeFor(int32_t control) {
 }
 
 HandlerResult MessageDialog::Teardown() {
-    if (const HandlerResult result = WindowController::Teardown(); result != ResultGoOn) return result;
+    if (const HandlerResult result = WindowController::Teardown(); result != HandlerResult::ResultGoOn) return result;
     CAPTION.clear();
     CAPTION.shrink_to_fit();
     rt::CLOSEwindow(WIN);
     OPENED = 0;
-    return ResultGoOn;
+    return HandlerResult::ResultGoOn;
 }
 
 }  // namespace fw

@@ -18,7 +18,8 @@ constexpr uint16_t MsgNotDeleted = 13;
 constexpr uint16_t MsgUpdateFailed = 28;
 
 constexpr std::size_t KeptSnapshots = 16;
-constexpr rt::ButtonSet YesNoCancel = rt::ButtonYes | rt::ButtonNo | rt::ButtonCancel;
+constexpr rt::ButtonSet YesNoCancel = rt::ButtonCode::ButtonYes | rt::ButtonCode::ButtonNo |
+                                      rt::ButtonCode::ButtonCancel;
 
 bool IsBusy(int rc) { return (rc & 0xFF) == SQLITE_BUSY || (rc & 0xFF) == SQLITE_LOCKED; }
 
@@ -208,7 +209,8 @@ uint8_t SqlRecordSource::InsertCurrent() {
         if (rc == SQLITE_DONE) break;
         if (!IsBusy(rc)) return Tell(MsgInsertError, rc);
         // Locked by another copy: the user says whether to try again once it may have let go.
-        if (errors_ == nullptr || errors_->Prompt(MsgUpdateError, YesNoCancel, rt::ButtonCancel) != rt::ButtonYes)
+        if (errors_ == nullptr ||
+            errors_->Prompt(MsgUpdateError, YesNoCancel, rt::ButtonCode::ButtonCancel) != rt::ButtonCode::ButtonYes)
             return RecordRetryable;
     }
     key_ = sqlite3_last_insert_rowid(database_.Handle());

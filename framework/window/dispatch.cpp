@@ -13,9 +13,9 @@ constexpr int ListKind = 37;  // what PropKind reads for a list control
 HandlerResult WindowController::HandleEvent() {
     const auto [event, field] = TakeLoopEvent();  // it stays current while its handlers run
     if (field == 0) {
-        if (const HandlerResult result = OnWindowEvent(); result != ResultGoOn) return result;
+        if (const HandlerResult result = OnWindowEvent(); result != HandlerResult::ResultGoOn) return result;
     }
-    HandlerResult result = ResultGoOn;
+    HandlerResult result = HandlerResult::ResultGoOn;
     switch (event) {
         case rt::EventAccepted: result = OnAccepted(); break;
         case rt::EventNewSelection: result = OnNewSelection(); break;
@@ -27,13 +27,14 @@ HandlerResult WindowController::HandleEvent() {
         case rt::Event561: rt::POST(MYWINDOW, rt::Event1023, 0, 1); break;
         default: break;
     }
-    if (result != ResultGoOn) return result;
+    if (result != HandlerResult::ResultGoOn) return result;
     if (field != 0) {
-        if (const HandlerResult fieldResult = OnFieldEvent(); fieldResult != ResultGoOn) return fieldResult;
+        if (const HandlerResult fieldResult = OnFieldEvent(); fieldResult != HandlerResult::ResultGoOn)
+            return fieldResult;
     }
     if (const HandlerResult componentResult = WalkQueue(CL,
                                                         [](const ComponentEntry& e) { return e.WC->HandleEvent(); });
-        componentResult != ResultGoOn) {
+        componentResult != HandlerResult::ResultGoOn) {
         return componentResult;
     }
     if (AUTOREFRESH) {
@@ -43,7 +44,7 @@ HandlerResult WindowController::HandleEvent() {
             return 1;  // the first one asks for the refresh; the later ones are not asked
         });
     }
-    return ResultGoOn;
+    return HandlerResult::ResultGoOn;
 }
 
 HandlerResult WindowController::OnWindowEvent() {
@@ -53,21 +54,21 @@ HandlerResult WindowController::OnWindowEvent() {
         case rt::EventOpenWindow:
             if (!(INITED & InitedAfterOpen)) AfterOpen();
             if (FIRSTFIELD != 0) rt::SELECT(MYWINDOW, FIRSTFIELD);
-            return ResultGoOn;
+            return HandlerResult::ResultGoOn;
         case rt::EventGainFocus:
             if (RESETONGAINFOCUS) FORCEDRESET = 1;
-            return ResultGoOn;
+            return HandlerResult::ResultGoOn;
         case rt::Event518:
             if (INITED & InitedAfterOpen) {
                 Refresh(0);
             } else {
                 AfterOpen();
             }
-            return ResultGoOn;
+            return HandlerResult::ResultGoOn;
         case rt::EventNotify: {
             int32_t code = 0, thread = 0, parameter = 0;
             if (rt::NOTIFICATION(code, thread, parameter) != 0) return OnNotify(code, thread, parameter);
-            return ResultGoOn;
+            return HandlerResult::ResultGoOn;
         }
         case rt::EventCompleted: return OnCompleted();
         case rt::Event561:
@@ -76,8 +77,8 @@ HandlerResult WindowController::OnWindowEvent() {
             } else {
                 INITED |= Inited561Seen;
             }
-            return ResultGoOn;
-        default: return ResultGoOn;
+            return HandlerResult::ResultGoOn;
+        default: return HandlerResult::ResultGoOn;
     }
 }
 
@@ -88,25 +89,26 @@ HandlerResult WindowController::OnAccepted() {
         if (accepted == DittoButton) RecallField(rt::FOCUS());
     }
     const HandlerResult responded = WalkQueue(BUTTONS, [this, accepted](const ButtonEntry& button) {
-        if (button.CONTROL != accepted) return ResultGoOn;
+        if (button.CONTROL != accepted) return HandlerResult::ResultGoOn;
         Respond(button.ACTION);
-        return ResultConsumed;
+        return HandlerResult::ResultConsumed;
     });
-    if (responded != ResultGoOn) return responded;
+    if (responded != HandlerResult::ResultGoOn) return responded;
     if (OKCONTROL != 0 && OKCONTROL == accepted) RequestCompletion();
     if (SAVECONTROL != 0 && SAVECONTROL == accepted) {
-        if (REQUEST == Request6) return ResultConsumed;
+        if (REQUEST == Request::Request6) return HandlerResult::ResultConsumed;
         BEFORESAVEREQUEST = REQUEST;
-        REQUEST = RequestSave;
+        REQUEST = Request::RequestSave;
         RequestCompletion();
     }
     EnableCancelButtons();
-    return ResultGoOn;
+    return HandlerResult::ResultGoOn;
 }
 
 void WindowController::RequestCompletion() {
-    if (ORIGINALREQUEST == RequestInsert || ORIGINALREQUEST == RequestChange || ORIGINALREQUEST == Request6) {
-        if (ORIGINALREQUEST == Request6 && !BATCHPROCESSING) rt::POST(MYWINDOW, rt::EventCompleted, 0, 0);
+    if (ORIGINALREQUEST == Request::RequestInsert || ORIGINALREQUEST == Request::RequestChange ||
+        ORIGINALREQUEST == Request::Request6) {
+        if (ORIGINALREQUEST == Request::Request6 && !BATCHPROCESSING) rt::POST(MYWINDOW, rt::EventCompleted, 0, 0);
         rt::SELECT(MYWINDOW, 0, 0, 0);
     } else if (!BATCHPROCESSING) {
         rt::POST(MYWINDOW, rt::EventCompleted, 0, 0);
@@ -119,7 +121,7 @@ void WindowController::Respond(Response response) {
     RESPONSE = response;
     rt::POST(MYWINDOW, rt::EventCloseWindow, 0, 0);  // into the controller's own window, even when a newer one is open
     // A cancelled window drops the record navigation it was asked for.
-    if (response == ResponseCancelled && TOOLBAR != nullptr && VCRREQUEST != nullptr) *VCRREQUEST = 0;
+    if (response == Response::ResponseCancelled && TOOLBAR != nullptr && VCRREQUEST != nullptr) *VCRREQUEST = 0;
 }
 
 HandlerResult WindowController::OnNewSelection() {
@@ -127,7 +129,7 @@ HandlerResult WindowController::OnNewSelection() {
         Refresh(0);
         if (AUTOTOOLBAR && TOOLBAR != nullptr) TOOLBAR->SelectTarget(0);
     }
-    return ResultGoOn;
+    return HandlerResult::ResultGoOn;
 }
 
 HandlerResult WindowController::OnRejected() {
@@ -135,14 +137,14 @@ HandlerResult WindowController::OnRejected() {
     rt::BEEP(150, 16);
     rt::DISPLAY(MYWINDOW, control);
     rt::SELECT(MYWINDOW, control);
-    return ResultGoOn;
+    return HandlerResult::ResultGoOn;
 }
 
-HandlerResult WindowController::OnSelected() { return ResultGoOn; }
+HandlerResult WindowController::OnSelected() { return HandlerResult::ResultGoOn; }
 
-HandlerResult WindowController::OnNotify(int32_t, int32_t, int32_t) { return ResultGoOn; }
+HandlerResult WindowController::OnNotify(int32_t, int32_t, int32_t) { return HandlerResult::ResultGoOn; }
 
-HandlerResult WindowController::OnFieldEvent() { return ResultGoOn; }
+HandlerResult WindowController::OnFieldEvent() { return HandlerResult::ResultGoOn; }
 
 void WindowController::ApplyButtonState(int32_t control, uint8_t disable) {
     if (control == 0) return;

@@ -9,7 +9,8 @@
 namespace fw {
 
 namespace {
-constexpr rt::ButtonSet YesNoCancel = rt::ButtonYes | rt::ButtonNo | rt::ButtonCancel;
+constexpr rt::ButtonSet YesNoCancel = rt::ButtonCode::ButtonYes | rt::ButtonCode::ButtonNo |
+                                      rt::ButtonCode::ButtonCancel;
 constexpr uint16_t MsgInsertError = 4;    // "Record Insert Error", with the reason
 constexpr uint16_t MsgUpdateFailed = 28;  // "Record was not updated", with the reason
 
@@ -40,9 +41,9 @@ std::string FieldName(const rt::Window& window, const rt::Control& entry) {
 
 bool WindowController::WritesRecord() {
     if (PRIMARY == nullptr) return false;
-    const Request request = REQUEST == RequestSave ? BEFORESAVEREQUEST : REQUEST;
-    if (request == RequestInsert) return true;
-    return request == RequestChange && PrimaryFile().MatchesSnapshot(SAVED) == 0;
+    const Request request = REQUEST == Request::RequestSave ? BEFORESAVEREQUEST : REQUEST;
+    if (request == Request::RequestInsert) return true;
+    return request == Request::RequestChange && PrimaryFile().MatchesSnapshot(SAVED) == 0;
 }
 
 bool WindowController::ValuesFit() {
@@ -53,7 +54,8 @@ bool WindowController::ValuesFit() {
         rt::SetFileError(rt::ErrFileSystem, "",
                          FieldName(*MYWINDOW, c) +
                              (negative ? " is below what its field takes" : " is too large for its field"));
-        const bool inserting = (REQUEST == RequestSave ? BEFORESAVEREQUEST : REQUEST) == RequestInsert;
+        const bool inserting = (REQUEST == Request::RequestSave ? BEFORESAVEREQUEST : REQUEST) ==
+                               Request::RequestInsert;
         ERRORS->RaiseAbout(inserting ? MsgInsertError : MsgUpdateFailed,
                            PrimaryFile().DATAFILE != nullptr ? PrimaryFile().DATAFILE->name : "");
         return false;
@@ -65,43 +67,43 @@ HandlerResult WindowController::OnCompleted() {
     StoreFieldHistory();
     if (WritesRecord() && !ValuesFit()) {
         // Nothing is written: the form stays as it was, in the mode it was in.
-        if (REQUEST == RequestSave) REQUEST = BEFORESAVEREQUEST;
+        if (REQUEST == Request::RequestSave) REQUEST = BEFORESAVEREQUEST;
         ReturnToFirstField();
-        return ResultConsumed;
+        return HandlerResult::ResultConsumed;
     }
     switch (REQUEST) {
-        case RequestInsert: return DoInsert();
-        case RequestChange: return DoChange();
-        case RequestDelete: return DoDelete();
-        case RequestSave:
-            if (ORIGINALREQUEST == RequestInsert) return SaveInsert();
-            if (ORIGINALREQUEST == RequestChange) return SaveChange();
-            return ResultGoOn;
-        case Request6:
+        case Request::RequestInsert: return DoInsert();
+        case Request::RequestChange: return DoChange();
+        case Request::RequestDelete: return DoDelete();
+        case Request::RequestSave:
+            if (ORIGINALREQUEST == Request::RequestInsert) return SaveInsert();
+            if (ORIGINALREQUEST == Request::RequestChange) return SaveChange();
+            return HandlerResult::ResultGoOn;
+        case Request::Request6:
             if (BATCHPROCESSING && FORMVCR != nullptr) return NextBatchRecord();
-            return ResultGoOn;
-        default: return ResultGoOn;
+            return HandlerResult::ResultGoOn;
+        default: return HandlerResult::ResultGoOn;
     }
 }
 
 HandlerResult WindowController::DoInsert() {
     if (PRIMARY->InsertCurrent() != 0) {
         SelectFirstField();
-        return ResultConsumed;
+        return HandlerResult::ResultConsumed;
     }
     if (!BATCHPROCESSING) {
         if (INSERTACTION == InsertAction::InsertThenClose) {
-            Respond(ResponseCompleted);
-            return ResultGoOn;
+            Respond(Response::ResponseCompleted);
+            return HandlerResult::ResultGoOn;
         }
         if (INSERTACTION == InsertAction::InsertAskAnother && ERRORS->Raise(MsgAddAnother) != SeverityNone) {
-            Respond(ResponseCompleted);
-            return ResultGoOn;
+            Respond(Response::ResponseCompleted);
+            return HandlerResult::ResultGoOn;
         }
     }
     if (INSERTACTION != InsertAction::InsertAnother && INSERTACTION != InsertAction::InsertAskAnother &&
         !BATCHPROCESSING)
-        return ResultGoOn;
+        return HandlerResult::ResultGoOn;
     SetUpAnotherRecord(true);
     return ShowFreshRecord();
 }
@@ -110,32 +112,33 @@ HandlerResult WindowController::DoChange() {
     bool changed = false;
     std::optional<rt::ButtonCode> declined;
     const uint8_t outcome = UpdateWithRetry(changed, declined);
-    if (declined == rt::ButtonNo) {
-        if (ORIGINALREQUEST != RequestInsert) rt::POST(MYWINDOW, rt::EventCloseWindow, 0, 0);
-        return ResultConsumed;
+    if (declined == rt::ButtonCode::ButtonNo) {
+        if (ORIGINALREQUEST != Request::RequestInsert) rt::POST(MYWINDOW, rt::EventCloseWindow, 0, 0);
+        return HandlerResult::ResultConsumed;
     }
     if (declined || outcome > 1) {
         ReturnToFirstField();
-        return ResultConsumed;
+        return HandlerResult::ResultConsumed;
     }
     // Unchanged counts as completed only with a toolbar and no record navigation pending.
     const bool navigationPending = VCRREQUEST != nullptr && *VCRREQUEST != 0;
-    if (changed || (TOOLBAR != nullptr && !navigationPending)) RESPONSE = ResponseCompleted;
-    if (ORIGINALREQUEST == RequestChange) {
+    if (changed || (TOOLBAR != nullptr && !navigationPending)) RESPONSE = Response::ResponseCompleted;
+    if (ORIGINALREQUEST == Request::RequestChange) {
         if (!BATCHPROCESSING) {
             if (CHANGEACTION == ChangeAction::ChangeThenClose) rt::POST(MYWINDOW, rt::EventCloseWindow, 0, 0);
         } else if (FORMVCR != nullptr) {
             return NextBatchRecord();
         }
     }
-    if (ORIGINALREQUEST != RequestInsert || RESPONSE != ResponseCompleted) return ResultGoOn;
+    if (ORIGINALREQUEST != Request::RequestInsert || RESPONSE != Response::ResponseCompleted)
+        return HandlerResult::ResultGoOn;
     // An insert form saved in place and now completed.
     EnableCancelButtons();
-    REQUEST = RequestInsert;
+    REQUEST = Request::RequestInsert;
     if (INSERTACTION != InsertAction::InsertAnother) {
         if (!BATCHPROCESSING && CHANGEACTION == ChangeAction::ChangeThenClose)
             rt::POST(MYWINDOW, rt::EventCloseWindow, 0, 0);
-        return ResultGoOn;
+        return HandlerResult::ResultGoOn;
     }
     SetUpAnotherRecord(false);
     return ShowFreshRecord();
@@ -146,34 +149,34 @@ HandlerResult WindowController::DoDelete() {
     const uint8_t result = DeleteWithRetry(declined);
     if (result == 0 || result == DeleteDeclined) {
         if (!BATCHPROCESSING) {
-            Respond(ResponseCompleted);
-            return ResultGoOn;
+            Respond(Response::ResponseCompleted);
+            return HandlerResult::ResultGoOn;
         }
         if (FORMVCR != nullptr) return NextBatchRecord();
-    } else if (declined == rt::ButtonNo) {
+    } else if (declined == rt::ButtonCode::ButtonNo) {
         if (!BATCHPROCESSING) rt::POST(MYWINDOW, rt::EventCloseWindow, 0, 0);
     } else {
         // Cancelled, or the row changed since the user saw it: the form shows it as it now stands.
         ReturnToFirstField();
     }
-    if (!BATCHPROCESSING) return ResultGoOn;
+    if (!BATCHPROCESSING) return HandlerResult::ResultGoOn;
     return ShowFreshRecord();
 }
 
 HandlerResult WindowController::SaveInsert() {
-    if (BEFORESAVEREQUEST == RequestInsert) {
+    if (BEFORESAVEREQUEST == Request::RequestInsert) {
         if (PRIMARY->InsertCurrent() != 0) {
-            REQUEST = RequestInsert;
+            REQUEST = Request::RequestInsert;
         } else {
-            REQUEST = RequestChange;
+            REQUEST = Request::RequestChange;
             SelectFirstField();
             SAVED = PrimaryFile().TakeSnapshot();
             DisableCancelButtons();
         }
-        return ResultConsumed;
+        return HandlerResult::ResultConsumed;
     }
-    REQUEST = RequestChange;
-    if (PrimaryFile().MatchesSnapshot(SAVED) != 0) return ResultConsumed;
+    REQUEST = Request::RequestChange;
+    if (PrimaryFile().MatchesSnapshot(SAVED) != 0) return HandlerResult::ResultConsumed;
     return SaveChange();
 }
 
@@ -181,68 +184,70 @@ HandlerResult WindowController::SaveChange() {
     bool changed = false;
     std::optional<rt::ButtonCode> declined;
     const uint8_t outcome = UpdateWithRetry(changed, declined);
-    if ((declined && *declined != rt::ButtonNo) || outcome > 1) ReturnToFirstField();
+    if ((declined && *declined != rt::ButtonCode::ButtonNo) || outcome > 1) ReturnToFirstField();
     if (outcome == 0) {
         SAVED = PrimaryFile().TakeSnapshot();
         DisableCancelButtons();
     }
-    REQUEST = RequestChange;
-    return ResultConsumed;
+    REQUEST = Request::RequestChange;
+    return HandlerResult::ResultConsumed;
 }
 
 HandlerResult WindowController::OnCloseRequest() {
-    if (RESPONSE == ResponseCompleted || PRIMARY == nullptr) return ResultGoOn;
-    if (CANCELACTION != CancelAction::CancelSilently && (REQUEST == RequestInsert || REQUEST == RequestChange) &&
+    if (RESPONSE == Response::ResponseCompleted || PRIMARY == nullptr) return HandlerResult::ResultGoOn;
+    if (CANCELACTION != CancelAction::CancelSilently &&
+        (REQUEST == Request::RequestInsert || REQUEST == Request::RequestChange) &&
         PrimaryFile().MatchesSnapshot(SAVED) == 0) {
         if (Has(CANCELACTION, CancelAction::CancelSaves)) {
             const rt::ButtonCode answer = Has(CANCELACTION, CancelAction::CancelAsks)
-                                              ? ERRORS->Prompt(MsgSaveRecord, YesNoCancel, rt::ButtonCancel)
-                                              : rt::ButtonYes;
-            if (answer == rt::ButtonYes) {
+                                              ? ERRORS->Prompt(MsgSaveRecord, YesNoCancel, rt::ButtonCode::ButtonCancel)
+                                              : rt::ButtonCode::ButtonYes;
+            if (answer == rt::ButtonCode::ButtonYes) {
                 rt::POST(MYWINDOW, rt::EventAccepted, OKCONTROL, 0);  // saved through the OK control
-                return ResultConsumed;
+                return HandlerResult::ResultConsumed;
             }
-            if (answer == rt::ButtonCancel) {
+            if (answer == rt::ButtonCode::ButtonCancel) {
                 SelectFirstField();
-                return ResultConsumed;
+                return HandlerResult::ResultConsumed;
             }
         } else if (ERRORS->Raise(MsgChangesLost) == SeverityDeclined) {
             SelectFirstField();
-            return ResultConsumed;
+            return HandlerResult::ResultConsumed;
         }
     }
-    if (ORIGINALREQUEST == RequestInsert && RESPONSE == ResponseCancelled && PRIMARY->AbandonNewRecord() != 0) {
+    if (ORIGINALREQUEST == Request::RequestInsert && RESPONSE == Response::ResponseCancelled &&
+        PRIMARY->AbandonNewRecord() != 0) {
         SelectFirstField();
-        return ResultConsumed;
+        return HandlerResult::ResultConsumed;
     }
     if (!IsBlank(LASTINSERTEDPOSITION)) {
-        RESPONSE = ResponseCompleted;
+        RESPONSE = Response::ResponseCompleted;
         PrimaryFile().RereadAt(LASTINSERTEDPOSITION);  // a failed re-read still closes as completed
     }
-    return ResultGoOn;
+    return HandlerResult::ResultGoOn;
 }
 
 HandlerResult WindowController::PrepareUpdate() {
     PrimaryFile().EnsureUsable(UsageNewRecord);
     PRIMARY->PrepareForEdit();
     RenewFileSnapshots(false);
-    HandlerResult result = ResultGoOn;
-    if (REQUEST == RequestInsert && INSERTACTION != InsertAction::InsertNone) {
-        RESPONSE = ResponseCompleted;
+    HandlerResult result = HandlerResult::ResultGoOn;
+    if (REQUEST == Request::RequestInsert && INSERTACTION != InsertAction::InsertNone) {
+        RESPONSE = Response::ResponseCompleted;
         PrimeNewRecord();
-        if (RESPONSE == ResponseCancelled) {
-            result = ResultEndLoop;
+        if (RESPONSE == Response::ResponseCancelled) {
+            result = HandlerResult::ResultEndLoop;
         } else {
-            RESPONSE = ResponseCancelled;
+            RESPONSE = Response::ResponseCancelled;
         }
-    } else if (REQUEST == RequestDelete &&
+    } else if (REQUEST == Request::RequestDelete &&
                (DELETEACTION == DeleteAction::DeleteConfirm || DELETEACTION == DeleteAction::DeleteAtOnce)) {
         std::optional<rt::ButtonCode> declined;
         const uint8_t deleted = DeleteWithRetry(declined);
-        RESPONSE = deleted == 0 ? ResponseCompleted : ResponseCancelled;
+        RESPONSE = deleted == 0 ? Response::ResponseCompleted : Response::ResponseCancelled;
         // A row that changed since the user saw it opens in the form as it now stands, to be
         // confirmed again; otherwise the form has nothing left to show.
-        if (deleted != DeleteRowChanged) result = ResultEndLoop;
+        if (deleted != DeleteRowChanged) result = HandlerResult::ResultEndLoop;
     }
     SAVED = PrimaryFile().TakeSnapshot();
     return result;
@@ -251,7 +256,7 @@ HandlerResult WindowController::PrepareUpdate() {
 void WindowController::PrimeNewRecord() {}
 
 uint8_t WindowController::AttemptUpdate(bool& changed) {
-    RESPONSE = ResponseCancelled;
+    RESPONSE = Response::ResponseCancelled;
     BusyCursor busy;
     changed = PrimaryFile().MatchesSnapshot(SAVED) == 0;
     return changed ? PRIMARY->UpdateCurrent(HISTORYKEY != 0 ? 1 : 0) : 0;
@@ -261,8 +266,8 @@ uint8_t WindowController::UpdateWithRetry(bool& changed, std::optional<rt::Butto
     declined.reset();
     uint8_t outcome = AttemptUpdate(changed);
     while (outcome == 1) {
-        const rt::ButtonCode answer = ERRORS->Prompt(MsgUpdateError, YesNoCancel, rt::ButtonCancel);
-        if (answer != rt::ButtonYes) {
+        const rt::ButtonCode answer = ERRORS->Prompt(MsgUpdateError, YesNoCancel, rt::ButtonCode::ButtonCancel);
+        if (answer != rt::ButtonCode::ButtonYes) {
             declined = answer;
             break;
         }
@@ -274,15 +279,15 @@ uint8_t WindowController::UpdateWithRetry(bool& changed, std::optional<rt::Butto
 uint8_t WindowController::DeleteWithRetry(std::optional<rt::ButtonCode>& declined) {
     declined.reset();
     for (;;) {
-        RESPONSE = ResponseCancelled;
+        RESPONSE = Response::ResponseCancelled;
         uint8_t result;
         {
             BusyCursor busy;
             result = PRIMARY->DeleteCurrent(DELETEACTION == DeleteAction::DeleteConfirm ? 1 : 0);
         }
         if (result == 0 || result == DeleteDeclined || result == DeleteRowChanged) return result;
-        const rt::ButtonCode answer = ERRORS->Prompt(MsgDeleteError, YesNoCancel, rt::ButtonCancel);
-        if (answer == rt::ButtonNo || answer == rt::ButtonCancel) {
+        const rt::ButtonCode answer = ERRORS->Prompt(MsgDeleteError, YesNoCancel, rt::ButtonCode::ButtonCancel);
+        if (answer == rt::ButtonCode::ButtonNo || answer == rt::ButtonCode::ButtonCancel) {
             declined = answer;
             return result;
         }
@@ -310,7 +315,7 @@ void WindowController::SetUpAnotherRecord(bool endSnapshot) {
         rt::POST(MYWINDOW, rt::EventCloseWindow, 0, 0);
     } else {
         PrimeNewRecord();
-        RESPONSE = ResponseCancelled;
+        RESPONSE = Response::ResponseCancelled;
     }
 }
 
@@ -318,7 +323,7 @@ HandlerResult WindowController::ShowFreshRecord() {
     SAVED = PrimaryFile().TakeSnapshot();
     rt::DISPLAY(MYWINDOW);
     SelectFirstField();
-    return ResultConsumed;
+    return HandlerResult::ResultConsumed;
 }
 
 HandlerResult WindowController::NextBatchRecord() {

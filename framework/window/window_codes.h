@@ -9,7 +9,6 @@ namespace fw {
 // Handler results. Any other non-zero value (a static_cast) stops the dispatch and counts as
 // ResultGoOn for the loop.
 enum class HandlerResult : uint8_t { ResultGoOn = 0, ResultEndLoop = 3, ResultConsumed = 5 };
-using enum HandlerResult;
 
 // REQUEST and ORIGINALREQUEST: what the window was opened to do.
 enum class Request : uint8_t {
@@ -20,11 +19,9 @@ enum class Request : uint8_t {
     Request6 = 6,     // completes without saving
     RequestSave = 7,  // the save control was accepted
 };
-using enum Request;
 
 // RESPONSE: the window's outcome.
 enum class Response : uint8_t { ResponseNone = 0, ResponseCompleted = 1, ResponseCancelled = 2 };
-using enum Response;
 
 // TYPE of a component entry.
 inline constexpr int32_t ComponentStandard = 0;

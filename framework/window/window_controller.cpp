@@ -12,8 +12,8 @@ constexpr int PendingKeyCodes[] = {2, 130};
 
 // The loop's action for a handler result: end, skip the default handling, or run it.
 rt::LoopAction LoopActionFor(HandlerResult result) {
-    if (result == ResultEndLoop) return rt::LoopAction::EndLoop;
-    if (result == ResultConsumed) return rt::LoopAction::SkipDefault;
+    if (result == HandlerResult::ResultEndLoop) return rt::LoopAction::EndLoop;
+    if (result == HandlerResult::ResultConsumed) return rt::LoopAction::SkipDefault;
     return rt::LoopAction::RunDefault;
 }
 }  // namespace
@@ -23,13 +23,13 @@ Response WindowController::Execute() {
     // not set up again: the call only reports the response.
     if (CL == nullptr) {
         const HandlerResult result = Setup();
-        if (result == ResultGoOn) RunEventLoop();
+        if (result == HandlerResult::ResultGoOn) RunEventLoop();
         Teardown();
     }
-    return RESPONSE != ResponseNone ? RESPONSE : ResponseCancelled;
+    return RESPONSE != Response::ResponseNone ? RESPONSE : Response::ResponseCancelled;
 }
 
-Response WindowController::ExecuteFor() { return ResponseCancelled; }
+Response WindowController::ExecuteFor() { return Response::ResponseCancelled; }
 
 HandlerResult WindowController::Setup() {
     ORIGINALREQUEST = REQUEST;
@@ -46,7 +46,7 @@ HandlerResult WindowController::Setup() {
     AUTOTOOLBAR = 1;
     AUTOREFRESH = 1;
     OWNERWINDOW = nullptr;
-    return ResultGoOn;
+    return HandlerResult::ResultGoOn;
 }
 
 void WindowController::RunEventLoop() {
@@ -79,7 +79,7 @@ void WindowController::AfterOpen() {
 }
 
 HandlerResult WindowController::Teardown() {
-    if (DEAD || CL == nullptr) return ResultConsumed;
+    if (DEAD || CL == nullptr) return HandlerResult::ResultConsumed;
     while (CL != nullptr && CL->Records() > 0) {
         CL->Get(1);
         WINDOWCOMPONENT* component = CL->buffer.WC;
@@ -87,7 +87,7 @@ HandlerResult WindowController::Teardown() {
         if (component != nullptr) component->Teardown();
     }
     // A component's Teardown that tore the controller down has left nothing to release.
-    if (CL == nullptr) return ResultConsumed;
+    if (CL == nullptr) return HandlerResult::ResultConsumed;
     CL.reset();
     BUTTONS.reset();
     HISTORY.reset();
@@ -98,7 +98,7 @@ HandlerResult WindowController::Teardown() {
     if (RESIZE != nullptr) DetachResizer(*RESIZE);
     DEAD = 1;
     rt::PopBind();
-    return ResultGoOn;
+    return HandlerResult::ResultGoOn;
 }
 
 void WindowController::DetachResizer(WindowResizer& resizer) {
@@ -128,7 +128,7 @@ void WindowController::EnableCancelButtons() { SetCancelButtons(0); }
 void WindowController::SetCancelButtons(uint8_t disable) {
     if (DISABLECANCELBUTTON == 0) return;
     WalkQueue(BUTTONS, [this, disable](const ButtonEntry& button) {
-        if (button.ACTION == ResponseCancelled) ApplyButtonState(button.CONTROL, disable);
+        if (button.ACTION == Response::ResponseCancelled) ApplyButtonState(button.CONTROL, disable);
     });
 }
 

@@ -29,7 +29,7 @@ struct ComponentEntry {
 
 struct ButtonEntry {
     int32_t CONTROL = 0;
-    Response ACTION = ResponseNone;  // the response the control gives
+    Response ACTION = Response::ResponseNone;  // the response the control gives
     bool operator==(const ButtonEntry&) const = default;
 };
 
@@ -60,7 +60,7 @@ public:
     uint8_t OPENED = 0;
     uint8_t INITED = 0;  // InitedAfterOpen, Inited561Seen
     uint8_t DEAD = 0;    // torn down: the loop and Teardown do nothing more
-    Response RESPONSE = ResponseNone;
+    Response RESPONSE = Response::ResponseNone;
 
     // Dispatch: how events are handled before any component sees them.
     uint8_t AUTOREFRESH = 0;
@@ -79,9 +79,9 @@ public:
     // follows each action. FILESOPENED and RECORDSAVED belong to the declared form: no operation
     // here reads or writes them, they stay for a derived form that keeps its own state there.
     RelationAccessor* PRIMARY = nullptr;
-    Request REQUEST = RequestNone;
-    Request ORIGINALREQUEST = RequestNone;
-    Request BEFORESAVEREQUEST = RequestNone;
+    Request REQUEST = Request::RequestNone;
+    Request ORIGINALREQUEST = Request::RequestNone;
+    Request BEFORESAVEREQUEST = Request::RequestNone;
     InsertAction INSERTACTION = InsertAction::InsertNone;
     ChangeAction CHANGEACTION = ChangeAction::ChangeNone;
     DeleteAction DELETEACTION = DeleteAction::DeleteNone;

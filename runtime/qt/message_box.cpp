@@ -15,11 +15,11 @@ namespace {
 
 QMessageBox::ButtonRole RoleOf(ButtonCode button) {
     switch (button) {
-        case ButtonOk: return QMessageBox::AcceptRole;
-        case ButtonYes: return QMessageBox::YesRole;
-        case ButtonNo: return QMessageBox::NoRole;
-        case ButtonCancel: return QMessageBox::RejectRole;
-        case ButtonHelp: return QMessageBox::HelpRole;
+        case ButtonCode::ButtonOk: return QMessageBox::AcceptRole;
+        case ButtonCode::ButtonYes: return QMessageBox::YesRole;
+        case ButtonCode::ButtonNo: return QMessageBox::NoRole;
+        case ButtonCode::ButtonCancel: return QMessageBox::RejectRole;
+        case ButtonCode::ButtonHelp: return QMessageBox::HelpRole;
         default: return QMessageBox::ActionRole;  // abort, retry, ignore
     }
 }
@@ -44,7 +44,7 @@ ButtonCode ShowMessageBox(QWidget* parent, const std::string& text, const std::s
     std::map<QAbstractButton*, ButtonCode> codes;
     const ButtonCode closeAnswer = CloseAnswer(buttons, defaultButton);
     QPushButton* escape = nullptr;
-    for (int bit = 1; bit <= static_cast<int>(ButtonHelp); bit <<= 1) {
+    for (int bit = 1; bit <= static_cast<int>(ButtonCode::ButtonHelp); bit <<= 1) {
         const auto code = static_cast<ButtonCode>(bit);
         if (!buttons.Has(code)) continue;
         QPushButton* b = box.addButton(QString::fromStdString(ButtonLabel(bit)), RoleOf(code));

@@ -24,8 +24,8 @@ MessageBoxView::MessageBoxView(const std::string& text, const std::string& capti
     : caption_(caption), symbol_(StockSymbol(StockIconNumber(icon))), defaultButton_(defaultButton) {
     // "|" is a line break, as on every screen; the lines wrap to the box's width when it is drawn.
     for (char ch : text) text_ += ch == '|' ? '\n' : ch;
-    const ButtonSet set = shown_ = buttons.Empty() ? ButtonSet(ButtonOk) : buttons;
-    for (int bit = 1; bit <= static_cast<int>(ButtonHelp); bit <<= 1) {
+    const ButtonSet set = shown_ = buttons.Empty() ? ButtonSet(ButtonCode::ButtonOk) : buttons;
+    for (int bit = 1; bit <= static_cast<int>(ButtonCode::ButtonHelp); bit <<= 1) {
         const auto code = static_cast<ButtonCode>(bit);
         if (!set.Has(code)) continue;
         if (code == defaultButton) focus_ = static_cast<int>(buttons_.size());

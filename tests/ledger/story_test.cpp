@@ -85,7 +85,7 @@ TEST_F(LedgerTest, TheWholeStory) {
         H::Press(bc::Change),
         H::Type(ec::Note, "Kitchen, dropped"),
         [](H& user, rt::Window& w) {
-            user.Answer(rt::ButtonCancel).Answer(rt::ButtonNo);
+            user.Answer(rt::ButtonCode::ButtonCancel).Answer(rt::ButtonCode::ButtonNo);
             H::CloseBox()(user, w);
         },
         H::Look([](rt::Window& w) {
@@ -99,7 +99,7 @@ TEST_F(LedgerTest, TheWholeStory) {
         H::Press(bc::Change),
         H::Type(ec::Note, "Kitchen, saved"),
         [](H& user, rt::Window& w) {
-            user.Answer(rt::ButtonYes);
+            user.Answer(rt::ButtonCode::ButtonYes);
             H::CloseBox()(user, w);
         },
         H::Look([](rt::Window& w) {
@@ -208,9 +208,9 @@ TEST_F(LedgerTest, CtrlQOnAChangedEntrySavesItAndEndsTheProgram) {
         AnswerDialog("Record Added", "&No"),
         H::Press(bc::Change),
         H::Type(ec::Note, "kept by Ctrl+Q"),
-        QuitAnswering(rt::ButtonCancel),
+        QuitAnswering(rt::ButtonCode::ButtonCancel),
         H::Look([](rt::Window& w) { EXPECT_EQ(w.caption, "Ledger Entry"); }),
-        QuitAnswering(rt::ButtonYes),
+        QuitAnswering(rt::ButtonCode::ButtonYes),
         StillOpen(),
     });
     EXPECT_EQ(RunLedger(), 0);
@@ -224,7 +224,7 @@ TEST_F(LedgerTest, CtrlQOnANewEntrySavesItAndEndsTheProgramAfterTheQuestionOfIts
         H::Press(bc::Insert),
         H::Type(ec::Quantity, "3"),
         H::Type(ec::Note, "first"),
-        QuitAnswering(rt::ButtonYes),
+        QuitAnswering(rt::ButtonCode::ButtonYes),
         AnswerDialog("Record Added", "&No"),
         StillOpen(),
     });

@@ -43,7 +43,7 @@ Texts Notes(const rt::Window& w) {
 // The form closed and its changes left unsaved: "Save Record" answered No.
 H::Action CloseUnsaved() {
     return [](H& user, rt::Window& w) {
-        user.Answer(rt::ButtonNo);
+        user.Answer(rt::ButtonCode::ButtonNo);
         H::CloseBox()(user, w);
     };
 }
@@ -139,7 +139,7 @@ TEST_F(TwoCopies, EveryBusyWriteAsksAgainAndYesCompletesOnceTheLockIsGone) {
                 EXPECT_EQ(caption, c.question);
                 if (++asked == 2) other->Release();
             };
-            s.Answer(rt::ButtonYes).Answer(rt::ButtonYes);
+            s.Answer(rt::ButtonCode::ButtonYes).Answer(rt::ButtonCode::ButtonYes);
             H::Press(c.press)(s, w);
         });
         for (H::Action& a : c.after) script.push_back(a);

@@ -18,8 +18,8 @@ inline rt::ButtonCode ShowTwoMessagesInTheHistory(
     errors.Setup(&app::ThreadErrorContext());
     errors.SetHistoryThreshold(10);
     errors.SetSilent(true);
-    errors.Report("The file could not be opened", "Files", "", rt::ButtonOk, rt::ButtonOk, 0);
-    errors.Report(second, "Records", "", rt::ButtonOk, rt::ButtonOk, 0);
+    errors.Report("The file could not be opened", "Files", "", rt::ButtonCode::ButtonOk, rt::ButtonCode::ButtonOk, 0);
+    errors.Report(second, "Records", "", rt::ButtonCode::ButtonOk, rt::ButtonCode::ButtonOk, 0);
     errors.SetSilent(false);
     return errors.ShowWithHistory("Errors History", "", 0, buttons, defaultButton);
 }

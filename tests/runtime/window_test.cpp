@@ -565,15 +565,19 @@ TEST_F(WindowCore, AnOwnedWindowIsClosedAndFreedWhenItsHandleGoes) {
 
 TEST(MessageBoxes, AnswerFromTheQueueElseTheDefaultAndKeepTheText) {
     H screen;
-    screen.Answer(ButtonNo);
-    EXPECT_EQ(MessageBox("a|b", "T", StockIcon3, ButtonYes + ButtonNo, ButtonYes), ButtonNo);
-    EXPECT_EQ(MessageBox("c", "T", "", ButtonSet{}, ButtonCode{}), ButtonOk);            // no buttons: OK
-    EXPECT_EQ(MessageBox("d", "T", "", ButtonYes + ButtonNo, ButtonCancel), ButtonYes);  // default outside the set
+    screen.Answer(rt::ButtonCode::ButtonNo);
+    EXPECT_EQ(MessageBox("a|b", "T", StockIcon3, rt::ButtonCode::ButtonYes + rt::ButtonCode::ButtonNo,
+                         rt::ButtonCode::ButtonYes),
+              rt::ButtonCode::ButtonNo);
+    EXPECT_EQ(MessageBox("c", "T", "", ButtonSet{}, ButtonCode{}), rt::ButtonCode::ButtonOk);  // no buttons: OK
+    EXPECT_EQ(MessageBox("d", "T", "", rt::ButtonCode::ButtonYes + rt::ButtonCode::ButtonNo,
+                         rt::ButtonCode::ButtonCancel),
+              rt::ButtonCode::ButtonYes);  // default outside the set
     auto boxes = screen.Boxes();
     ASSERT_EQ(boxes.size(), 3u);
     EXPECT_EQ(boxes[0].text, "a|b");
     EXPECT_EQ(StockIconNumber(boxes[0].icon), 3);
-    EXPECT_EQ(boxes[1].buttons, ButtonOk);
+    EXPECT_EQ(boxes[1].buttons, rt::ButtonCode::ButtonOk);
 }
 
 // SIGTERM while a window waits: it is asked to close as by its close box; a window that refuses

@@ -15,11 +15,15 @@ namespace {
 
 rt::ButtonCode answer{};
 
-void ShowTheHistory() { answer = ShowTwoMessagesInTheHistory(rt::ButtonOk + rt::ButtonHelp, rt::ButtonOk); }
+void ShowTheHistory() {
+    answer = ShowTwoMessagesInTheHistory(rt::ButtonCode::ButtonOk + rt::ButtonCode::ButtonHelp,
+                                         rt::ButtonCode::ButtonOk);
+}
 
 // The fatal end while the terminal is taken: after one key in the message box.
 void HaltAfterAKey() {
-    rt::MessageBox("Press a key to end with a fatal message", "Fatal", "", rt::ButtonOk, rt::ButtonOk);
+    rt::MessageBox("Press a key to end with a fatal message", "Fatal", "", rt::ButtonCode::ButtonOk,
+                   rt::ButtonCode::ButtonOk);
     rt::HALT(4, "brindleworth: a fatal message, printed after the terminal is given back");
 }
 
@@ -31,7 +35,8 @@ int Deeper(int depth) {
 }
 
 void OverflowAfterAKey() {
-    rt::MessageBox("Press a key to overflow the stack", "Overflow", "", rt::ButtonOk, rt::ButtonOk);
+    rt::MessageBox("Press a key to overflow the stack", "Overflow", "", rt::ButtonCode::ButtonOk,
+                   rt::ButtonCode::ButtonOk);
     answer = static_cast<rt::ButtonCode>(Deeper(0));
 }
 
@@ -42,6 +47,6 @@ int main(int argc, char** argv) {
     rt::_exit(rt::terminal::RunWithTerminalScreen(argc, argv, [mode] {
         if (!rt::sysinit(0, &app::Header(), 0)) return 3;
         rt::sysstart(mode == "halt" ? HaltAfterAKey : mode == "overflow" ? OverflowAfterAKey : ShowTheHistory);
-        return answer == rt::ButtonOk ? 0 : 1;
+        return answer == rt::ButtonCode::ButtonOk ? 0 : 1;
     }));
 }

@@ -59,8 +59,10 @@ TEST_F(MessageDialogTest, ButtonSetsStandRightAlignedInRisingCodeOrder) {
         Row expected;
         rt::ButtonCode closed;  // what the close box answers, Ok preset
     } cases[] = {
-        {rt::ButtonYes + rt::ButtonNo, {{101, "&Yes"}, {100, "&No"}}, rt::ButtonNo},
-        {rt::ButtonOk + rt::ButtonHelp, {{101, "O&k"}, {100, "&Help"}}, rt::ButtonOk},
+        {rt::ButtonCode::ButtonYes + rt::ButtonCode::ButtonNo, {{101, "&Yes"}, {100, "&No"}}, rt::ButtonCode::ButtonNo},
+        {rt::ButtonCode::ButtonOk + rt::ButtonCode::ButtonHelp,
+         {{101, "O&k"}, {100, "&Help"}},
+         rt::ButtonCode::ButtonOk},
         {rt::ButtonSet::FromBits(255),
          {{107, "O&k"},
           {106, "&Yes"},
@@ -70,26 +72,29 @@ TEST_F(MessageDialogTest, ButtonSetsStandRightAlignedInRisingCodeOrder) {
           {102, "&Ignore"},
           {101, "&Cancel"},
           {100, "&Help"}},
-         rt::ButtonCancel},
+         rt::ButtonCode::ButtonCancel},
         // Bits above 128 are ignored, Cancel among them.
-        {rt::ButtonSet::FromBits(0x300 + 0x40 * 0x100) + rt::ButtonRetry, {{100, "&Retry"}}, rt::ButtonOk},
-        {rt::ButtonSet{}, {}, rt::ButtonOk},
+        {rt::ButtonSet::FromBits(0x300 + 0x40 * 0x100) + rt::ButtonCode::ButtonRetry,
+         {{100, "&Retry"}},
+         rt::ButtonCode::ButtonOk},
+        {rt::ButtonSet{}, {}, rt::ButtonCode::ButtonOk},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(Run("", 0, c.buttons, rt::ButtonOk, HeadlessScreen::CloseBox()), c.closed) << c.buttons.Bits();
+        EXPECT_EQ(Run("", 0, c.buttons, rt::ButtonCode::ButtonOk, HeadlessScreen::CloseBox()), c.closed)
+            << c.buttons.Bits();
         EXPECT_EQ(seen.buttons, c.expected) << c.buttons.Bits();
     }
 }
 
 TEST_F(MessageDialogTest, ThePresetIsMarkedFocusedAndAPressReportsItsCode) {
-    const rt::ButtonSet set = rt::ButtonYes + rt::ButtonNo + rt::ButtonCancel;
-    EXPECT_EQ(Run("Save?", 0, set, rt::ButtonNo, HeadlessScreen::Press(102)), rt::ButtonYes);
+    const rt::ButtonSet set = rt::ButtonCode::ButtonYes + rt::ButtonCode::ButtonNo + rt::ButtonCode::ButtonCancel;
+    EXPECT_EQ(Run("Save?", 0, set, rt::ButtonCode::ButtonNo, HeadlessScreen::Press(102)), rt::ButtonCode::ButtonYes);
     EXPECT_EQ(seen.caption, "Save?");
     EXPECT_EQ(seen.buttons, (std::vector<std::pair<int, std::string>>{{102, "&Yes"}, {101, "&No"}, {100, "&Cancel"}}));
     EXPECT_EQ(seen.marked, 101);
     EXPECT_EQ(seen.focus, 101);
     // A preset outside the set marks nothing; closing the window answers Cancel.
-    EXPECT_EQ(Run("", 0, set, rt::ButtonOk, HeadlessScreen::CloseBox()), rt::ButtonCancel);
+    EXPECT_EQ(Run("", 0, set, rt::ButtonCode::ButtonOk, HeadlessScreen::CloseBox()), rt::ButtonCode::ButtonCancel);
     EXPECT_EQ(seen.marked, 0);
     EXPECT_EQ(seen.focus, 0);  // the window is reused: the last dialog's focus is gone too
     EXPECT_EQ(seen.caption, "Error");
@@ -104,13 +109,17 @@ TEST_F(MessageDialogTest, ClosingWithoutAButtonGivesTheSafeAnswer) {
         rt::ButtonSet buttons;
         rt::ButtonCode preset, closed;
     } cases[] = {
-        {rt::ButtonYes + rt::ButtonNo, rt::ButtonYes, rt::ButtonNo},
-        {rt::ButtonYes + rt::ButtonNo + rt::ButtonCancel, rt::ButtonYes, rt::ButtonCancel},
-        {rt::ButtonOk + rt::ButtonCancel, rt::ButtonOk, rt::ButtonCancel},
-        {rt::ButtonOk + rt::ButtonYes, rt::ButtonYes, rt::ButtonOk},
-        {rt::ButtonYes + rt::ButtonAbort, rt::ButtonYes, rt::ButtonCode{}},  // never Yes
-        {rt::ButtonAbort + rt::ButtonRetry, rt::ButtonRetry, rt::ButtonRetry},
-        {rt::ButtonSet{}, rt::ButtonYes, rt::ButtonYes},
+        {rt::ButtonCode::ButtonYes + rt::ButtonCode::ButtonNo, rt::ButtonCode::ButtonYes, rt::ButtonCode::ButtonNo},
+        {rt::ButtonCode::ButtonYes + rt::ButtonCode::ButtonNo + rt::ButtonCode::ButtonCancel, rt::ButtonCode::ButtonYes,
+         rt::ButtonCode::ButtonCancel},
+        {rt::ButtonCode::ButtonOk + rt::ButtonCode::ButtonCancel, rt::ButtonCode::ButtonOk,
+         rt::ButtonCode::ButtonCancel},
+        {rt::ButtonCode::ButtonOk + rt::ButtonCode::ButtonYes, rt::ButtonCode::ButtonYes, rt::ButtonCode::ButtonOk},
+        {rt::ButtonCode::ButtonYes + rt::ButtonCode::ButtonAbort, rt::ButtonCode::ButtonYes,
+         rt::ButtonCode{}},  // never Yes
+        {rt::ButtonCode::ButtonAbort + rt::ButtonCode::ButtonRetry, rt::ButtonCode::ButtonRetry,
+         rt::ButtonCode::ButtonRetry},
+        {rt::ButtonSet{}, rt::ButtonCode::ButtonYes, rt::ButtonCode::ButtonYes},
     };
     for (const Case& c : cases) {
         for (const HeadlessScreen::Action& close : closes) {
@@ -127,23 +136,25 @@ TEST_F(MessageDialogTest, AQuitAnswersTheQuestionSafely) {
     EXPECT_EXIT(
         {
             rt::quit::Request();
-            std::_Exit(static_cast<int>(
-                Run("", 0, rt::ButtonYes + rt::ButtonNo, rt::ButtonYes, HeadlessScreen::Look([](rt::Window&) {}))));
+            std::_Exit(static_cast<int>(Run("", 0, rt::ButtonCode::ButtonYes + rt::ButtonCode::ButtonNo,
+                                            rt::ButtonCode::ButtonYes, HeadlessScreen::Look([](rt::Window&) {}))));
         },
-        ::testing::ExitedWithCode(static_cast<int>(rt::ButtonNo)), "");
+        ::testing::ExitedWithCode(static_cast<int>(rt::ButtonCode::ButtonNo)), "");
 }
 
 TEST_F(MessageDialogTest, TheImageShowsTheStockIconOrTheNumberGiven) {
-    Run("", 0, rt::ButtonOk, rt::ButtonOk, HeadlessScreen::Press(100));
+    Run("", 0, rt::ButtonCode::ButtonOk, rt::ButtonCode::ButtonOk, HeadlessScreen::Press(100));
     EXPECT_EQ(seen.image, rt::StockIcon4);
-    Run("", 7, rt::ButtonOk, rt::ButtonOk, HeadlessScreen::Press(100));
+    Run("", 7, rt::ButtonCode::ButtonOk, rt::ButtonCode::ButtonOk, HeadlessScreen::Press(100));
     EXPECT_EQ(seen.image, "7");
 }
 
 TEST_F(MessageDialogTest, AcceptingAnythingButAShownButtonGoesOn) {
     // Control 102 exists but is hidden and not in the set: the loop goes on to the real press.
     screen.Then(HeadlessScreen::Press(102));
-    EXPECT_EQ(Run("", 0, rt::ButtonYes + rt::ButtonNo, rt::ButtonYes, HeadlessScreen::Press(100)), rt::ButtonNo);
+    EXPECT_EQ(Run("", 0, rt::ButtonCode::ButtonYes + rt::ButtonCode::ButtonNo, rt::ButtonCode::ButtonYes,
+                  HeadlessScreen::Press(100)),
+              rt::ButtonCode::ButtonNo);
     fw::MessageDialog dialog;
     EXPECT_EQ(dialog.ButtonCodeFor(100), rt::ButtonCode{});
 }
@@ -183,7 +194,8 @@ TEST_F(MessageDialogTest, TheListAsksTheHandlerOnceTheWindowIsOpen) {
     fw::HistoryListHandler handler;
     handler.Setup(fw::MessageDialogWindow(), nullptr, &history);
     fw::MessageDialog dialog;
-    dialog.PrepareDialog(fw::MessageDialogWindow(), nullptr, "", 0, rt::ButtonOk, rt::ButtonOk, 0);
+    dialog.PrepareDialog(fw::MessageDialogWindow(), nullptr, "", 0, rt::ButtonCode::ButtonOk, rt::ButtonCode::ButtonOk,
+                         0);
     dialog.HISTORYHANDLER = &handler;
     std::vector<std::vector<std::string>> rows;
     std::string count, message;
@@ -208,7 +220,8 @@ TEST_F(MessageDialogTest, AClosedDialogsListAsksNoHandler) {
     fw::HistoryListHandler handler;
     handler.Setup(fw::MessageDialogWindow(), nullptr, &history);
     fw::MessageDialog dialog;
-    dialog.PrepareDialog(fw::MessageDialogWindow(), nullptr, "", 0, rt::ButtonOk, rt::ButtonOk, 0);
+    dialog.PrepareDialog(fw::MessageDialogWindow(), nullptr, "", 0, rt::ButtonCode::ButtonOk, rt::ButtonCode::ButtonOk,
+                         0);
     dialog.HISTORYHANDLER = &handler;
     void* registered = nullptr;
     screen.Then(HeadlessScreen::Look(

@@ -7,9 +7,9 @@
 
 namespace {
 
-using rt::ButtonNo;
-using rt::ButtonOk;
-using rt::ButtonYes;
+using rt::ButtonCode::ButtonNo;
+using rt::ButtonCode::ButtonOk;
+using rt::ButtonCode::ButtonYes;
 
 const std::string Text = "Text of %File";
 const std::string Title = "A Title";
@@ -58,17 +58,17 @@ TEST_F(LevelTest, EveryLevelHasItsHandlerAndResult) {
             EXPECT_EQ(box.text, "Text of CUST.DAT");
             EXPECT_EQ(box.caption, Title);
             EXPECT_EQ(box.icon, rt::StockIcon4);
-            EXPECT_EQ(box.buttons, ButtonOk);
+            EXPECT_EQ(box.buttons, rt::ButtonCode::ButtonOk);
         } else {  // 1 and 4: a question
-            screen.Answer(ButtonYes).Answer(ButtonNo);
+            screen.Answer(rt::ButtonCode::ButtonYes).Answer(rt::ButtonCode::ButtonNo);
             EXPECT_EQ(manager.Raise(Id), fw::SeverityNone);
             EXPECT_EQ(manager.Raise(Id), fw::SeverityDeclined);
             ASSERT_EQ(screen.Boxes().size(), before + 2);
             const auto box = screen.Boxes().back();
             EXPECT_EQ(box.text, "Text of CUST.DAT");
             EXPECT_EQ(box.icon, rt::StockIcon3);
-            EXPECT_EQ(box.buttons, ButtonYes + ButtonNo);
-            EXPECT_EQ(box.defaultButton, ButtonYes);
+            EXPECT_EQ(box.buttons, rt::ButtonCode::ButtonYes + rt::ButtonCode::ButtonNo);
+            EXPECT_EQ(box.defaultButton, rt::ButtonCode::ButtonYes);
         }
         manager.DeleteEntry(Id);
     }
@@ -98,15 +98,17 @@ TEST_F(LevelTest, AnIdWithoutEntryShowsNothingAndBecomesAnEmptyError) {
 }
 
 TEST_F(LevelTest, PromptUsesTheCallersButtonsWhateverTheLevel) {
-    screen.Answer(rt::ButtonCancel);
-    EXPECT_EQ(manager.Prompt(12, ButtonYes + ButtonNo + rt::ButtonCancel, rt::ButtonCancel), rt::ButtonCancel);
+    screen.Answer(rt::ButtonCode::ButtonCancel);
+    EXPECT_EQ(manager.Prompt(12, rt::ButtonCode::ButtonYes + rt::ButtonCode::ButtonNo + rt::ButtonCode::ButtonCancel,
+                             rt::ButtonCode::ButtonCancel),
+              rt::ButtonCode::ButtonCancel);
     ASSERT_EQ(screen.Boxes().size(), 1u);
     const auto box = screen.Boxes().back();
     EXPECT_EQ(box.caption, "File Creation Error");
     EXPECT_EQ(box.text, "Error: ( (0)) creating CUST.DAT.");
     EXPECT_EQ(box.icon, rt::StockIcon3);
-    EXPECT_EQ(box.buttons, ButtonYes + ButtonNo + rt::ButtonCancel);
-    EXPECT_EQ(box.defaultButton, rt::ButtonCancel);
+    EXPECT_EQ(box.buttons, rt::ButtonCode::ButtonYes + rt::ButtonCode::ButtonNo + rt::ButtonCode::ButtonCancel);
+    EXPECT_EQ(box.defaultButton, rt::ButtonCode::ButtonCancel);
     EXPECT_EQ(manager.CurrentErrorId(), 12);
 }
 
@@ -114,20 +116,21 @@ TEST_F(LevelTest, SilentPromptReturnsTheDefaultAndKeepsTheCurrentError) {
     manager.Raise(3);
     manager.Raise(10);
     manager.SetSilent(true);
-    EXPECT_EQ(manager.Prompt(37, ButtonYes + ButtonNo, ButtonNo), ButtonNo);
+    EXPECT_EQ(manager.Prompt(37, rt::ButtonCode::ButtonYes + rt::ButtonCode::ButtonNo, rt::ButtonCode::ButtonNo),
+              rt::ButtonCode::ButtonNo);
     EXPECT_EQ(manager.CurrentErrorId(), 10);
     EXPECT_EQ(V().PREVERRORID, 3);
 }
 
 TEST_F(ErrorManagerTest, QuestionTenAsksWhetherToCancel) {
-    screen.Answer(ButtonYes).Answer(ButtonNo);
+    screen.Answer(rt::ButtonCode::ButtonYes).Answer(rt::ButtonCode::ButtonNo);
     EXPECT_EQ(manager.Raise(10), fw::SeverityNone);
     EXPECT_EQ(manager.Raise(10), fw::SeverityDeclined);
     const auto box = screen.Boxes().back();
     EXPECT_EQ(box.text, "Are you sure you want to cancel?");
     EXPECT_EQ(box.caption, "Changes will be lost!");
-    EXPECT_EQ(box.buttons, ButtonYes + ButtonNo);
-    EXPECT_EQ(box.defaultButton, ButtonYes);
+    EXPECT_EQ(box.buttons, rt::ButtonCode::ButtonYes + rt::ButtonCode::ButtonNo);
+    EXPECT_EQ(box.defaultButton, rt::ButtonCode::ButtonYes);
 }
 
 // Every built-in id reaches the user with its title and its text filled in.

@@ -56,7 +56,7 @@ TEST_F(ReportTest, BySetUpDefaultsAMessageIsShownButNeitherLoggedNorRecorded) {
     EXPECT_EQ(manager.Raise(25), fw::SeverityInform);
     ASSERT_EQ(screen.Boxes().size(), 1u);
     EXPECT_EQ(screen.Boxes()[0].text, "There are no records available to process.");
-    EXPECT_EQ(screen.Boxes()[0].buttons, rt::ButtonOk);
+    EXPECT_EQ(screen.Boxes()[0].buttons, rt::ButtonCode::ButtonOk);
     EXPECT_EQ(manager.HISTORY->Records(), 0u);
     EXPECT_FALSE(std::filesystem::exists("QOXError.Log"));
 }
@@ -217,8 +217,9 @@ TEST_F(ReportTest, TwoThreadsShowTheirOwnHistoryDialogsAtOnce) {
     };
     screen.Then(meet).Then(meet).Then(answer).Then(answer);
     auto show = [&](const char* caption) {
-        const rt::ButtonCode result = manager.ShowWithHistory(caption, "", 0, rt::ButtonYes + rt::ButtonNo,
-                                                              rt::ButtonYes);
+        const rt::ButtonCode result = manager.ShowWithHistory(caption, "", 0,
+                                                              rt::ButtonCode::ButtonYes + rt::ButtonCode::ButtonNo,
+                                                              rt::ButtonCode::ButtonYes);
         std::lock_guard<std::mutex> lock(mutex);
         Seen& mine = seen[rt::THREAD()];
         mine.result = result;
@@ -234,7 +235,8 @@ TEST_F(ReportTest, TwoThreadsShowTheirOwnHistoryDialogsAtOnce) {
         EXPECT_FALSE(s.windowLeft) << s.caption;
         results[s.caption] = s.result;
     }
-    EXPECT_EQ(results, (std::map<std::string, rt::ButtonCode>{{"First", rt::ButtonYes}, {"Second", rt::ButtonNo}}));
+    EXPECT_EQ(results, (std::map<std::string, rt::ButtonCode>{{"First", rt::ButtonCode::ButtonYes},
+                                                              {"Second", rt::ButtonCode::ButtonNo}}));
     EXPECT_FALSE(fw::MessageDialogWindow()->open);
 }
 

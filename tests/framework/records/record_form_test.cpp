@@ -36,13 +36,13 @@ struct LockedForm : ::testing::Test {
     }
     void Open(fw::Request request) {
         form.REQUEST = request;
-        ASSERT_EQ(form.Setup(), fw::ResultGoOn);
+        ASSERT_EQ(form.Setup(), fw::HandlerResult::ResultGoOn);
         form.PRIMARY = source.get();
         form.ERRORS = &errors;
         form.FIRSTFIELD = probe::AgeEntry;
         form.OKCONTROL = probe::OkButton;
         form.DELETEACTION = static_cast<fw::DeleteAction>(3);  // deleted when completed, not before the form opens
-        ASSERT_EQ(form.PrepareUpdate(), fw::ResultGoOn);
+        ASSERT_EQ(form.PrepareUpdate(), fw::HandlerResult::ResultGoOn);
     }
     void TearDown() override { form.Teardown(); }
     bool Stored(int32_t age) {
@@ -52,7 +52,7 @@ struct LockedForm : ::testing::Test {
 };
 
 TEST_F(LockedForm, AChangeAsksAgainWhileLockedAndYesWritesItOnceTheLockIsGone) {
-    Open(fw::RequestChange);
+    Open(fw::Request::RequestChange);
     OtherCopy other(folder.File());
     other.HoldLock();
     form.fields.age = 37;
@@ -61,30 +61,30 @@ TEST_F(LockedForm, AChangeAsksAgainWhileLockedAndYesWritesItOnceTheLockIsGone) {
         EXPECT_EQ(caption, "Record Update Error");
         if (++asked == 2) other.Release();  // the first Yes meets the lock still held
     };
-    screen.Answer(rt::ButtonYes).Answer(rt::ButtonYes);
-    EXPECT_EQ(form.OnCompleted(), fw::ResultGoOn);
+    screen.Answer(rt::ButtonCode::ButtonYes).Answer(rt::ButtonCode::ButtonYes);
+    EXPECT_EQ(form.OnCompleted(), fw::HandlerResult::ResultGoOn);
     EXPECT_EQ(asked, 2);
-    EXPECT_EQ(form.RESPONSE, fw::ResponseCompleted);
+    EXPECT_EQ(form.RESPONSE, fw::Response::ResponseCompleted);
     EXPECT_TRUE(Stored(37));
 }
 
 TEST_F(LockedForm, CancellingTheRetryKeepsTheFormOpenAndWritesNothing) {
-    Open(fw::RequestChange);
+    Open(fw::Request::RequestChange);
     OtherCopy other(folder.File());
     other.HoldLock();
     form.fields.age = 37;
-    screen.Answer(rt::ButtonCancel);
-    EXPECT_EQ(form.OnCompleted(), fw::ResultConsumed);
-    EXPECT_EQ(form.RESPONSE, fw::ResponseCancelled);
+    screen.Answer(rt::ButtonCode::ButtonCancel);
+    EXPECT_EQ(form.OnCompleted(), fw::HandlerResult::ResultConsumed);
+    EXPECT_EQ(form.RESPONSE, fw::Response::ResponseCancelled);
     other.Release();
     EXPECT_TRUE(Stored(36));
     // Completed again, the change goes through.
-    EXPECT_EQ(form.OnCompleted(), fw::ResultGoOn);
+    EXPECT_EQ(form.OnCompleted(), fw::HandlerResult::ResultGoOn);
     EXPECT_TRUE(Stored(37));
 }
 
 TEST_F(LockedForm, ADeleteAsksAgainWhileLockedAndYesDeletesOnceTheLockIsGone) {
-    Open(fw::RequestDelete);
+    Open(fw::Request::RequestDelete);
     OtherCopy other(folder.File());
     other.HoldLock();
     std::vector<std::string> captions;
@@ -92,10 +92,10 @@ TEST_F(LockedForm, ADeleteAsksAgainWhileLockedAndYesDeletesOnceTheLockIsGone) {
         captions.push_back(caption);
         if (caption == "Record Delete Error") other.Release();
     };
-    screen.Answer(rt::ButtonYes).Answer(rt::ButtonYes);
-    EXPECT_EQ(form.OnCompleted(), fw::ResultGoOn);
+    screen.Answer(rt::ButtonCode::ButtonYes).Answer(rt::ButtonCode::ButtonYes);
+    EXPECT_EQ(form.OnCompleted(), fw::HandlerResult::ResultGoOn);
     EXPECT_EQ(captions, (std::vector<std::string>{"Record Delete Error"}));
-    EXPECT_EQ(form.RESPONSE, fw::ResponseCompleted);
+    EXPECT_EQ(form.RESPONSE, fw::Response::ResponseCompleted);
     people::Copy reader(folder.File(), nullptr);
     EXPECT_FALSE(reader.source->Fetch(key));
 }

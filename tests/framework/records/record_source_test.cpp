@@ -203,11 +203,11 @@ TEST_F(Records, ADeleteOnAVersionTheUserNoLongerSeesDeletesNothing) {
     const int64_t key = AddedAndChangedByTheOther(mine, theirs);
     ASSERT_TRUE(mine.source->Fetch(key));  // read afresh, but the user saw version 1
     mine.source->Saw(1);
-    screen.Answer(rt::ButtonYes);
+    screen.Answer(rt::ButtonCode::ButtonYes);
     EXPECT_EQ(mine.source->DeleteCurrent(1), fw::DeleteRowChanged);
     EXPECT_EQ(mine.fields.age, 37);
     EXPECT_TRUE(theirs.source->Fetch(key));
-    screen.Answer(rt::ButtonYes);
+    screen.Answer(rt::ButtonCode::ButtonYes);
     EXPECT_EQ(mine.source->DeleteCurrent(1), 0);  // seen now: asked again, and deleted
     EXPECT_EQ(screen.Captions(),
               (std::vector<std::string>{"Confirm Delete", "Record Was Not Updated", "Confirm Delete"}));
@@ -229,11 +229,11 @@ TEST_F(Records, AHeldLockMakesEveryWriteRetryableAndItSucceedsOnceTheLockIsGone)
     EXPECT_EQ(copy.source->UpdateCurrent(0), fw::RecordRetryable);
     EXPECT_EQ(copy.source->DeleteCurrent(0), fw::DeleteBusy);
     // The insert asks itself: No gives up, Yes once the other copy let go goes through.
-    screen.Answer(rt::ButtonNo);
+    screen.Answer(rt::ButtonCode::ButtonNo);
     copy.source->SetUpNewRecord();
     copy.fields.name = "Grace";
     EXPECT_EQ(copy.source->InsertCurrent(), fw::RecordRetryable);
-    screen.Answer(rt::ButtonYes);
+    screen.Answer(rt::ButtonCode::ButtonYes);
     screen.onBox = [&other](const std::string&) { other.Release(); };
     EXPECT_EQ(copy.source->InsertCurrent(), 0);
     EXPECT_EQ(screen.Captions(), (std::vector<std::string>{"Record Update Error", "Record Update Error"}));
@@ -247,12 +247,12 @@ TEST_F(Records, AHeldLockMakesEveryWriteRetryableAndItSucceedsOnceTheLockIsGone)
 TEST_F(Records, ADeleteIsConfirmedOnceAndADeclinedOneKeepsTheRow) {
     Copy copy(folder.File(), &errors);
     const int64_t key = copy.Add("Ada", 36);
-    screen.Answer(rt::ButtonNo);
+    screen.Answer(rt::ButtonCode::ButtonNo);
     EXPECT_EQ(copy.source->DeleteCurrent(1), fw::DeleteDeclined);
     EXPECT_TRUE(copy.source->Fetch(key));
     OtherCopy other(folder.File());
     other.HoldLock();
-    screen.Answer(rt::ButtonYes);
+    screen.Answer(rt::ButtonCode::ButtonYes);
     EXPECT_EQ(copy.source->DeleteCurrent(1), fw::DeleteBusy);
     other.Release();
     EXPECT_EQ(copy.source->DeleteCurrent(1), 0);  // the retry of a confirmed delete asks no more

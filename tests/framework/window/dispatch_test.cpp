@@ -88,10 +88,10 @@ TEST_F(DispatchTest, TheFirstNonZeroResultStopsTheDispatch) {
 }
 
 TEST_F(DispatchTest, AComponentThatConsumesTheEventKeepsItFromLaterComponents) {
-    a.handleResult = fw::ResultConsumed;
+    a.handleResult = fw::HandlerResult::ResultConsumed;
     b.needsRefresh = 1;
     screen.Then(HeadlessScreen::CloseBox());
-    screen.Then(HeadlessScreen::Look([this](rt::Window&) { a.handleResult = fw::ResultGoOn; }));
+    screen.Then(HeadlessScreen::Look([this](rt::Window&) { a.handleResult = fw::HandlerResult::ResultGoOn; }));
     Run();  // the script's end closes the window a second time
     EXPECT_EQ(probe::ForEvent(log, 513),
               (Log{"OnWindowEvent@513", "OnCloseRequest@513", "a.HandleEvent@513", "OnWindowEvent@513",
@@ -131,7 +131,7 @@ TEST_F(DispatchTest, AComponentRegisteredDuringTheRefreshPassIsRedisplayed) {
     b.act = [&](const std::string& call) {
         if (call == "Refresh" && window.CL->Records() == 2) window.AddComponent(late);
     };
-    ASSERT_EQ(window.Setup(), fw::ResultGoOn);
+    ASSERT_EQ(window.Setup(), fw::HandlerResult::ResultGoOn);
     log.clear();
     window.WindowController::Refresh(0);
     EXPECT_EQ(log, (Log{"a.Refresh(0)", "b.Refresh(0)", "a.Redisplay", "b.Redisplay", "late.Redisplay"}));
@@ -202,7 +202,7 @@ TEST_F(DispatchTest, GainingFocusForcesTheNextRefreshOnlyWhenAsked) {
 }
 
 TEST_F(DispatchTest, ARefreshSkippedWhileCompletingKeepsTheForcedReset) {
-    ASSERT_EQ(window.Setup(), fw::ResultGoOn);
+    ASSERT_EQ(window.Setup(), fw::HandlerResult::ResultGoOn);
     log.clear();
     window.FORCEDRESET = 1;
     window.window->completing = true;
@@ -217,7 +217,7 @@ TEST_F(DispatchTest, ARefreshSkippedWhileCompletingKeepsTheForcedReset) {
 }
 
 TEST_F(DispatchTest, RefreshRedisplaysTheBoundValues) {
-    ASSERT_EQ(window.Setup(), fw::ResultGoOn);
+    ASSERT_EQ(window.Setup(), fw::HandlerResult::ResultGoOn);
     window.fields.age = 1234;
     window.Refresh(0);
     EXPECT_EQ(HeadlessScreen::Text(*window.window, probe::AgeEntry), "1,234");
@@ -227,11 +227,11 @@ TEST_F(DispatchTest, RefreshRedisplaysTheBoundValues) {
 TEST_F(DispatchTest, TheButtonTableWinsOverTheOkControl) {
     window.afterOpen = [](Controller& c) {
         c.OKCONTROL = probe::OkButton;
-        c.BUTTONS->buffer = {probe::OkButton, fw::ResponseCancelled};
+        c.BUTTONS->buffer = {probe::OkButton, fw::Response::ResponseCancelled};
         c.BUTTONS->Add();
     };
     screen.Then(HeadlessScreen::Press(probe::OkButton));
-    EXPECT_EQ(window.Execute(), fw::ResponseCancelled);
+    EXPECT_EQ(window.Execute(), fw::Response::ResponseCancelled);
     EXPECT_EQ(probe::Count(log, "OnCompleted@549"), 0) << "no completion was requested";
     EXPECT_EQ(probe::Count(log, "OnFieldEvent@1"), 0) << "the response consumed the event";
     EXPECT_EQ(probe::Count(log, "OnCloseRequest@513"), 1);
@@ -243,9 +243,9 @@ TEST_F(DispatchTest, TheOkControlRequestsCompletion) {
         uint8_t batch;
         bool fieldsAccepted;  // SELECT(0): the entries are read before 549
     };
-    for (const Case c :
-         {Case{fw::RequestNone, 0, false}, Case{fw::RequestNone, 1, true}, Case{fw::RequestInsert, 0, true},
-          Case{fw::RequestChange, 0, true}, Case{fw::RequestDelete, 0, false}}) {
+    for (const Case c : {Case{fw::Request::RequestNone, 0, false}, Case{fw::Request::RequestNone, 1, true},
+                         Case{fw::Request::RequestInsert, 0, true}, Case{fw::Request::RequestChange, 0, true},
+                         Case{fw::Request::RequestDelete, 0, false}}) {
         SCOPED_TRACE(std::to_string(int(c.request)) + "/" + std::to_string(c.batch));
         Log l;
         Controller w(l);
@@ -264,7 +264,7 @@ TEST_F(DispatchTest, TheOkControlRequestsCompletion) {
 }
 
 TEST_F(DispatchTest, Request6CompletesOnceThroughItsPostAndTheFieldsAreRead) {
-    window.REQUEST = fw::Request6;
+    window.REQUEST = fw::Request::Request6;
     window.afterOpen = [](Controller& c) { c.OKCONTROL = probe::OkButton; };
     screen.Then(HeadlessScreen::Press(probe::OkButton));
     Run();
@@ -279,9 +279,9 @@ TEST_F(DispatchTest, TheSaveControlMovesTheRequestToSave) {
         fw::Request before;
         int completions;
     };
-    for (const Case c : {Case{fw::RequestChange, fw::RequestSave, fw::RequestChange, 1},
-                         Case{fw::Request6, fw::Request6, fw::RequestNone, 0},
-                         Case{fw::RequestNone, fw::RequestSave, fw::RequestNone, 1}}) {
+    for (const Case c : {Case{fw::Request::RequestChange, fw::Request::RequestSave, fw::Request::RequestChange, 1},
+                         Case{fw::Request::Request6, fw::Request::Request6, fw::Request::RequestNone, 0},
+                         Case{fw::Request::RequestNone, fw::Request::RequestSave, fw::Request::RequestNone, 1}}) {
         SCOPED_TRACE(int(c.request));
         Log l;
         Controller w(l);
@@ -294,7 +294,7 @@ TEST_F(DispatchTest, TheSaveControlMovesTheRequestToSave) {
         EXPECT_EQ(w.REQUEST, c.after);
         EXPECT_EQ(w.BEFORESAVEREQUEST, c.before);
         EXPECT_EQ(probe::Count(l, "OnCompleted@549"), c.completions);
-        if (c.request == fw::Request6) {
+        if (c.request == fw::Request::Request6) {
             EXPECT_EQ(probe::Count(l, "OnFieldEvent@1"), 0) << "consumed";
         }
     }
@@ -303,7 +303,7 @@ TEST_F(DispatchTest, TheSaveControlMovesTheRequestToSave) {
 TEST_F(DispatchTest, AcceptingAnythingElseEnablesTheCancelButtonsAgain) {
     window.afterOpen = [](Controller& c) {
         c.DISABLECANCELBUTTON = 1;
-        c.BUTTONS->buffer = {probe::CancelButton, fw::ResponseCancelled};
+        c.BUTTONS->buffer = {probe::CancelButton, fw::Response::ResponseCancelled};
         c.BUTTONS->Add();
         c.DisableCancelButtons();
     };
@@ -354,13 +354,13 @@ TEST_F(DispatchTest, RespondClearsThePendingNavigationOnlyWhenCancelledWithATool
         bool toolbar;
         int32_t after;
     };
-    for (const Case c : {Case{fw::ResponseCompleted, true, 5}, Case{fw::ResponseCancelled, true, 0},
-                         Case{fw::ResponseCancelled, false, 5}}) {
+    for (const Case c : {Case{fw::Response::ResponseCompleted, true, 5}, Case{fw::Response::ResponseCancelled, true, 0},
+                         Case{fw::Response::ResponseCancelled, false, 5}}) {
         Log l;
         Controller w(l);
         fw::ToolbarDispatcher toolbar;
         int32_t navigation = 5;
-        ASSERT_EQ(w.Setup(), fw::ResultGoOn);
+        ASSERT_EQ(w.Setup(), fw::HandlerResult::ResultGoOn);
         w.VCRREQUEST = &navigation;
         if (c.toolbar) w.AttachToolbar(toolbar);
         w.Respond(c.response);
@@ -374,10 +374,10 @@ TEST_F(DispatchTest, RespondClearsThePendingNavigationOnlyWhenCancelledWithATool
 
 TEST_F(DispatchTest, RespondWithoutANavigationVariableIsHarmless) {
     fw::ToolbarDispatcher toolbar;
-    ASSERT_EQ(window.Setup(), fw::ResultGoOn);
+    ASSERT_EQ(window.Setup(), fw::HandlerResult::ResultGoOn);
     window.AttachToolbar(toolbar);
-    window.Respond(fw::ResponseCancelled);
-    EXPECT_EQ(window.RESPONSE, fw::ResponseCancelled);
+    window.Respond(fw::Response::ResponseCancelled);
+    EXPECT_EQ(window.RESPONSE, fw::Response::ResponseCancelled);
     window.Teardown();
 }
 
@@ -420,7 +420,7 @@ TEST_F(DispatchTest, ANotificationReachesOnNotifyWithItsValues) {
 }
 
 TEST_F(DispatchTest, ApplyButtonStateIgnoresControl0) {
-    ASSERT_EQ(window.Setup(), fw::ResultGoOn);
+    ASSERT_EQ(window.Setup(), fw::HandlerResult::ResultGoOn);
     window.ApplyButtonState(0, 1);
     for (const rt::Control& c : window.window->controls) EXPECT_TRUE(c.enabled) << c.number;
     window.ApplyButtonState(probe::OkButton, 1);
@@ -431,7 +431,7 @@ TEST_F(DispatchTest, ApplyButtonStateIgnoresControl0) {
 }
 
 TEST_F(DispatchTest, PullFromScreenAndRegisterAlertsReachEveryComponent) {
-    ASSERT_EQ(window.Setup(), fw::ResultGoOn);
+    ASSERT_EQ(window.Setup(), fw::HandlerResult::ResultGoOn);
     log.clear();
     window.PullFromScreen();
     window.RegisterAlerts();
@@ -451,7 +451,7 @@ struct BoundComponent final : fw::RecordBoundComponent {
     void Refresh(uint8_t force) override { log.push_back(id + ".Refresh(" + std::to_string(force) + ")"); }
     uint8_t NeedsRefresh() override { return 0; }
     void RegisterAlerts() override {}
-    fw::HandlerResult HandleEvent() override { return fw::ResultGoOn; }
+    fw::HandlerResult HandleEvent() override { return fw::HandlerResult::ResultGoOn; }
     void PullFromScreen() override {}
     void Redisplay() override { log.push_back(id + ".Redisplay"); }
     uint8_t WantsNewSnapshot() override { return wantsNew; }
@@ -474,7 +474,7 @@ TEST_F(DispatchTest, ARecordBoundComponentRenewsTheSnapshotAndForcesTheRestOfThe
         c.CL->buffer = {7, &odd};  // an entry of another type is only redisplayed
         c.CL->Add();
     };
-    ASSERT_EQ(window.Setup(), fw::ResultGoOn);
+    ASSERT_EQ(window.Setup(), fw::HandlerResult::ResultGoOn);
     log.clear();
     window.WindowController::Refresh(0);
     EXPECT_EQ(log, (Log{"a.Refresh(0)", "file.EndSnapshot(9,1)", "bound.SnapshotEnded", "bound.Refresh(1)",

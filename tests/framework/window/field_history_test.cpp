@@ -34,7 +34,7 @@ TEST(FieldHistory, ConsecutiveEntriesOfOneRecordCopyItOnce) {
     Amounts a{5, 1}, b{7, 2};
     Amounts savedA1, savedA2, savedB, savedA4;
     fw::WindowController w;
-    ASSERT_EQ(w.Setup(), fw::ResultGoOn);
+    ASSERT_EQ(w.Setup(), fw::HandlerResult::ResultGoOn);
     w.HISTORY.reset(rt::NEWqueue<fw::FieldHistoryEntry>());
     for (const auto& e : {Entry(Ref(a), Ref(savedA1), 1, 1), Entry(Ref(a), Ref(savedA2), 2, 2),
                           Entry(Ref(b), Ref(savedB), 3, 1), Entry(Ref(a), Ref(savedA4), 4, 1)}) {
@@ -52,7 +52,7 @@ TEST(FieldHistory, ConsecutiveEntriesOfOneRecordCopyItOnce) {
 
 TEST(FieldHistory, WithoutHistoryNothingIsStoredOrRecalled) {
     fw::WindowController w;
-    ASSERT_EQ(w.Setup(), fw::ResultGoOn);
+    ASSERT_EQ(w.Setup(), fw::HandlerResult::ResultGoOn);
     w.StoreFieldHistory();
     w.RecallField(1);
     EXPECT_EQ(w.HISTORY, nullptr);
@@ -134,7 +134,7 @@ TEST_F(RecallTest, TheDittoButtonRecallsOnlyWithAToolbar) {
 }
 
 TEST_F(RecallTest, RecallOfAControlWithoutHistoryChangesNothing) {
-    ASSERT_EQ(window.Setup(), fw::ResultGoOn);
+    ASSERT_EQ(window.Setup(), fw::HandlerResult::ResultGoOn);
     window.fields.name = "Now";
     window.fields.age = 3;
     window.RecallField(probe::AgeEntry);

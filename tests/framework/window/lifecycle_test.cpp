@@ -20,7 +20,7 @@ TEST_F(LifecycleTest, AWindowClosedWithoutAResponseReportsCancelled) {
         Log closeLog;
         Controller w(closeLog);
         screen.Then(close);
-        EXPECT_EQ(w.Execute(), fw::ResponseCancelled);
+        EXPECT_EQ(w.Execute(), fw::Response::ResponseCancelled);
         EXPECT_FALSE(w.window->open);
         EXPECT_EQ(probe::Count(closeLog, "OnCloseRequest@513"), 1);
         EXPECT_EQ(w.DEAD, 1);
@@ -29,11 +29,11 @@ TEST_F(LifecycleTest, AWindowClosedWithoutAResponseReportsCancelled) {
 
 TEST_F(LifecycleTest, AButtonOfTheButtonTableGivesItsResponse) {
     window.afterOpen = [](Controller& c) {
-        c.BUTTONS->buffer = {probe::OkButton, fw::ResponseCompleted};
+        c.BUTTONS->buffer = {probe::OkButton, fw::Response::ResponseCompleted};
         c.BUTTONS->Add();
     };
     screen.Then(HeadlessScreen::Press(probe::OkButton));
-    EXPECT_EQ(window.Execute(), fw::ResponseCompleted);
+    EXPECT_EQ(window.Execute(), fw::Response::ResponseCompleted);
     EXPECT_FALSE(window.window->open);
 }
 
@@ -67,18 +67,18 @@ TEST_F(LifecycleTest, HandlerResultsDriveTheLoop) {
 TEST_F(LifecycleTest, TeardownRunsOnceAndTearsComponentsDownInRegistrationOrder) {
     probe::Component first("first", log), second("second", log);
     first.owner = second.owner = &window;
-    ASSERT_EQ(window.Setup(), fw::ResultGoOn);
+    ASSERT_EQ(window.Setup(), fw::HandlerResult::ResultGoOn);
     window.AddComponent(first);
     window.AddComponent(second);
     log.clear();
-    EXPECT_EQ(window.Teardown(), fw::ResultGoOn);
+    EXPECT_EQ(window.Teardown(), fw::HandlerResult::ResultGoOn);
     EXPECT_EQ(log, (Log{"Teardown@0", "first.Teardown(CL 1)", "second.Teardown(CL 0)"}));
     EXPECT_EQ(window.CL, nullptr);
     EXPECT_EQ(window.BUTTONS, nullptr);
     EXPECT_EQ(window.DEAD, 1);
 
     log.clear();
-    EXPECT_EQ(window.Teardown(), fw::ResultConsumed);
+    EXPECT_EQ(window.Teardown(), fw::HandlerResult::ResultConsumed);
     EXPECT_EQ(log, Log{"Teardown@0"}) << "a dead controller releases nothing";
     window.RunEventLoop();
     EXPECT_EQ(log, Log{"Teardown@0"}) << "a dead controller runs no loop";
@@ -87,7 +87,7 @@ TEST_F(LifecycleTest, TeardownRunsOnceAndTearsComponentsDownInRegistrationOrder)
 TEST_F(LifecycleTest, ASetupThatFailsBeforeTheBaseSetupStillTearsDown) {
     window.failBeforeBase = true;
     screen.Then(HeadlessScreen::CloseBox());
-    EXPECT_EQ(window.Execute(), fw::ResponseCancelled);
+    EXPECT_EQ(window.Execute(), fw::Response::ResponseCancelled);
     EXPECT_EQ(window.CL, nullptr);
     EXPECT_EQ(window.DEAD, 0) << "nothing was set up, so nothing was torn down";
     EXPECT_EQ(log, Log{"Teardown@0"});
@@ -98,7 +98,7 @@ TEST_F(LifecycleTest, SetupClearsOnlyTheLeftOverKeyCodes2And130) {
     for (const auto& [pending, after] : {std::pair{2, 0}, std::pair{130, 0}, std::pair{5, 5}, std::pair{0, 0}}) {
         rt::SETKEYCODE(pending);
         fw::WindowController w;
-        ASSERT_EQ(w.Setup(), fw::ResultGoOn);
+        ASSERT_EQ(w.Setup(), fw::HandlerResult::ResultGoOn);
         EXPECT_EQ(rt::KEYCODE(), after) << pending;
         w.Teardown();
     }
@@ -106,9 +106,9 @@ TEST_F(LifecycleTest, SetupClearsOnlyTheLeftOverKeyCodes2And130) {
 }
 
 TEST_F(LifecycleTest, SetupGivesTheDefaults) {
-    window.REQUEST = fw::RequestChange;
-    ASSERT_EQ(window.Setup(), fw::ResultGoOn);
-    EXPECT_EQ(window.ORIGINALREQUEST, fw::RequestChange);
+    window.REQUEST = fw::Request::RequestChange;
+    ASSERT_EQ(window.Setup(), fw::HandlerResult::ResultGoOn);
+    EXPECT_EQ(window.ORIGINALREQUEST, fw::Request::RequestChange);
     EXPECT_EQ(window.INSERTACTION, fw::InsertAction::InsertThenClose);
     EXPECT_EQ(window.DELETEACTION, fw::DeleteAction::DeleteConfirm);
     EXPECT_EQ(window.CHANGEACTION, fw::ChangeAction::ChangeThenClose);
@@ -123,7 +123,7 @@ TEST_F(LifecycleTest, SetupGivesTheDefaults) {
 TEST_F(LifecycleTest, OpenWindowKeepsTheOwner) {
     Log ownerLog;
     Controller owner(ownerLog);
-    ASSERT_EQ(owner.Setup(), fw::ResultGoOn);
+    ASSERT_EQ(owner.Setup(), fw::HandlerResult::ResultGoOn);
     probe::Definition();
     rt::Window* child = rt::pwopen("Tests$Window", "PROBE", {});
     fw::WindowController w;
@@ -137,10 +137,10 @@ TEST_F(LifecycleTest, OpenWindowKeepsTheOwner) {
 }
 
 TEST_F(LifecycleTest, CancelButtonsChangeOnlyWhenTheWindowAsksForIt) {
-    ASSERT_EQ(window.Setup(), fw::ResultGoOn);
-    window.BUTTONS->buffer = {probe::CancelButton, fw::ResponseCancelled};
+    ASSERT_EQ(window.Setup(), fw::HandlerResult::ResultGoOn);
+    window.BUTTONS->buffer = {probe::CancelButton, fw::Response::ResponseCancelled};
     window.BUTTONS->Add();
-    window.BUTTONS->buffer = {probe::OkButton, fw::ResponseCompleted};
+    window.BUTTONS->buffer = {probe::OkButton, fw::Response::ResponseCompleted};
     window.BUTTONS->Add();
 
     window.DisableCancelButtons();
@@ -188,7 +188,7 @@ TEST_F(LifecycleTest, TeardownEndsSnapshotsAndReleasesToolbarResizerAndHistory) 
     resizer.CONTROLQUEUE = rt::NEWqueue<fw::ResizeControlEntry>();
     resizer.PARENTQUEUE = rt::NEWqueue<fw::ResizeControlEntry>();
 
-    ASSERT_EQ(window.Setup(), fw::ResultGoOn);
+    ASSERT_EQ(window.Setup(), fw::HandlerResult::ResultGoOn);
     window.AttachToolbar(toolbar);
     EXPECT_NE(toolbar.LIST, nullptr);
     window.PRIMARY = &relation;
@@ -200,7 +200,7 @@ TEST_F(LifecycleTest, TeardownEndsSnapshotsAndReleasesToolbarResizerAndHistory) 
     window.RESIZE = &resizer;
     log.clear();
 
-    EXPECT_EQ(window.Teardown(), fw::ResultGoOn);
+    EXPECT_EQ(window.Teardown(), fw::HandlerResult::ResultGoOn);
     EXPECT_EQ(log, (Log{"Teardown@0", "extra.EndSnapshot(4,0)", "primary.EndSnapshot(7,0)"}));
     EXPECT_EQ(window.FILES, nullptr);
     EXPECT_EQ(window.HISTORY, nullptr);
@@ -211,9 +211,9 @@ TEST_F(LifecycleTest, TeardownEndsSnapshotsAndReleasesToolbarResizerAndHistory) 
 
 TEST(WindowControllerBase, ExecuteForOnlyReportsCancelled) {
     fw::WindowController w;
-    EXPECT_EQ(w.ExecuteFor(), fw::ResponseCancelled);
+    EXPECT_EQ(w.ExecuteFor(), fw::Response::ResponseCancelled);
     EXPECT_EQ(w.CL, nullptr);
-    EXPECT_EQ(w.Teardown(), fw::ResultConsumed);
+    EXPECT_EQ(w.Teardown(), fw::HandlerResult::ResultConsumed);
 }
 
 }  // namespace

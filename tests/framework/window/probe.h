@@ -91,14 +91,15 @@ public:
     ~Controller() override { rt::freewindow(window); }
 
     fw::HandlerResult Setup() override {
-        if (failBeforeBase) return fw::ResultEndLoop;
-        if (const fw::HandlerResult result = WindowController::Setup(); result != fw::ResultGoOn) return result;
+        if (failBeforeBase) return fw::HandlerResult::ResultEndLoop;
+        if (const fw::HandlerResult result = WindowController::Setup(); result != fw::HandlerResult::ResultGoOn)
+            return result;
         Definition();
         window = rt::pwopen("Tests$Window", "PROBE", {rt::Binding(fields.name), rt::Binding(fields.age)});
         OpenWindow(window, nullptr);
         if (afterOpen) afterOpen(*this);
         RegisterAlerts();
-        return fw::ResultGoOn;
+        return fw::HandlerResult::ResultGoOn;
     }
 
     fw::HandlerResult Teardown() override {
@@ -120,8 +121,9 @@ public:
         return Record("OnAccepted", [&] { return WindowController::OnAccepted(); });
     }
     fw::HandlerResult OnCompleted() override {
-        return Record("OnCompleted",
-                      [&] { return routeCompletion ? WindowController::OnCompleted() : fw::ResultGoOn; });
+        return Record("OnCompleted", [&] {
+            return routeCompletion ? WindowController::OnCompleted() : fw::HandlerResult::ResultGoOn;
+        });
     }
     fw::HandlerResult OnCloseRequest() override {
         return Record("OnCloseRequest", [&] { return WindowController::OnCloseRequest(); });
@@ -166,7 +168,7 @@ class Component final : public fw::WINDOWCOMPONENT {
 public:
     std::string id;
     Log& log;
-    fw::HandlerResult handleResult = fw::ResultGoOn;
+    fw::HandlerResult handleResult = fw::HandlerResult::ResultGoOn;
     uint8_t needsRefresh = 0;
     fw::WindowController* owner = nullptr;             // when set, Teardown notes how many entries CL still has
     std::function<void(const std::string& call)> act;  // runs inside Teardown, Refresh and HandleEvent

@@ -18,7 +18,8 @@ using probe::Controller;
 using probe::Log;
 using rt::HeadlessScreen;
 
-constexpr rt::ButtonCode Yes = rt::ButtonYes, No = rt::ButtonNo, Cancel = rt::ButtonCancel;
+constexpr rt::ButtonCode Yes = rt::ButtonCode::ButtonYes, No = rt::ButtonCode::ButtonNo,
+                         Cancel = rt::ButtonCode::ButtonCancel;
 constexpr rt::ButtonCode NoButton{};  // a box closed without a button
 
 // A set-up record form, its window open, the actions called as the dispatch calls them.
@@ -36,7 +37,7 @@ struct RecordForm : ::testing::Test {
         errors.Setup(&context);
         form = std::make_unique<Controller>(log);
         form->REQUEST = request;
-        ASSERT_EQ(form->Setup(), fw::ResultGoOn);
+        ASSERT_EQ(form->Setup(), fw::HandlerResult::ResultGoOn);
         form->PRIMARY = &relation;
         form->ERRORS = &errors;
         form->FIRSTFIELD = probe::AgeEntry;
@@ -77,92 +78,92 @@ TEST_F(RecordForm, ActionsMoveRequestAndResponseAsTheStateTableSays) {
     };
     const std::vector<Case> cases = {
         {"insert, then close",
-         fw::RequestInsert,
+         fw::Request::RequestInsert,
          0,
          {0},
          {},
          {},
          false,
-         fw::ResultGoOn,
-         fw::RequestInsert,
-         fw::ResponseCompleted,
+         fw::HandlerResult::ResultGoOn,
+         fw::Request::RequestInsert,
+         fw::Response::ResponseCompleted,
          {513}},
         {"insert failed",
-         fw::RequestInsert,
+         fw::Request::RequestInsert,
          0,
          {1},
          {},
          {},
          false,
-         fw::ResultConsumed,
-         fw::RequestInsert,
-         fw::ResponseNone,
+         fw::HandlerResult::ResultConsumed,
+         fw::Request::RequestInsert,
+         fw::Response::ResponseNone,
          {}},
         {"change written",
-         fw::RequestChange,
+         fw::Request::RequestChange,
          0,
          {},
          {0},
          {},
          false,
-         fw::ResultGoOn,
-         fw::RequestChange,
-         fw::ResponseCompleted,
+         fw::HandlerResult::ResultGoOn,
+         fw::Request::RequestChange,
+         fw::Response::ResponseCompleted,
          {513}},
         {"change without change",
-         fw::RequestChange,
+         fw::Request::RequestChange,
          1,
          {},
          {},
          {},
          false,
-         fw::ResultGoOn,
-         fw::RequestChange,
-         fw::ResponseCancelled,
+         fw::HandlerResult::ResultGoOn,
+         fw::Request::RequestChange,
+         fw::Response::ResponseCancelled,
          {513}},
         {"unchanged with a toolbar",
-         fw::RequestChange,
+         fw::Request::RequestChange,
          1,
          {},
          {},
          {},
          true,
-         fw::ResultGoOn,
-         fw::RequestChange,
-         fw::ResponseCompleted,
+         fw::HandlerResult::ResultGoOn,
+         fw::Request::RequestChange,
+         fw::Response::ResponseCompleted,
          {513}},
         {"change failed for good",
-         fw::RequestChange,
+         fw::Request::RequestChange,
          0,
          {},
          {2},
          {},
          false,
-         fw::ResultConsumed,
-         fw::RequestChange,
-         fw::ResponseCancelled,
+         fw::HandlerResult::ResultConsumed,
+         fw::Request::RequestChange,
+         fw::Response::ResponseCancelled,
          {}},
         {"deleted",
-         fw::RequestDelete,
+         fw::Request::RequestDelete,
          1,
          {},
          {},
          {0},
          false,
-         fw::ResultGoOn,
-         fw::RequestDelete,
-         fw::ResponseCompleted,
+         fw::HandlerResult::ResultGoOn,
+         fw::Request::RequestDelete,
+         fw::Response::ResponseCompleted,
          {513}},
         {"delete declined",
-         fw::RequestDelete,
+         fw::Request::RequestDelete,
          1,
          {},
          {},
          {4},
          false,
-         fw::ResultGoOn,
-         fw::RequestDelete,
-         fw::ResponseCompleted,
+         fw::HandlerResult::ResultGoOn,
+         fw::Request::RequestDelete,
+         fw::Response::ResponseCompleted,
          {513}},
     };
     for (const Case& c : cases) {
@@ -174,7 +175,7 @@ TEST_F(RecordForm, ActionsMoveRequestAndResponseAsTheStateTableSays) {
         fw::ToolbarDispatcher toolbar;
         int32_t navigation = 0;
         w.REQUEST = c.request;
-        ASSERT_EQ(w.Setup(), fw::ResultGoOn);
+        ASSERT_EQ(w.Setup(), fw::HandlerResult::ResultGoOn);
         w.PRIMARY = &r;
         w.ERRORS = &errors;
         w.VCRREQUEST = &navigation;
@@ -203,21 +204,49 @@ TEST_F(RecordForm, PrepareUpdateSnapshotsAndRunsAnImmediateInsertOrDelete) {
         fw::HandlerResult result;
         fw::Response response;
     };
-    for (const Case& c :
-         {Case{fw::RequestInsert, fw::DeleteAction::DeleteConfirm, {}, false, fw::ResultGoOn, fw::ResponseCancelled},
-          Case{fw::RequestInsert, fw::DeleteAction::DeleteConfirm, {}, true, fw::ResultEndLoop, fw::ResponseCancelled},
-          Case{
-              fw::RequestDelete, fw::DeleteAction::DeleteConfirm, {0}, false, fw::ResultEndLoop, fw::ResponseCompleted},
-          Case{fw::RequestDelete, fw::DeleteAction::DeleteAtOnce, {4}, false, fw::ResultEndLoop, fw::ResponseCancelled},
-          Case{fw::RequestDelete, static_cast<fw::DeleteAction>(9), {}, false, fw::ResultGoOn, fw::ResponseNone},
-          Case{fw::RequestChange, fw::DeleteAction::DeleteConfirm, {}, false, fw::ResultGoOn, fw::ResponseNone}}) {
+    for (const Case& c : {Case{fw::Request::RequestInsert,
+                               fw::DeleteAction::DeleteConfirm,
+                               {},
+                               false,
+                               fw::HandlerResult::ResultGoOn,
+                               fw::Response::ResponseCancelled},
+                          Case{fw::Request::RequestInsert,
+                               fw::DeleteAction::DeleteConfirm,
+                               {},
+                               true,
+                               fw::HandlerResult::ResultEndLoop,
+                               fw::Response::ResponseCancelled},
+                          Case{fw::Request::RequestDelete,
+                               fw::DeleteAction::DeleteConfirm,
+                               {0},
+                               false,
+                               fw::HandlerResult::ResultEndLoop,
+                               fw::Response::ResponseCompleted},
+                          Case{fw::Request::RequestDelete,
+                               fw::DeleteAction::DeleteAtOnce,
+                               {4},
+                               false,
+                               fw::HandlerResult::ResultEndLoop,
+                               fw::Response::ResponseCancelled},
+                          Case{fw::Request::RequestDelete,
+                               static_cast<fw::DeleteAction>(9),
+                               {},
+                               false,
+                               fw::HandlerResult::ResultGoOn,
+                               fw::Response::ResponseNone},
+                          Case{fw::Request::RequestChange,
+                               fw::DeleteAction::DeleteConfirm,
+                               {},
+                               false,
+                               fw::HandlerResult::ResultGoOn,
+                               fw::Response::ResponseNone}}) {
         SCOPED_TRACE(std::to_string(int(c.request)) + "/" + std::to_string(int(c.deleteAction)));
         struct Priming : Controller {
             bool cancel = false;
             using Controller::Controller;
             void PrimeNewRecord() override {
                 log.push_back("PrimeNewRecord");
-                if (cancel) RESPONSE = fw::ResponseCancelled;
+                if (cancel) RESPONSE = fw::Response::ResponseCancelled;
             }
         };
         Log l;
@@ -226,7 +255,7 @@ TEST_F(RecordForm, PrepareUpdateSnapshotsAndRunsAnImmediateInsertOrDelete) {
         Priming w(l);
         w.cancel = c.primeCancels;
         w.REQUEST = c.request;
-        ASSERT_EQ(w.Setup(), fw::ResultGoOn);
+        ASSERT_EQ(w.Setup(), fw::HandlerResult::ResultGoOn);
         w.PRIMARY = &r;
         w.DELETEACTION = c.deleteAction;
         r.deletes = c.deletes;
@@ -237,7 +266,7 @@ TEST_F(RecordForm, PrepareUpdateSnapshotsAndRunsAnImmediateInsertOrDelete) {
         EXPECT_EQ(l[1], "PrepareForEdit");
         EXPECT_EQ(l.back(), "file.TakeSnapshot");
         EXPECT_EQ(w.SAVED, 1);
-        if (c.request == fw::RequestDelete && c.result == fw::ResultEndLoop) {
+        if (c.request == fw::Request::RequestDelete && c.result == fw::HandlerResult::ResultEndLoop) {
             EXPECT_EQ(probe::Count(l, "DeleteCurrent(" +
                                           std::string(c.deleteAction == fw::DeleteAction::DeleteConfirm ? "1" : "0") +
                                           ")"),
@@ -255,13 +284,14 @@ TEST_F(RecordForm, UpdateErrorAsksToRetry) {
         bool atFirstField;
         int updates;
     };
-    for (const Case& c : {Case{fw::RequestChange, Yes, {513}, false, 2}, Case{fw::RequestChange, No, {513}, false, 1},
-                          Case{fw::RequestInsert, No, {}, false, 1}, Case{fw::RequestChange, Cancel, {}, true, 1},
-                          Case{fw::RequestChange, NoButton, {}, true, 1}}) {  // any other answer counts as Cancel
+    for (const Case& c :
+         {Case{fw::Request::RequestChange, Yes, {513}, false, 2}, Case{fw::Request::RequestChange, No, {513}, false, 1},
+          Case{fw::Request::RequestInsert, No, {}, false, 1}, Case{fw::Request::RequestChange, Cancel, {}, true, 1},
+          Case{fw::Request::RequestChange, NoButton, {}, true, 1}}) {  // any other answer counts as Cancel
         SCOPED_TRACE(std::to_string(int(c.original)) + "/" + std::to_string(int(c.answer)));
         log.clear();
         Open(c.original);
-        form->REQUEST = fw::RequestChange;
+        form->REQUEST = fw::Request::RequestChange;
         file.matches = 0;
         relation.updates = {1};
         screen.Answer(c.answer);
@@ -275,8 +305,8 @@ TEST_F(RecordForm, UpdateErrorAsksToRetry) {
         EXPECT_EQ(probe::Count(log, "UpdateCurrent(0)"), c.updates);
         EXPECT_EQ(Posted(), c.posted);
         EXPECT_EQ(AtFirstField(), c.atFirstField);
-        EXPECT_EQ(result, c.answer == Yes ? fw::ResultGoOn : fw::ResultConsumed);
-        EXPECT_EQ(form->RESPONSE, c.answer == Yes ? fw::ResponseCompleted : fw::ResponseCancelled);
+        EXPECT_EQ(result, c.answer == Yes ? fw::HandlerResult::ResultGoOn : fw::HandlerResult::ResultConsumed);
+        EXPECT_EQ(form->RESPONSE, c.answer == Yes ? fw::Response::ResponseCompleted : fw::Response::ResponseCancelled);
         form->Teardown();
     }
 }
@@ -284,14 +314,14 @@ TEST_F(RecordForm, UpdateErrorAsksToRetry) {
 TEST_F(RecordForm, SaveChangeStaysOpenWhateverTheAnswer) {
     for (const rt::ButtonCode answer : {Yes, No, Cancel, NoButton}) {
         SCOPED_TRACE(int(answer));
-        Open(fw::RequestChange);
-        form->REQUEST = fw::RequestSave;
+        Open(fw::Request::RequestChange);
+        form->REQUEST = fw::Request::RequestSave;
         file.matches = 0;
         relation.updates = {1};
         screen.Answer(answer);
         form->window->focus = 0;
-        EXPECT_EQ(form->OnCompleted(), fw::ResultConsumed);
-        EXPECT_EQ(form->REQUEST, fw::RequestChange);
+        EXPECT_EQ(form->OnCompleted(), fw::HandlerResult::ResultConsumed);
+        EXPECT_EQ(form->REQUEST, fw::Request::RequestChange);
         EXPECT_EQ(Posted(), std::vector<int>{});
         EXPECT_EQ(AtFirstField(), answer != Yes && answer != No) << "any answer but Yes and No redisplays";
         EXPECT_EQ(form->SAVED != 40, answer == Yes) << "a new snapshot only after the save";
@@ -300,33 +330,33 @@ TEST_F(RecordForm, SaveChangeStaysOpenWhateverTheAnswer) {
 }
 
 TEST_F(RecordForm, SaveInsertFirstInsertsThenChanges) {
-    Open(fw::RequestInsert);
+    Open(fw::Request::RequestInsert);
     form->DISABLECANCELBUTTON = 1;
-    form->BUTTONS->buffer = {probe::CancelButton, fw::ResponseCancelled};
+    form->BUTTONS->buffer = {probe::CancelButton, fw::Response::ResponseCancelled};
     form->BUTTONS->Add();
 
     // A failed insert leaves the form in insert mode, the record not yet in the file.
     relation.inserts = {1};
-    form->REQUEST = fw::RequestSave;
-    form->BEFORESAVEREQUEST = fw::RequestInsert;
-    EXPECT_EQ(form->OnCompleted(), fw::ResultConsumed);
-    EXPECT_EQ(form->REQUEST, fw::RequestInsert);
+    form->REQUEST = fw::Request::RequestSave;
+    form->BEFORESAVEREQUEST = fw::Request::RequestInsert;
+    EXPECT_EQ(form->OnCompleted(), fw::HandlerResult::ResultConsumed);
+    EXPECT_EQ(form->REQUEST, fw::Request::RequestInsert);
     EXPECT_EQ(form->SAVED, 40) << "no new snapshot";
     EXPECT_TRUE(HeadlessScreen::Enabled(*form->window, probe::CancelButton));
 
-    form->REQUEST = fw::RequestSave;
-    EXPECT_EQ(form->OnCompleted(), fw::ResultConsumed);
-    EXPECT_EQ(form->REQUEST, fw::RequestChange);
+    form->REQUEST = fw::Request::RequestSave;
+    EXPECT_EQ(form->OnCompleted(), fw::HandlerResult::ResultConsumed);
+    EXPECT_EQ(form->REQUEST, fw::Request::RequestChange);
     EXPECT_EQ(probe::Count(log, "InsertCurrent"), 2);
     EXPECT_FALSE(HeadlessScreen::Enabled(*form->window, probe::CancelButton));
 
     // The second save of an unchanged record writes nothing.
-    form->REQUEST = fw::RequestSave;
-    form->BEFORESAVEREQUEST = fw::RequestChange;
+    form->REQUEST = fw::Request::RequestSave;
+    form->BEFORESAVEREQUEST = fw::Request::RequestChange;
     log.clear();
-    EXPECT_EQ(form->OnCompleted(), fw::ResultConsumed);
+    EXPECT_EQ(form->OnCompleted(), fw::HandlerResult::ResultConsumed);
     EXPECT_EQ(probe::Only(log, "UpdateCurrent"), Log{});
-    EXPECT_EQ(form->REQUEST, fw::RequestChange);
+    EXPECT_EQ(form->REQUEST, fw::Request::RequestChange);
 }
 
 TEST_F(RecordForm, DeleteErrorAsksToRetry) {
@@ -340,7 +370,7 @@ TEST_F(RecordForm, DeleteErrorAsksToRetry) {
          {Case{Yes, 0, {513}, false}, Case{No, 0, {513}, false}, Case{Cancel, 0, {}, true}, Case{No, 1, {}, true}}) {
         SCOPED_TRACE(std::to_string(int(c.answer)) + "/" + std::to_string(c.batch));
         log.clear();
-        Open(fw::RequestDelete);
+        Open(fw::Request::RequestDelete);
         form->BATCHPROCESSING = c.batch;
         relation.deletes = {7};
         screen.Answer(c.answer);
@@ -350,7 +380,7 @@ TEST_F(RecordForm, DeleteErrorAsksToRetry) {
         EXPECT_EQ(probe::Count(log, "DeleteCurrent(1)"), c.answer == Yes ? 2 : 1);
         EXPECT_EQ(Posted(), c.posted);
         EXPECT_EQ(AtFirstField(), c.atFirstField);
-        EXPECT_EQ(form->RESPONSE, c.answer == Yes ? fw::ResponseCompleted : fw::ResponseCancelled);
+        EXPECT_EQ(form->RESPONSE, c.answer == Yes ? fw::Response::ResponseCompleted : fw::Response::ResponseCancelled);
         form->Teardown();
     }
 }
@@ -365,13 +395,14 @@ TEST_F(RecordForm, PrepareUpdateAsksAgainWhileTheDeleteFailsAndOpensOnARowThatCh
         fw::Response response;
         int asked;
     };
-    for (const Case& c : {Case{{5, 5, 0}, {Yes, Yes}, fw::ResultEndLoop, fw::ResponseCompleted, 2},
-                          Case{{5}, {No}, fw::ResultEndLoop, fw::ResponseCancelled, 1},
-                          Case{{6}, {Cancel}, fw::ResultEndLoop, fw::ResponseCancelled, 1},
-                          Case{{fw::DeleteRowChanged}, {}, fw::ResultGoOn, fw::ResponseCancelled, 0}}) {
+    for (const Case& c :
+         {Case{{5, 5, 0}, {Yes, Yes}, fw::HandlerResult::ResultEndLoop, fw::Response::ResponseCompleted, 2},
+          Case{{5}, {No}, fw::HandlerResult::ResultEndLoop, fw::Response::ResponseCancelled, 1},
+          Case{{6}, {Cancel}, fw::HandlerResult::ResultEndLoop, fw::Response::ResponseCancelled, 1},
+          Case{{fw::DeleteRowChanged}, {}, fw::HandlerResult::ResultGoOn, fw::Response::ResponseCancelled, 0}}) {
         SCOPED_TRACE(c.asked);
         const std::size_t before = screen.Boxes().size();
-        Open(fw::RequestDelete);
+        Open(fw::Request::RequestDelete);
         form->DELETEACTION = fw::DeleteAction::DeleteConfirm;
         relation.deletes = c.deletes;
         for (const rt::ButtonCode answer : c.answers) screen.Answer(answer);
@@ -390,11 +421,11 @@ TEST_F(RecordForm, BatchDeleteGoesOnWithTheNavigatorOrStaysOnTheRecord) {
     for (const bool withNavigator : {true, false}) {
         SCOPED_TRACE(withNavigator);
         log.clear();
-        Open(fw::RequestDelete);
+        Open(fw::Request::RequestDelete);
         form->BATCHPROCESSING = 1;
         if (withNavigator) form->FORMVCR = &navigator;
         relation.deletes = {4};
-        EXPECT_EQ(form->OnCompleted(), fw::ResultConsumed);
+        EXPECT_EQ(form->OnCompleted(), fw::HandlerResult::ResultConsumed);
         EXPECT_EQ(probe::Count(log, "ContinueBatch"), withNavigator ? 1 : 0);
         EXPECT_EQ(log.back(), "file.TakeSnapshot");
         EXPECT_TRUE(AtFirstField());
@@ -413,17 +444,18 @@ TEST_F(RecordForm, BatchModeGoesOnToTheNextRecord) {
         fw::HandlerResult result;
         int setUps, continues;
     };
-    for (const Case& c :
-         {Case{"insert, then close", fw::RequestInsert, fw::InsertAction::InsertThenClose, true, fw::ResultConsumed, 1,
-               0},
-          Case{"insert, ask another", fw::RequestInsert, fw::InsertAction::InsertAskAnother, true, fw::ResultConsumed,
-               1, 0},
-          Case{"insert, no follow-up", fw::RequestInsert, static_cast<fw::InsertAction>(9), false, fw::ResultConsumed,
-               1, 0},
-          Case{"change written", fw::RequestChange, fw::InsertAction::InsertThenClose, true, fw::ResultConsumed, 0, 1},
-          Case{"request 6", fw::Request6, fw::InsertAction::InsertThenClose, true, fw::ResultConsumed, 0, 1},
-          Case{"request 6 without navigator", fw::Request6, fw::InsertAction::InsertThenClose, false, fw::ResultGoOn, 0,
-               0}}) {
+    for (const Case& c : {Case{"insert, then close", fw::Request::RequestInsert, fw::InsertAction::InsertThenClose,
+                               true, fw::HandlerResult::ResultConsumed, 1, 0},
+                          Case{"insert, ask another", fw::Request::RequestInsert, fw::InsertAction::InsertAskAnother,
+                               true, fw::HandlerResult::ResultConsumed, 1, 0},
+                          Case{"insert, no follow-up", fw::Request::RequestInsert, static_cast<fw::InsertAction>(9),
+                               false, fw::HandlerResult::ResultConsumed, 1, 0},
+                          Case{"change written", fw::Request::RequestChange, fw::InsertAction::InsertThenClose, true,
+                               fw::HandlerResult::ResultConsumed, 0, 1},
+                          Case{"request 6", fw::Request::Request6, fw::InsertAction::InsertThenClose, true,
+                               fw::HandlerResult::ResultConsumed, 0, 1},
+                          Case{"request 6 without navigator", fw::Request::Request6, fw::InsertAction::InsertThenClose,
+                               false, fw::HandlerResult::ResultGoOn, 0, 0}}) {
         SCOPED_TRACE(c.name);
         log.clear();
         Open(c.request);
@@ -438,7 +470,7 @@ TEST_F(RecordForm, BatchModeGoesOnToTheNextRecord) {
         EXPECT_EQ(probe::Count(log, "ContinueBatch"), c.continues);
         EXPECT_EQ(screen.Boxes().size(), boxes) << "no question in batch mode";
         EXPECT_EQ(Posted(), std::vector<int>{}) << "batch mode does not close";
-        if (c.result == fw::ResultConsumed) {
+        if (c.result == fw::HandlerResult::ResultConsumed) {
             EXPECT_EQ(log.back(), "file.TakeSnapshot");
             EXPECT_TRUE(AtFirstField());
         }
@@ -461,10 +493,11 @@ TEST_F(RecordForm, AnotherRecordRenewsTheSnapshotsOrClosesWhenItCannotBeSetUp) {
         std::vector<int> posted;
         fw::Response response;
     };
-    for (const Case& c : {Case{"after an insert", false, 0, true, {}, fw::ResponseCancelled},
-                          Case{"after a save in place", true, 0, false, {}, fw::ResponseCancelled},
-                          Case{"set-up failed", false, 1, true, {513}, fw::ResponseNone},
-                          Case{"set-up failed after a save in place", true, 1, false, {513}, fw::ResponseCompleted}}) {
+    for (const Case& c :
+         {Case{"after an insert", false, 0, true, {}, fw::Response::ResponseCancelled},
+          Case{"after a save in place", true, 0, false, {}, fw::Response::ResponseCancelled},
+          Case{"set-up failed", false, 1, true, {513}, fw::Response::ResponseNone},
+          Case{"set-up failed after a save in place", true, 1, false, {513}, fw::Response::ResponseCompleted}}) {
         SCOPED_TRACE(c.name);
         Log further;
         records::File first(further), second(further);
@@ -473,8 +506,8 @@ TEST_F(RecordForm, AnotherRecordRenewsTheSnapshotsOrClosesWhenItCannotBeSetUp) {
         errors.Setup(&context);
         log.clear();
         Priming w(log);
-        w.REQUEST = fw::RequestInsert;
-        ASSERT_EQ(w.Setup(), fw::ResultGoOn);
+        w.REQUEST = fw::Request::RequestInsert;
+        ASSERT_EQ(w.Setup(), fw::HandlerResult::ResultGoOn);
         w.PRIMARY = &relation;
         w.ERRORS = &errors;
         w.FIRSTFIELD = probe::AgeEntry;
@@ -486,13 +519,13 @@ TEST_F(RecordForm, AnotherRecordRenewsTheSnapshotsOrClosesWhenItCannotBeSetUp) {
         w.FILES->buffer = {&second, 8};
         w.FILES->Add();
         w.FILES->buffer = {};
-        if (c.savedInPlace) w.REQUEST = fw::RequestChange;
+        if (c.savedInPlace) w.REQUEST = fw::Request::RequestChange;
         file.matches = 0;
         file.setUpResult = c.setUpResult;
         w.window->queue.clear();
         log.clear();
 
-        EXPECT_EQ(w.OnCompleted(), fw::ResultConsumed);
+        EXPECT_EQ(w.OnCompleted(), fw::HandlerResult::ResultConsumed);
         EXPECT_EQ(further,
                   (Log{"file.EndSnapshot(7,1)", "file.TakeSnapshot", "file.EndSnapshot(8,1)", "file.TakeSnapshot"}));
         w.FILES->Get(1);
@@ -514,11 +547,11 @@ TEST_F(RecordForm, ClosingACancelledInsertAbandonsTheNewRecord) {
     for (const uint8_t abandon : {0, 1}) {
         SCOPED_TRACE(int(abandon));
         log.clear();
-        Open(fw::RequestInsert);
-        form->RESPONSE = fw::ResponseCancelled;
+        Open(fw::Request::RequestInsert);
+        form->RESPONSE = fw::Response::ResponseCancelled;
         form->window->focus = 0;
         relation.abandon = abandon;
-        EXPECT_EQ(form->OnCloseRequest(), abandon ? fw::ResultConsumed : fw::ResultGoOn);
+        EXPECT_EQ(form->OnCloseRequest(), abandon ? fw::HandlerResult::ResultConsumed : fw::HandlerResult::ResultGoOn);
         EXPECT_EQ(probe::Count(log, "AbandonNewRecord"), 1);
         EXPECT_EQ(AtFirstField(), abandon != 0) << "a record that cannot be abandoned keeps the form open";
         form->Teardown();
@@ -535,15 +568,15 @@ TEST_F(RecordForm, ClosingAChangedFormFollowsCancelAction) {
     };
     constexpr fw::CancelAction Silently = fw::CancelAction::CancelSilently, Saves = fw::CancelAction::CancelSaves,
                                Asks = fw::CancelAction::CancelAsks, SavesAsking = Saves | Asks;
-    for (const Case& c :
-         {Case{Silently, NoButton, "", fw::ResultGoOn, {}}, Case{Saves, NoButton, "", fw::ResultConsumed, {1}},
-          Case{Asks, No, "Changes will be lost!", fw::ResultConsumed, {}},
-          Case{Asks, Yes, "Changes will be lost!", fw::ResultGoOn, {}},
-          Case{SavesAsking, Yes, "Save Record", fw::ResultConsumed, {1}},
-          Case{SavesAsking, No, "Save Record", fw::ResultGoOn, {}},
-          Case{SavesAsking, Cancel, "Save Record", fw::ResultConsumed, {}}}) {
+    for (const Case& c : {Case{Silently, NoButton, "", fw::HandlerResult::ResultGoOn, {}},
+                          Case{Saves, NoButton, "", fw::HandlerResult::ResultConsumed, {1}},
+                          Case{Asks, No, "Changes will be lost!", fw::HandlerResult::ResultConsumed, {}},
+                          Case{Asks, Yes, "Changes will be lost!", fw::HandlerResult::ResultGoOn, {}},
+                          Case{SavesAsking, Yes, "Save Record", fw::HandlerResult::ResultConsumed, {1}},
+                          Case{SavesAsking, No, "Save Record", fw::HandlerResult::ResultGoOn, {}},
+                          Case{SavesAsking, Cancel, "Save Record", fw::HandlerResult::ResultConsumed, {}}}) {
         SCOPED_TRACE(std::to_string(int(c.cancelAction)) + "/" + std::to_string(int(c.answer)));
-        Open(fw::RequestChange);
+        Open(fw::Request::RequestChange);
         form->CANCELACTION = c.cancelAction;
         file.matches = 0;
         const std::size_t boxes = screen.Boxes().size();
@@ -562,26 +595,26 @@ TEST_F(RecordForm, ClosingAChangedFormFollowsCancelAction) {
 }
 
 TEST_F(RecordForm, AnUnchangedOrCompletedFormClosesWithoutAsking) {
-    Open(fw::RequestChange);
+    Open(fw::Request::RequestChange);
     file.matches = 1;
-    EXPECT_EQ(form->OnCloseRequest(), fw::ResultGoOn);
+    EXPECT_EQ(form->OnCloseRequest(), fw::HandlerResult::ResultGoOn);
     file.matches = 0;
-    form->RESPONSE = fw::ResponseCompleted;
-    EXPECT_EQ(form->OnCloseRequest(), fw::ResultGoOn);
+    form->RESPONSE = fw::Response::ResponseCompleted;
+    EXPECT_EQ(form->OnCloseRequest(), fw::HandlerResult::ResultGoOn);
     EXPECT_TRUE(screen.Boxes().empty());
 }
 
 TEST_F(RecordForm, ASilentErrorManagerAnswersWithTheDefaults) {
-    Open(fw::RequestChange);
+    Open(fw::Request::RequestChange);
     errors.SetSilent(true);
     file.matches = 0;
-    EXPECT_EQ(form->OnCloseRequest(), fw::ResultConsumed) << "38 answers Cancel: the form stays open";
+    EXPECT_EQ(form->OnCloseRequest(), fw::HandlerResult::ResultConsumed) << "38 answers Cancel: the form stays open";
     form->CANCELACTION = fw::CancelAction::CancelAsks;
-    EXPECT_EQ(form->OnCloseRequest(), fw::ResultGoOn) << "10 counts as Yes";
+    EXPECT_EQ(form->OnCloseRequest(), fw::HandlerResult::ResultGoOn) << "10 counts as Yes";
 
-    form->REQUEST = fw::RequestInsert;
+    form->REQUEST = fw::Request::RequestInsert;
     form->INSERTACTION = fw::InsertAction::InsertAskAnother;
-    EXPECT_EQ(form->OnCompleted(), fw::ResultConsumed) << "3 counts as Yes: another record";
+    EXPECT_EQ(form->OnCompleted(), fw::HandlerResult::ResultConsumed) << "3 counts as Yes: another record";
     EXPECT_EQ(probe::Count(log, "file.SetUpNewRecord"), 1);
     EXPECT_TRUE(screen.Boxes().empty());
 }
@@ -639,7 +672,7 @@ TEST(RecordFormOnAFile, InsertAnotherCycleEndsWithTheLastInsertedRecord) {
         FileForm* source = nullptr;
     } form(log);
     FileForm source(form.fields, (dir / "people.dat").string());
-    form.REQUEST = fw::RequestInsert;
+    form.REQUEST = fw::Request::RequestInsert;
     form.afterOpen = [&](Controller& c) {
         c.PRIMARY = &source;
         c.ERRORS = &errors;
@@ -656,7 +689,7 @@ TEST(RecordFormOnAFile, InsertAnotherCycleEndsWithTheLastInsertedRecord) {
     screen.Then(HeadlessScreen::CloseBox());
     screen.Answer(No);  // "Save Record": no, close without saving
 
-    EXPECT_EQ(form.Execute(), fw::ResponseCompleted);
+    EXPECT_EQ(form.Execute(), fw::Response::ResponseCompleted);
     EXPECT_EQ(rt::RECORD_COUNT(source.data), 2u);
     EXPECT_EQ(source.data.record.substr(0, 5), "Grace") << "the record inserted last, read back";
     EXPECT_EQ(source.data.number, 2u);

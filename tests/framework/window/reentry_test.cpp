@@ -29,7 +29,7 @@ struct Vanishing final : fw::WINDOWCOMPONENT {
             if (owner.CL->buffer.WC == this) owner.CL->Delete();
         }
         delete this;
-        return fw::ResultGoOn;
+        return fw::HandlerResult::ResultGoOn;
     }
     void PullFromScreen() override {}
     void Redisplay() override {}
@@ -155,14 +155,14 @@ TEST(Reentry, ExecuteFromInsideItsOwnLoopOnlyReportsAndTheWindowGoesOn) {
     HeadlessScreen screen;
     Log log;
     Controller window(log);
-    fw::Response inner = fw::ResponseNone;
+    fw::Response inner = fw::Response::ResponseNone;
     window.answer = [&](const std::string& handler, fw::HandlerResult base) {
-        if (handler == "OnAccepted" && inner == fw::ResponseNone) inner = window.Execute();
+        if (handler == "OnAccepted" && inner == fw::Response::ResponseNone) inner = window.Execute();
         return base;
     };
     screen.Then(HeadlessScreen::Press(probe::OkButton)).Then(HeadlessScreen::Press(probe::OkButton));
-    EXPECT_EQ(window.Execute(), fw::ResponseCancelled);
-    EXPECT_EQ(inner, fw::ResponseCancelled);
+    EXPECT_EQ(window.Execute(), fw::Response::ResponseCancelled);
+    EXPECT_EQ(inner, fw::Response::ResponseCancelled);
     EXPECT_EQ(probe::Count(log, "OnAccepted@1"), 2) << "the same loop went on";
     EXPECT_EQ(probe::Count(log, "Teardown@0"), 1);
 }
@@ -191,11 +191,11 @@ TEST(Reentry, RespondPostsIntoTheControllersOwnWindowOnly) {
             if (handler != "OnAccepted") return base;
             rt::OPENwindow(other.window);
             if (closeOwnFirst) rt::CLOSEwindow(window.MYWINDOW);
-            window.Respond(fw::ResponseCompleted);
-            return fw::ResultConsumed;
+            window.Respond(fw::Response::ResponseCompleted);
+            return fw::HandlerResult::ResultConsumed;
         };
         screen.Then(HeadlessScreen::Press(probe::OkButton));
-        EXPECT_EQ(window.Execute(), fw::ResponseCompleted);
+        EXPECT_EQ(window.Execute(), fw::Response::ResponseCompleted);
         EXPECT_EQ(probe::Count(log, "OnCloseRequest@513"), closeOwnFirst ? 0 : 1);
         EXPECT_FALSE(window.window->open);
         EXPECT_TRUE(other.window->open);
@@ -212,9 +212,10 @@ TEST(Reentry, CompletionActsOnTheControllersOwnWindowWhenANewerOneStaysOpen) {
     Log outerLog, innerLog;
     Controller outer(outerLog), inner(innerLog);
     inner.answer = [](const std::string& handler, fw::HandlerResult base) {
-        return handler == "OnWindowEvent" && rt::EVENT() == rt::EventOpenWindow ? fw::ResultEndLoop : base;
+        return handler == "OnWindowEvent" && rt::EVENT() == rt::EventOpenWindow ? fw::HandlerResult::ResultEndLoop
+                                                                                : base;
     };
-    outer.REQUEST = fw::RequestChange;  // completion through SELECT(0)
+    outer.REQUEST = fw::Request::RequestChange;  // completion through SELECT(0)
     outer.routeCompletion = false;
     probe::Component refreshing("refreshing", outerLog);
     refreshing.needsRefresh = 1;
@@ -251,9 +252,10 @@ TEST(Reentry, CompletionActsOnTheControllersOwnWindowWhenANewerOneStaysOpen) {
 struct Unprepared : fw::WindowController {
     int events = 0;
     fw::HandlerResult Setup() override {
-        if (const fw::HandlerResult result = WindowController::Setup(); result != fw::ResultGoOn) return result;
+        if (const fw::HandlerResult result = WindowController::Setup(); result != fw::HandlerResult::ResultGoOn)
+            return result;
         OpenWindow(rt::pwopen("Tests$Window", "NO SUCH WINDOW", {}), nullptr);
-        return fw::ResultGoOn;
+        return fw::HandlerResult::ResultGoOn;
     }
     fw::HandlerResult HandleEvent() override {
         if (rt::EVENT() != 0) ++events;
@@ -273,7 +275,7 @@ TEST(Reentry, AControllerWithoutAWindowDoesNotTakeOverTheLoopOfTheWindowBelow) {
     do {
         seen.push_back(rt::EVENT());
         if (rt::EVENT() == rt::EventOpenWindow) {
-            EXPECT_EQ(unprepared.Execute(), fw::ResponseCancelled);
+            EXPECT_EQ(unprepared.Execute(), fw::Response::ResponseCancelled);
         }
     } while (!rt::EndEventLoop(0));
     EXPECT_EQ(unprepared.events, 0);

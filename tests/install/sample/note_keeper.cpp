@@ -40,17 +40,17 @@ class NoteForm : public fw::WindowController {
 public:
     NoteForm(fw::SqlRecordSource& source, fw::ErrorManager& errors, rt::Window* window)
         : source_(source), errors_(errors), window_(window) {
-        REQUEST = fw::RequestInsert;
+        REQUEST = fw::Request::RequestInsert;
     }
     fw::HandlerResult Setup() override {
-        if (const fw::HandlerResult r = WindowController::Setup(); r != fw::ResultGoOn) return r;
+        if (const fw::HandlerResult r = WindowController::Setup(); r != fw::HandlerResult::ResultGoOn) return r;
         PRIMARY = &source_;
         ERRORS = &errors_;
         OKCONTROL = OkButton;
         FIRSTFIELD = NoteEntry;
-        if (const fw::HandlerResult r = PrepareUpdate(); r != fw::ResultGoOn) return r;
+        if (const fw::HandlerResult r = PrepareUpdate(); r != fw::HandlerResult::ResultGoOn) return r;
         OpenWindow(window_, nullptr);
-        return fw::ResultGoOn;
+        return fw::HandlerResult::ResultGoOn;
     }
 
 private:
@@ -89,5 +89,5 @@ int main(int argc, char** argv) {
     fw::Statement notes(database.Handle(), "SELECT group_concat(text, ';') FROM notes");
     notes.Step();
     std::printf("response %d, notes: %s\n", static_cast<int>(response), notes.Text(0).c_str());
-    return response == fw::ResponseCompleted ? 0 : 1;
+    return response == fw::Response::ResponseCompleted ? 0 : 1;
 }

@@ -62,30 +62,38 @@ private slots:
             QString press;  // "" : Escape
             rt::ButtonCode expected;
         } cases[] = {
-            {rt::ButtonYes + rt::ButtonNo, rt::ButtonNo, {"&No", "&Yes"}, "&Yes", rt::ButtonYes},
-            {rt::ButtonYes + rt::ButtonNo + rt::ButtonCancel,
-             rt::ButtonYes,
+            {rt::ButtonCode::ButtonYes + rt::ButtonCode::ButtonNo,
+             rt::ButtonCode::ButtonNo,
+             {"&No", "&Yes"},
+             "&Yes",
+             rt::ButtonCode::ButtonYes},
+            {rt::ButtonCode::ButtonYes + rt::ButtonCode::ButtonNo + rt::ButtonCode::ButtonCancel,
+             rt::ButtonCode::ButtonYes,
              {"&No", "&Yes", "Cancel"},
              "",
-             rt::ButtonCancel},
-            {rt::ButtonAbort + rt::ButtonRetry + rt::ButtonIgnore,
-             rt::ButtonRetry,
+             rt::ButtonCode::ButtonCancel},
+            {rt::ButtonCode::ButtonAbort + rt::ButtonCode::ButtonRetry + rt::ButtonCode::ButtonIgnore,
+             rt::ButtonCode::ButtonRetry,
              {"&Abort", "&Ignore", "&Retry"},
              "&Ignore",
-             rt::ButtonIgnore},
-            {rt::ButtonAbort + rt::ButtonRetry + rt::ButtonIgnore,
-             rt::ButtonRetry,
+             rt::ButtonCode::ButtonIgnore},
+            {rt::ButtonCode::ButtonAbort + rt::ButtonCode::ButtonRetry + rt::ButtonCode::ButtonIgnore,
+             rt::ButtonCode::ButtonRetry,
              {"&Abort", "&Ignore", "&Retry"},
              "",
-             rt::ButtonRetry},  // no Cancel, No or Ok: Escape, like the close box, answers the default
+             rt::ButtonCode::ButtonRetry},  // no Cancel, No or Ok: Escape, like the close box, answers the default
             // A close never confirms: Ok, not the preset Yes.
-            {rt::ButtonOk + rt::ButtonYes, rt::ButtonYes, {"&OK", "&Yes"}, "", rt::ButtonOk},
-            {rt::ButtonOk + rt::ButtonHelp + rt::ButtonSet::FromBits(256),
-             rt::ButtonOk,
+            {rt::ButtonCode::ButtonOk + rt::ButtonCode::ButtonYes,
+             rt::ButtonCode::ButtonYes,
+             {"&OK", "&Yes"},
+             "",
+             rt::ButtonCode::ButtonOk},
+            {rt::ButtonCode::ButtonOk + rt::ButtonCode::ButtonHelp + rt::ButtonSet::FromBits(256),
+             rt::ButtonCode::ButtonOk,
              {"&Help", "&OK"},
              "&Help",
-             rt::ButtonHelp},
-            {rt::ButtonSet{}, rt::ButtonCode{}, {"&OK"}, "", rt::ButtonOk},
+             rt::ButtonCode::ButtonHelp},
+            {rt::ButtonSet{}, rt::ButtonCode{}, {"&OK"}, "", rt::ButtonCode::ButtonOk},
         };
         for (const Case& c : cases) {
             Player p(*screen);
@@ -118,8 +126,10 @@ private slots:
             bool enter;  // press Enter instead of clicking Yes
             rt::ButtonCode expected;
         } cases[] = {
-            {rt::ButtonYes + rt::ButtonNo, rt::ButtonNo, false, rt::ButtonYes},
-            {rt::ButtonYes + rt::ButtonNo, rt::ButtonNo, true, rt::ButtonNo},  // Enter presses the default
+            {rt::ButtonCode::ButtonYes + rt::ButtonCode::ButtonNo, rt::ButtonCode::ButtonNo, false,
+             rt::ButtonCode::ButtonYes},
+            {rt::ButtonCode::ButtonYes + rt::ButtonCode::ButtonNo, rt::ButtonCode::ButtonNo, true,
+             rt::ButtonCode::ButtonNo},  // Enter presses the default
         };
         for (const Case& c : cases) {
             ProgramRun run;
@@ -184,8 +194,8 @@ private slots:
             font.setPointSize(c.points);
             QApplication::setFont(font);
             ProgramRun run;
-            dialogButtons = rt::ButtonYes + rt::ButtonNo;
-            dialogDefault = rt::ButtonYes;
+            dialogButtons = rt::ButtonCode::ButtonYes + rt::ButtonCode::ButtonNo;
+            dialogDefault = rt::ButtonCode::ButtonYes;
             question.clear();
             for (int i = 1; i <= c.words; ++i) question += (i > 1 ? " w" : "w") + std::to_string(i);
             question += "?";
@@ -215,7 +225,7 @@ private slots:
             });
             ProgramRun::Run(AskTheQuestion);
             QVERIFY2(p.Done(), p.Stuck().c_str());
-            QCOMPARE(answer, rt::ButtonNo);  // Escape: the safe answer
+            QCOMPARE(answer, rt::ButtonCode::ButtonNo);  // Escape: the safe answer
         }
         QApplication::setFont(before);
     }

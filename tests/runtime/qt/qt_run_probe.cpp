@@ -15,8 +15,9 @@ int main(int argc, char** argv) {
     return rt::qt::RunWithQtScreen(argc, argv, [atQuit] {
         if (!atQuit) return 7;
         QTimer::singleShot(300, [] { std::raise(SIGTERM); });
-        const rt::ButtonCode answer = rt::MessageBox("Stop?", "Probe", "", rt::ButtonYes | rt::ButtonNo, rt::ButtonNo,
-                                                     0);
-        return answer == rt::ButtonNo ? 5 : 1;
+        const rt::ButtonCode answer = rt::MessageBox("Stop?", "Probe", "",
+                                                     rt::ButtonCode::ButtonYes | rt::ButtonCode::ButtonNo,
+                                                     rt::ButtonCode::ButtonNo, 0);
+        return answer == rt::ButtonCode::ButtonNo ? 5 : 1;
     });
 }

@@ -11,7 +11,10 @@ using namespace keys;
 
 rt::ButtonCode answer{};
 
-void ShowTheHistory() { answer = ShowTwoMessagesInTheHistory(rt::ButtonOk + rt::ButtonHelp, rt::ButtonOk); }
+void ShowTheHistory() {
+    answer = ShowTwoMessagesInTheHistory(rt::ButtonCode::ButtonOk + rt::ButtonCode::ButtonHelp,
+                                         rt::ButtonCode::ButtonOk);
+}
 
 // A question of `words` words, numbered so that a test can find each: "w1 w2 ... wN?".
 std::string Question(int words) {
@@ -22,7 +25,10 @@ std::string Question(int words) {
 
 std::string question;
 
-void AskTheQuestion() { answer = ShowTwoMessagesInTheHistory(rt::ButtonYes + rt::ButtonNo, rt::ButtonYes, question); }
+void AskTheQuestion() {
+    answer = ShowTwoMessagesInTheHistory(rt::ButtonCode::ButtonYes + rt::ButtonCode::ButtonNo,
+                                         rt::ButtonCode::ButtonYes, question);
+}
 
 }  // namespace
 
@@ -34,17 +40,20 @@ TEST_F(TerminalTest, TheBoxShowsExactlyTheRequestedButtonsAndReturnsThePressedOn
         std::string keys;
         rt::ButtonCode expected;
     } cases[] = {
-        {rt::ButtonYes + rt::ButtonNo, rt::ButtonNo, "[ Yes ] < No >", "y", rt::ButtonYes},
-        {rt::ButtonYes + rt::ButtonNo + rt::ButtonCancel, rt::ButtonYes, "< Yes > [ No ] [ Cancel ]", Escape,
-         rt::ButtonCancel},
-        {rt::ButtonAbort + rt::ButtonRetry + rt::ButtonIgnore, rt::ButtonRetry, "[ Abort ] < Retry > [ Ignore ]",
-         Alt('i'), rt::ButtonIgnore},
-        {rt::ButtonAbort + rt::ButtonRetry + rt::ButtonIgnore, rt::ButtonRetry, "[ Abort ] < Retry > [ Ignore ]",
-         Escape, rt::ButtonRetry},  // no Cancel, No or Ok: Escape, like the close box, answers the default
-        {rt::ButtonOk + rt::ButtonYes, rt::ButtonYes, "[ OK ] < Yes >", Escape, rt::ButtonOk},  // never the Yes
-        {rt::ButtonOk + rt::ButtonHelp + rt::ButtonSet::FromBits(256), rt::ButtonOk, "< OK > [ Help ]", Right + Enter,
-         rt::ButtonHelp},
-        {rt::ButtonSet{}, rt::ButtonCode{}, "< OK >", Enter, rt::ButtonOk},
+        {rt::ButtonCode::ButtonYes + rt::ButtonCode::ButtonNo, rt::ButtonCode::ButtonNo, "[ Yes ] < No >", "y",
+         rt::ButtonCode::ButtonYes},
+        {rt::ButtonCode::ButtonYes + rt::ButtonCode::ButtonNo + rt::ButtonCode::ButtonCancel, rt::ButtonCode::ButtonYes,
+         "< Yes > [ No ] [ Cancel ]", Escape, rt::ButtonCode::ButtonCancel},
+        {rt::ButtonCode::ButtonAbort + rt::ButtonCode::ButtonRetry + rt::ButtonCode::ButtonIgnore,
+         rt::ButtonCode::ButtonRetry, "[ Abort ] < Retry > [ Ignore ]", Alt('i'), rt::ButtonCode::ButtonIgnore},
+        {rt::ButtonCode::ButtonAbort + rt::ButtonCode::ButtonRetry + rt::ButtonCode::ButtonIgnore,
+         rt::ButtonCode::ButtonRetry, "[ Abort ] < Retry > [ Ignore ]", Escape,
+         rt::ButtonCode::ButtonRetry},  // no Cancel, No or Ok: Escape, like the close box, answers the default
+        {rt::ButtonCode::ButtonOk + rt::ButtonCode::ButtonYes, rt::ButtonCode::ButtonYes, "[ OK ] < Yes >", Escape,
+         rt::ButtonCode::ButtonOk},  // never the Yes
+        {rt::ButtonCode::ButtonOk + rt::ButtonCode::ButtonHelp + rt::ButtonSet::FromBits(256), rt::ButtonCode::ButtonOk,
+         "< OK > [ Help ]", Right + Enter, rt::ButtonCode::ButtonHelp},
+        {rt::ButtonSet{}, rt::ButtonCode{}, "< OK >", Enter, rt::ButtonCode::ButtonOk},
     };
     for (const Case& c : cases) {
         screen->Then(c.keys, [&](const Frame& f) {
@@ -81,7 +90,7 @@ TEST_F(TerminalTest, TheMessageDialogShowsTheHistoryInItsList) {
                })
         .Then(Enter);
     EXPECT_EQ(RunSequence(ShowTheHistory), 0);
-    EXPECT_EQ(answer, rt::ButtonOk);
+    EXPECT_EQ(answer, rt::ButtonCode::ButtonOk);
     EXPECT_TRUE(screen->Done());
 }
 
@@ -101,7 +110,8 @@ TEST_F(TerminalTest, TheBoxWrapsItsTextAndCutsNothing) {
         EXPECT_EQ(f.RowOf("Second line."), f.RowOf("/end") + 1) << f.All();
         EXPECT_LT(f.RowOf("/end"), f.RowOf("< OK >")) << f.All();
     });
-    EXPECT_EQ(rt::MessageBox(text, "Question", rt::StockIcon3, rt::ButtonOk, rt::ButtonOk), rt::ButtonOk);
+    EXPECT_EQ(rt::MessageBox(text, "Question", rt::StockIcon3, rt::ButtonCode::ButtonOk, rt::ButtonCode::ButtonOk),
+              rt::ButtonCode::ButtonOk);
     EXPECT_TRUE(screen->Done());
 }
 
@@ -129,7 +139,7 @@ TEST_F(TerminalTest, TheQuestionReadsWholeWrappedAndTheDialogGrowsToHoldIt) {
             EXPECT_LT(f.RowOf("Message"), buttons) << f.All();
         });
         EXPECT_EQ(RunSequence(AskTheQuestion), 0);
-        EXPECT_EQ(answer, rt::ButtonNo);  // Escape: the safe answer
+        EXPECT_EQ(answer, rt::ButtonCode::ButtonNo);  // Escape: the safe answer
         EXPECT_TRUE(screen->Done());
     }
 }
