@@ -26,7 +26,7 @@ std::unique_ptr<Manager> WithEntries(int64_t entries) {
     auto m = std::make_unique<Manager>();
     static const std::string text = "filler";
     for (int64_t n = static_cast<int64_t>(m->errors.ERRORS->Records()); n < entries; ++n)
-        m->errors.DefineEntry(static_cast<uint16_t>(10000 + n), text, "F", fw::SeverityNone, "");
+        m->errors.DefineEntry(static_cast<uint16_t>(10000 + n), text, "F", fw::Severity::SeverityNone, "");
     return m;
 }
 
@@ -38,7 +38,7 @@ uint16_t OldestId(Manager& m) {
 uint16_t BuiltinInformation(Manager& m) {
     for (std::size_t i = 1; i <= m.errors.ERRORS->Records(); ++i) {
         m.errors.ERRORS->Get(i);
-        if (m.errors.ERRORS->buffer.FATALITY == fw::SeverityInform)
+        if (m.errors.ERRORS->buffer.FATALITY == fw::Severity::SeverityInform)
             return static_cast<uint16_t>(m.errors.ERRORS->buffer.ID);
     }
     return 0;
@@ -83,7 +83,7 @@ bench::Side DefiningAndDeleting(Manager& m) {
     return [&m, id](std::size_t ops) {
         fw::ErrorEntry entry;
         return bench::TimeOps(ops, [&] {
-            m.errors.DefineEntry(9999, "of the moment", "M", fw::SeverityNone, "");
+            m.errors.DefineEntry(9999, "of the moment", "M", fw::Severity::SeverityNone, "");
             m.errors.DeleteEntry(9999);
             benchmark::DoNotOptimize(m.errors.FetchEntry(id, entry));
         });
@@ -101,7 +101,7 @@ void BM_ExpandTextEveryPlaceholder(benchmark::State& state) {
     static const std::string text =
         "%FileErrorCode %FileError %File %Key %ErrorCode %ErrorText %Error %Message %Field %Procedure "
         "%Category %Previous";
-    m.errors.DefineEntry(901, text, "T", fw::SeverityNone, "CAT");
+    m.errors.DefineEntry(901, text, "T", fw::Severity::SeverityNone, "CAT");
     m.context.V.FILENAME = "CUSTOMER.DAT";
     m.context.V.FIELDNAME = "?Name";
     m.context.V.KEYNAME = "KeyByName";

@@ -110,9 +110,10 @@ void MainSequence() {
     rt::code();
     fw::SetErrorLogFile(LogPath());  // the ledger's own log, wherever it was started from
     Errors().Setup(&ThreadErrorContext());
-    Errors().DefineEntry(MsgNoFurtherEntry, "There is no further entry.", "No Further Entry", fw::SeverityInform, "");
+    Errors().DefineEntry(MsgNoFurtherEntry, "There is no further entry.", "No Further Entry",
+                         fw::Severity::SeverityInform, "");
     Errors().SetHistoryThreshold(HistoryKept);
-    Errors().SetHistoryViewLevel(fw::SeverityAsk);
+    Errors().SetHistoryViewLevel(fw::Severity::SeverityAsk);
     Errors().SetLogErrors(true);
     Matcher().Setup();
     Matcher().Configure(fw::MatchOptionNoCase, 1);

@@ -16,7 +16,7 @@ struct ErrorBuffer {
     int32_t ID = 0;
     std::string MESSAGE = std::string(1, ' ');
     std::string TITLE = std::string(1, ' ');
-    Severity FATALITY = SeverityNone;
+    Severity FATALITY = Severity::SeverityNone;
     std::string CATEGORY;
 };
 

@@ -23,7 +23,7 @@ namespace fw {
 inline constexpr std::size_t WorkingTextCapacity = 2000;
 
 // Exit code of the process after a fatal message.
-inline constexpr int FatalExitCode = static_cast<int>(SeverityFatal);
+inline constexpr int FatalExitCode = static_cast<int>(Severity::SeverityFatal);
 
 class ErrorManager : public ErrorQuestions {
 public:
@@ -37,7 +37,7 @@ public:
     bool SILENT GUARDED_BY(CRITSECT) = false;
     bool LOGERRORS GUARDED_BY(CRITSECT) = false;
     int32_t HISTORYTHRESHOLD GUARDED_BY(CRITSECT) = 0;
-    Severity HISTORYVIEWLEVEL GUARDED_BY(CRITSECT) = SeverityNone;
+    Severity HISTORYVIEWLEVEL GUARDED_BY(CRITSECT) = Severity::SeverityNone;
     bool HISTORYRESETONVIEW GUARDED_BY(CRITSECT) = false;
     ErrorContext* STATUS = nullptr;  // any thread's copy; resolved for the calling thread at each use
     int16_t MSGSTYLE = 0;

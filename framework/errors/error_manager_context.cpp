@@ -37,7 +37,7 @@ void ErrorManager::CopyContext(ErrorContext::Group& into) {
 
 Severity ErrorManager::CurrentLevel() {
     ErrorContext* context = ThreadContext();
-    return context ? context->V.ERRORBUFFER.FATALITY : SeverityNone;
+    return context ? context->V.ERRORBUFFER.FATALITY : Severity::SeverityNone;
 }
 
 std::string ErrorManager::CurrentTitle() {

@@ -18,12 +18,12 @@ Severity ErrorManager::RaiseAbout(uint16_t id, std::string_view file) {
 Severity ErrorManager::Dispatch(uint16_t id) {
     LoadCurrentError(id);
     switch (CurrentLevel()) {
-        case SeverityNone: return HandleNone();
-        case SeverityAsk:
-        case SeverityDeclined: return HandleAsk();
-        case SeverityInternal: return HandleInternal();
-        case SeverityFatal: return HandleFatal();
-        case SeverityInform: HandleInform(); return SeverityInform;
+        case Severity::SeverityNone: return HandleNone();
+        case Severity::SeverityAsk:
+        case Severity::SeverityDeclined: return HandleAsk();
+        case Severity::SeverityInternal: return HandleInternal();
+        case Severity::SeverityFatal: return HandleFatal();
+        case Severity::SeverityInform: HandleInform(); return Severity::SeverityInform;
         default: return HandleOther();
     }
 }
@@ -31,21 +31,22 @@ Severity ErrorManager::Dispatch(uint16_t id) {
 rt::ButtonCode ErrorManager::Prompt(uint16_t id, rt::ButtonSet buttons, rt::ButtonCode defaultButton) {
     if (Silent()) return defaultButton;
     LoadCurrentError(id);
-    return ShowMessageBox(ExpandText(), CurrentTitle(), rt::StockIcon3, SeverityNone, buttons, defaultButton, MSGSTYLE);
+    return ShowMessageBox(ExpandText(), CurrentTitle(), rt::StockIcon3, Severity::SeverityNone, buttons, defaultButton,
+                          MSGSTYLE);
 }
 
-Severity ErrorManager::HandleNone() { return SeverityNone; }
+Severity ErrorManager::HandleNone() { return Severity::SeverityNone; }
 
 Severity ErrorManager::HandleAsk() {
     const rt::ButtonCode answer = Report(ExpandText(), CurrentTitle(), rt::StockIcon3,
                                          rt::ButtonCode::ButtonYes | rt::ButtonCode::ButtonNo,
                                          rt::ButtonCode::ButtonYes, MSGSTYLE);
-    return answer == rt::ButtonCode::ButtonYes ? SeverityNone : SeverityDeclined;
+    return answer == rt::ButtonCode::ButtonYes ? Severity::SeverityNone : Severity::SeverityDeclined;
 }
 
 Severity ErrorManager::HandleInform() {
     Report(ExpandText(), CurrentTitle(), rt::StockIcon4, rt::ButtonCode::ButtonOk, rt::ButtonCode::ButtonOk, MSGSTYLE);
-    return SeverityInform;
+    return Severity::SeverityInform;
 }
 
 Severity ErrorManager::HandleFatal() {

@@ -28,7 +28,7 @@ void ErrorManager::SetupDefaults() {
     rt::DISPOSEqueue(PROCNAMES);
     rt::DISPOSEqueue(HISTORY);
     SetHistoryThreshold(0);
-    SetHistoryViewLevel(SeverityFatal);
+    SetHistoryViewLevel(Severity::SeverityFatal);
     SetHistoryResetOnView(false);
     SetupWithLog(STDERRORLOG);
 }

@@ -20,7 +20,7 @@ struct ErrorEntry {
     int32_t ID = 0;
     std::string_view MESSAGE;
     std::string_view TITLE;
-    Severity FATALITY = SeverityNone;
+    Severity FATALITY = Severity::SeverityNone;
     std::string CATEGORY;  // empty: the manager's DEFAULTCATEGORY applies
 };
 

@@ -157,7 +157,7 @@ uint8_t SqlRecordSource::AbandonNewRecord() {
 uint8_t SqlRecordSource::DeleteCurrent(uint8_t ask) {
     if (!database_.IsOpen() || key_ == 0) return DeleteFailed;
     if (ask != 0 && confirmedDelete_ != key_) {
-        if (errors_ != nullptr && errors_->Raise(MsgConfirmDelete) != SeverityNone) return DeleteDeclined;
+        if (errors_ != nullptr && errors_->Raise(MsgConfirmDelete) != Severity::SeverityNone) return DeleteDeclined;
         confirmedDelete_ = key_;
     }
     int rc;

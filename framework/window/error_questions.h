@@ -18,7 +18,6 @@ enum class Severity : uint8_t {
     SeverityDeclined = 4,
     SeverityInform = 5,
 };
-using enum Severity;
 
 // Ids of the built-in messages that the record form actions raise; their rows are in the
 // error manager's built-in table.

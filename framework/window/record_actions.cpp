@@ -96,7 +96,7 @@ HandlerResult WindowController::DoInsert() {
             Respond(Response::ResponseCompleted);
             return HandlerResult::ResultGoOn;
         }
-        if (INSERTACTION == InsertAction::InsertAskAnother && ERRORS->Raise(MsgAddAnother) != SeverityNone) {
+        if (INSERTACTION == InsertAction::InsertAskAnother && ERRORS->Raise(MsgAddAnother) != Severity::SeverityNone) {
             Respond(Response::ResponseCompleted);
             return HandlerResult::ResultGoOn;
         }
@@ -210,7 +210,7 @@ HandlerResult WindowController::OnCloseRequest() {
                 SelectFirstField();
                 return HandlerResult::ResultConsumed;
             }
-        } else if (ERRORS->Raise(MsgChangesLost) == SeverityDeclined) {
+        } else if (ERRORS->Raise(MsgChangesLost) == Severity::SeverityDeclined) {
             SelectFirstField();
             return HandlerResult::ResultConsumed;
         }

@@ -45,7 +45,7 @@ void Work(int t, Clock::time_point deadline, int& rounds, std::atomic<int>& mixe
         errors.TrackProcedure(inner, false);
         app::ThreadErrorContext().V.FILENAME = "file" + std::to_string(t) + "-" + std::to_string(i);
         const fw::Severity result = errors.Raise(static_cast<uint16_t>(FirstId + t));
-        if (result != fw::SeverityInform || errors.CurrentErrorId() != FirstId + t ||
+        if (result != fw::Severity::SeverityInform || errors.CurrentErrorId() != FirstId + t ||
             errors.ExpandText() != Expected(t, i))
             ++mixed;
         errors.TrackProcedure(inner, true);
@@ -96,7 +96,7 @@ TEST(Stress, EightThreadsOnTheErrorManagerAndTheSettingsStoreKeepTheirOwnState) 
     auto hammer = [&](rt::Window&) {
         fw::ErrorManager& errors = app::GlobalErrors();
         for (int t = 0; t < Threads; ++t)
-            errors.DefineEntry(static_cast<uint16_t>(FirstId + t), Text, "Stress", fw::SeverityInform, "");
+            errors.DefineEntry(static_cast<uint16_t>(FirstId + t), Text, "Stress", fw::Severity::SeverityInform, "");
         errors.SetLogErrors(true);
         errors.SetHistoryThreshold(1 << 20);
 

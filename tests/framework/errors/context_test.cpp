@@ -7,7 +7,7 @@ namespace {
 
 TEST_F(ErrorManagerTest, BeforeAnyCaptureTheCodesExpandToZero) {
     static const std::string text = "%FileErrorCode/%ErrorCode/%FileError/%Error.";
-    manager.DefineEntry(2000, text, "T", fw::SeverityNone, "");
+    manager.DefineEntry(2000, text, "T", fw::Severity::SeverityNone, "");
     manager.LoadCurrentError(2000);
     EXPECT_EQ(manager.ExpandText(), "0/0//.");
 }
@@ -36,7 +36,7 @@ TEST_F(ErrorManagerTest, RaisingKeepsThePreviousIdAndOwnsItsTexts) {
     EXPECT_EQ(V().PREVERRORID, 3);
     EXPECT_EQ(manager.CurrentErrorId(), 10);
     EXPECT_EQ(manager.CurrentTitle(), "Changes will be lost!");
-    EXPECT_EQ(manager.CurrentLevel(), fw::SeverityAsk);
+    EXPECT_EQ(manager.CurrentLevel(), fw::Severity::SeverityAsk);
     // The context holds its own copy: deleting the entry leaves the current error intact.
     manager.DeleteEntry(10);
     EXPECT_EQ(V().ERRORBUFFER.MESSAGE, "Are you sure you want to cancel?");

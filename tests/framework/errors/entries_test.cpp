@@ -137,8 +137,8 @@ TEST(LoadEntries, RandomBytesNeverReadOutsideTheBlock) {
 
 TEST_F(ErrorManagerTest, TheNewestEntryOfAnIdWinsUntilItIsDeleted) {
     static const std::string first = "first", second = "second";
-    manager.DefineEntry(900, first, "T1", fw::SeverityInform, "");
-    manager.DefineEntry(900, second, "T2", fw::SeverityAsk, "CAT");
+    manager.DefineEntry(900, first, "T1", fw::Severity::SeverityInform, "");
+    manager.DefineEntry(900, second, "T2", fw::Severity::SeverityAsk, "CAT");
     fw::ErrorEntry e;
     ASSERT_EQ(manager.FetchEntry(900, e), 0);
     EXPECT_EQ(e.MESSAGE, "second");
@@ -179,7 +179,7 @@ TEST_F(ErrorManagerTest, EveryLookupFindsTheNewestEntryThroughAnyChangeOfTheTabl
             case 2:
             case 3: {
                 texts.push_back("text " + std::to_string(step));
-                manager.DefineEntry(id, texts.back(), "T", fw::SeverityInform, "");
+                manager.DefineEntry(id, texts.back(), "T", fw::Severity::SeverityInform, "");
                 model.emplace_back(id, texts.back());
                 break;
             }
@@ -204,7 +204,7 @@ TEST_F(ErrorManagerTest, EveryLookupFindsTheNewestEntryThroughAnyChangeOfTheTabl
                     if (step % 2) manager.LoadEntries(static_cast<int32_t>(builtin.size()), builtin.data());
                     static const std::string filler = "filler";
                     for (uint16_t other = 950; manager.ERRORS->Records() < size; ++other)
-                        manager.DefineEntry(other, filler, "T", fw::SeverityNone, "");
+                        manager.DefineEntry(other, filler, "T", fw::Severity::SeverityNone, "");
                     modelFromTable();
                 }
                 break;

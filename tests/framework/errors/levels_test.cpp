@@ -49,10 +49,10 @@ TEST_F(LevelTest, EveryLevelHasItsHandlerAndResult) {
                 ::testing::ExitedWithCode(fw::FatalExitCode),
                 "\\[A Title\\] Text of CUST.DAT  Press OK to end this application\nA Title: Text of CUST.DAT\n");
         } else if (level == 0) {
-            EXPECT_EQ(manager.Raise(Id), fw::SeverityNone);
+            EXPECT_EQ(manager.Raise(Id), fw::Severity::SeverityNone);
             EXPECT_EQ(screen.Boxes().size(), before);
         } else if (level == 5) {
-            EXPECT_EQ(manager.Raise(Id), fw::SeverityInform);
+            EXPECT_EQ(manager.Raise(Id), fw::Severity::SeverityInform);
             ASSERT_EQ(screen.Boxes().size(), before + 1);
             const auto box = screen.Boxes().back();
             EXPECT_EQ(box.text, "Text of CUST.DAT");
@@ -61,8 +61,8 @@ TEST_F(LevelTest, EveryLevelHasItsHandlerAndResult) {
             EXPECT_EQ(box.buttons, rt::ButtonCode::ButtonOk);
         } else {  // 1 and 4: a question
             screen.Answer(rt::ButtonCode::ButtonYes).Answer(rt::ButtonCode::ButtonNo);
-            EXPECT_EQ(manager.Raise(Id), fw::SeverityNone);
-            EXPECT_EQ(manager.Raise(Id), fw::SeverityDeclined);
+            EXPECT_EQ(manager.Raise(Id), fw::Severity::SeverityNone);
+            EXPECT_EQ(manager.Raise(Id), fw::Severity::SeverityDeclined);
             ASSERT_EQ(screen.Boxes().size(), before + 2);
             const auto box = screen.Boxes().back();
             EXPECT_EQ(box.text, "Text of CUST.DAT");
@@ -76,9 +76,9 @@ TEST_F(LevelTest, EveryLevelHasItsHandlerAndResult) {
 
 TEST_F(LevelTest, SilenceAnswersQuestionsWithYesButFatalStillEnds) {
     manager.SetSilent(true);
-    manager.DefineEntry(Id, Text, Title, fw::SeverityDeclined, "");
-    EXPECT_EQ(manager.Raise(Id), fw::SeverityNone);
-    EXPECT_EQ(manager.Raise(5), fw::SeverityInform);
+    manager.DefineEntry(Id, Text, Title, fw::Severity::SeverityDeclined, "");
+    EXPECT_EQ(manager.Raise(Id), fw::Severity::SeverityNone);
+    EXPECT_EQ(manager.Raise(5), fw::Severity::SeverityInform);
     EXPECT_TRUE(screen.Boxes().empty());
     // The message reaches stderr whole, not its title alone.
     EXPECT_EXIT(manager.Raise(12), ::testing::ExitedWithCode(fw::FatalExitCode),
@@ -87,13 +87,13 @@ TEST_F(LevelTest, SilenceAnswersQuestionsWithYesButFatalStillEnds) {
 
 TEST_F(LevelTest, AnIdWithoutEntryShowsNothingAndBecomesAnEmptyError) {
     manager.Raise(10);
-    EXPECT_EQ(manager.Raise(4242), fw::SeverityNone);
+    EXPECT_EQ(manager.Raise(4242), fw::Severity::SeverityNone);
     EXPECT_EQ(screen.Boxes().size(), 1u);  // only the question of id 10
     EXPECT_EQ(V().PREVERRORID, 10);
     EXPECT_EQ(V().ERRORBUFFER.ID, 0);
     EXPECT_EQ(V().ERRORBUFFER.TITLE, "");
     EXPECT_EQ(V().ERRORBUFFER.MESSAGE, "");
-    EXPECT_EQ(V().ERRORBUFFER.FATALITY, fw::SeverityNone);
+    EXPECT_EQ(V().ERRORBUFFER.FATALITY, fw::Severity::SeverityNone);
     EXPECT_EQ(V().ERRORBUFFER.CATEGORY, "");
 }
 
@@ -124,8 +124,8 @@ TEST_F(LevelTest, SilentPromptReturnsTheDefaultAndKeepsTheCurrentError) {
 
 TEST_F(ErrorManagerTest, QuestionTenAsksWhetherToCancel) {
     screen.Answer(rt::ButtonCode::ButtonYes).Answer(rt::ButtonCode::ButtonNo);
-    EXPECT_EQ(manager.Raise(10), fw::SeverityNone);
-    EXPECT_EQ(manager.Raise(10), fw::SeverityDeclined);
+    EXPECT_EQ(manager.Raise(10), fw::Severity::SeverityNone);
+    EXPECT_EQ(manager.Raise(10), fw::Severity::SeverityDeclined);
     const auto box = screen.Boxes().back();
     EXPECT_EQ(box.text, "Are you sure you want to cancel?");
     EXPECT_EQ(box.caption, "Changes will be lost!");
@@ -149,7 +149,7 @@ TEST_F(ErrorManagerTest, EveryBuiltinIdShowsItsTitleAndExpandedText) {
         SCOPED_TRACE(entry.ID);
         rt::SetErrorCode(5);
         const uint16_t id = static_cast<uint16_t>(entry.ID);
-        if (entry.FATALITY == fw::SeverityFatal || entry.FATALITY == fw::SeverityInternal) {
+        if (entry.FATALITY == fw::Severity::SeverityFatal || entry.FATALITY == fw::Severity::SeverityInternal) {
             EXPECT_EXIT(
                 {
                     EchoingScreen echo;

@@ -53,7 +53,7 @@ protected:
 };
 
 TEST_F(ReportTest, BySetUpDefaultsAMessageIsShownButNeitherLoggedNorRecorded) {
-    EXPECT_EQ(manager.Raise(25), fw::SeverityInform);
+    EXPECT_EQ(manager.Raise(25), fw::Severity::SeverityInform);
     ASSERT_EQ(screen.Boxes().size(), 1u);
     EXPECT_EQ(screen.Boxes()[0].text, "There are no records available to process.");
     EXPECT_EQ(screen.Boxes()[0].buttons, rt::ButtonCode::ButtonOk);
@@ -97,10 +97,10 @@ TEST_F(ReportTest, ALogThatCannotBeOpenedNeverStopsTheReport) {
     std::filesystem::create_directory("QOXError.Log");
     manager.SetLogErrors(true);
     manager.SetHistoryThreshold(-1);
-    manager.SetHistoryViewLevel(fw::SeverityInform);
+    manager.SetHistoryViewLevel(fw::Severity::SeverityInform);
     screen.Then(HeadlessScreen::Press(100));
     testing::internal::CaptureStderr();
-    EXPECT_EQ(manager.Raise(25), fw::SeverityInform);
+    EXPECT_EQ(manager.Raise(25), fw::Severity::SeverityInform);
     const std::string stderrText = testing::internal::GetCapturedStderr();
     EXPECT_NE(stderrText.find("Unable to Open error log; "), std::string::npos) << stderrText;
     EXPECT_NE(stderrText.find("Unable to update error log; "), std::string::npos);
@@ -126,21 +126,21 @@ TEST_F(ReportTest, TheHistoryKeepsItsThresholdOldestFirst) {
     for (int i = 0; i < 10; ++i) manager.Raise(25);
     EXPECT_EQ(manager.HISTORY->Records(), 13u);
     static const std::string longText(1500, 'L');
-    manager.DefineEntry(900, longText, "Long", fw::SeverityInform, "");
+    manager.DefineEntry(900, longText, "Long", fw::Severity::SeverityInform, "");
     manager.Raise(900);
     EXPECT_EQ(History().back(), std::string(1023, 'L'));
 }
 
 TEST_F(ReportTest, WithTheHistoryOnOnlyTheViewLevelIsShown) {
     manager.SetHistoryThreshold(-1);
-    EXPECT_EQ(manager.Raise(25), fw::SeverityInform);  // level 5, view level 3: recorded, not shown
-    EXPECT_EQ(manager.Raise(10), fw::SeverityNone);    // the default Yes stands as the answer
+    EXPECT_EQ(manager.Raise(25), fw::Severity::SeverityInform);  // level 5, view level 3: recorded, not shown
+    EXPECT_EQ(manager.Raise(10), fw::Severity::SeverityNone);    // the default Yes stands as the answer
     EXPECT_TRUE(screen.Boxes().empty());
     EXPECT_EQ(manager.HISTORY->Records(), 2u);
-    manager.SetHistoryViewLevel(fw::SeverityAsk);
+    manager.SetHistoryViewLevel(fw::Severity::SeverityAsk);
     std::string shown;
     screen.Then(Describe(shown)).Then(HeadlessScreen::Press(100));
-    EXPECT_EQ(manager.Raise(11), fw::SeverityDeclined);  // "&No" is control 100
+    EXPECT_EQ(manager.Raise(11), fw::Severity::SeverityDeclined);  // "&No" is control 100
     EXPECT_EQ(shown,
               "Confirm Delete;&Yes,&No,;There are no records available to process./QOX|"
               "Are you sure you want to cancel?/QOX|Are you sure you want to delete the highlighted record?/QOX|");
@@ -169,7 +169,7 @@ TEST_F(ReportTest, AFatalMessageShowsTheHistoryThenEnds) {
 
 TEST_F(ReportTest, ResetOnViewEmptiesTheHistoryAfterTheDialog) {
     manager.SetHistoryThreshold(-1);
-    manager.SetHistoryViewLevel(fw::SeverityInform);
+    manager.SetHistoryViewLevel(fw::Severity::SeverityInform);
     manager.SetHistoryResetOnView(true);
     manager.Raise(25);
     EXPECT_EQ(manager.HISTORY->Records(), 0u);

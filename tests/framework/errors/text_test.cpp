@@ -31,7 +31,7 @@ class ExpandTextTest : public ErrorManagerTest {
 protected:
     std::string Expand(const std::string& message) {
         texts.push_back(message);
-        manager.DefineEntry(3000, texts.back(), "T", fw::SeverityNone, "");
+        manager.DefineEntry(3000, texts.back(), "T", fw::Severity::SeverityNone, "");
         manager.LoadCurrentError(3000);
         return manager.ExpandText();
     }
@@ -69,7 +69,7 @@ TEST_F(ExpandTextTest, CategoryIsTheEntrysOwn) {
 
 TEST_F(ExpandTextTest, PreviousIsReplacedOnlyWhenSpelledExactlyAndStaysUnexpanded) {
     static const std::string previous = "prev %File";
-    manager.DefineEntry(3001, previous, "P", fw::SeverityNone, "");
+    manager.DefineEntry(3001, previous, "P", fw::Severity::SeverityNone, "");
     context.V.FILENAME = "F";
     manager.LoadCurrentError(3001);
     EXPECT_EQ(Expand("%PREVIOUS alone"), "%PREVIOUS alone");

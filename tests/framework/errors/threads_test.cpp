@@ -68,7 +68,7 @@ void MainSequence() {
         for (int k = 0; k < 2; ++k) {
             const uint16_t id = static_cast<uint16_t>(5000 + 2 * t + k);
             texts.push_back("%Procedure %File " + std::to_string(id));
-            errors.DefineEntry(id, texts.back(), "T", fw::SeverityInform, "");
+            errors.DefineEntry(id, texts.back(), "T", fw::Severity::SeverityInform, "");
         }
     }
     std::barrier<> barrier(Threads);
@@ -101,7 +101,7 @@ void LoggingSequence() {
     texts.reserve(LogThreads);
     for (int t = 0; t < LogThreads; ++t) {
         texts.push_back("thread %File reporting " + std::string(100, static_cast<char>('a' + t)));
-        errors.DefineEntry(static_cast<uint16_t>(6000 + t), texts.back(), "T", fw::SeverityInform, "");
+        errors.DefineEntry(static_cast<uint16_t>(6000 + t), texts.back(), "T", fw::Severity::SeverityInform, "");
     }
     auto work = [&errors](int t) {
         Context()->V.FILENAME = std::to_string(t);
