@@ -15,10 +15,14 @@ target_compile_options(brw_warnings INTERFACE -Wall -Wextra -Wno-missing-field-i
   $<$<CXX_COMPILER_ID:Clang>:-Wthread-safety>
   $<$<BOOL:${BRW_WERROR}>:-Werror>)
 
-# brw_headers(target INTERFACE|PUBLIC headers...): links the headers into the target's include
-# root under their paths from the source root and hands the root to the target's users.
+# brw_headers(target INTERFACE|PUBLIC|PRIVATE headers...): links the headers into the target's
+# include root under their paths from the source root and hands the root to the target's users;
+# PRIVATE ones go to a root of their own that only the target itself sees.
 function(brw_headers target scope)
   set(root ${CMAKE_BINARY_DIR}/include/${target})
+  if(scope STREQUAL "PRIVATE")
+    set(root ${CMAKE_BINARY_DIR}/include-private/${target})
+  endif()
   file(REMOVE_RECURSE ${root})
   foreach(header ${ARGN})
     get_filename_component(header ${header} ABSOLUTE BASE_DIR ${CMAKE_CURRENT_SOURCE_DIR})
@@ -31,15 +35,23 @@ function(brw_headers target scope)
 endfunction()
 
 # brw_library(name sources... [HEADERS headers...]): a static library of the calling folder with
-# the project's warnings; it exposes the given headers, by default every *.h of the folder.
+# the project's warnings; it exposes the given headers, by default every *.h of the folder. A
+# header named *_p.h is the library's own: its sources see it, nothing else does, and it is not
+# installed.
 function(brw_library name)
   cmake_parse_arguments(L "" "" "HEADERS" ${ARGN})
   if(NOT L_HEADERS)
     file(GLOB L_HEADERS CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
   endif()
+  set(private ${L_HEADERS})
+  list(FILTER private INCLUDE REGEX "_p\\.h$")
+  list(FILTER L_HEADERS EXCLUDE REGEX "_p\\.h$")
   add_library(${name} STATIC ${L_UNPARSED_ARGUMENTS})
   target_link_libraries(${name} PRIVATE brw_warnings)
   brw_headers(${name} PUBLIC ${L_HEADERS})
+  if(private)
+    brw_headers(${name} PRIVATE ${private})
+  endif()
 endfunction()
 
 # brw_module_exports(target entry): a loaded module exports only its entry, so that its own calls

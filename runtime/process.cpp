@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "runtime/thread_block.h"
+#include "runtime/thread_block_p.h"
 #include "runtime/threads.h"
 
 namespace rt {

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "runtime/process.h"
-#include "runtime/thread_block.h"
+#include "runtime/thread_block_p.h"
 
 namespace rt {
 namespace {

@@ -1,4 +1,5 @@
-// The runtime's record of the program's per-thread block (internal to the runtime).
+// The runtime's record of the program's per-thread block, internal to the runtime (a _p.h
+// header: its own sources see it, and it is not installed).
 #pragma once
 
 #include <cstddef>
