@@ -64,9 +64,9 @@ bench::Side FormPath(ledger::Entry& entry, fw::SqlRecordSource& source) {
             source.EndSnapshot(saved, 1);
             saved = source.TakeSnapshot();
             entry.QUANTITY = 4;
-            ok &= source.MatchesSnapshot(saved) != 0 || source.UpdateCurrent(1) == 0;
+            ok &= source.MatchesSnapshot(saved) != 0 || source.UpdateCurrent(1) == fw::UpdateOutcome::Written;
             source.EndSnapshot(saved, 1);
-            ok &= source.DeleteCurrent(0) == 0;
+            ok &= source.DeleteCurrent(0) == fw::DeleteOutcome::Deleted;
         });
         return ok ? ns : -1;
     };

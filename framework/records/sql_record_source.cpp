@@ -154,10 +154,11 @@ uint8_t SqlRecordSource::AbandonNewRecord() {
     return 0;
 }
 
-uint8_t SqlRecordSource::DeleteCurrent(uint8_t ask) {
+DeleteOutcome SqlRecordSource::DeleteCurrent(uint8_t ask) {
     if (!database_.IsOpen() || key_ == 0) return DeleteFailed;
     if (ask != 0 && confirmedDelete_ != key_) {
-        if (errors_ != nullptr && errors_->Raise(MsgConfirmDelete) != Severity::SeverityNone) return DeleteDeclined;
+        if (errors_ != nullptr && errors_->Raise(MsgConfirmDelete) != Severity::SeverityNone)
+            return DeleteOutcome::DeleteDeclined;
         confirmedDelete_ = key_;
     }
     int rc;
@@ -181,14 +182,14 @@ uint8_t SqlRecordSource::DeleteCurrent(uint8_t ask) {
             version_ = 0;
             rt::SetFileError(rt::ErrFileSystem, "", "deleted by another station");
             Say(MsgChangedOrDeleted);
-            return 0;
+            return DeleteOutcome::Deleted;
         }
         Say(MsgChangedElsewhere);
-        return DeleteRowChanged;
+        return DeleteOutcome::DeleteRowChanged;
     }
     key_ = 0;
     version_ = 0;
-    return 0;
+    return DeleteOutcome::Deleted;
 }
 
 uint8_t SqlRecordSource::PrepareForEdit() {
@@ -218,8 +219,8 @@ uint8_t SqlRecordSource::InsertCurrent() {
     return 0;
 }
 
-uint8_t SqlRecordSource::UpdateCurrent(uint8_t recall) {
-    if (!database_.IsOpen() || key_ == 0) return RecordFailed;
+UpdateOutcome SqlRecordSource::UpdateCurrent(uint8_t recall) {
+    if (!database_.IsOpen() || key_ == 0) return UpdateFailed;
     int rc;
     {
         PreparedStatement::Run update = update_.Start(database_.Handle());
@@ -228,11 +229,14 @@ uint8_t SqlRecordSource::UpdateCurrent(uint8_t recall) {
         update->Bind(fields + 1, key_).Bind(fields + 2, version_);
         rc = update->Step();
     }
-    if (IsBusy(rc)) return RecordRetryable;
-    if (rc != SQLITE_DONE) return Tell(MsgUpdateFailed, rc);
+    if (IsBusy(rc)) return UpdateOutcome::UpdateRetryable;
+    if (rc != SQLITE_DONE) {
+        Tell(MsgUpdateFailed, rc);
+        return UpdateFailed;
+    }
     if (sqlite3_changes(database_.Handle()) == 1) {
         ++version_;
-        return 0;
+        return UpdateOutcome::Written;
     }
     // Another copy changed or deleted the row since it was read: it is shown as it now stands,
     // and the user's own values stay in the field history to be recalled.
@@ -240,10 +244,10 @@ uint8_t SqlRecordSource::UpdateCurrent(uint8_t recall) {
     if (!Fetch(key)) {
         rt::SetFileError(rt::ErrFileSystem, "", "deleted by another station");
         Say(MsgChangedOrDeleted);
-        return RecordFailed;
+        return UpdateFailed;
     }
     Say(recall != 0 ? MsgChangedElsewhereRecall : MsgChangedElsewhere);
-    return RecordFailed;
+    return UpdateFailed;
 }
 
 uint8_t SqlRecordSource::MatchesSnapshot(uint16_t& handle) {

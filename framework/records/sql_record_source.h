@@ -31,8 +31,9 @@ struct RecordTable {
 // Results of the record operations beyond those the controller names.
 inline constexpr uint8_t RecordRetryable = 1;  // busy or locked: the user may try again
 inline constexpr uint8_t RecordFailed = 2;     // told to the user; trying again would not help
-inline constexpr uint8_t DeleteBusy = 5;       // busy or locked: the delete may be tried again
-inline constexpr uint8_t DeleteFailed = 6;     // told to the user
+inline constexpr UpdateOutcome UpdateFailed = static_cast<UpdateOutcome>(RecordFailed);
+inline constexpr DeleteOutcome DeleteBusy = static_cast<DeleteOutcome>(5);    // busy or locked: may be tried again
+inline constexpr DeleteOutcome DeleteFailed = static_cast<DeleteOutcome>(6);  // told to the user
 
 enum class Direction { Older, Newer };
 
@@ -45,10 +46,10 @@ public:
     SqlRecordSource& operator=(const SqlRecordSource&) = delete;
 
     uint8_t AbandonNewRecord() override;
-    uint8_t DeleteCurrent(uint8_t ask) override;
+    DeleteOutcome DeleteCurrent(uint8_t ask) override;
     uint8_t PrepareForEdit() override;
     uint8_t InsertCurrent() override;
-    uint8_t UpdateCurrent(uint8_t recall) override;
+    UpdateOutcome UpdateCurrent(uint8_t recall) override;
 
     uint8_t MatchesSnapshot(uint16_t& handle) override;
     uint8_t SetUpNewRecord() override;

@@ -111,12 +111,12 @@ HandlerResult WindowController::DoInsert() {
 HandlerResult WindowController::DoChange() {
     bool changed = false;
     std::optional<rt::ButtonCode> declined;
-    const uint8_t outcome = UpdateWithRetry(changed, declined);
+    const UpdateOutcome outcome = UpdateWithRetry(changed, declined);
     if (declined == rt::ButtonCode::ButtonNo) {
         if (ORIGINALREQUEST != Request::RequestInsert) rt::POST(MYWINDOW, rt::EventCloseWindow, 0, 0);
         return HandlerResult::ResultConsumed;
     }
-    if (declined || outcome > 1) {
+    if (declined || FailedForGood(outcome)) {
         ReturnToFirstField();
         return HandlerResult::ResultConsumed;
     }
@@ -146,8 +146,8 @@ HandlerResult WindowController::DoChange() {
 
 HandlerResult WindowController::DoDelete() {
     std::optional<rt::ButtonCode> declined;
-    const uint8_t result = DeleteWithRetry(declined);
-    if (result == 0 || result == DeleteDeclined) {
+    const DeleteOutcome result = DeleteWithRetry(declined);
+    if (result == DeleteOutcome::Deleted || result == DeleteOutcome::DeleteDeclined) {
         if (!BATCHPROCESSING) {
             Respond(Response::ResponseCompleted);
             return HandlerResult::ResultGoOn;
@@ -183,9 +183,9 @@ HandlerResult WindowController::SaveInsert() {
 HandlerResult WindowController::SaveChange() {
     bool changed = false;
     std::optional<rt::ButtonCode> declined;
-    const uint8_t outcome = UpdateWithRetry(changed, declined);
-    if ((declined && *declined != rt::ButtonCode::ButtonNo) || outcome > 1) ReturnToFirstField();
-    if (outcome == 0) {
+    const UpdateOutcome outcome = UpdateWithRetry(changed, declined);
+    if ((declined && *declined != rt::ButtonCode::ButtonNo) || FailedForGood(outcome)) ReturnToFirstField();
+    if (outcome == UpdateOutcome::Written) {
         SAVED = PrimaryFile().TakeSnapshot();
         DisableCancelButtons();
     }
@@ -243,11 +243,11 @@ HandlerResult WindowController::PrepareUpdate() {
     } else if (REQUEST == Request::RequestDelete &&
                (DELETEACTION == DeleteAction::DeleteConfirm || DELETEACTION == DeleteAction::DeleteAtOnce)) {
         std::optional<rt::ButtonCode> declined;
-        const uint8_t deleted = DeleteWithRetry(declined);
-        RESPONSE = deleted == 0 ? Response::ResponseCompleted : Response::ResponseCancelled;
+        const DeleteOutcome deleted = DeleteWithRetry(declined);
+        RESPONSE = deleted == DeleteOutcome::Deleted ? Response::ResponseCompleted : Response::ResponseCancelled;
         // A row that changed since the user saw it opens in the form as it now stands, to be
         // confirmed again; otherwise the form has nothing left to show.
-        if (deleted != DeleteRowChanged) result = HandlerResult::ResultEndLoop;
+        if (deleted != DeleteOutcome::DeleteRowChanged) result = HandlerResult::ResultEndLoop;
     }
     SAVED = PrimaryFile().TakeSnapshot();
     return result;
@@ -255,17 +255,17 @@ HandlerResult WindowController::PrepareUpdate() {
 
 void WindowController::PrimeNewRecord() {}
 
-uint8_t WindowController::AttemptUpdate(bool& changed) {
+UpdateOutcome WindowController::AttemptUpdate(bool& changed) {
     RESPONSE = Response::ResponseCancelled;
     BusyCursor busy;
     changed = PrimaryFile().MatchesSnapshot(SAVED) == 0;
-    return changed ? PRIMARY->UpdateCurrent(HISTORYKEY != 0 ? 1 : 0) : 0;
+    return changed ? PRIMARY->UpdateCurrent(HISTORYKEY != 0 ? 1 : 0) : UpdateOutcome::Written;
 }
 
-uint8_t WindowController::UpdateWithRetry(bool& changed, std::optional<rt::ButtonCode>& declined) {
+UpdateOutcome WindowController::UpdateWithRetry(bool& changed, std::optional<rt::ButtonCode>& declined) {
     declined.reset();
-    uint8_t outcome = AttemptUpdate(changed);
-    while (outcome == 1) {
+    UpdateOutcome outcome = AttemptUpdate(changed);
+    while (outcome == UpdateOutcome::UpdateRetryable) {
         const rt::ButtonCode answer = ERRORS->Prompt(MsgUpdateError, YesNoCancel, rt::ButtonCode::ButtonCancel);
         if (answer != rt::ButtonCode::ButtonYes) {
             declined = answer;
@@ -276,16 +276,18 @@ uint8_t WindowController::UpdateWithRetry(bool& changed, std::optional<rt::Butto
     return outcome;
 }
 
-uint8_t WindowController::DeleteWithRetry(std::optional<rt::ButtonCode>& declined) {
+DeleteOutcome WindowController::DeleteWithRetry(std::optional<rt::ButtonCode>& declined) {
     declined.reset();
     for (;;) {
         RESPONSE = Response::ResponseCancelled;
-        uint8_t result;
+        DeleteOutcome result;
         {
             BusyCursor busy;
             result = PRIMARY->DeleteCurrent(DELETEACTION == DeleteAction::DeleteConfirm ? 1 : 0);
         }
-        if (result == 0 || result == DeleteDeclined || result == DeleteRowChanged) return result;
+        if (result == DeleteOutcome::Deleted || result == DeleteOutcome::DeleteDeclined ||
+            result == DeleteOutcome::DeleteRowChanged)
+            return result;
         const rt::ButtonCode answer = ERRORS->Prompt(MsgDeleteError, YesNoCancel, rt::ButtonCode::ButtonCancel);
         if (answer == rt::ButtonCode::ButtonNo || answer == rt::ButtonCode::ButtonCancel) {
             declined = answer;

@@ -8,23 +8,31 @@
 
 namespace fw {
 
-// What DeleteCurrent answers when the user declined the delete.
-inline constexpr uint8_t DeleteDeclined = 4;
-// What DeleteCurrent answers when the row changed since the user saw it: nothing was deleted, the
-// user was told, and the buffer holds the row as it now stands for the user to see and confirm.
-inline constexpr uint8_t DeleteRowChanged = 8;
+// What DeleteCurrent answers; any other value: the delete failed.
+enum class DeleteOutcome : uint8_t {
+    Deleted = 0,
+    DeleteDeclined = 4,  // the user declined the delete
+    // The row changed since the user saw it: nothing was deleted, the user was told, and the
+    // buffer holds the row as it now stands for the user to see and confirm.
+    DeleteRowChanged = 8,
+};
+
+// What UpdateCurrent answers (UpdateRetryable: failed, the user may try again); any value above
+// it: failed, and trying again would not help.
+enum class UpdateOutcome : uint8_t { Written = 0, UpdateRetryable = 1 };
+constexpr bool FailedForGood(UpdateOutcome outcome) { return static_cast<uint8_t>(outcome) > 1; }
 
 // The primary record source of a form; its first field is the primary file.
 class RelationAccessor {
 public:
     FileAccessor* PRIMARYFILE = nullptr;
 
-    virtual uint8_t AbandonNewRecord() = 0;          // non-zero keeps the window open
-    virtual uint8_t DeleteCurrent(uint8_t ask) = 0;  // 0 deleted, DeleteDeclined, DeleteRowChanged, other: failed
+    virtual uint8_t AbandonNewRecord() = 0;  // non-zero keeps the window open
+    virtual DeleteOutcome DeleteCurrent(uint8_t ask) = 0;
     virtual uint8_t PrepareForEdit() = 0;
     virtual uint8_t InsertCurrent() = 0;  // 0: the buffer was added as a new record
-    // recall: 1 when the form offers field recall. 0 written, 1 failed (may retry), other: failed.
-    virtual uint8_t UpdateCurrent(uint8_t recall) = 0;
+    // recall: 1 when the form offers field recall.
+    virtual UpdateOutcome UpdateCurrent(uint8_t recall) = 0;
 
 protected:
     ~RelationAccessor() = default;

@@ -90,7 +90,7 @@ TEST_F(Faults, AFirstSchemaLedgerIsUpgradedInPlaceAndGivesNoKeyAgain) {
     ledger::Entry entry;
     fw::SqlRecordSource source(database, ledger::Table(), entry.Ref(), nullptr);
     ASSERT_TRUE(source.Fetch(3));
-    ASSERT_EQ(source.DeleteCurrent(0), 0);
+    ASSERT_EQ(source.DeleteCurrent(0), fw::DeleteOutcome::Deleted);
     source.SetUpNewRecord();
     entry.NOTE = "new";
     ASSERT_EQ(source.InsertCurrent(), 0);

@@ -146,12 +146,12 @@ TEST_F(Records, RowsGoInAndOutWithBoundValuesAndComeBackByTheirPosition) {
     EXPECT_EQ(source.MatchesSnapshot(saved), 1);
     copy.fields.age = 86;
     EXPECT_EQ(source.MatchesSnapshot(saved), 0);
-    EXPECT_EQ(source.UpdateCurrent(0), 0);
+    EXPECT_EQ(source.UpdateCurrent(0), fw::UpdateOutcome::Written);
     source.EndSnapshot(saved, 1);
     EXPECT_EQ(saved, 0);
     ASSERT_TRUE(source.Fetch(second));
     EXPECT_EQ(copy.fields.age, 86);
-    EXPECT_EQ(source.DeleteCurrent(0), 0);
+    EXPECT_EQ(source.DeleteCurrent(0), fw::DeleteOutcome::Deleted);
     EXPECT_FALSE(source.Fetch(second));
     EXPECT_EQ(source.RereadAt(position), 5);
     for (const std::string bad : {"", "people#", "people#x1", "songs#1", "people#99999999999999999999"})
@@ -167,7 +167,7 @@ int64_t AddedAndChangedByTheOther(Copy& mine, Copy& theirs) {
     const int64_t key = mine.Add("Ada", 36);
     EXPECT_TRUE(theirs.source->Fetch(key));
     theirs.fields.age = 37;
-    EXPECT_EQ(theirs.source->UpdateCurrent(0), 0);
+    EXPECT_EQ(theirs.source->UpdateCurrent(0), fw::UpdateOutcome::Written);
     return key;
 }
 
@@ -176,22 +176,22 @@ TEST_F(Records, AChangeTheOtherCopyMadeIsNeverWrittenOver) {
     const int64_t key = AddedAndChangedByTheOther(mine, theirs);
 
     mine.fields.name = "Ada L.";
-    EXPECT_EQ(mine.source->UpdateCurrent(1), fw::RecordFailed);
+    EXPECT_EQ(mine.source->UpdateCurrent(1), fw::UpdateFailed);
     EXPECT_EQ(screen.Captions(), std::vector<std::string>{"Record Was Not Updated"});
     EXPECT_NE(screen.Boxes().back().text.find("Ditto"), std::string::npos);  // with recall: message 8
     // The buffer shows the row as it now stands, and nothing was written over it.
     EXPECT_EQ(mine.fields.name, "Ada");
     EXPECT_EQ(mine.fields.age, 37);
     mine.fields.name = "Ada L.";
-    EXPECT_EQ(mine.source->UpdateCurrent(1), 0);  // now on the row's own version
+    EXPECT_EQ(mine.source->UpdateCurrent(1), fw::UpdateOutcome::Written);  // now on the row's own version
     ASSERT_TRUE(theirs.source->Fetch(key));
     EXPECT_EQ(theirs.fields.name, "Ada L.");
     EXPECT_EQ(theirs.fields.age, 37);
 
     // A row the other copy deleted: told so, and no row comes back.
-    ASSERT_EQ(theirs.source->DeleteCurrent(0), 0);
+    ASSERT_EQ(theirs.source->DeleteCurrent(0), fw::DeleteOutcome::Deleted);
     mine.fields.age = 40;
-    EXPECT_EQ(mine.source->UpdateCurrent(0), fw::RecordFailed);
+    EXPECT_EQ(mine.source->UpdateCurrent(0), fw::UpdateFailed);
     EXPECT_EQ(screen.Captions().back(), "Record Retrieval Error");
     EXPECT_FALSE(theirs.source->Fetch(key));
 }
@@ -204,18 +204,18 @@ TEST_F(Records, ADeleteOnAVersionTheUserNoLongerSeesDeletesNothing) {
     ASSERT_TRUE(mine.source->Fetch(key));  // read afresh, but the user saw version 1
     mine.source->Saw(1);
     screen.Answer(rt::ButtonCode::ButtonYes);
-    EXPECT_EQ(mine.source->DeleteCurrent(1), fw::DeleteRowChanged);
+    EXPECT_EQ(mine.source->DeleteCurrent(1), fw::DeleteOutcome::DeleteRowChanged);
     EXPECT_EQ(mine.fields.age, 37);
     EXPECT_TRUE(theirs.source->Fetch(key));
     screen.Answer(rt::ButtonCode::ButtonYes);
-    EXPECT_EQ(mine.source->DeleteCurrent(1), 0);  // seen now: asked again, and deleted
+    EXPECT_EQ(mine.source->DeleteCurrent(1), fw::DeleteOutcome::Deleted);  // seen now: asked again, and deleted
     EXPECT_EQ(screen.Captions(),
               (std::vector<std::string>{"Confirm Delete", "Record Was Not Updated", "Confirm Delete"}));
 
     const int64_t other = mine.Add("Grace", 45);
     ASSERT_TRUE(theirs.source->Fetch(other));
-    ASSERT_EQ(theirs.source->DeleteCurrent(0), 0);
-    EXPECT_EQ(mine.source->DeleteCurrent(0), 0);
+    ASSERT_EQ(theirs.source->DeleteCurrent(0), fw::DeleteOutcome::Deleted);
+    EXPECT_EQ(mine.source->DeleteCurrent(0), fw::DeleteOutcome::Deleted);
     EXPECT_EQ(screen.Captions().back(), "Record Retrieval Error");
     EXPECT_GT(mine.Add("Edsger", 70), other);  // no key given again
 }
@@ -226,7 +226,7 @@ TEST_F(Records, AHeldLockMakesEveryWriteRetryableAndItSucceedsOnceTheLockIsGone)
     OtherCopy other(folder.File());
     other.HoldLock();
     copy.fields.age = 37;
-    EXPECT_EQ(copy.source->UpdateCurrent(0), fw::RecordRetryable);
+    EXPECT_EQ(copy.source->UpdateCurrent(0), fw::UpdateOutcome::UpdateRetryable);
     EXPECT_EQ(copy.source->DeleteCurrent(0), fw::DeleteBusy);
     // The insert asks itself: No gives up, Yes once the other copy let go goes through.
     screen.Answer(rt::ButtonCode::ButtonNo);
@@ -240,22 +240,23 @@ TEST_F(Records, AHeldLockMakesEveryWriteRetryableAndItSucceedsOnceTheLockIsGone)
 
     ASSERT_TRUE(copy.source->Fetch(key));
     copy.fields.age = 37;
-    EXPECT_EQ(copy.source->UpdateCurrent(0), 0);
-    EXPECT_EQ(copy.source->DeleteCurrent(0), 0);
+    EXPECT_EQ(copy.source->UpdateCurrent(0), fw::UpdateOutcome::Written);
+    EXPECT_EQ(copy.source->DeleteCurrent(0), fw::DeleteOutcome::Deleted);
 }
 
 TEST_F(Records, ADeleteIsConfirmedOnceAndADeclinedOneKeepsTheRow) {
     Copy copy(folder.File(), &errors);
     const int64_t key = copy.Add("Ada", 36);
     screen.Answer(rt::ButtonCode::ButtonNo);
-    EXPECT_EQ(copy.source->DeleteCurrent(1), fw::DeleteDeclined);
+    EXPECT_EQ(copy.source->DeleteCurrent(1), fw::DeleteOutcome::DeleteDeclined);
     EXPECT_TRUE(copy.source->Fetch(key));
     OtherCopy other(folder.File());
     other.HoldLock();
     screen.Answer(rt::ButtonCode::ButtonYes);
     EXPECT_EQ(copy.source->DeleteCurrent(1), fw::DeleteBusy);
     other.Release();
-    EXPECT_EQ(copy.source->DeleteCurrent(1), 0);  // the retry of a confirmed delete asks no more
+    EXPECT_EQ(copy.source->DeleteCurrent(1),
+              fw::DeleteOutcome::Deleted);  // the retry of a confirmed delete asks no more
     EXPECT_EQ(screen.Captions(), (std::vector<std::string>{"Confirm Delete", "Confirm Delete"}));
     EXPECT_FALSE(copy.source->Fetch(key));
 }

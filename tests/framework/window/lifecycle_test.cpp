@@ -170,10 +170,10 @@ struct File final : fw::FileAccessor {
 };
 struct Relation final : fw::RelationAccessor {
     uint8_t AbandonNewRecord() override { return 0; }
-    uint8_t DeleteCurrent(uint8_t) override { return 0; }
+    fw::DeleteOutcome DeleteCurrent(uint8_t) override { return fw::DeleteOutcome::Deleted; }
     uint8_t PrepareForEdit() override { return 0; }
     uint8_t InsertCurrent() override { return 0; }
-    uint8_t UpdateCurrent(uint8_t) override { return 0; }
+    fw::UpdateOutcome UpdateCurrent(uint8_t) override { return fw::UpdateOutcome::Written; }
 };
 struct Resizer final : fw::WindowResizer {
     uint8_t TakeEvent() override { return 0; }

@@ -399,7 +399,11 @@ TEST_F(RecordForm, PrepareUpdateAsksAgainWhileTheDeleteFailsAndOpensOnARowThatCh
          {Case{{5, 5, 0}, {Yes, Yes}, fw::HandlerResult::ResultEndLoop, fw::Response::ResponseCompleted, 2},
           Case{{5}, {No}, fw::HandlerResult::ResultEndLoop, fw::Response::ResponseCancelled, 1},
           Case{{6}, {Cancel}, fw::HandlerResult::ResultEndLoop, fw::Response::ResponseCancelled, 1},
-          Case{{fw::DeleteRowChanged}, {}, fw::HandlerResult::ResultGoOn, fw::Response::ResponseCancelled, 0}}) {
+          Case{{static_cast<uint8_t>(fw::DeleteOutcome::DeleteRowChanged)},
+               {},
+               fw::HandlerResult::ResultGoOn,
+               fw::Response::ResponseCancelled,
+               0}}) {
         SCOPED_TRACE(c.asked);
         const std::size_t before = screen.Boxes().size();
         Open(fw::Request::RequestDelete);
@@ -649,14 +653,14 @@ struct FileForm final : fw::FileAccessor, fw::RelationAccessor {
     }
     uint8_t EnsureUsable(uint8_t) override { return data.handle < 0 ? 1 : 0; }
     uint8_t AbandonNewRecord() override { return 0; }
-    uint8_t DeleteCurrent(uint8_t) override { return 0; }
+    fw::DeleteOutcome DeleteCurrent(uint8_t) override { return fw::DeleteOutcome::Deleted; }
     uint8_t PrepareForEdit() override { return 0; }
     uint8_t InsertCurrent() override {
         data.record = fields.name;
         rt::RECORD_ADD(data);
         return rt::ERRORCODE() == 0 ? 0 : 1;
     }
-    uint8_t UpdateCurrent(uint8_t) override { return 0; }
+    fw::UpdateOutcome UpdateCurrent(uint8_t) override { return fw::UpdateOutcome::Written; }
 };
 
 TEST(RecordFormOnAFile, InsertAnotherCycleEndsWithTheLastInsertedRecord) {

@@ -50,7 +50,7 @@ struct File final : fw::FileAccessor {
 
 struct Relation final : fw::RelationAccessor {
     Log& log;
-    std::deque<uint8_t> deletes, inserts, updates;  // answers in turn; then 0
+    std::deque<uint8_t> deletes, inserts, updates;  // answers in turn, by number (any a source may give); then 0
     uint8_t abandon = 0;
 
     explicit Relation(Log& l, fw::FileAccessor& file) : log(l) { PRIMARYFILE = &file; }
@@ -58,9 +58,9 @@ struct Relation final : fw::RelationAccessor {
         log.push_back("AbandonNewRecord");
         return abandon;
     }
-    uint8_t DeleteCurrent(uint8_t ask) override {
+    fw::DeleteOutcome DeleteCurrent(uint8_t ask) override {
         log.push_back("DeleteCurrent(" + std::to_string(ask) + ")");
-        return Next(deletes, 0);
+        return static_cast<fw::DeleteOutcome>(Next(deletes, 0));
     }
     uint8_t PrepareForEdit() override {
         log.push_back("PrepareForEdit");
@@ -70,9 +70,9 @@ struct Relation final : fw::RelationAccessor {
         log.push_back("InsertCurrent");
         return Next(inserts, 0);
     }
-    uint8_t UpdateCurrent(uint8_t recall) override {
+    fw::UpdateOutcome UpdateCurrent(uint8_t recall) override {
         log.push_back("UpdateCurrent(" + std::to_string(recall) + ")");
-        return Next(updates, 0);
+        return static_cast<fw::UpdateOutcome>(Next(updates, 0));
     }
 };
 
