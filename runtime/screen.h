@@ -3,12 +3,36 @@
 // (character cells). How a window is presented each asks the presentation model (presentation.h).
 #pragma once
 
+#include <memory>
 #include <string>
+#include <unordered_map>
 
 #include "runtime/messagebox.h"
 #include "runtime/window.h"
 
 namespace rt {
+
+// What a screen keeps for each of its open windows (a widget, a drawn frame), owned here from the
+// window's opening to its closing, and found again by the window.
+template <class Shown>
+class ScreenWindows {
+public:
+    Shown* Of(const Window& window) const {
+        const auto found = shown_.find(&window);
+        return found == shown_.end() ? nullptr : found->second.get();
+    }
+    Shown& Add(const Window& window, std::unique_ptr<Shown> shown) { return *(shown_[&window] = std::move(shown)); }
+    std::unique_ptr<Shown> Take(const Window& window) {  // null when the window has none
+        const auto found = shown_.find(&window);
+        if (found == shown_.end()) return nullptr;
+        std::unique_ptr<Shown> shown = std::move(found->second);
+        shown_.erase(found);
+        return shown;
+    }
+
+private:
+    std::unordered_map<const Window*, std::unique_ptr<Shown>> shown_;
+};
 
 class Screen {
 public:

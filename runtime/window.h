@@ -138,7 +138,6 @@ struct Window {
     EventQueue queue;               // events for the window's own loop
     int closesOffered = 0;          // close requests made because no more input will come
     bool closeAllDue = false;       // input::CloseAll: 514 comes when its loop runs again
-    void* screenData = nullptr;     // the screen's own object for this window
 
     Control* Find(int number);  // null for a number the window does not have
     const Control* Find(int number) const;

@@ -42,7 +42,7 @@ bool QtScreen::NativeWindowWatch::nativeEventFilter(const QByteArray& type, void
     const xcb_window_t destroyed = static_cast<const xcb_destroy_notify_event_t*>(message)->window;
     // Qt's own destruction of a window comes after the window was detached, or gave it a new one.
     for (Window* core : screen_.stack_.Windows()) {
-        const QtWindow* w = Of(*core);
+        const QtWindow* w = screen_.Of(*core);
         if (w && w->Core() && w->internalWinId() == destroyed) screen_.unattended_.push_back(core);
     }
     return false;
@@ -51,14 +51,8 @@ bool QtScreen::NativeWindowWatch::nativeEventFilter(const QByteArray& type, void
 QtScreen::~QtScreen() {
     if (&CurrentScreen() == this) SetScreen(nullptr);
     QObject::disconnect(focus_);
-    for (Window* core : stack_.Windows()) {
-        delete Of(*core);
-        core->screenData = nullptr;
-    }
     if (busy_) QApplication::restoreOverrideCursor();
 }
-
-QtWindow* QtScreen::Of(const Window& window) { return static_cast<QtWindow*>(window.screenData); }
 
 QWidget* QtScreen::WindowWidget(const Window& window) const { return Of(window); }
 
@@ -73,20 +67,18 @@ QWidget* QtScreen::Topmost() const {
 }
 
 void QtScreen::Opened(Window& window) {
-    auto* w = new QtWindow(window, Topmost());
-    window.screenData = w;
+    windows_.Add(window, std::make_unique<QtWindow>(window, Topmost()));
     stack_.Push(window);
 }
 
 void QtScreen::Closed(Window& window) {
     std::erase(unattended_, &window);
-    QtWindow* w = Of(window);
+    std::unique_ptr<QtWindow> w = windows_.Take(window);
     if (!w) return;
-    window.screenData = nullptr;
     w->Detach();
     w->hide();
     // Deleted once Qt is back in its event processing: the close may come from one of its handlers.
-    w->deleteLater();
+    w.release()->deleteLater();
     stack_.Remove(window);
     // The window it was modal over takes the keyboard again.
     if (QWidget* below = Topmost()) below->activateWindow();

@@ -53,10 +53,11 @@ private:
         QtScreen& screen_;
     };
 
-    static QtWindow* Of(const Window& window);
+    QtWindow* Of(const Window& window) const { return windows_.Of(window); }
     QWidget* Topmost() const;  // the newest window on the screen, null when there is none
 
-    present::WindowStack stack_;             // open windows; each one's QtWindow is its screenData
+    present::WindowStack stack_;             // open windows
+    ScreenWindows<QtWindow> windows_;        // each open window's widget
     std::vector<const Window*> unattended_;  // open windows whose native window is gone
     std::unique_ptr<NativeWindowWatch> nativeWatch_;
     Window* waiting_ = nullptr;

@@ -21,8 +21,6 @@
 namespace rt::terminal {
 namespace {
 
-TerminalWindow* Of(const Window& window) { return static_cast<TerminalWindow*>(window.screenData); }
-
 // A hung-up terminal reports itself readable too, with nothing to read: a hang-up or an error,
 // whatever else is set, or readable with no byte waiting (a read would give 0) is its end.
 // The character that `byte` is in the locale; a byte the locale leaves undefined (every byte above
@@ -87,15 +85,11 @@ TerminalScreen::~TerminalScreen() {
     if (&CurrentScreen() == this) SetScreen(nullptr);
     if (beneath_) delwin(beneath_);
     if (wakeFd_ >= 0) close(wakeFd_);
-    for (Window* core : stack_.Windows()) {
-        delete Of(*core);
-        core->screenData = nullptr;
-    }
 }
 
 TerminalWindow* TerminalScreen::Active() const {
     Window* top = stack_.Top();
-    return top ? Of(*top) : nullptr;
+    return top ? windows_.Of(*top) : nullptr;
 }
 
 Cells TerminalScreen::Needed() const {
@@ -103,7 +97,7 @@ Cells TerminalScreen::Needed() const {
     for (Window* w : stack_.Windows()) {
         // A window larger than the usual terminal is fitted into one of that size (its controls
         // move in from the right), so it asks for no more.
-        const Cells size = Of(*w)->Size();
+        const Cells size = windows_.Of(*w)->Size();
         needed.w = std::max(needed.w, std::min(size.w, FittedColumns));
         needed.h = std::max(needed.h, std::min(size.h, FittedRows));
     }
@@ -116,22 +110,21 @@ bool TerminalScreen::TooSmall() const {
 }
 
 void TerminalScreen::Opened(Window& window) {
-    window.screenData = new TerminalWindow(window, stack_.Top(), COLS, LINES);
+    const Window* below = stack_.Top();
+    windows_.Add(window, std::make_unique<TerminalWindow>(window, below ? windows_.Of(*below) : nullptr, COLS, LINES));
     stack_.Push(window);
     Unkeep();
 }
 
 void TerminalScreen::Closed(Window& window) {
-    TerminalWindow* w = Of(window);
+    const std::unique_ptr<TerminalWindow> w = windows_.Take(window);
     if (!w) return;
-    window.screenData = nullptr;
     stack_.Remove(window);
-    delete w;
     Unkeep();
 }
 
 void TerminalScreen::Changed(Window& window, int control) {
-    TerminalWindow* w = Of(window);
+    TerminalWindow* w = windows_.Of(window);
     if (!w) return;
     w->Apply(control, LINES);
     if (w != Active()) Unkeep();
@@ -167,7 +160,7 @@ void TerminalScreen::DrawBeneath(TerminalWindow* active) {
     }
     erase();
     for (Window* w : stack_.Windows()) {
-        if (stack_.IsShown(*w) && Of(*w) != active) Of(*w)->Draw(COLS, LINES, false);
+        if (stack_.IsShown(*w) && windows_.Of(*w) != active) windows_.Of(*w)->Draw(COLS, LINES, false);
     }
     // Nothing beneath: the blank screen costs less to make again than to copy.
     if (shown <= (active ? 1u : 0u)) return;
@@ -280,7 +273,7 @@ void TerminalScreen::Mouse(const MouseReport& mouse) {
 void TerminalScreen::ShowWindows() { stack_.ShowAll(); }
 
 void TerminalScreen::WaitForInput(Window& window) {
-    if (!Of(window) && window.open) Opened(window);
+    if (!windows_.Of(window) && window.open) Opened(window);
     ShowWindows();
     while (window.open && window.queue.empty()) {
         Redraw();

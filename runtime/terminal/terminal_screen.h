@@ -71,8 +71,9 @@ private:
 
     std::string program_;
     int inputFd_;
-    int wakeFd_;                  // an eventfd that Wake counts up and Read drains
-    present::WindowStack stack_;  // open windows; each one's TerminalWindow is its screenData
+    int wakeFd_;                             // an eventfd that Wake counts up and Read drains
+    present::WindowStack stack_;             // open windows
+    ScreenWindows<TerminalWindow> windows_;  // each open window's frame, as drawn
     // What `beneath_` (a curses window the terminal's size) holds: the windows beneath `keptActive_`,
     // `keptShown_` windows shown in all, on a terminal of `keptColumns_` by `keptRows_`.
     struct _win_st* beneath_ = nullptr;  // curses' WINDOW

@@ -23,7 +23,7 @@ inline constexpr int CloseBoxWidth = 3;
 class TerminalWindow {
 public:
     // `below`: the window this one is opened over (modal over it); null for the first.
-    TerminalWindow(Window& window, const Window* below, int columns, int rows);
+    TerminalWindow(Window& window, const TerminalWindow* below, int columns, int rows);
 
     Window* Core() const { return window_; }
     void Apply(int control, int rows);  // the core changed a control; 0: the window itself

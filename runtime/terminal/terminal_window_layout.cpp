@@ -29,7 +29,7 @@ int NaturalWidth(const Control& c, const Label& label) {
 
 }  // namespace
 
-TerminalWindow::TerminalWindow(Window& window, const Window* below, int columns, int rows) : window_(&window) {
+TerminalWindow::TerminalWindow(Window& window, const TerminalWindow* under, int columns, int rows) : window_(&window) {
     Place();
     Grow(rows);
     if (!present::PlacedByRuntime(window)) return;
@@ -37,7 +37,6 @@ TerminalWindow::TerminalWindow(Window& window, const Window* below, int columns,
     // the window below, or on the terminal. In cells, as drawn: the frame over the frame below, kept
     // where its shadow stays on the terminal, so that rounding each edge on its own neither shifts
     // it nor drops the shadow.
-    const auto* under = below ? static_cast<const TerminalWindow*>(below->screenData) : nullptr;
     const Cells frame = Size(), over = under ? under->Frame(columns, rows) : Cells{0, 0, columns, rows};
     const present::Area placed = present::RuntimePlacement(frame.w, frame.h, {over.x, over.y, over.w, over.h},
                                                            {0, 0, columns - ShadowColumns, rows - ShadowRows});
