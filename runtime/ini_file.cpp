@@ -412,6 +412,9 @@ int OpenLock(const std::string& path, const Ownership& file) {
     const std::string name = path + ".lock";
     const mode_t mode = 0600 | ((file.mode & S_IWGRP) ? 0060 : 0) | ((file.mode & S_IWOTH) ? 0006 : 0);
     int fd = ::open(name.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, mode);
+    // A lock that its owner alone may write (made before the file was shared, or by an older
+    // version) is taken read-only: flock asks for no write access.
+    if (fd < 0 && errno == EACCES) fd = ::open(name.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
     if (fd < 0) {
         Fail("Cannot open the lock file " + name, errno);
         return -1;
