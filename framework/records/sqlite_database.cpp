@@ -4,7 +4,9 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <mutex>
 #include <system_error>
+#include <unordered_map>
 
 namespace fw {
 
@@ -28,6 +30,27 @@ bool SchemaIsEmpty(sqlite3* db) {
 }
 
 bool IsDamage(int rc) { return (rc & 0xFF) == SQLITE_NOTADB || (rc & 0xFF) == SQLITE_CORRUPT; }
+
+constexpr const char* DamagedProblem = "it is damaged or is not a database; it was left as it is";
+
+// Whether every page of the file reads as part of a sound table or index. The header alone says
+// nothing of the pages: a damaged one would read as a table cut short, or an empty one.
+bool Intact(sqlite3* db, int& rc) {
+    Statement check(db, "PRAGMA quick_check");
+    rc = check.Step();
+    if (rc != SQLITE_ROW) return false;
+    const bool ok = check.Text(0) == "ok";
+    rc = check.Step();
+    return ok && rc == SQLITE_DONE;
+}
+
+// The databases open in this process, by handle, so that a statement that finds damage tells the
+// one it ran on.
+std::mutex openLock;
+std::unordered_map<sqlite3*, SqliteDatabase*>& OpenDatabases() {
+    static std::unordered_map<sqlite3*, SqliteDatabase*> open;
+    return open;
+}
 bool IsUnwritable(int rc) {
     const int primary = rc & 0xFF;
     return primary == SQLITE_READONLY || primary == SQLITE_CANTOPEN || primary == SQLITE_PERM ||
@@ -38,8 +61,28 @@ bool IsUnwritable(int rc) {
 SqliteDatabase::~SqliteDatabase() { Close(); }
 
 void SqliteDatabase::Close() {
-    if (db_ != nullptr) sqlite3_close_v2(db_);
+    if (db_ != nullptr) {
+        {
+            std::lock_guard<std::mutex> guard(openLock);
+            OpenDatabases().erase(db_);
+        }
+        sqlite3_close_v2(db_);
+    }
     db_ = nullptr;
+}
+
+void SqliteDatabase::Damaged(sqlite3* db) {
+    SqliteDatabase* database = nullptr;
+    {
+        std::lock_guard<std::mutex> guard(openLock);
+        auto it = OpenDatabases().find(db);
+        if (it != OpenDatabases().end()) database = it->second;
+    }
+    if (database == nullptr) return;
+    database->problem_ = DamagedProblem;
+    // Closing would copy the write-ahead log into the file: the log stays beside it instead.
+    sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+    if (database->onDamage_) database->onDamage_();
 }
 
 void SqliteDatabase::SetBusyTimeout(int milliseconds) {
@@ -74,7 +117,7 @@ OpenOutcome SqliteDatabase::Open(const std::string& path, const DatabaseSchema& 
         return Refuse(OpenOutcome::Unwritable, "it can only be read, so changes could not be saved");
 
     const int64_t application = PragmaValue(db_, "application_id", rc);
-    if (IsDamage(rc)) return Refuse(OpenOutcome::Damaged, "it is damaged or is not a database; it was left as it is");
+    if (IsDamage(rc)) return Refuse(OpenOutcome::Damaged, DamagedProblem);
     if (rc != SQLITE_OK)
         return Refuse(OpenOutcome::Unwritable, std::string("it cannot be read (") + sqlite3_errmsg(db_) + ")");
     const int64_t version = PragmaValue(db_, "user_version", rc);
@@ -87,13 +130,21 @@ OpenOutcome SqliteDatabase::Open(const std::string& path, const DatabaseSchema& 
     if (existed && version > schema.version) {
         return Refuse(OpenOutcome::Newer, "it was written by a newer version of the program; it was left as it is");
     }
+    if (existed && !Intact(db_, rc)) {
+        if (IsDamage(rc) || rc == SQLITE_ROW || rc == SQLITE_DONE) return Refuse(OpenOutcome::Damaged, DamagedProblem);
+        return Refuse(OpenOutcome::Unwritable, std::string("it cannot be read (") + sqlite3_errmsg(db_) + ")");
+    }
     PragmaValue(db_, "journal_mode=WAL", rc);
     if (rc != SQLITE_OK) {
         return Refuse(IsUnwritable(rc) ? OpenOutcome::Unwritable : OpenOutcome::Damaged,
                       std::string("it cannot be used (") + sqlite3_errmsg(db_) + ")");
     }
-    if (existed && version == schema.version) return OpenOutcome::Opened;
-    return CreateSchema(schema);
+    const OpenOutcome outcome = existed && version == schema.version ? OpenOutcome::Opened : CreateSchema(schema);
+    if (outcome == OpenOutcome::Opened || outcome == OpenOutcome::Created) {
+        std::lock_guard<std::mutex> guard(openLock);
+        OpenDatabases()[db_] = this;
+    }
+    return outcome;
 }
 
 // Makes the tables of a new file in one transaction, unless another copy of the program made
@@ -139,7 +190,7 @@ std::string DataFilePath(const std::string& name) {
     return (base / "brindleworth" / name).string();
 }
 
-Statement::Statement(sqlite3* db, const std::string& sql) {
+Statement::Statement(sqlite3* db, const std::string& sql) : db_(db) {
     prepared_ = sqlite3_prepare_v2(db, sql.c_str(), static_cast<int>(sql.size()), &statement_, nullptr);
 }
 
@@ -155,7 +206,11 @@ Statement& Statement::Bind(int n, const std::string& value) {
     return *this;
 }
 
-int Statement::Step() { return statement_ != nullptr ? sqlite3_step(statement_) : prepared_; }
+int Statement::Step() {
+    const int rc = statement_ != nullptr ? sqlite3_step(statement_) : prepared_;
+    if (IsDamage(rc)) SqliteDatabase::Damaged(db_);
+    return rc;
+}
 
 void Statement::Reset() {
     if (statement_ != nullptr) sqlite3_reset(statement_);
@@ -175,6 +230,10 @@ PreparedStatement::Run PreparedStatement::Start(sqlite3* db) {
     return Run(*statement_);
 }
 
-int Execute(sqlite3* db, const std::string& sql) { return sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr); }
+int Execute(sqlite3* db, const std::string& sql) {
+    const int rc = sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr);
+    if (IsDamage(rc)) SqliteDatabase::Damaged(db);
+    return rc;
+}
 
 }  // namespace fw
