@@ -26,9 +26,9 @@ std::atomic<unsigned> forks{0};
 void CountFork() { forks.fetch_add(1, std::memory_order_relaxed); }
 unsigned Forks() { return forks.load(std::memory_order_relaxed); }
 
-// Whether every change of the file passes through this kernel: a file system of local disks or
-// memory. A network or stacked one (NFS, FUSE, overlay) may change under us unannounced.
-bool Local(int fd) {
+}  // namespace
+
+bool LocalFileSystem(int fd) {
     struct statfs fs;
     if (::fstatfs(fd, &fs) != 0) return false;
     switch (static_cast<uint32_t>(fs.f_type)) {
@@ -41,8 +41,6 @@ bool Local(int fd) {
         default: return false;
     }
 }
-
-}  // namespace
 
 FileWatch::~FileWatch() {
     if (fd_ >= 0 && forks_ == Forks()) ::close(fd_);
@@ -105,7 +103,7 @@ FileWatch::Mark FileWatch::Watch(int fd, const Mark& kept, bool sameInode) {
             return {kept.watch, clock_};
         }
     }
-    if (!Local(fd)) return {};
+    if (!LocalFileSystem(fd)) return {};
     // The inode open as `fd`, not whatever the path names by now.
     char name[32];
     std::snprintf(name, sizeof name, "/proc/self/fd/%d", fd);

@@ -30,11 +30,13 @@ namespace {
 std::atomic<bool> syncWrites{true};
 
 // What tells one state of a file from another: another program's edit changes at least one.
+// Whether the file lies on a local file system goes along, and tells nothing apart.
 struct Identity {
     dev_t device = 0;
     ino_t inode = 0;
     off_t size = 0;
     timespec modified{}, changed{};
+    bool local = true;  // stamped by this machine's clock (LocalFileSystem); known once the file was open
 
     static Identity Of(const struct stat& st) { return {st.st_dev, st.st_ino, st.st_size, st.st_mtim, st.st_ctim}; }
     bool operator==(const Identity& o) const {
@@ -93,8 +95,11 @@ struct Item {
         if (!doc) doc = ParseIndexed(text.Text());
         return doc;
     }
-    // Whether every change since the text was seen changes the file's identity.
-    bool Settled() const { return StampsBefore(seen); }
+    // Whether every change since the text was seen changes the file's identity. Never on a file
+    // system that is not local: its times come from another clock (a server's, which may lag
+    // this machine's by seconds), so that a change in place may keep them however long ago the
+    // text was seen.
+    bool Settled() const { return id.local && StampsBefore(seen); }
     // Whether `t` lies past the ticks that hold the file's two times.
     bool StampsBefore(const timespec& t) const { return StampedBefore(id.modified, t) && StampedBefore(id.changed, t); }
 };
@@ -253,6 +258,7 @@ ReadResult ReadFile(const std::string& path, std::string& text, Identity& id, Ow
     }
     text.resize(filled);
     id = Identity::Of(st);
+    id.local = LocalFileSystem(file.fd);
     ownership = {static_cast<mode_t>(st.st_mode & 07777), st.st_uid, st.st_gid};
     return ReadResult::Read;
 }
@@ -397,6 +403,7 @@ bool ReplaceFile(const std::string& path, const std::string& text, const Ownersh
     seen = CoarseNow();
     struct stat st;
     if (::fstat(file.fd, &st) == 0) id = Identity::Of(st);
+    id.local = LocalFileSystem(file.fd);
     if (sync) {
         Fd dir(::open(Directory(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
         if (dir.fd >= 0) ::fsync(dir.fd);
