@@ -51,10 +51,9 @@ bool OneCell(const char* at, std::size_t n) {
 std::string StandIn(const char* at, std::size_t n, bool utf8) {
     if (!utf8) return "?";
     const long c = CodePoint(at, n);
-    if (c >= 0 && c < 0x20) return Utf8(0x2400 + static_cast<int>(c));
+    if (c >= 0 && c < 0x20) return Utf8(0x2400 + static_cast<int>(c));  // U+2400 on: the C0 controls' pictures
     if (c == 0x7f) return "\u2421";
-    const bool printable = c > 0x9f || (c > 0x20 && c < 0x7f);
-    return printable && wcwidth(static_cast<wchar_t>(c)) >= 0 ? "" : "\ufffd";
+    return c > 0x9f && wcwidth(static_cast<wchar_t>(c)) >= 0 ? "" : "\ufffd";
 }
 
 // Sets curses' attributes and colour pair for what is put next from one attribute value.
