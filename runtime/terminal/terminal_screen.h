@@ -56,8 +56,8 @@ private:
     Got AfterEscape(std::u32string after, KeyPress& key, MouseReport& mouse);
     void Deliver(Got got, const KeyPress& key, const MouseReport& mouse);  // to the active window
     void ShowWindowsWith(Window& window);  // ShowWindows, `window` among them (on this screen first)
-    TerminalWindow* Active() const;                                        // the newest window on the screen
-    Cells Needed() const;  // the terminal size the open windows need, frames included
+    TerminalWindow* Active() const;        // the newest window on the screen
+    Cells Needed() const;                  // the terminal size the open windows need, frames included
     bool TooSmall() const;
     void DrawWindows();
 

@@ -118,9 +118,10 @@ void MakeLedgerOf300(LedgerTest& test, const std::string& file) {
         fw::SqliteDatabase database;
         ASSERT_EQ(database.Open(file, ledger::Schema()), fw::OpenOutcome::Created);
     }
-    test.Query("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 300) "
-               "INSERT INTO entries (version, day, method, quantity, fee, note) "
-               "SELECT 1, '2026-01-02', 1, i, '1.25', 'entry ' || i FROM n");
+    test.Query(
+        "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 300) "
+        "INSERT INTO entries (version, day, method, quantity, fee, note) "
+        "SELECT 1, '2026-01-02', 1, i, '1.25', 'entry ' || i FROM n");
     ASSERT_EQ(test.Query("SELECT count(*) || '/' || (SELECT n FROM entries_count) FROM entries"), "300/300");
     ASSERT_EQ(std::filesystem::file_size(file) % PageSize, 0u);
     ::chmod(std::filesystem::path(file).parent_path().c_str(), 0777);

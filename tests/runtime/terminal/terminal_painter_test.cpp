@@ -79,10 +79,23 @@ TEST_F(PainterTest, EachCharacterLandsOnItsOwnCellInsideTheClip) {
         {"the clip's last column", {0, 0, Columns, Rows}, 18, "xyz", "                  xy"},
         // A control character, or one that cannot be shown, is seen in its own cell, and only there.
         {"a tab", {0, 0, Columns, Rows}, 2, "a\tb", "  a\u2409b" + std::string(15, ' ')},
-        {"an escape sequence", {0, 0, Columns, Rows}, 2, "a\x1b]0;x\x07" "b", "  a\u241b]0;x\u2407b" + std::string(10, ' ')},
-        {"a delete, a C1 control, a stray byte", {0, 0, Columns, Rows}, 2, "a\x7f\u0085\x80" "b",
+        {"an escape sequence",
+         {0, 0, Columns, Rows},
+         2,
+         "a\x1b]0;x\x07"
+         "b",
+         "  a\u241b]0;x\u2407b" + std::string(10, ' ')},
+        {"a delete, a C1 control, a stray byte",
+         {0, 0, Columns, Rows},
+         2,
+         "a\x7f\u0085\x80"
+         "b",
          "  a\u2421\ufffd\ufffdb" + std::string(13, ' ')},
-        {"a character cut short at the text's end", {0, 0, Columns, Rows}, 2, "ab\xe2\x94", "  ab\ufffd" + std::string(15, ' ')},
+        {"a character cut short at the text's end",
+         {0, 0, Columns, Rows},
+         2,
+         "ab\xe2\x94",
+         "  ab\ufffd" + std::string(15, ' ')},
         // The wide character's second cell reads as nothing; curses keeps the character whole.
         {"a wide character, then text", {0, 0, Columns, Rows}, 2, "\u6f22x", "  \u6f22x                "},
     };
