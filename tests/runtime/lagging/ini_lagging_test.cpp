@@ -2,15 +2,12 @@
 // run_on_lagging_fs.sh mounts one): its whole-second times lie seconds in the past as soon as
 // they are given, so they cannot tell that the file was seen after its last change. Another
 // program's change in place within the second must still be read, and kept by the next write.
-#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <cerrno>
 #include <chrono>
 #include <cstdlib>
-#include <cstring>
 #include <filesystem>
 #include <string>
 #include <thread>
@@ -56,10 +53,7 @@ void ToTheNextSecond() {
 
 // Changes XPos to `tens` tens in place, as another program that keeps the file would.
 void ChangeInPlace(const std::string& file, char tens) {
-    const int fd = ::open(file.c_str(), O_WRONLY | O_CLOEXEC);
-    ASSERT_GE(fd, 0) << file << ": " << std::strerror(errno);
-    EXPECT_EQ(::pwrite(fd, &tens, 1, 12), 1);  // "[Main]\nXPos=" is twelve bytes
-    ::close(fd);
+    brwtest::ChangeInPlace(file, 12, tens);  // "[Main]\nXPos=" is twelve bytes
 }
 
 TEST_F(LaggingTest, AnotherProgramsChangeInPlaceIsReadAndKeptByTheNextWrite) {
