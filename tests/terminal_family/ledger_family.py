@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """The ledger in a terminal, in tmux as the calculator's family runs: a record inserted with
-"add another", changed, a changed form closed with question 38, a search, and a delete confirmed.
-The panes are kept as artifacts."""
+"add another", changed, a changed form closed with question 38, a search, and a delete confirmed;
+a note with control characters in the list. The panes are kept as artifacts."""
 
 import argparse
 import os
@@ -74,9 +74,38 @@ def case_story(s, a, work):
     ends_well(s)
 
 
+def case_controls(s, a, work):
+    """A note that another program stored with a tab and an escape in it: the list shows each
+    where it stands, and its border stays whole."""
+    s.wait("Fee Ledger")
+    s.send("M-i")
+    s.wait("Ledger Entry")
+    s.send("4", "Tab", "marker", "Tab", "M-o")
+    s.wait("Record Added")
+    s.send("M-n")
+    s.wait("Ledger Entry", gone=True)
+    db = sqlite3.connect(os.path.join(work, "data", "brindleworth", "ledger.sqlite3"))
+    try:
+        db.execute("UPDATE entries SET note = ? WHERE note = 'marker'", ("tab\there, escape\x1b]0;x",))
+        db.commit()
+    finally:
+        db.close()
+    s.send("M-s", "here", "Tab")  # the search reads the list again
+    p = s.wait("\u2409here")
+    s.keep("controls", a.captures)
+    lines = p.splitlines()
+    row, header = lines[row_of(p, "\u2409here")], lines[row_of(p, "Quantity")]
+    check("escape\u241b]0;x" in row, "the escape is not shown where it stands", p)
+    check(len(row) == len(header) and row.rstrip()[-1] == header.rstrip()[-1],
+          "the list's border is not whole on the row", p)
+    s.send("M-s", "", "Tab")
+    s.send("Escape")
+    ends_well(s)
+
+
 def main():
     parser = argparse.ArgumentParser()
-    parser.add_argument("case", choices=["story"])
+    parser.add_argument("case", choices=["story", "controls"])
     parser.add_argument("--program", required=True)
     parser.add_argument("--captures", required=True)
     a = parser.parse_args()
@@ -85,7 +114,8 @@ def main():
         return 1
     a.env["XDG_DATA_HOME"] = os.path.join(work, "data")
     a.command = a.program
-    return play("ledger-" + a.case, work, a, lambda s: case_story(s, a, work))
+    case = {"story": case_story, "controls": case_controls}[a.case]
+    return play("ledger-" + a.case, work, a, lambda s: case(s, a, work))
 
 
 if __name__ == "__main__":
