@@ -30,6 +30,11 @@ bool SchemaIsEmpty(sqlite3* db) {
 }
 
 bool IsDamage(int rc) { return (rc & 0xFF) == SQLITE_NOTADB || (rc & 0xFF) == SQLITE_CORRUPT; }
+bool IsUnwritable(int rc) {
+    const int primary = rc & 0xFF;
+    return primary == SQLITE_READONLY || primary == SQLITE_CANTOPEN || primary == SQLITE_PERM ||
+           primary == SQLITE_IOERR || primary == SQLITE_FULL;
+}
 
 constexpr const char* DamagedProblem = "it is damaged or is not a database; it was left as it is";
 
@@ -51,11 +56,7 @@ std::unordered_map<sqlite3*, SqliteDatabase*>& OpenDatabases() {
     static std::unordered_map<sqlite3*, SqliteDatabase*> open;
     return open;
 }
-bool IsUnwritable(int rc) {
-    const int primary = rc & 0xFF;
-    return primary == SQLITE_READONLY || primary == SQLITE_CANTOPEN || primary == SQLITE_PERM ||
-           primary == SQLITE_IOERR || primary == SQLITE_FULL;
-}
+
 }  // namespace
 
 SqliteDatabase::~SqliteDatabase() { Close(); }
