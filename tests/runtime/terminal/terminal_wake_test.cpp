@@ -20,7 +20,7 @@ TEST_F(TerminalTest, ANotificationFromAnotherThreadEndsTheWaitForAKey) {
 }
 
 // Eight threads notify a window from the moment it opens, so that its queue never runs empty: the
-// window is shown all the same, and an Escape typed meanwhile reaches it and closes it.
+// window is shown all the same, and an Escape typed during the flood reaches it and closes it.
 TEST_F(TerminalTest, AWindowFloodedFromItsOpeningIsShownAndTakesTheKeysTypedMeanwhile) {
     using Clock = std::chrono::steady_clock;
     static const rt::WindowDef def{.module = "test",
@@ -39,7 +39,6 @@ TEST_F(TerminalTest, AWindowFloodedFromItsOpeningIsShownAndTakesTheKeysTypedMean
             while (!stop) rt::NOTIFY(w, 1, 0);
         });
     }
-    ASSERT_EQ(write(TypeFd(), keys::Escape.data(), keys::Escape.size()), 1);
     const Clock::time_point deadline = Clock::now() + std::chrono::seconds(10);
     bool shown = false;
     int events = 0;
@@ -48,12 +47,16 @@ TEST_F(TerminalTest, AWindowFloodedFromItsOpeningIsShownAndTakesTheKeysTypedMean
         // A handler does some work, so that the senders keep ahead of the loop.
         volatile int work = 0;
         while (work < 3000) work = work + 1;
-        if (++events % 256 == 0) shown = shown || screen->Shown().Has("Busy");
+        if (++events == 2000) {
+            shown = screen->Shown().Has("Busy");
+            EXPECT_EQ(write(TypeFd(), keys::Escape.data(), keys::Escape.size()), 1);
+        }
     } while (!rt::EndEventLoop(Clock::now() > deadline ? -1 : 0));
     const bool closedByEscape = !w->open;
     stop = true;
     for (std::thread& t : senders) t.join();
+    EXPECT_GE(events, 2000);
+    EXPECT_TRUE(shown) << "the window was not drawn during the flood";
     EXPECT_TRUE(closedByEscape) << "the Escape never reached the window";
-    EXPECT_TRUE(shown) << "the window was never drawn";
     rt::freewindow(w);
 }
