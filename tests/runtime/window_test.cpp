@@ -427,7 +427,7 @@ TEST_F(WindowCore, AHandlerThatJoinsANotifyingWorkerIsNotHeldUpForGood) {
             // The worker fills the inbox and waits for room, or goes on past it.
             for (int last = -1; sent != last && sent < 8 * static_cast<int>(EventQueue::InboxCapacity);) {
                 last = sent;
-                std::this_thread::sleep_for(std::chrono::milliseconds(50));
+                std::this_thread::sleep_for(std::chrono::milliseconds(5));
             }
             stop = true;
             worker.join();
