@@ -17,9 +17,8 @@ namespace {
 namespace bc = browse_controls;
 
 constexpr uint8_t SearchThreshold = 50;  // points of the matcher a note needs to stay in the list
-constexpr int16_t MarkColumn = 1;        // the current row carries a mark there
 
-// The text a cell shows for a stored value, by the list's column (after the mark).
+// The text a cell shows for a stored value, by the list's column (from 0).
 std::string Cell(std::size_t column, const std::string& value) {
     switch (column) {
         case 1: {  // method
@@ -45,8 +44,8 @@ struct BrowseState {
     rt::Window* window = nullptr;
 };
 
-// The list and what the toolbar does to it: one row is the current one, marked, which Change and
-// Delete work on.
+// The list and what the toolbar does to it. The row the runtime shows as selected is the current
+// one, which Change, Delete and the toolbar work on.
 class LedgerList final : public fw::ToolbarTarget {
 public:
     LedgerList()
@@ -60,16 +59,17 @@ public:
             case bc::ToolbarInsert: Act(fw::RequestInsert); break;
             case bc::ToolbarChange: Act(fw::RequestChange); break;
             case bc::ToolbarDelete: Act(fw::RequestDelete); break;
-            case bc::ToolbarPrevious: MoveTo(current_ - 1); break;
-            case bc::ToolbarNext: MoveTo(current_ + 1); break;
+            case bc::ToolbarPrevious: MoveTo(SelectedRow() - 1); break;
+            case bc::ToolbarNext: MoveTo(SelectedRow() + 1); break;
             default: break;
         }
     }
 
-    // Opens the entry form for the request on the current row, then shows the list again, on
-    // the record the form ended with when it has one.
+    // Opens the entry form for the request on the selected row, then shows the list again with
+    // the focus in it, on the record the form ended with when it has one, else on the row acted on.
     void Act(fw::Request request) {
-        const int64_t key = request == fw::RequestInsert ? 0 : rows_.KeyAt(current_);
+        int32_t row = SelectedRow();
+        const int64_t key = request == fw::RequestInsert ? 0 : rows_.KeyAt(row);
         if (request != fw::RequestInsert && key == 0) {
             rt::BEEP();
             return;
@@ -77,9 +77,10 @@ public:
         const EntryOutcome outcome = EntryForm(request, key);
         rows_.Reread();
         if (!outcome.position.empty() && positions_.RereadAt(outcome.position) == 0) {
-            if (const int32_t row = rows_.RowOfKey(positions_.CurrentKey()); row != 0) current_ = row;
+            if (const int32_t at = rows_.RowOfKey(positions_.CurrentKey()); at != 0) row = at;
         }
-        MoveTo(current_);
+        MoveTo(row);
+        rt::SELECT(window_, bc::List);
     }
 
     // Without a search every row is shown, counted at once; with one, the notes it matches.
@@ -111,29 +112,32 @@ private:
         auto& list = *static_cast<LedgerList*>(object);
         switch (row) {
             case -1: return std::to_string(list.rows_.Count());
-            case -2: return std::to_string(ListColumns().size() + 1);
+            case -2: return std::to_string(ListColumns().size());
             case -3: return "1";
             default: break;
         }
         const std::vector<std::string>* cells = list.rows_.Row(row);
         if (cells == nullptr || column < 1) return "";
-        if (column == MarkColumn) return row == list.current_ ? ">" : "";
-        const std::size_t at = static_cast<std::size_t>(column - 2);
+        const std::size_t at = static_cast<std::size_t>(column - 1);
         return at < cells->size() ? Cell(at, (*cells)[at]) : "";
     }
 
+    // The row the user or the program last selected, kept by the runtime within the rows.
+    int32_t SelectedRow() const {
+        return static_cast<int32_t>(rt::TextToInteger(rt::GetPropS(window_, rt::PropListSelected, bc::List)));
+    }
+    // Shows the rows as they are now, with `row` selected (kept within them).
     void MoveTo(int32_t row) {
         const int32_t count = rows_.Count();
-        current_ = count == 0 ? 0 : std::clamp(row, 1, count);
         rt::SetPropS(window_, rt::PropListRows, std::to_string(count), bc::List);
-        rt::DISPLAY(bc::List);
+        rt::SetPropS(window_, rt::PropListSelected, std::to_string(count == 0 ? 0 : std::clamp(row, 1, count)),
+                     bc::List);
     }
 
     fw::PagedRows rows_;
     Entry entry_;                    // the record positions are read back into
     fw::SqlRecordSource positions_;  // reads the row a form's position names
     rt::Window* window_ = nullptr;
-    int32_t current_ = 0;
 };
 
 class BrowseController : public ProcedureController {
@@ -159,6 +163,7 @@ public:
     fw::HandlerResult OnAccepted() override {
         switch (rt::ACCEPTED()) {
             case bc::Search: list_.Searched(state_.SEARCH); break;
+            case bc::List: list_.Act(fw::RequestChange); break;  // Enter or a double-click on a row
             case bc::Insert: list_.Act(fw::RequestInsert); break;
             case bc::Change: list_.Act(fw::RequestChange); break;
             case bc::Delete: list_.Act(fw::RequestDelete); break;

@@ -26,7 +26,7 @@ enum : int32_t {
     ToolbarInsert = 3001,
     ToolbarChange,
     ToolbarDelete,
-    ToolbarPrevious,  // the row above becomes the current one
+    ToolbarPrevious,  // the row above becomes the selected one
     ToolbarNext,      // the row below
 };
 }  // namespace browse_controls

@@ -32,11 +32,12 @@ const rt::WindowDef& BrowseWindowDefinition() {
                 {.name = "?SEARCH", .kind = ControlKind::Entry, .text = "s40", .x = 64, .y = 7, .w = 160, .h = 10},
                 {.name = "?LIST",
                  .kind = ControlKind::List,
+                 .text = "Saved fees",
                  .x = 8,
                  .y = 40,
                  .w = 300,
                  .h = 100,
-                 .format = "8L(1)|M~ ~@s1@44L(2)|M~Date~@s10@64L(2)|M~Method~@s16@40R(2)|M~Quantity~@n-14@"
+                 .format = "44L(2)|M~Date~@s10@64L(2)|M~Method~@s16@40R(2)|M~Quantity~@n-14@"
                            "48R(2)|M~Fee~@n-10.2@96L(2)|M~Note~@s60@"},
                 {.name = "?INSERT", .kind = ControlKind::Button, .text = "&Insert", .x = 8, .y = 152, .w = 44, .h = 14},
                 {.name = "?CHANGE",

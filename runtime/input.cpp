@@ -1,5 +1,8 @@
 // What the user did, as a screen reports it, turned into the events the runtime delivers; and how
 // an entry's typed text is read by its picture, which leaving it and completion share.
+#include <algorithm>
+
+#include "runtime/presentation.h"
 #include "runtime/screen.h"
 #include "runtime/window_state.h"
 
@@ -113,6 +116,24 @@ void PickTab(Window& window, int sheet, int tab) {
     c->choice = tab;
     detail::Show(window, sheet);
     Queue(window, {EventNewSelection, sheet});
+}
+
+void SelectRow(Window& window, int list, int row) {
+    Control* c = Usable(window, list);
+    if (!c || c->def->kind != ControlKind::List) return;
+    const int count = present::ListRowCount(window, list);
+    if (count == 0) return;
+    row = std::clamp(row, 1, count);
+    if (row == present::SelectedRow(window, list)) return;
+    c->choice = row;
+    detail::Show(window, list);
+    Queue(window, {EventNewSelection, list});
+}
+
+void Activate(Window& window, int list) {
+    Control* c = Usable(window, list);
+    if (!c || c->def->kind != ControlKind::List || present::SelectedRow(window, list) == 0) return;
+    Queue(window, {EventAccepted, list});
 }
 
 // Closing leaves the entry the user typed into, so that what was typed is read before the close

@@ -182,6 +182,7 @@ int DefaultButton(const Window& window) {
 }
 
 int ButtonForEnter(const Window& window) {
+    if (ListForEnter(window) != 0) return 0;
     const int focus = FocusedStop(window);
     const Control* c = window.Find(focus);
     return c && c->def->kind == ControlKind::Button ? focus : DefaultButton(window);
@@ -268,6 +269,34 @@ int ListColumnCount(const Window& window, int list) {
 
 std::string ListCell(const Window& window, int list, int row, int column) {
     return Ask(window, list, row, static_cast<int16_t>(column));
+}
+
+int SelectedRow(const Window& window, int list) {
+    const Control* c = window.Find(list);
+    if (!Is(c, ControlKind::List)) return 0;
+    const int count = ListRowCount(window, list);
+    return std::min(c->choice, count);
+}
+
+int RowAfterKey(const Window& window, int list, ListKey key, int shownRows) {
+    // From no selection (row 0) the keys step as from above the first row.
+    const int count = ListRowCount(window, list), row = SelectedRow(window, list);
+    if (count == 0) return 0;
+    const int page = std::max(1, shownRows - 1);
+    switch (key) {
+        case ListKey::Up: return std::max(1, row - 1);
+        case ListKey::Down: return std::min(count, row + 1);
+        case ListKey::PageUp: return std::max(1, row - page);
+        case ListKey::PageDown: return std::min(count, row + page);
+        case ListKey::Home: return 1;
+        case ListKey::End: return count;
+    }
+    return row;
+}
+
+int ListForEnter(const Window& window) {
+    const int focus = FocusedStop(window);
+    return Is(window.Find(focus), ControlKind::List) && SelectedRow(window, focus) != 0 ? focus : 0;
 }
 
 // ---- The stack of open windows --------------------------------------------------------------

@@ -1,7 +1,7 @@
 // How a window is presented, worked out once from its definition and its state in definition
 // units: what is shown, where the focus goes, which prompt labels which entry, the default button,
-// the read-only entries, where the runtime places a window, list rows, and the stack of open
-// windows. Every screen asks these and only maps the answers to its toolkit.
+// the read-only entries, where the runtime places a window, list rows and their selection, and
+// the stack of open windows. Every screen asks these and only maps the answers to its toolkit.
 #pragma once
 
 #include <cstdint>
@@ -49,7 +49,8 @@ bool IsDefault(const Window& window, const Control& button);  // marked the defa
 // The button Enter presses where the focus is not on a button: the first default button that is
 // shown and enabled; 0 for none.
 int DefaultButton(const Window& window);
-// The button Enter presses: the focused button, else the default button; 0 for none.
+// The button Enter presses: the focused button, else the default button; 0 for none, and 0 while
+// Enter activates a list instead.
 int ButtonForEnter(const Window& window);
 // An entry the user cannot type into: one that is disabled. (One that skips Tab stays editable.)
 bool ReadOnly(const Window& window, const Control& control);
@@ -97,6 +98,17 @@ int ListRowCount(const Window& window, int list);
 int ListColumnCount(const Window& window, int list);  // from the format, else as the query answers
 // A cell (row and column from 1) as the list's query callback answers it; "" without one.
 std::string ListCell(const Window& window, int list, int row, int column);
+// The selected row, which every screen shows as selected and the program reads (PropListSelected):
+// the one last set by the user or the program, kept within the rows; 0 for none (none set yet, or
+// no rows).
+int SelectedRow(const Window& window, int list);
+// The keys that move a list's selection, and the row each selects. `shownRows`: how many rows the
+// screen shows at once; a page keeps one of them in view.
+enum class ListKey { Up, Down, PageUp, PageDown, Home, End };
+int RowAfterKey(const Window& window, int list, ListKey key, int shownRows);
+// The focused list, when it has a selected row: Enter activates that row (event 1 for the list),
+// as a double-click does, rather than pressing a button. 0 for none.
+int ListForEnter(const Window& window);
 
 // ---- The stack of open windows --------------------------------------------------------------
 // The windows a screen shows, oldest first. A window appears once the program has placed it, over

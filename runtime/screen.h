@@ -47,6 +47,9 @@ void Leave(Window& window, int control);                             // the user
 void Focus(Window& window, int control);                             // focus moves; an entry left is accepted first
 void ChooseRadio(Window& window, int radio);
 void PickTab(Window& window, int sheet, int tab);  // tab: 1.. within the sheet
+// The user selects a row of a list (from 1, kept within its rows): 2 for the list when it moved.
+void SelectRow(Window& window, int list, int row);
+void Activate(Window& window, int list);  // Enter or a double-click on the selected row: 1 for the list
 void CloseBox(Window& window);
 // Every window of the thread closes as its close box would, innermost first, each asked with 514
 // as its loop runs again; a window that refuses stays open and ends the round.

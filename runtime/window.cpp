@@ -2,6 +2,7 @@
 // numbered properties, displays, and what the thread's newest window is.
 #include "runtime/window.h"
 
+#include <algorithm>
 #include <climits>
 #include <map>
 #include <mutex>
@@ -245,6 +246,7 @@ std::string GetPropS(Window* window, int prop, int control, int index) {
             case PropDefault: return Flag(c->def->isDefault);
             case PropListColumns:
                 return std::to_string(c->def->kind == ControlKind::List ? ParseListFormat(c->def->format).size() : 0);
+            case PropListSelected: return std::to_string(present::SelectedRow(*w, control));
             default: return "";
         }
     }
@@ -272,8 +274,14 @@ void SetPropS(Window* window, int prop, const std::string& value, int control, i
     if (!c) return;
     if (prop == PropText && c->def->kind != ControlKind::Entry) {
         c->shown = value;
+    } else if (prop == PropListSelected) {
+        // The program's own move: shown, but no event, which only the user's moves give.
+        if (c->def->kind != ControlKind::List) return;
+        c->choice = static_cast<int>(std::clamp<int64_t>(TextToInteger(value), 0, present::MaxListRows));
     } else {
         c->props[PropKey(prop, index)] = value;
+        // Rows the program says have changed keep the selection within them from then on.
+        if (prop == PropListRows) c->choice = present::SelectedRow(*w, control);
     }
     Show(*w, control);
 }

@@ -45,6 +45,7 @@ inline constexpr int PropDefault = 31838;    // the button is the default button
 inline constexpr int PropMinimized = 31849;
 inline constexpr int PropMaximized = 31855;
 inline constexpr int PropListRows = 31887;
+inline constexpr int PropListSelected = 31888;  // a list's selected row (from 1; 0: it has no rows)
 inline constexpr int PropListColumns = 32266;
 inline constexpr int PropListQuery = 31260;   // the list's query callback (SetPropV)
 inline constexpr int PropListObject = 31261;  // the object handed to the callback (SetPropV)
@@ -112,7 +113,7 @@ struct Control {
     std::string refusal;  // why the user's last text was refused; "" once an input is accepted
     bool visible = true;
     bool enabled = true;
-    int choice = 0;                    // sheet: selected tab (1..); option: chosen radio (1..)
+    int choice = 0;  // sheet: selected tab (1..); option: chosen radio (1..); list: selected row (1..)
     std::map<int, std::string> props;  // numbered properties set by the program, by PropKey
     std::map<int, void*> refs;         // reference properties (SetPropV)
 };

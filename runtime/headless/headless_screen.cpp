@@ -98,10 +98,31 @@ HeadlessScreen::Action HeadlessScreen::Tab(int step) {
 }
 HeadlessScreen::Action HeadlessScreen::Enter() {
     return [](HeadlessScreen&, Window& w) {
+        if (const int list = present::ListForEnter(w); list != 0) return input::Activate(w, list);
         const int focus = present::FocusedStop(w);
         const int button = present::ButtonForEnter(w);
         if (const Control* c = w.Find(focus); c && c->def->kind == ControlKind::Entry) input::Leave(w, focus);
         if (button != 0) input::Press(w, button);
+    };
+}
+HeadlessScreen::Action HeadlessScreen::ClickRow(int list, int row) {
+    return [list, row](HeadlessScreen&, Window& w) {
+        if (!present::Shown(w, list)) return;
+        input::Focus(w, list);
+        input::SelectRow(w, list, row);
+    };
+}
+HeadlessScreen::Action HeadlessScreen::DoubleClickRow(int list, int row) {
+    return [list, row](HeadlessScreen& screen, Window& w) {
+        ClickRow(list, row)(screen, w);
+        if (present::Shown(w, list)) input::Activate(w, list);
+    };
+}
+HeadlessScreen::Action HeadlessScreen::ListKey(present::ListKey key) {
+    return [key](HeadlessScreen&, Window& w) {
+        const int list = present::FocusedStop(w);
+        if (const Control* c = w.Find(list); c && c->def->kind == ControlKind::List)
+            input::SelectRow(w, list, present::RowAfterKey(w, list, key, ListShownRows));
     };
 }
 HeadlessScreen::Action HeadlessScreen::Look(std::function<void(Window&)> look) {
@@ -148,6 +169,8 @@ std::vector<std::vector<std::string>> HeadlessScreen::ListRows(const Window& win
     }
     return rows;
 }
+
+int HeadlessScreen::SelectedRow(const Window& window, int list) { return present::SelectedRow(window, list); }
 
 std::vector<HeadlessScreen::ShownBox> HeadlessScreen::Boxes() const {
     std::lock_guard<std::mutex> guard(mutex_);

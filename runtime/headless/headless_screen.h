@@ -29,6 +29,8 @@ public:
 
     // The screen a window the definition leaves unplaced is centred on, in definition units.
     static constexpr present::Area ScreenArea{0, 0, 800, 600};
+    // The rows a list shows at once, which its Page Up and Page Down step by.
+    static constexpr int ListShownRows = 10;
 
     HeadlessScreen();            // installs itself as the process's screen
     ~HeadlessScreen() override;  // restores the built-in screen
@@ -58,6 +60,10 @@ public:
     static Action Minimize(bool on = true);
     static Action Tab(int step = 1);  // Tab (1) or Shift+Tab (-1): the focus to the next stop
     static Action Enter();            // leaves the entry and presses the button Enter presses
+    // A click on a list's row (from 1): the list takes the focus and the row is selected.
+    static Action ClickRow(int list, int row);
+    static Action DoubleClickRow(int list, int row);               // the click, then the row is activated
+    static Action ListKey(present::ListKey key);                   // a key that moves the focused list's selection
     static Action Look(std::function<void(Window& window)> look);  // no event: a look at the window
     // For an action in which the user does nothing while another thread may hand the window an
     // event: waits for one, at most `limit`. True: an event waits.
@@ -71,6 +77,7 @@ public:
     static int DefaultButton(const Window& window);           // the button Enter presses, 0 for none
     // The rows of a list control in query mode, cell by cell, as a real list would ask them.
     static std::vector<std::vector<std::string>> ListRows(const Window& window, int control);
+    static int SelectedRow(const Window& window, int list);  // the row shown as selected, 0 for none
 
     std::vector<ShownBox> Boxes() const;
     std::vector<std::string> OpenedCaptions() const;  // every window opened, in order

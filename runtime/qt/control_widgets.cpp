@@ -110,7 +110,14 @@ void ListModel::Detach() {
 }
 
 void ListModel::Refresh() {
+    const int rows = rowCount(), columns = columnCount();
+    if (rows == shownRows_ && columns == shownColumns_) {
+        if (rows > 0 && columns > 0) emit dataChanged(index(0, 0), index(rows - 1, columns - 1));
+        return;
+    }
     beginResetModel();
+    shownRows_ = rows;
+    shownColumns_ = columns;
     endResetModel();
 }
 

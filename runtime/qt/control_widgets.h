@@ -54,8 +54,10 @@ private:
 class ListModel : public QAbstractTableModel {
 public:
     ListModel(Window& window, int control, QObject* parent);
-    void Detach();   // the window is gone: the list shows nothing more
-    void Refresh();  // the callback, its object or the rows may have changed
+    void Detach();  // the window is gone: the list shows nothing more
+    // The callback, its object or the rows may have changed. While the list keeps its number of
+    // rows and columns only the cells are asked again, so that the selection and scroll stay.
+    void Refresh();
 
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
@@ -67,6 +69,7 @@ private:
     Window* window_;
     int control_;
     std::vector<ListColumn> columns_;
+    int shownRows_ = -1, shownColumns_ = -1;  // as the view last took them
 };
 
 }  // namespace rt::qt

@@ -5,6 +5,7 @@
 #include <QCloseEvent>
 #include <QGroupBox>
 #include <QHeaderView>
+#include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -37,16 +38,16 @@ constexpr int GroupMarginX = 6, GroupMarginY = 4;
 constexpr int ButtonHeight = 14;
 
 // What a screen reader calls a control that has no text of its own: an entry or a list its
-// prompt's text, a tab page its tab's; empty for the rest, which Qt names from their own text
-// (labels, buttons without the "&", radios, a group by its title) or which have none (a sheet,
-// a line, an image).
+// prompt's text (a list without one its own text), a tab page its tab's; empty for the rest,
+// which Qt names from their own text (labels, buttons without the "&", radios, a group by its
+// title) or which have none (a sheet, a line, an image).
 QString AccessibleNameOf(const Window& window, const Control& c) {
     switch (c.def->kind) {
         case ControlKind::Entry:
         case ControlKind::List:
             if (const Control* p = window.Find(present::PromptOf(window, c)))
                 return WithoutAccelerator(Shown(p->shown)).simplified();
-            return {};
+            return c.def->kind == ControlKind::List ? WithoutAccelerator(Shown(c.shown)).simplified() : QString();
         case ControlKind::Tab: return WithoutAccelerator(Shown(c.shown)).simplified();
         default: return {};
     }
@@ -201,6 +202,9 @@ QWidget* QtWindow::Create(const Control& c, QWidget* parent) {
             view->setSelectionMode(QAbstractItemView::SingleSelection);
             view->setEditTriggers(QAbstractItemView::NoEditTriggers);
             view->setWordWrap(false);
+            // Tab leaves the list in one press; the keys that move the selection are the core's.
+            view->setTabKeyNavigation(false);
+            view->installEventFilter(this);
             view->horizontalHeader()->setStretchLastSection(true);
             for (std::size_t i = 0; i < model->Columns().size(); ++i) {
                 view->setColumnWidth(static_cast<int>(i), units_.X(model->Columns()[i].width));
@@ -275,6 +279,10 @@ void QtWindow::PlaceIn(QWidget* parent) {
 }
 
 bool QtWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::KeyPress && qobject_cast<QTableView*>(watched)) {
+        const int list = ControlOf(static_cast<QWidget*>(watched));
+        if (list != 0 && ListKeyPress(list, *static_cast<QKeyEvent*>(event))) return true;
+    }
     // A refused entry's note is shown while the entry is: a tab page hidden takes it along.
     if (const QVariant noteName = watched->property("refusalNote"); noteName.isValid()) {
         if (event->type() == QEvent::Show || event->type() == QEvent::Hide) {
@@ -361,6 +369,21 @@ void QtWindow::Connect(const Control& c, QWidget* widget) {
             connect(static_cast<QTabWidget*>(widget), &QTabWidget::currentChanged, this,
                     [this, n](int index) { Input([&](Window& w) { input::PickTab(w, n, index + 1); }); });
             break;
+        case ControlKind::List: {
+            auto* view = static_cast<QTableView*>(widget);
+            // A click selects a row; the core hears of it, and the row it keeps is shown again should
+            // the view have lost it (a Ctrl+click takes a single selection away). The current row
+            // the view takes by itself as it gains the focus is no selection.
+            connect(view->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this, n, view] {
+                if (const QModelIndexList rows = view->selectionModel()->selectedRows(); rows.size() == 1)
+                    Input([&](Window& w) { input::SelectRow(w, n, rows.front().row() + 1); });
+                QMetaObject::invokeMethod(
+                    this, [this, n] { ShowSelection(n); }, Qt::QueuedConnection);
+            });
+            connect(view, &QAbstractItemView::doubleClicked, this,
+                    [this, n] { Input([&](Window& w) { input::Activate(w, n); }); });
+            break;
+        }
         default: break;
     }
 }
@@ -448,7 +471,10 @@ void QtWindow::ApplyControl(Control& c, QWidget* widget) {
             tabs->setTabEnabled(index, c.enabled);
             break;
         }
-        case ControlKind::List: lists_[c.number]->Refresh(); break;
+        case ControlKind::List:
+            lists_[c.number]->Refresh();
+            ShowSelection(c.number);
+            break;
         case ControlKind::Image: {
             auto* image = static_cast<QLabel*>(widget);
             int size = std::min(image->width(), image->height());
@@ -508,6 +534,46 @@ void QtWindow::ApplyFocus() {
     target->setFocus(Qt::OtherFocusReason);
     // An entry the program selects is taken whole, as one reached with Tab: typing replaces it.
     if (auto* edit = qobject_cast<QLineEdit*>(target)) edit->selectAll();
+}
+
+void QtWindow::ShowSelection(int list) {
+    auto* view = qobject_cast<QTableView*>(ControlWidget(list));
+    if (!view || !window_) return;
+    QItemSelectionModel& selection = *view->selectionModel();
+    const int row = present::SelectedRow(*window_, list) - 1;
+    const QModelIndex current = selection.currentIndex();
+    if (row < 0) {
+        if (current.isValid() || selection.hasSelection()) selection.clear();
+        return;
+    }
+    if (current.row() == row && selection.isRowSelected(row, QModelIndex())) return;
+    const QModelIndex at = view->model()->index(row, std::max(0, current.column()));
+    selection.setCurrentIndex(at, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    view->scrollTo(at);
+}
+
+bool QtWindow::ListKeyPress(int list, const QKeyEvent& key) {
+    if (key.modifiers() & ~Qt::KeypadModifier) return false;
+    if (key.key() == Qt::Key_Return || key.key() == Qt::Key_Enter) {
+        // A list without rows leaves Enter to the window: its default button.
+        if (!window_ || present::ListForEnter(*window_) != list) return false;
+        Input([&](Window& w) { input::Activate(w, list); });
+        return true;
+    }
+    present::ListKey move{};
+    switch (key.key()) {
+        case Qt::Key_Up: move = present::ListKey::Up; break;
+        case Qt::Key_Down: move = present::ListKey::Down; break;
+        case Qt::Key_PageUp: move = present::ListKey::PageUp; break;
+        case Qt::Key_PageDown: move = present::ListKey::PageDown; break;
+        case Qt::Key_Home: move = present::ListKey::Home; break;
+        case Qt::Key_End: move = present::ListKey::End; break;
+        default: return false;
+    }
+    auto* view = static_cast<QTableView*>(ControlWidget(list));
+    const int shownRows = view->viewport()->height() / std::max(1, view->verticalHeader()->defaultSectionSize());
+    Input([&](Window& w) { input::SelectRow(w, list, present::RowAfterKey(w, list, move, shownRows)); });
+    return true;
 }
 
 // The runtime's choice, made when the window opens so that the program reads it and any

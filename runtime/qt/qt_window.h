@@ -11,6 +11,7 @@
 #include "runtime/qt/definition_units.h"
 #include "runtime/window.h"
 
+class QKeyEvent;
 class QLabel;
 class QLineEdit;
 
@@ -65,7 +66,9 @@ private:
     void ApplyControl(Control& c, QWidget* widget);
     void ApplyWindow();
     void ApplyFocus();
-    QWidget* FocusTarget(int control) const;  // the widget that takes the focus for a control
+    void ShowSelection(int list);                       // the core's selected row, selected in the view
+    bool ListKeyPress(int list, const QKeyEvent& key);  // a key that moves or activates the selection
+    QWidget* FocusTarget(int control) const;            // the widget that takes the focus for a control
     QPoint Reachable(QPoint framePos) const;
     void ShowRefusal(const Control& c, QLineEdit& edit);  // the entry's mark and reason, or none
     void PlaceRefusalNote(QLabel& note, QPoint at);

@@ -240,6 +240,10 @@ void TerminalScreen::Key(const KeyPress& key) {
     if (TerminalWindow* w = Active(); w && !TooSmall()) w->Key(key, COLS, LINES);
 }
 
+void TerminalScreen::Mouse(const MouseReport& mouse) {
+    if (TerminalWindow* w = Active(); w && !TooSmall()) w->Mouse(mouse, COLS, LINES);
+}
+
 void TerminalScreen::ShowWindows() { stack_.ShowAll(); }
 
 void TerminalScreen::ShowWindowsWith(Window& window) {

@@ -26,8 +26,9 @@ public:
     // The terminal's text as last drawn, a string per row (for tests and benchmarks).
     std::vector<std::string> FrameText() const;
     void Redraw();
-    // One key as if typed, to the window that takes input.
+    // One key as if typed, or a mouse report as if made, to the window that takes input.
     void Key(const KeyPress& key);
+    void Mouse(const MouseReport& mouse);
     // The windows appear once the program has placed them, oldest first, each over the one below.
     void ShowWindows();
 

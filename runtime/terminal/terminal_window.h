@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "runtime/presentation.h"
 #include "runtime/terminal/cells.h"
 #include "runtime/terminal/keys.h"
 #include "runtime/terminal/labels.h"
@@ -58,7 +59,7 @@ private:
     void EditEntry(Control& c, const KeyPress& key);
     void StepRadio(const Control& group, int step);
     void StepTab(const Control& sheet, int step);
-    void StepList(Control& list, int step);
+    void SelectRow(int list, present::ListKey key);
     void MoveBy(int dx, int dy, int columns, int rows);
     void Press(int x, int y, int columns, int rows);
     void Release(int x, int y, int columns, int rows);
@@ -80,12 +81,12 @@ private:
     }
 
     Window* window_;
-    std::map<int, Item> items_;             // by control number
-    std::map<int, Cells> tabCells_;         // tab labels as last drawn, on the terminal
-    std::map<int, int> listRow_, listTop_;  // per list: the selected row (from 1), the first row shown
-    int cursor_ = -1;                       // the cell the entry's text cursor is at, -1: at its end
-    bool replaceOnType_ = false;            // typing replaces the entry's text (it was just reached)
-    int editing_ = 0;                       // the entry `cursor_` belongs to
+    std::map<int, Item> items_;      // by control number
+    std::map<int, Cells> tabCells_;  // tab labels as last drawn, on the terminal
+    std::map<int, int> listTop_;     // per list: the rows scrolled past, above the first shown
+    int cursor_ = -1;                // the cell the entry's text cursor is at, -1: at its end
+    bool replaceOnType_ = false;     // typing replaces the entry's text (it was just reached)
+    int editing_ = 0;                // the entry `cursor_` belongs to
     bool moving_ = false;
     bool dragging_ = false;  // the title bar is held: the window follows the pointer
     int dragX_ = 0, dragY_ = 0;

@@ -86,7 +86,9 @@ void TerminalWindow::PlaceCursor(const Cells& f, int focus, int columns) {
                 if (t && window_->PlaceInParent(*t) == c->choice) x = cells.x, y = cells.y;
             }
             break;
-        case ControlKind::List: y += std::max(1, listRow_[c->number] - listTop_[c->number]); break;
+        case ControlKind::List:
+            y += std::max(1, present::SelectedRow(*window_, c->number) - listTop_[c->number]);
+            break;
         default: break;
     }
     move(y, std::min(x, columns - 1));
@@ -217,9 +219,8 @@ void TerminalWindow::DrawList(const Painter& p, Cells r, const Control& c, bool 
     }
     const int count = present::ListRowCount(*window_, c.number);
     const int shownRows = std::max(0, r.h - 1);
-    int& row = listRow_[c.number];
+    const int row = present::SelectedRow(*window_, c.number);
     int& top = listTop_[c.number];
-    row = count == 0 ? 0 : std::clamp(row == 0 ? 1 : row, 1, count);
     if (row > 0 && row <= top) top = row - 1;
     if (row > top + shownRows) top = row - shownRows;
     top = std::clamp(top, 0, std::max(0, count - shownRows));
@@ -231,13 +232,18 @@ void TerminalWindow::DrawList(const Painter& p, Cells r, const Control& c, bool 
     };
     int x = r.x;
     for (const ListColumn& column : columns) {
-        const int width = std::max(1, Column(column.width));
+        // The last column takes what is left of the list's width, so that a selected row is marked across it.
+        const bool last = &column == &columns.back();
+        const int width = std::max({1, Column(column.width), last ? r.x + r.w - x : 0});
         cell(x, r.y, column.header, width, 'L', base | A_BOLD | A_UNDERLINE);
+        // The selected row shows whether the list has the focus or not: dimmed while it has not.
         for (int i = 0; i < shownRows && top + i < count; ++i) {
             const int n = top + i + 1;
             const int16_t index = static_cast<int16_t>(&column - columns.data() + 1);
             cell(x, r.y + 1 + i, present::ListCell(*window_, c.number, n, index), width, column.align,
-                 base | (n == row && focused ? A_REVERSE : 0));
+                 base | (n != row  ? 0
+                         : focused ? A_REVERSE
+                                   : A_REVERSE | A_DIM));
         }
         x += width;
     }

@@ -66,12 +66,15 @@ void TerminalWindow::Key(const KeyPress& key, int columns, int rows) {
     if (kind == ControlKind::Option && step) StepRadio(*c, step);
     if (kind == ControlKind::Sheet && step) StepTab(*c, step);
     if (kind == ControlKind::List) {
-        const int page = std::max(1, items_[focus].cells.h - 2);
-        if (key.key == Key::Up || key.key == Key::Down) StepList(*c, step);
-        if (key.key == Key::PageUp) StepList(*c, -page);
-        if (key.key == Key::PageDown) StepList(*c, page);
-        if (key.key == Key::Home) StepList(*c, -present::MaxListRows);
-        if (key.key == Key::End) StepList(*c, present::MaxListRows);
+        switch (key.key) {
+            case Key::Up: SelectRow(focus, present::ListKey::Up); break;
+            case Key::Down: SelectRow(focus, present::ListKey::Down); break;
+            case Key::PageUp: SelectRow(focus, present::ListKey::PageUp); break;
+            case Key::PageDown: SelectRow(focus, present::ListKey::PageDown); break;
+            case Key::Home: SelectRow(focus, present::ListKey::Home); break;
+            case Key::End: SelectRow(focus, present::ListKey::End); break;
+            default: break;
+        }
     }
     if (key.key != Key::Character) return;
     if (key.character == ' ') {
@@ -114,9 +117,11 @@ bool TerminalWindow::Accelerator(const KeyPress& key) {
     return false;
 }
 
-// Enter leaves the entry (even with text the picture may refuse) and presses the focused button,
-// else the default button.
+// Enter on a list activates its selected row; else it leaves the entry (even with text the picture
+// may refuse) and presses the focused button, else the default button.
 void TerminalWindow::PressEnter() {
+    if (const int list = present::ListForEnter(*window_); list != 0)
+        return Input([&](Window& w) { input::Activate(w, list); });
     const int focus = present::FocusedStop(*window_);
     const int button = present::ButtonForEnter(*window_);
     if (const Control* c = window_->Find(focus); c && c->def->kind == ControlKind::Entry) {
@@ -192,10 +197,10 @@ void TerminalWindow::StepTab(const Control& sheet, int step) {
     Input([&](Window& w) { input::PickTab(w, n, tab); });
 }
 
-void TerminalWindow::StepList(Control& list, int step) {
-    const int count = present::ListRowCount(*window_, list.number);
-    int& row = listRow_[list.number];
-    row = count == 0 ? 0 : std::clamp(row + step, 1, count);
+void TerminalWindow::SelectRow(int list, present::ListKey key) {
+    // The list shows its rows below its header line.
+    const int row = present::RowAfterKey(*window_, list, key, std::max(1, items_[list].cells.h - 1));
+    Input([&](Window& w) { input::SelectRow(w, list, row); });
 }
 
 // A move of a maximized window restores it first, as on the desktop: it moves from where it
@@ -262,8 +267,10 @@ void TerminalWindow::Press(int x, int y, int columns, int rows) {
         case ControlKind::Option: FocusControl(n); return;
         case ControlKind::List: {
             FocusControl(n);
-            const int row = y - f.y - 1 - items_[n].shown.y - 1 + listTop_[n];
-            if (row >= 1) StepList(*window_->Find(n), row - listRow_[n]);
+            // Below the frame's top line and the list's header line, the first row shown is listTop_ + 1.
+            const int row = y - f.y - 1 - items_[n].shown.y - 1 + listTop_[n] + 1;
+            if (row >= 1 && row <= present::ListRowCount(*window_, n))
+                Input([&](Window& w) { input::SelectRow(w, n, row); });
             return;
         }
         default: break;

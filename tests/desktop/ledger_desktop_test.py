@@ -1,12 +1,12 @@
 #!/usr/bin/env python3
 """The ledger as people meet it on a desktop: the built brindleworth-ledger on its own Xvfb under
-openbox, driven with xdotool. Usage: ledger_desktop_test.py BINARY SCREENSHOT_DIR"""
+openbox, driven with xdotool. Usage: ledger_desktop_test.py BINARY SCREENSHOT_DIR [story|delete]"""
 import os
 import sqlite3
 import sys
 import tempfile
 
-from desktop import Desktop, Program, Reader
+from desktop import Desktop, Program, Reader, until
 
 BROWSE, ENTRY = "Fee Ledger", "Ledger Entry"
 
@@ -39,13 +39,20 @@ def activate(d, w):
     d.x("xdotool", "windowactivate", "--sync", w)
 
 
-def story(d, binary, config):
-    """Insert with another, a changed form closed and not saved, a delete confirmed."""
+def start(d, binary, config):
+    """The ledger with a reader beside it, its browse window active: the program, the reader and
+    the window."""
     d.start_accessibility()
     p = Program(d, binary, config)
     r = Reader(p)
     browse = d.wait_window(BROWSE)
     activate(d, browse)
+    return p, r, browse
+
+
+def story(d, binary, config):
+    """Insert with another, a changed form closed and not saved, a delete confirmed."""
+    p, r, browse = start(d, binary, config)
     d.shot("ledger-browse-empty")
     d.key("alt+i")
     entry = d.wait_window(ENTRY)
@@ -86,15 +93,82 @@ def story(d, binary, config):
     assert p.exit_code() == 0
 
 
+def selected_notes(r, table):
+    """The notes of the rows a reader is told are selected."""
+    return [c.name for c in r.nodes(table) if c.getRoleName() == "table cell"
+            and c.getState().contains(r.atspi.STATE_SELECTED) and c.name in ("Alpha", "Bravo", "Charlie")]
+
+
+def click_row(d, r, table, note, clicks=1):
+    """Clicks the row by its note's cell, where the reader says it is."""
+    cell = next(c for c in r.nodes(table) if c.getRoleName() == "table cell" and c.name == note)
+    box = cell.queryComponent().getExtents(r.atspi.DESKTOP_COORDS)
+    d.x("xdotool", "mousemove", str(box.x + box.width // 2), str(box.y + box.height // 2),
+        "click", "--repeat", str(clicks), "1")
+
+
+def wait_selected(r, table, wanted):
+    return until(f"{wanted} selected", lambda: selected_notes(r, table) == wanted)
+
+
+def delete_selected(d, binary, config):
+    """Three records; a click on a row and Up select the middle one, as the reader is told, and
+    Delete, Yes removes that one and no other. Enter and a double-click on a row change it; Tab
+    leaves the list in one press."""
+    p, r, browse = start(d, binary, config)
+    d.key("alt+i")
+    entry = d.wait_window(ENTRY)
+    for note, again in (("Alpha", "alt+y"), ("Bravo", "alt+y"), ("Charlie", "alt+n")):
+        activate(d, entry)
+        d.type("1")
+        d.key("Tab")
+        d.type(note)
+        d.key("Return")
+        answer(d, "Record Added", again)
+    d.wait_gone(ENTRY)
+    activate(d, browse)
+    table = r.find(r.window(BROWSE), "table", "Saved fees")
+    wait_selected(r, table, ["Charlie"])  # the record added last, with the focus back in the list
+    click_row(d, r, table, "Alpha")
+    wait_selected(r, table, ["Alpha"])
+    d.key("Up")
+    wait_selected(r, table, ["Bravo"])
+    d.shot("ledger-selected")
+    d.key("alt+d")
+    answer(d, "Confirm Delete", "alt+y")
+    assert notes(config) == ["Charlie", "Alpha"], notes(config)
+    activate(d, browse)
+    wait_selected(r, table, ["Alpha"])  # the row after the one deleted, in the list again
+    d.shot("ledger-deleted")
+    d.key("Return")  # Enter on a row changes it
+    d.wait_window(ENTRY)
+    assert r.text(r.find(r.window(ENTRY), "text", "Note:")) == "Alpha"
+    d.key("Escape")
+    d.wait_gone(ENTRY)
+    activate(d, browse)
+    click_row(d, r, table, "Charlie", clicks=2)
+    d.wait_window(ENTRY)
+    assert r.text(r.find(r.window(ENTRY), "text", "Note:")) == "Charlie"
+    d.key("Escape")
+    d.wait_gone(ENTRY)
+    activate(d, browse)
+    wait_selected(r, table, ["Charlie"])
+    d.key("Tab")
+    insert = r.find(r.window(BROWSE), "push button", "Insert")
+    until("Insert focused after one Tab", lambda: insert.getState().contains(r.atspi.STATE_FOCUSED))
+    d.key("Escape")
+    assert p.exit_code() == 0
+
+
 def main():
-    binary, shots = sys.argv[1:3]
+    binary, shots, case = sys.argv[1], sys.argv[2], (sys.argv[3] if len(sys.argv) > 3 else "story")
     d = Desktop(shots)
     try:
         with tempfile.TemporaryDirectory(prefix="brw-ledger-desktop-") as config:
-            story(d, binary, config)
+            {"story": story, "delete": delete_selected}[case](d, binary, config)
     finally:
         d.close()
-    print("ledger story: passed")
+    print("ledger %s: passed" % case)
 
 
 if __name__ == "__main__":

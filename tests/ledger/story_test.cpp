@@ -16,14 +16,15 @@ namespace ec = ledger::entry_controls;
 
 using Rows = std::vector<std::vector<std::string>>;
 Rows ListOf(const rt::Window& w) { return H::ListRows(w, bc::List); }
-// Column n of every row of the list (0: the mark of the current row).
+// Column n of every row of the list (0: the date).
 std::vector<std::string> Column(const rt::Window& w, std::size_t n) {
     std::vector<std::string> column;
     for (const auto& row : ListOf(w)) column.push_back(row.at(n));
     return column;
 }
 using Texts = std::vector<std::string>;
-constexpr std::size_t Mark = 0, Method = 2, Quantity = 3, Fee = 4, Note = 5;
+constexpr std::size_t Method = 1, Quantity = 2, Fee = 3, Note = 4;
+int Selected(const rt::Window& w) { return H::SelectedRow(w, bc::List); }
 
 TEST_F(LedgerTest, TheWholeStory) {
     screen.Play({
@@ -64,13 +65,11 @@ TEST_F(LedgerTest, TheWholeStory) {
             EXPECT_EQ(Column(w, Note), (Texts{"Hall outlets", "Kitchen outlets"}));
             EXPECT_EQ(Column(w, Method), (Texts{"Sq Ft", "Nbr Outlets"}));
             EXPECT_EQ(Column(w, Fee), (Texts{"1.25", "71.25"}));
-            EXPECT_EQ(Column(w, Mark), (Texts{">", ""}));
+            EXPECT_EQ(Selected(w), 1);
         }),
         // Change through the toolbar: the older one, written and closed.
         H::Press(bc::ToolbarNext),
-        H::Look([](rt::Window& w) {
-            EXPECT_EQ(Column(w, Mark), (Texts{"", ">"}));
-        }),
+        H::Look([](rt::Window& w) { EXPECT_EQ(Selected(w), 2); }),
         H::Press(bc::ToolbarChange),
         H::Look([](rt::Window& w) {
             EXPECT_EQ(w.caption, "Ledger Entry");
@@ -175,7 +174,7 @@ TEST_F(LedgerTest, SaveKeepsTheFormOpenOnTheSavedRecordAndOkThenWritesTheChange)
         H::Look([](rt::Window& w) {
             EXPECT_EQ(w.caption, "Fee Ledger");
             EXPECT_EQ(Column(w, Note), (Texts{"second"}));
-            EXPECT_EQ(Column(w, Mark), (Texts{">"}));
+            EXPECT_EQ(Selected(w), 1);
         }),
         H::Press(bc::Close),
     });
@@ -183,6 +182,65 @@ TEST_F(LedgerTest, SaveKeepsTheFormOpenOnTheSavedRecordAndOkThenWritesTheChange)
     EXPECT_EQ(screen.ActionsLeft(), 0u);
     EXPECT_EQ(Sql("SELECT count(*) || '/' || quantity || '/' || version FROM entries"), "1/5/3");
     EXPECT_TRUE(screen.Captions().empty());
+}
+
+// The row the user selects, by a click, the keys or the toolbar, is the one Change and Delete act
+// on; after each form the focus is back in the list, on the row acted on.
+TEST_F(LedgerTest, TheRowSelectedIsTheOneChangeAndDeleteActOn) {
+    auto inList = [](int row) {
+        return H::Look([row](rt::Window& w) {
+            EXPECT_EQ(w.caption, "Fee Ledger");
+            EXPECT_EQ(Selected(w), row);
+            EXPECT_EQ(rt::FOCUS(), bc::List);
+        });
+    };
+    auto formOn = [](const std::string& note) {
+        return H::Look([note](rt::Window& w) {
+            EXPECT_EQ(w.caption, "Ledger Entry");
+            EXPECT_EQ(H::Text(w, ec::Note), note);
+        });
+    };
+    std::vector<H::Action> actions{H::Press(bc::Insert)};
+    for (const char* note : {"Alpha", "Bravo", "Charlie"}) {
+        actions.push_back(H::Type(ec::Quantity, "1"));
+        actions.push_back(H::Type(ec::Note, note));
+        actions.push_back(H::Press(ec::Ok));
+        actions.push_back(AnswerDialog("Record Added", std::string(note) == "Charlie" ? "&No" : "&Yes"));
+    }
+    screen.Play(actions);
+    screen.Play({
+        H::Look([](rt::Window& w) {
+            EXPECT_EQ(Column(w, Note), (Texts{"Charlie", "Bravo", "Alpha"}));
+        }),
+        inList(1),
+        H::ClickRow(bc::List, 3),
+        H::ListKey(rt::present::ListKey::Up),
+        H::Look([](rt::Window& w) { EXPECT_EQ(Selected(w), 2); }),
+        H::Press(bc::Delete),
+        AnswerDialog("Confirm Delete", "&Yes"),
+        H::Look([](rt::Window& w) {
+            EXPECT_EQ(Column(w, Note), (Texts{"Charlie", "Alpha"}));
+        }),
+        inList(2),
+        H::Enter(),  // on the list: Change
+        formOn("Alpha"),
+        H::Type(ec::Quantity, "6"),
+        H::Press(ec::Ok),
+        inList(2),
+        H::DoubleClickRow(bc::List, 1),
+        formOn("Charlie"),
+        H::CloseBox(),
+        inList(1),
+        H::Press(bc::ToolbarNext),
+        H::Press(bc::ToolbarDelete),
+        AnswerDialog("Confirm Delete", "&Yes"),
+        H::Look([](rt::Window& w) { EXPECT_EQ(Column(w, Note), (Texts{"Charlie"})); }),
+        inList(1),
+        H::Press(bc::Close),
+    });
+    EXPECT_EQ(RunLedger(), 0);
+    EXPECT_EQ(screen.ActionsLeft(), 0u);
+    EXPECT_EQ(Sql("SELECT group_concat(note || '/' || quantity, ';') FROM entries"), "Charlie/1");
 }
 
 // A note longer than any the form would make, written by another program, is shown whole and kept

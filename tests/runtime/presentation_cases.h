@@ -1,7 +1,8 @@
 // One table of presentation cases that every screen must answer alike: each case names a rule, a
 // window and the state the program puts it in, and what the user must meet there (what is shown,
 // where Tab and Shift+Tab take the focus, what Enter presses, which entries take no typing, where
-// the runtime places the window). A screen answers through a Probe that plays the user on it.
+// the runtime places the window, which row of a list is selected). A screen answers through a
+// Probe that plays the user on it.
 #pragma once
 
 #include <cstdlib>
@@ -9,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "runtime/presentation.h"
 #include "runtime/window.h"
 
 namespace presentation {
@@ -27,7 +29,23 @@ public:
     virtual void Type(rt::Window& window, const std::string& text) = 0;  // types where the focus is
     virtual bool LooksReadOnly(rt::Window& window, int entry) = 0;       // drawn unlike an entry to type into
     virtual int PositionSlack() const { return 0; }  // units a screen that places by pixels may be off
+    // A list's rows as the user meets them: a click on one (it is in view), a key pressed where the
+    // focus is, and the row drawn as selected (0 for none, -1 for more than one).
+    virtual void ClickRow(rt::Window& window, int list, int row) = 0;
+    virtual void ListKey(rt::Window& window, rt::present::ListKey key) = 0;
+    virtual int SelectedRow(rt::Window& window, int list) = 0;
 };
+
+// What is done to a list, in order, and the row selected after it (-1: not asked).
+struct ListMove {
+    enum class By { Click, Key, Program } by;
+    int row = 0;  // the row clicked or set
+    rt::present::ListKey key{};
+    int selected = -1;
+};
+inline ListMove Click(int row, int selected) { return {ListMove::By::Click, row, {}, selected}; }
+inline ListMove Press(rt::present::ListKey key, int selected) { return {ListMove::By::Key, 0, key, selected}; }
+inline ListMove SetRow(int row, int selected) { return {ListMove::By::Program, row, {}, selected}; }
 
 struct Case {
     std::string rule;
@@ -42,7 +60,19 @@ struct Case {
     std::vector<int> looksReadOnly{}, looksEditable{};  // entries drawn as read-only, and as ones to type into
     bool placed = false;                                // the runtime's position is asked
     int x = 0, y = 0;
+    int list = 0, listRows = 0;  // a list control, given a query callback that answers this many rows
+    std::vector<ListMove> moves{};
+    int moveEvents = -1;          // how many events 2 (the user moved the selection) the moves give; -1: not asked
+    bool enterActivates = false;  // Enter gives event 1 for the list
 };
+
+// The query callback of a case's list: `rows` rows of two columns, each cell naming its place.
+inline std::string ListCell(void* rows, int32_t row, int16_t column) {
+    if (row == -1) return std::to_string(*static_cast<int*>(rows));
+    if (row == -2) return "2";
+    if (row < 1) return "";
+    return "r" + std::to_string(row) + "c" + std::to_string(column);
+}
 
 inline rt::ControlDef Entry(int x, int y, uint32_t attributes = 0, int parent = 0) {
     return {.name = "?E" + std::to_string(x) + "_" + std::to_string(y),
@@ -70,6 +100,9 @@ inline rt::ControlDef Prompt(const std::string& text, int x, int y, int parent =
 }
 inline rt::ControlDef Radio(const std::string& text, int x, int y, int group) {
     return {.name = "?R" + text, .kind = ControlKind::Radio, .text = text, .x = x, .y = y, .parent = group};
+}
+inline rt::ControlDef List(int y, int h) {
+    return {.name = "?L", .kind = ControlKind::List, .text = "Rows", .x = 10, .y = y, .w = 200, .h = h};
 }
 inline rt::WindowDef Window(std::vector<rt::ControlDef> controls, int x = 10, int y = 10) {
     return {.caption = "Case", .x = x, .y = y, .w = 240, .h = 140, .controls = std::move(controls)};
@@ -189,6 +222,49 @@ inline std::vector<Case>& Cases() {
                      .placed = true,
                      .x = 0,
                      .y = 0});
+        using rt::present::ListKey;
+        // 1 entry, 2 list, 3 default button
+        auto withList = [](int h) { return Window({Entry(10, 10), List(24, h), Button("Go", 60, 120, 0, true)}); };
+        c.push_back({.rule = "A row clicked is the selected row on the screen and to the program, told once",
+                     .window = withList(60),
+                     .list = 2,
+                     .listRows = 40,
+                     .moves = {Click(3, 3), Click(3, 3), Click(1, 1)},
+                     .moveEvents = 2});
+        c.push_back({.rule = "Up, Down, Home and End move the selection, kept within the rows",
+                     .window = withList(60),
+                     .list = 2,
+                     .listRows = 40,
+                     .moves = {Click(2, 2), Press(ListKey::Down, 3), Press(ListKey::End, 40), Press(ListKey::Down, 40),
+                               Press(ListKey::Up, 39), Press(ListKey::Home, 1), Press(ListKey::Up, 1)},
+                     .moveEvents = 5});
+        c.push_back({.rule = "Page Down and Page Up stop at the last and the first row",
+                     .window = withList(90),
+                     .list = 2,
+                     .listRows = 4,
+                     .moves = {Click(2, 2), Press(ListKey::PageDown, 4), Press(ListKey::PageUp, 1)},
+                     .moveEvents = 3});
+        c.push_back({.rule = "The row the program selects is shown selected, and gives no event",
+                     .window = withList(60),
+                     .list = 2,
+                     .listRows = 40,
+                     .moves = {SetRow(0, 0), SetRow(4, 4), SetRow(99, 40), SetRow(2, 2), SetRow(0, 0)},
+                     .moveEvents = 0});
+        c.push_back({.rule = "Enter on a list activates its selected row and presses no button",
+                     .window = withList(60),
+                     .state = [](rt::Window&) { rt::SetPropS(nullptr, rt::PropListSelected, "5", 2); },
+                     .from = 2,
+                     .enterPresses = 0,
+                     .list = 2,
+                     .listRows = 40,
+                     .enterActivates = true});
+        c.push_back({.rule = "Tab and Shift+Tab leave a list in one press",
+                     .window = withList(60),
+                     .from = 2,
+                     .afterTab = 3,
+                     .afterBackTab = 1,
+                     .list = 2,
+                     .listRows = 40});
         for (std::size_t i = 0; i < c.size(); ++i) {
             c[i].window.module = c[i].below.module = "presentation";
             c[i].window.label = "W" + std::to_string(i);
@@ -221,8 +297,38 @@ inline std::vector<std::string> Run(Probe& probe, const std::string& screen) {
         for (std::size_t i = 0; i < values.size(); ++i) bindings[i] = rt::Binding(values[i]);
         rt::Window* w = rt::pwopen(c.window.module, c.window.label, bindings);
         rt::OPENwindow(w);
+        if (c.list != 0) {
+            rt::SetPropV(w, rt::PropListObject, &c.listRows, c.list);
+            rt::SetPropV(w, rt::PropListQuery, reinterpret_cast<void*>(&ListCell), c.list);
+            rt::SetPropS(w, rt::PropListRows, std::to_string(c.listRows), c.list);
+        }
         c.state(*w);
         probe.Show();
+        if (!c.moves.empty()) {
+            rt::QueuedEvent e;
+            while (w->queue.Pop(e)) {
+            }
+            int moved = 0;
+            for (std::size_t i = 0; i < c.moves.size(); ++i) {
+                const ListMove& m = c.moves[i];
+                switch (m.by) {
+                    case ListMove::By::Click: probe.ClickRow(*w, c.list, m.row); break;
+                    case ListMove::By::Key: probe.ListKey(*w, m.key); break;
+                    case ListMove::By::Program:
+                        rt::SetPropS(nullptr, rt::PropListSelected, std::to_string(m.row), c.list);
+                        probe.Show();
+                        break;
+                }
+                while (w->queue.Pop(e)) moved += e.event == rt::EventNewSelection && e.field == c.list;
+                if (m.selected < 0) continue;
+                const std::string step = "move " + std::to_string(i + 1) + ": ";
+                if (int got = probe.SelectedRow(*w, c.list); got != m.selected)
+                    fail(step + "the row shown selected", got, m.selected);
+                const int read = static_cast<int>(rt::TextToInteger(rt::GetPropS(w, rt::PropListSelected, c.list)));
+                if (read != m.selected) fail(step + "the row the program reads", read, m.selected);
+            }
+            if (c.moveEvents >= 0 && moved != c.moveEvents) fail("the moves told", moved, c.moveEvents);
+        }
         for (int n : c.shown) {
             if (!probe.Shown(*w, n)) fail("control " + std::to_string(n) + " shown", 0, 1);
         }
@@ -247,12 +353,15 @@ inline std::vector<std::string> Run(Probe& probe, const std::string& screen) {
             }
             probe.Enter(*w);
             int pressed = 0;
+            bool activated = false;
             while (w->queue.Pop(e)) {
                 const rt::Control* control = w->Find(e.field);
                 if (e.event == rt::EventAccepted && control && control->def->kind == ControlKind::Button)
                     pressed = e.field;
+                activated = activated || (e.event == rt::EventAccepted && c.list != 0 && e.field == c.list);
             }
             if (pressed != c.enterPresses) fail("the button Enter presses", pressed, c.enterPresses);
+            if (activated != c.enterActivates) fail("Enter activated the list", activated, c.enterActivates);
         }
         auto typed = [&](int entry) {
             rt::SELECT(entry);

@@ -4,6 +4,7 @@
 #include "presentation_cases.h"
 #include "runtime/headless/headless_screen.h"
 #include "runtime/presentation.h"
+#include "runtime/screen.h"
 
 namespace {
 
@@ -24,6 +25,9 @@ public:
         const rt::Control* c = window.Find(entry);
         return c && rt::present::PresentsReadOnly(window, *c);
     }
+    void ClickRow(rt::Window& window, int list, int row) override { H::ClickRow(list, row)(screen_, window); }
+    void ListKey(rt::Window& window, rt::present::ListKey key) override { H::ListKey(key)(screen_, window); }
+    int SelectedRow(rt::Window& window, int list) override { return H::SelectedRow(window, list); }
 
 private:
     H screen_;
@@ -32,6 +36,41 @@ private:
 TEST(Presentation, TheHeadlessScreenAnswersEveryCase) {
     HeadlessProbe probe;
     for (const std::string& failure : presentation::Run(probe, "headless")) ADD_FAILURE() << failure;
+}
+
+// The selection the user and the program see is the same row as the rows come and go: none until
+// one is set, kept within the rows the program says it has, and paged a screenful less one row.
+TEST(Presentation, AListsSelectionStaysWithinItsRows) {
+    static int rows = 5;
+    static const rt::WindowDef def{.module = "presentation",
+                                   .label = "ROWS",
+                                   .w = 200,
+                                   .h = 100,
+                                   .controls = {{.name = "?L", .kind = rt::ControlKind::List, .w = 100, .h = 80}}};
+    rt::RegisterWindowDefinition(def);
+    H screen;
+    rt::Window* w = rt::pwopen("presentation", "ROWS", {});
+    rt::OPENwindow(w);
+    rt::SetPropV(w, rt::PropListObject, &rows, 1);
+    rt::SetPropV(w, rt::PropListQuery, reinterpret_cast<void*>(&presentation::ListCell), 1);
+    auto selected = [w] { return rt::GetPropS(w, rt::PropListSelected, 1); };
+    using rt::present::ListKey;
+    auto after = [w](ListKey key, int shown) { return rt::present::RowAfterKey(*w, 1, key, shown); };
+    EXPECT_EQ(selected(), "0");
+    EXPECT_EQ(after(ListKey::Down, 3), 1);
+    EXPECT_EQ(after(ListKey::PageDown, 3), 2);
+    rt::input::SelectRow(*w, 1, 5);
+    EXPECT_EQ(selected(), "5");
+    EXPECT_EQ(after(ListKey::PageUp, 3), 3);
+    rows = 3;
+    EXPECT_EQ(selected(), "3");  // read within the rows at once
+    rt::SetPropS(w, rt::PropListRows, "3", 1);
+    rows = 6;
+    EXPECT_EQ(selected(), "3");  // and kept there once the program has said so
+    rows = 0;
+    EXPECT_EQ(selected(), "0");
+    EXPECT_EQ(rt::present::ListForEnter(*w), 0);
+    rt::freewindow(w);
 }
 
 }  // namespace

@@ -1,15 +1,18 @@
 #!/usr/bin/env python3
 """The ledger in a terminal, in tmux as the calculator's family runs: a record inserted with
 "add another", changed, a changed form closed with question 38, a search, and a delete confirmed;
-a note with control characters in the list. The panes are kept as artifacts."""
+the row selected by a click and the keys being the one Delete removes; a note with control
+characters in the list. The panes are kept as artifacts."""
 
 import argparse
 import os
 import sqlite3
 import sys
+import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from terminal_family import check, ends_well, entry_beside, play, row_of, workplace  # noqa: E402
+from terminal_family import (check, ends_well, entry_beside, mouse, play, reversed_on, row_of,  # noqa: E402
+                             workplace)
 
 
 def notes(work):
@@ -18,6 +21,14 @@ def notes(work):
         return [r[0] for r in db.execute("SELECT note FROM entries ORDER BY id DESC")]
     finally:
         db.close()
+
+
+def wait_selected(s, text, message):
+    """Waits until the row showing `text` is the one drawn selected (in reverse)."""
+    deadline = time.time() + 10
+    while text not in (reversed_on(s, text) or ""):
+        check(time.time() < deadline, message, s.pane(escapes=True))
+        time.sleep(0.05)
 
 
 def case_story(s, a, work):
@@ -44,7 +55,7 @@ def case_story(s, a, work):
     s.wait("Record Added")
     s.send("M-n")
     p = s.wait("Ledger Entry", gone=True)
-    check(row_of(p, "> ") >= 0 and "Hall" in p.splitlines()[row_of(p, "> ")], "the list is not on the new record", p)
+    wait_selected(s, "Hall", "the list is not on the new record")
     check(row_of(p, "Hall") < row_of(p, "Kitchen wall"), "the newest is not first", p)
     s.keep("browse-two", a.captures)
     # A changed form closed: question 38, answered No, leaves the record as it was.
@@ -70,6 +81,41 @@ def case_story(s, a, work):
     p = s.wait("Kitchen wall", gone=True)
     check(notes(work) == ["Hall"], "the delete did not go through: %r" % notes(work), p)
     s.send("M-s", "", "Tab")  # typing nothing into the whole entry empties it
+    s.send("Escape")
+    ends_well(s)
+
+
+def case_delete(s, a, work):
+    """Three records; the middle one selected by a click on another row and Up, then deleted."""
+    s.wait("Fee Ledger")
+    s.send("M-i")
+    s.wait("Ledger Entry")
+    for note, last in (("Alpha", False), ("Bravo", False), ("Charlie", True)):
+        s.send("1", "Tab", note, "Tab", "M-o")
+        s.wait("Record Added")
+        s.send("M-n" if last else "M-y")
+        s.wait("Record Added", gone=True)
+    p = s.wait("Ledger Entry", gone=True)
+    check(row_of(p, "Charlie") < row_of(p, "Bravo") < row_of(p, "Alpha"), "the newest is not first", p)
+    mouse(s, p.splitlines()[row_of(p, "Alpha")].index("Alpha"), row_of(p, "Alpha"), "press")
+    mouse(s, p.splitlines()[row_of(p, "Alpha")].index("Alpha"), row_of(p, "Alpha"), "release")
+    wait_selected(s, "Alpha", "the row clicked is not selected")
+    s.send("Up")
+    wait_selected(s, "Bravo", "Up did not select the row above")
+    check("Alpha" not in (reversed_on(s, "Alpha") or ""), "two rows are selected", s.pane(escapes=True))
+    s.keep("selected", a.captures)
+    s.send("M-d")
+    s.wait("Confirm Delete")
+    s.send("M-y")
+    p = s.wait("Bravo", gone=True)
+    check(notes(work) == ["Charlie", "Alpha"], "not the selected row was deleted: %r" % notes(work), p)
+    wait_selected(s, "Alpha", "the list is not on the row after the one deleted")
+    s.keep("deleted", a.captures)
+    s.send("Enter")  # on a row: Change
+    p = s.wait("Ledger Entry")
+    check(entry_beside(p, "Note:") == "Alpha", "Enter did not change the selected row", p)
+    s.send("Escape")
+    s.wait("Ledger Entry", gone=True)
     s.send("Escape")
     ends_well(s)
 
@@ -105,7 +151,7 @@ def case_controls(s, a, work):
 
 def main():
     parser = argparse.ArgumentParser()
-    parser.add_argument("case", choices=["story", "controls"])
+    parser.add_argument("case", choices=["story", "delete", "controls"])
     parser.add_argument("--program", required=True)
     parser.add_argument("--captures", required=True)
     a = parser.parse_args()
@@ -114,7 +160,7 @@ def main():
         return 1
     a.env["XDG_DATA_HOME"] = os.path.join(work, "data")
     a.command = a.program
-    case = {"story": case_story, "controls": case_controls}[a.case]
+    case = {"story": case_story, "delete": case_delete, "controls": case_controls}[a.case]
     return play("ledger-" + a.case, work, a, lambda s: case(s, a, work))
 
 

@@ -1,5 +1,6 @@
 // The presentation cases on the Qt screen, offscreen: real widgets, keys sent to the focused one.
 #include <QApplication>
+#include <QTableView>
 #include <QTest>
 
 #include "../presentation_cases.h"
@@ -40,6 +41,31 @@ public:
     }
     // The centre is found in pixels; the core is told the nearest units.
     int PositionSlack() const override { return 1; }
+    void ClickRow(rt::Window& window, int list, int row) override {
+        auto* view = qobject_cast<QTableView*>(screen_.ControlWidget(window, list));
+        if (!view) return;
+        QApplication::processEvents();
+        const QRect cell = view->visualRect(view->model()->index(row - 1, 0));
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, cell.center());
+    }
+    void ListKey(rt::Window& window, rt::present::ListKey key) override {
+        using rt::present::ListKey;
+        switch (key) {
+            case ListKey::Up: return Key(window, Qt::Key_Up);
+            case ListKey::Down: return Key(window, Qt::Key_Down);
+            case ListKey::PageUp: return Key(window, Qt::Key_PageUp);
+            case ListKey::PageDown: return Key(window, Qt::Key_PageDown);
+            case ListKey::Home: return Key(window, Qt::Key_Home);
+            case ListKey::End: return Key(window, Qt::Key_End);
+        }
+    }
+    // The rows the view's selection holds, as a reader is told them too.
+    int SelectedRow(rt::Window& window, int list) override {
+        QApplication::processEvents();
+        auto* view = qobject_cast<QTableView*>(screen_.ControlWidget(window, list));
+        const QModelIndexList rows = view ? view->selectionModel()->selectedRows() : QModelIndexList();
+        return rows.size() > 1 ? -1 : rows.isEmpty() ? 0 : rows.front().row() + 1;
+    }
 
 private:
     QWidget* Target(rt::Window& window) {

@@ -3,6 +3,7 @@
 #include <curses.h>
 
 #include <algorithm>
+#include <regex>
 
 #include "../presentation_cases.h"
 #include "typed_terminal.h"
@@ -11,6 +12,7 @@ namespace {
 
 using rt::terminal::Key;
 using rt::terminal::KeyPress;
+using rt::terminal::MouseReport;
 
 class TerminalProbe : public presentation::Probe {
 public:
@@ -37,25 +39,69 @@ public:
         const std::string before = c->shown, mark = "#" + std::to_string(entry);
         c->shown = mark;
         screen_.Redraw();
-        const Frame frame = screen_.Shown();
-        const int row = frame.RowOf(mark);
-        attr_t attributes = 0;
-        if (row >= 0) {
-            const std::string& text = frame.rows[static_cast<std::size_t>(row)];
-            const auto at = text.begin() + static_cast<std::ptrdiff_t>(text.find(mark));
-            const auto column = std::count_if(text.begin(), at, [](char b) { return (b & 0xC0) != 0x80; });
-            cchar_t cell;
-            wchar_t shown[CCHARW_MAX + 1] = {};
-            short pair = 0;
-            mvwin_wch(curscr, row, static_cast<int>(column), &cell);
-            getcchar(&cell, shown, &attributes, &pair, nullptr);
-        }
+        const Cell at = Find(screen_.Shown(), mark);
+        const attr_t attributes = Attributes(at);
         c->shown = before;
         screen_.Redraw();
-        return row >= 0 && (attributes & A_UNDERLINE) == 0;
+        return at.row >= 0 && (attributes & A_UNDERLINE) == 0;
+    }
+
+    // A row is found by its first cell's text ("r7c1"), which names it.
+    void ClickRow(rt::Window&, int, int row) override {
+        screen_.Redraw();
+        const Cell at = Find(screen_.Shown(), "r" + std::to_string(row) + "c1");
+        if (at.row < 0) return;
+        for (auto kind : {MouseReport::Kind::Press, MouseReport::Kind::Release})
+            screen_.Mouse(MouseReport{kind, at.column, at.row});
+    }
+    void ListKey(rt::Window&, rt::present::ListKey key) override {
+        using rt::present::ListKey;
+        switch (key) {
+            case ListKey::Up: return screen_.Key(KeyPress{Key::Up});
+            case ListKey::Down: return screen_.Key(KeyPress{Key::Down});
+            case ListKey::PageUp: return screen_.Key(KeyPress{Key::PageUp});
+            case ListKey::PageDown: return screen_.Key(KeyPress{Key::PageDown});
+            case ListKey::Home: return screen_.Key(KeyPress{Key::Home});
+            case ListKey::End: return screen_.Key(KeyPress{Key::End});
+        }
+    }
+    // The rows in view whose first cell is drawn in reverse.
+    int SelectedRow(rt::Window&, int) override {
+        screen_.Redraw();
+        const Frame frame = screen_.Shown();
+        int selected = 0;
+        for (const std::string& line : frame.rows) {
+            std::smatch m;
+            if (!std::regex_search(line, m, std::regex("r([0-9]+)c1"))) continue;
+            if (!(Attributes(Find(frame, m.str(0))) & A_REVERSE)) continue;
+            selected = selected == 0 ? std::stoi(m.str(1)) : -1;
+        }
+        return selected;
     }
 
 private:
+    struct Cell {
+        int column = -1, row = -1;
+    };
+    // The cell where `text` starts on the frame (rows hold UTF-8: a cell is a character).
+    static Cell Find(const Frame& frame, const std::string& text) {
+        const int row = frame.RowOf(text);
+        if (row < 0) return {};
+        const std::string& line = frame.rows[static_cast<std::size_t>(row)];
+        const auto at = line.begin() + static_cast<std::ptrdiff_t>(line.find(text));
+        return {static_cast<int>(std::count_if(line.begin(), at, [](char b) { return (b & 0xC0) != 0x80; })), row};
+    }
+    static attr_t Attributes(Cell at) {
+        if (at.row < 0) return 0;
+        cchar_t cell;
+        wchar_t shown[CCHARW_MAX + 1] = {};
+        attr_t attributes = 0;
+        short pair = 0;
+        mvwin_wch(curscr, at.row, at.column, &cell);
+        getcchar(&cell, shown, &attributes, &pair, nullptr);
+        return attributes;
+    }
+
     TypedTerminal& screen_;
 };
 
