@@ -1,5 +1,6 @@
 #include "ledger/ledger_book.h"
 
+#include "framework/util/user_files.h"
 #include "runtime/settings.h"
 
 namespace ledger {
@@ -52,5 +53,7 @@ std::string SettingsPath() {
     const std::string calculator = rt::DefaultIniFile();
     return calculator.substr(0, calculator.rfind('/') + 1) + "ledger.ini";
 }
+
+std::string LogPath() { return fw::StateFilePath("ledger.log"); }
 
 }  // namespace ledger

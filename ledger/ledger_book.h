@@ -32,5 +32,6 @@ const std::vector<std::string>& ListColumns();
 
 std::string DatabasePath();  // $XDG_DATA_HOME/brindleworth/ledger.sqlite3
 std::string SettingsPath();  // ledger.ini beside the calculator's settings file
+std::string LogPath();       // $XDG_STATE_HOME/brindleworth/ledger.log: the error log
 
 }  // namespace ledger

@@ -145,6 +145,7 @@ void CloseBox(Window& window) {
 }
 
 void CloseAll(Window& window) {
+    detail::ThisThread().closeAllHeldBy = nullptr;
     for (Window* open : detail::ThisThread().open) open->closeAllDue = open != &window;
     LeaveFocused(window);
     Queue(window, {EventCloseAll});

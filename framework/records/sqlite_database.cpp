@@ -2,11 +2,13 @@
 
 #include <unistd.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <mutex>
 #include <system_error>
 #include <unordered_map>
+
+#include "framework/records/network_file_system.h"
+#include "framework/util/user_files.h"
 
 namespace fw {
 
@@ -100,6 +102,11 @@ OpenOutcome SqliteDatabase::Open(const std::string& path, const DatabaseSchema& 
     Close();
     path_ = path;
     problem_.clear();
+    if (const std::string network = NetworkFileSystemOf(path); !network.empty()) {
+        return Refuse(OpenOutcome::NetworkFileSystem,
+                      "it is on a network file system (" + network +
+                          "), where copies of the program on other computers could damage it; keep it on a local disk");
+    }
     std::error_code error;
     const std::filesystem::path folder = std::filesystem::path(path).parent_path();
     if (!folder.empty()) std::filesystem::create_directories(folder, error);
@@ -179,17 +186,7 @@ OpenOutcome SqliteDatabase::CreateSchema(const DatabaseSchema& schema) {
     return OpenOutcome::Created;
 }
 
-std::string DataFilePath(const std::string& name) {
-    const char* data = std::getenv("XDG_DATA_HOME");
-    std::filesystem::path base;
-    if (data != nullptr && data[0] == '/') {
-        base = data;
-    } else {
-        const char* home = std::getenv("HOME");
-        base = std::filesystem::path(home != nullptr ? home : ".") / ".local" / "share";
-    }
-    return (base / "brindleworth" / name).string();
-}
+std::string DataFilePath(const std::string& name) { return UserFilePath("XDG_DATA_HOME", ".local/share", name); }
 
 Statement::Statement(sqlite3* db, const std::string& sql) : db_(db) {
     prepared_ = sqlite3_prepare_v2(db, sql.c_str(), static_cast<int>(sql.size()), &statement_, nullptr);

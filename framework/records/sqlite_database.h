@@ -20,7 +20,8 @@ struct DatabaseSchema {
     std::vector<std::string> create;  // run once, in one transaction, on a new file
 };
 
-enum class OpenOutcome { Opened, Created, Foreign, Damaged, Newer, Unwritable };
+// NetworkFileSystem: the file lies where other computers share it (network_file_system.h).
+enum class OpenOutcome { Opened, Created, Foreign, Damaged, Newer, Unwritable, NetworkFileSystem };
 
 class SqliteDatabase {
 public:
@@ -30,7 +31,8 @@ public:
     SqliteDatabase& operator=(const SqliteDatabase&) = delete;
 
     // Opens the file, creating it (and its folder) when missing. A file that is not this
-    // program's, is damaged, or was made by a newer schema is left as it is and not opened.
+    // program's, is damaged, or was made by a newer schema is left as it is and not opened; one on
+    // a network file system is refused before anything is made or written.
     OpenOutcome Open(const std::string& path, const DatabaseSchema& schema);
     void Close();
     bool IsOpen() const { return db_ != nullptr; }

@@ -3,14 +3,13 @@
 with xdotool. Usage: desktop_test.py BINARY SCREENSHOT_DIR CASE [WHAT THE CASE NEEDS: a folder, a program]"""
 import configparser
 import os
-import re
 import signal
 import subprocess
 import sys
 import tempfile
 import time
 
-from desktop import Desktop, Program, Reader, until
+from desktop import Desktop, Program, Reader, until, window_class
 
 MAIN, DATA = "Caption", "Data Entry Window"
 NEAR = 2  # pixels a window may come back off where it was left
@@ -379,25 +378,25 @@ def case_refusing_window_closed_from_outside(d, binary, config, probe):
     assert p.exit_code() == 0, "the probe saw no refused close, or the second window did not close"
 
 
-def window_class(d, w):
-    """The class of the window's WM_CLASS (instance, class), which a shell matches to launchers."""
-    found = re.findall(r'"([^"]*)"', d.x("xprop", "-id", w, "WM_CLASS"))
-    assert len(found) == 2, f"WM_CLASS: {found}"
-    return found[1]
-
-
 def case_launcher(d, binary, config, build):
     """Installed, both windows carry the window class that the installed launcher names, also
-    when the program is started by another name (a link), so that a shell groups them under it."""
+    when the program is started by another name (a link), so that a shell groups them under it.
+    The ledger's launcher names another class (the ledger's own story checks its windows)."""
     prefix = os.path.join(config, "prefix")
     subprocess.run(["cmake", "--install", build, "--prefix", prefix], check=True, capture_output=True, timeout=60)
     apps = os.path.join(prefix, "share", "applications")
-    [desktop_file] = os.listdir(apps)
+    desktop_file = "org.brindleworth.brindleworth.desktop"  # the calculator's; the ledger has its own
     entry = configparser.ConfigParser(interpolation=None)
     entry.optionxform = str
     entry.read(os.path.join(apps, desktop_file), encoding="utf-8")
     launcher = entry["Desktop Entry"]
     assert "StartupWMClass" in launcher, f"{desktop_file} names no window class"
+    classes = set()
+    for name in os.listdir(apps):
+        other = configparser.ConfigParser(interpolation=None)
+        other.read(os.path.join(apps, name), encoding="utf-8")
+        classes.add(other["Desktop Entry"]["StartupWMClass"])
+    assert len(classes) == len(os.listdir(apps)) == 2, f"the launchers' classes: {classes}"
     link = os.path.join(config, "fees")
     os.symlink(os.path.join(prefix, "bin", launcher["Exec"]), link)
     for program in (os.path.join(prefix, "bin", launcher["Exec"]), link):

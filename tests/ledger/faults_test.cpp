@@ -66,9 +66,10 @@ TEST_F(Faults, ACopyKilledWhileSavingLeavesTheDatabaseWholeWithEachRecordSavedOr
 }
 
 // Runs the ledger as nobody (root meets no permissions), which must end with the fatal error's
-// code after telling that its file could not be used and why (`told`), and leave the file as it
-// was.
-void ExpectToldAndLeftAsItWas(LedgerTest& test, const std::string& home, const std::string& file, const char* told) {
+// code after telling in its log that its file could not be used and why (`told`), and leave the
+// file as it was.
+void ExpectToldAndLeftAsItWas(LedgerTest& test, const std::string& home, const std::string& file,
+                              const std::string& logFile, const char* told) {
     ::chmod(home.c_str(), 0777);
     ::chmod(file.c_str(), 0666);
     const std::string before = Bytes(file);
@@ -82,11 +83,11 @@ void ExpectToldAndLeftAsItWas(LedgerTest& test, const std::string& home, const s
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), fw::FatalExitCode);
     EXPECT_EQ(Bytes(file), before);
-    std::ifstream log(home + "/QOXError.Log");
+    std::ifstream log(logFile);
     const std::string logged{std::istreambuf_iterator<char>(log), {}};
     EXPECT_NE(logged.find("ledger.sqlite3 could not be opened."), std::string::npos) << logged;
     EXPECT_NE(logged.find(told), std::string::npos) << logged;
-    std::filesystem::remove(home + "/QOXError.Log");
+    std::filesystem::remove(logFile);
 }
 
 TEST_F(Faults, AnUnusableDatabaseIsToldAndLeftAsItWas) {
@@ -106,7 +107,7 @@ TEST_F(Faults, AnUnusableDatabaseIsToldAndLeftAsItWas) {
         std::filesystem::create_directories(folder);
         ::chmod(folder.c_str(), 0777);
         c.make();
-        ExpectToldAndLeftAsItWas(*this, home_, DatabaseFile(), c.told);
+        ExpectToldAndLeftAsItWas(*this, home_, DatabaseFile(), LogFile(), c.told);
     }
 }
 
@@ -144,7 +145,7 @@ TEST_F(Faults, ALedgerWithADamagedPageIsToldAtOpenAndLeftAsItWas) {
         SCOPED_TRACE("page " + std::to_string(page));
         std::ofstream(DatabaseFile(), std::ios::binary) << sound;
         DamagePage(DatabaseFile(), page);
-        ExpectToldAndLeftAsItWas(*this, home_, DatabaseFile(), "(damaged)");
+        ExpectToldAndLeftAsItWas(*this, home_, DatabaseFile(), LogFile(), "(damaged)");
     }
 }
 
@@ -162,7 +163,6 @@ TEST_F(Faults, DamageFoundWhileTheLedgerRunsIsToldAndTheFileLeftAsItIs) {
         rt::HeadlessScreen::Press(bc::Change),
         rt::HeadlessScreen::Press(bc::Close),
     });
-    std::string damaged;
     const pid_t child = ::fork();
     if (child == 0) ::_exit(Run());
     int status = 0;
@@ -170,7 +170,7 @@ TEST_F(Faults, DamageFoundWhileTheLedgerRunsIsToldAndTheFileLeftAsItIs) {
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), fw::FatalExitCode);
     EXPECT_EQ(Bytes(DatabaseFile()).substr((last - 1) * PageSize), std::string(PageSize, '\x5a'));
-    std::ifstream log(home_ + "/QOXError.Log");
+    std::ifstream log(LogFile());
     const std::string logged{std::istreambuf_iterator<char>(log), {}};
     EXPECT_NE(logged.find("(damaged)"), std::string::npos) << logged;
 }

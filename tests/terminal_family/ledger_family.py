@@ -1,8 +1,9 @@
 #!/usr/bin/env python3
 """The ledger in a terminal, in tmux as the calculator's family runs: a record inserted with
 "add another", changed, a changed form closed with question 38, a search, and a delete confirmed;
-the row selected by a click and the keys being the one Delete removes; a note with control
-characters in the list. The panes are kept as artifacts."""
+and the row selected by a click and the keys being the one Delete removes; Ctrl+Q on a changed
+entry; a ledger on a network file system; a note with control characters in the list. The panes
+are kept as artifacts."""
 
 import argparse
 import os
@@ -83,6 +84,45 @@ def case_story(s, a, work):
     s.send("M-s", "", "Tab")  # typing nothing into the whole entry empties it
     s.send("Escape")
     ends_well(s)
+    # What it logged is in its own log, not in the folder it was started from.
+    with open(os.path.join(work, "state", "brindleworth", "ledger.log")) as f:
+        check("This record has been added" in f.read(), "the question is not in the ledger's log")
+    check(not os.path.exists(os.path.join(work, "QOXError.Log")), "the ledger logged into its working folder")
+
+
+def case_ctrl_q(s, a, work):
+    """Ctrl+Q on a changed entry asks "Save Record"; Yes saves it and ends the program."""
+    s.wait("Fee Ledger")
+    s.send("M-i")
+    s.wait("Ledger Entry")
+    s.send("4", "Tab", "Kitchen wall", "Tab", "M-o")
+    s.wait("Record Added")
+    s.send("M-n")
+    s.wait("Ledger Entry", gone=True)
+    s.send("M-c")
+    s.wait("Ledger Entry")
+    s.send("Tab", "Kitchen, kept", "C-q")
+    p = s.wait("Save Record")
+    s.keep("ctrl-q-save-record", a.captures)
+    s.send("M-y")
+    ends_well(s)
+    check(notes(work) == ["Kitchen, kept"], "Ctrl+Q and Yes did not save: %r" % notes(work))
+
+
+def case_network_file_system(s, a, work):
+    """A ledger whose folder lies on a network file system (NFS, as statfs tells it) is refused,
+    with why, and nothing is made there."""
+    p = s.wait("File Access Error")
+    check("(!)   File /" in p, "the refusal is not listed", p)
+    s.keep("network-file-system", a.captures)
+    s.send("Enter")
+    ends_well(s, code=3)
+    check(os.listdir(os.path.join(work, "data")) == [], "something was made on the network file system")
+    # The message's whole text, as the history holds it, says why.
+    with open(os.path.join(work, "state", "brindleworth", "ledger.log")) as f:
+        logged = f.read()
+    check("is on a network file system (NFS)" in logged and "keep it on a local disk" in logged,
+          "the refusal does not say why: %r" % logged)
 
 
 def case_delete(s, a, work):
@@ -151,17 +191,25 @@ def case_controls(s, a, work):
 
 def main():
     parser = argparse.ArgumentParser()
-    parser.add_argument("case", choices=["story", "delete", "controls"])
+    cases = {"story": case_story, "delete": case_delete, "ctrl_q": case_ctrl_q,
+             "network_file_system": case_network_file_system, "controls": case_controls}
+    parser.add_argument("case", choices=sorted(cases))
     parser.add_argument("--program", required=True)
     parser.add_argument("--captures", required=True)
+    parser.add_argument("--statfs-overlay", required=True)
     a = parser.parse_args()
     work = workplace(a, "brw-ledger-terminal-")
     if work is None:
         return 1
     a.env["XDG_DATA_HOME"] = os.path.join(work, "data")
+    a.env["XDG_STATE_HOME"] = os.path.join(work, "state")
+    if a.case == "network_file_system":
+        os.mkdir(os.path.join(work, "data"))
+        # The data folder's file system reads as NFS; a sanitizer's runtime lets the overlay come first.
+        a.env.update(LD_PRELOAD=a.statfs_overlay, BRW_STATFS_OVERLAY_DIR=a.env["XDG_DATA_HOME"],
+                     BRW_STATFS_OVERLAY_TYPE="0x6969", ASAN_OPTIONS="verify_asan_link_order=0")
     a.command = a.program
-    case = {"story": case_story, "delete": case_delete, "controls": case_controls}[a.case]
-    return play("ledger-" + a.case, work, a, lambda s: case(s, a, work))
+    return play("ledger-" + a.case, work, a, lambda s: cases[a.case](s, a, work))
 
 
 if __name__ == "__main__":
