@@ -90,15 +90,20 @@ def case_story(s, a, work):
     check(not os.path.exists(os.path.join(work, "QOXError.Log")), "the ledger logged into its working folder")
 
 
-def case_ctrl_q(s, a, work):
-    """Ctrl+Q on a changed entry asks "Save Record"; Yes saves it and ends the program."""
+def add_one(s, quantity, note):
+    """From the list: inserts one record, No to another, and waits for the list again."""
     s.wait("Fee Ledger")
     s.send("M-i")
     s.wait("Ledger Entry")
-    s.send("4", "Tab", "Kitchen wall", "Tab", "M-o")
+    s.send(quantity, "Tab", note, "Tab", "M-o")
     s.wait("Record Added")
     s.send("M-n")
     s.wait("Ledger Entry", gone=True)
+
+
+def case_ctrl_q(s, a, work):
+    """Ctrl+Q on a changed entry asks "Save Record"; Yes saves it and ends the program."""
+    add_one(s, "4", "Kitchen wall")
     s.send("M-c")
     s.wait("Ledger Entry")
     s.send("Tab", "Kitchen, kept", "C-q")
@@ -163,13 +168,7 @@ def case_delete(s, a, work):
 def case_controls(s, a, work):
     """A note that another program stored with a tab and an escape in it: the list shows each
     where it stands, and its border stays whole."""
-    s.wait("Fee Ledger")
-    s.send("M-i")
-    s.wait("Ledger Entry")
-    s.send("4", "Tab", "marker", "Tab", "M-o")
-    s.wait("Record Added")
-    s.send("M-n")
-    s.wait("Ledger Entry", gone=True)
+    add_one(s, "4", "marker")
     db = sqlite3.connect(os.path.join(work, "data", "brindleworth", "ledger.sqlite3"))
     try:
         db.execute("UPDATE entries SET note = ? WHERE note = 'marker'", ("tab\there, escape\x1b]0;x",))
