@@ -115,6 +115,7 @@ void MainSequence() {
     rt::code();
     fw::SetErrorLogFile(LogPath());  // the ledger's own log, wherever it was started from
     Errors().Setup(&ThreadErrorContext());
+    Errors().DefineEntry(MsgNoFurtherEntry, "There is no further entry.", "No Further Entry", fw::SeverityInform, "");
     Errors().SetHistoryThreshold(HistoryKept);
     Errors().SetHistoryViewLevel(fw::SeverityAsk);
     Errors().SetLogErrors(true);
