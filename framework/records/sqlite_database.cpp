@@ -150,7 +150,7 @@ OpenOutcome SqliteDatabase::Open(const std::string& path, const DatabaseSchema& 
     OpenOutcome outcome = OpenOutcome::Opened;
     if (!existed || version != schema.version) {
         outcome = existed && version > 0 && application == schema.applicationId ? UpgradeSchema(schema)
-                                                                                  : CreateSchema(schema);
+                                                                                : CreateSchema(schema);
     }
     if (outcome == OpenOutcome::Opened || outcome == OpenOutcome::Created) {
         std::lock_guard<std::mutex> guard(openLock);
