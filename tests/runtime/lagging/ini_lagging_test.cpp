@@ -8,6 +8,7 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <string>
 #include <thread>
@@ -36,7 +37,10 @@ protected:
         struct stat st {};
         ASSERT_EQ(::stat(probe.c_str(), &st), 0);
         ASSERT_EQ(st.st_mtim.tv_nsec, 0) << dir_ << " keeps sub-second times";
-        ASSERT_LE(st.st_mtim.tv_sec, ::time(nullptr) - lag_) << dir_ << " does not lag";
+        // This machine's fine clock, which may stamp a file past the coarse one's second.
+        timespec now{};
+        ::clock_gettime(CLOCK_REALTIME, &now);
+        ASSERT_LE(st.st_mtim.tv_sec, now.tv_sec - lag_) << dir_ << " does not lag";
     }
     std::string Path(const std::string& name) const { return dir_ + "/" + name; }
     std::string dir_;
