@@ -33,20 +33,27 @@ TEST_F(TerminalTest, AWindowFloodedFromItsOpeningIsShownAndTakesTheKeysTypedMean
     rt::Window* w = rt::pwopen("test", "Flood", {});
     rt::OPENwindow(w);
     std::atomic<bool> stop{false};
+    std::atomic<int> sent{0};
     std::vector<std::thread> senders;
     for (int i = 0; i < 8; ++i) {
         senders.emplace_back([&] {
-            while (!stop) rt::NOTIFY(w, 1, 0);
+            while (!stop) {
+                rt::NOTIFY(w, 1, 0);
+                ++sent;
+            }
         });
     }
+    // The flood is under way (the inbox nearly full) before the loop first looks at the queue.
+    while (sent < 1000) std::this_thread::yield();
     const Clock::time_point deadline = Clock::now() + std::chrono::seconds(10);
     bool shown = false;
     int events = 0;
     rt::StartEventLoop();
     do {
-        // A handler does some work, so that the senders keep ahead of the loop.
+        // A handler does some work, so that the senders keep well ahead of the loop: the queue
+        // holds some 60 ms of it, which a loaded machine's pauses of the senders do not drain.
         volatile int work = 0;
-        while (work < 3000) work = work + 1;
+        while (work < 30000) work = work + 1;
         if (++events == 2000) {
             shown = screen->Shown().Has("Busy");
             EXPECT_EQ(write(TypeFd(), keys::Escape.data(), keys::Escape.size()), 1);
