@@ -54,7 +54,8 @@ private:
     };
 
     QtWindow* Of(const Window& window) const { return windows_.Of(window); }
-    QWidget* Topmost() const;  // the newest window on the screen, null when there is none
+    QWidget* Topmost() const;              // the newest window on the screen, null when there is none
+    void ShowWindowsWith(Window& window);  // ShowWindows, `window` among them (on this screen first)
 
     present::WindowStack stack_;             // open windows
     ScreenWindows<QtWindow> windows_;        // each open window's widget
