@@ -3,54 +3,36 @@
 #include "framework/util/locks.h"
 
 namespace fw {
+namespace {
 
-int32_t ErrorManager::HistoryThreshold() {
-    LockScope lock(CRITSECT);
-    return HISTORYTHRESHOLD;
+// The field is named by member so that the lock it needs is taken here, around the access.
+template <class T>
+T LockedRead(ErrorManager& manager, T ErrorManager::*field) {
+    LockScope scope(manager.CRITSECT);
+    return manager.*field;
 }
-void ErrorManager::SetHistoryThreshold(int32_t value) {
-    LockScope lock(CRITSECT);
-    HISTORYTHRESHOLD = value;
+
+template <class T, class V>
+void LockedWrite(ErrorManager& manager, T ErrorManager::*field, const V& value) {
+    LockScope scope(manager.CRITSECT);
+    manager.*field = value;
 }
-Severity ErrorManager::HistoryViewLevel() {
-    LockScope lock(CRITSECT);
-    return HISTORYVIEWLEVEL;
-}
-void ErrorManager::SetHistoryViewLevel(Severity value) {
-    LockScope lock(CRITSECT);
-    HISTORYVIEWLEVEL = value;
-}
-bool ErrorManager::HistoryResetOnView() {
-    LockScope lock(CRITSECT);
-    return HISTORYRESETONVIEW;
-}
-void ErrorManager::SetHistoryResetOnView(bool value) {
-    LockScope lock(CRITSECT);
-    HISTORYRESETONVIEW = value;
-}
-std::string ErrorManager::DefaultCategory() {
-    LockScope lock(CRITSECT);
-    return DEFAULTCATEGORY;
-}
+
+}  // namespace
+
+int32_t ErrorManager::HistoryThreshold() { return LockedRead(*this, &ErrorManager::HISTORYTHRESHOLD); }
+void ErrorManager::SetHistoryThreshold(int32_t value) { LockedWrite(*this, &ErrorManager::HISTORYTHRESHOLD, value); }
+Severity ErrorManager::HistoryViewLevel() { return LockedRead(*this, &ErrorManager::HISTORYVIEWLEVEL); }
+void ErrorManager::SetHistoryViewLevel(Severity value) { LockedWrite(*this, &ErrorManager::HISTORYVIEWLEVEL, value); }
+bool ErrorManager::HistoryResetOnView() { return LockedRead(*this, &ErrorManager::HISTORYRESETONVIEW); }
+void ErrorManager::SetHistoryResetOnView(bool value) { LockedWrite(*this, &ErrorManager::HISTORYRESETONVIEW, value); }
+std::string ErrorManager::DefaultCategory() { return LockedRead(*this, &ErrorManager::DEFAULTCATEGORY); }
 void ErrorManager::SetDefaultCategory(std::string_view value) {
-    LockScope lock(CRITSECT);
-    DEFAULTCATEGORY = value;
+    LockedWrite(*this, &ErrorManager::DEFAULTCATEGORY, value);
 }
-bool ErrorManager::LogErrors() {
-    LockScope lock(CRITSECT);
-    return LOGERRORS;
-}
-void ErrorManager::SetLogErrors(bool value) {
-    LockScope lock(CRITSECT);
-    LOGERRORS = value;
-}
-bool ErrorManager::Silent() {
-    LockScope lock(CRITSECT);
-    return SILENT;
-}
-void ErrorManager::SetSilent(bool value) {
-    LockScope lock(CRITSECT);
-    SILENT = value;
-}
+bool ErrorManager::LogErrors() { return LockedRead(*this, &ErrorManager::LOGERRORS); }
+void ErrorManager::SetLogErrors(bool value) { LockedWrite(*this, &ErrorManager::LOGERRORS, value); }
+bool ErrorManager::Silent() { return LockedRead(*this, &ErrorManager::SILENT); }
+void ErrorManager::SetSilent(bool value) { LockedWrite(*this, &ErrorManager::SILENT, value); }
 
 }  // namespace fw
