@@ -137,6 +137,17 @@ RECORDS_ROWS = [
      "the same three statements, bare sqlite3, prepared once", None),
     ("records_bench", "Opening the browse list on 100,000 records (rows counted, one screen's rows read)",
      "BM_OpenBrowse_Vs_BareSelect", "a bare `SELECT` of the rows shown", None),
+] + [
+    ("records_bench", f"Ledger list, 1,000,000 rows: {move}", f"BM_ListMove_Vs_Thousand/{n}",
+     "the same on 1,000 rows", ("max", 1.5)) for n, move in enumerate([
+         "End, from the top (the screen's 12 rows read)", "Home, from the end",
+         "eight Page Downs from the middle", "eight Page Ups from the end"])
+] + [
+    ("records_bench", "Ledger list, 1,000,000 rows: eight Page Ups from the end (flat: 1)",
+     "BM_PageUpNearEnd_Vs_PageDownAtTop", "eight Page Downs from the top", ("max", 1.5)),
+    ("records_bench", "Ledger search of the notes, 1,000,000 rows, made at the list's end: counted, the first screen read",
+     "BM_Search_Vs_BareSql", "the same rule in SQL (`note LIKE '%kitchen%'`) counted and paged, bare sqlite3",
+     ("max", 1.5)),
 ]
 
 ROWS = ini_rows() + event_rows() + STARTUP_ROWS + ERRORS_ROWS + TERMINAL_ROWS + RECORDS_ROWS

@@ -85,13 +85,7 @@ public:
 
     // Without a search every row is shown, counted at once; with one, the notes it matches.
     void Searched(const std::string& search) {
-        if (search.find_first_not_of(' ') == std::string::npos) {
-            rows_.SetFilter("", nullptr);
-        } else {
-            rows_.SetFilter("note", [search](const std::string& note) {
-                return Matcher().Score(search, note) >= SearchThreshold;
-            });
-        }
+        rows_.SetFilter("note", NoteSearch(Matcher(), search));
         MoveTo(1);
     }
 
@@ -178,6 +172,11 @@ private:
 };
 
 }  // namespace
+
+fw::PagedRows::Filter NoteSearch(const fw::FuzzyMatcher& matcher, const std::string& search) {
+    if (search.find_first_not_of(' ') == std::string::npos) return nullptr;
+    return [&matcher, search](const std::string& note) { return matcher.Score(search, note) >= SearchThreshold; };
+}
 
 void Browse() {
     RegisterWindows();

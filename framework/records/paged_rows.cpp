@@ -122,8 +122,14 @@ void PagedRows::ReadFrom(int64_t key, bool down, int32_t skip, int32_t rows) {
 const std::vector<std::string>* PagedRows::Row(int32_t row) {
     if (row < 1 || row > Count()) return nullptr;
     const bool onPage = row >= pageFirst_ && row - pageFirst_ < static_cast<int32_t>(pageRows_.size());
-    // The page is read so that the row asked for lies in its middle: lists scroll both ways.
-    if (!onPage && !ReadPage(std::max(1, row - pageSize_ / 2))) return nullptr;
+    // Screens ask for their rows from the top. The page holds a quarter of its rows on the side
+    // the list came from and the rest on the side it goes to, so that a screen's rows after the
+    // one asked for lie on it too and the next moves the same way find theirs there.
+    if (!onPage) {
+        const bool up = !pageRows_.empty() && row < pageFirst_;
+        const int32_t before = up ? pageSize_ - pageSize_ / 4 : pageSize_ / 4;
+        if (!ReadPage(std::max(1, row - before))) return nullptr;
+    }
     const std::size_t at = static_cast<std::size_t>(row - pageFirst_);
     return at < pageRows_.size() ? &pageRows_[at] : nullptr;
 }

@@ -18,8 +18,9 @@ class PagedRows {
 public:
     using Filter = std::function<bool(const std::string& value)>;
 
-    // The rows of `table` with the columns `shown`, `pageSize` rows read at a time.
-    PagedRows(SqliteDatabase& database, RecordTable table, std::vector<std::string> shown, int32_t pageSize = 16);
+    // The rows of `table` with the columns `shown`, `pageSize` rows read at a time (by default those
+    // of a tall window and a quarter more).
+    PagedRows(SqliteDatabase& database, RecordTable table, std::vector<std::string> shown, int32_t pageSize = 48);
     ~PagedRows();
     PagedRows(const PagedRows&) = delete;
     PagedRows& operator=(const PagedRows&) = delete;
