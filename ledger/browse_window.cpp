@@ -175,7 +175,9 @@ private:
 
 fw::PagedRows::Filter NoteSearch(const fw::FuzzyMatcher& matcher, const std::string& search) {
     if (search.find_first_not_of(' ') == std::string::npos) return nullptr;
-    return [&matcher, search](const std::string& note) { return matcher.Score(search, note) >= SearchThreshold; };
+    return [&matcher, query = matcher.Prepare(search)](std::string_view note) {
+        return matcher.Score(query, note) >= SearchThreshold;
+    };
 }
 
 void Browse() {

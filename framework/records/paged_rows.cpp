@@ -15,7 +15,10 @@ std::string Quoted(const std::string& identifier) { return "\"" + identifier + "
 void Kept(sqlite3_context* context, int, sqlite3_value** values) {
     const auto* filter = static_cast<const PagedRows::Filter*>(sqlite3_user_data(context));
     const unsigned char* text = sqlite3_value_text(values[0]);
-    const std::string value = text != nullptr ? reinterpret_cast<const char*>(text) : "";
+    const std::string_view value = text != nullptr
+                                       ? std::string_view(reinterpret_cast<const char*>(text),
+                                                          static_cast<std::size_t>(sqlite3_value_bytes(values[0])))
+                                       : std::string_view();
     sqlite3_result_int(context, (*filter)(value) ? 1 : 0);
 }
 }  // namespace

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "framework/records/sql_record_source.h"
@@ -16,7 +17,7 @@ namespace fw {
 
 class PagedRows {
 public:
-    using Filter = std::function<bool(const std::string& value)>;
+    using Filter = std::function<bool(std::string_view value)>;
 
     // The rows of `table` with the columns `shown`, `pageSize` rows read at a time (by default those
     // of a tall window and a quarter more).

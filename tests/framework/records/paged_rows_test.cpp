@@ -42,7 +42,7 @@ TEST_F(Paged, RowsComeNewestFirstFromAnyPageAndBackAgain) {
 }
 
 TEST_F(Paged, AFilterKeepsItsRowsInOrderAndGoesWithoutOne) {
-    rows->SetFilter("name", [](const std::string& name) { return name.back() == '7'; });
+    rows->SetFilter("name", [](std::string_view name) { return name.back() == '7'; });
     EXPECT_EQ(rows->Count(), 10);
     EXPECT_EQ(NameAt(1), "p97");
     EXPECT_EQ(NameAt(10), "p7");
@@ -68,7 +68,7 @@ TEST_F(Paged, EveryRowIsItsOwnFromAnyRowBeforeWithGapsInTheKeysAndAFilter) {
     for (const bool filtered : {false, true}) {
         SCOPED_TRACE(filtered ? "filtered" : "every row");
         if (filtered)
-            rows->SetFilter("name", [](const std::string& name) { return name.find('3') == std::string::npos; });
+            rows->SetFilter("name", [](std::string_view name) { return name.find('3') == std::string_view::npos; });
         const std::vector<int64_t> keys = KeysInOrder(copy->database.Handle(),
                                                       filtered ? "WHERE instr(name, '3') = 0" : "");
         const auto count = static_cast<int32_t>(keys.size());
@@ -98,7 +98,7 @@ TEST_F(Paged, TheEndOfAFilteredListIsReadWithoutPassingTheRowsBeforeIt) {
     // The filter is asked once for each row a statement passes: counting asks it for all 100; a
     // page read at either end, or a page down from the one shown, passes only the rows it shows.
     int asked = 0;
-    rows->SetFilter("name", [&asked](const std::string&) { return ++asked > 0; });
+    rows->SetFilter("name", [&asked](std::string_view) { return ++asked > 0; });
     EXPECT_EQ(rows->Count(), 100);
     const auto askedFor = [&](int32_t row) {
         asked = 0;
