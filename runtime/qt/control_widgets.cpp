@@ -102,9 +102,9 @@ void ListModel::Detach() {
 void ListModel::Refresh() {
     top_ = std::clamp(top_, 0, std::max(0, ListRows() - room_));
     const int rows = rowCount(), columns = columnCount();
-    if (rows == shownRows_ && columns == shownColumns_) {
+    // Scrolled, the model's rows are other rows of the list: the view's selection goes with them.
+    if (rows == shownRows_ && columns == shownColumns_ && top_ == shownTop_) {
         if (rows > 0 && columns > 0) emit dataChanged(index(0, 0), index(rows - 1, columns - 1));
-        shownTop_ = top_;
         return;
     }
     beginResetModel();

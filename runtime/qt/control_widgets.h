@@ -58,7 +58,8 @@ public:
     ListModel(Window& window, int control, QObject* parent);
     void Detach();  // the window is gone: the list shows nothing more
     // The callback, its object or the rows may have changed. While the list keeps its number of
-    // rows and columns only the cells are asked again, so that the selection stays.
+    // rows and columns and the rows shown are the same ones, only the cells are asked again, so
+    // that the selection stays.
     void Refresh();
     // Shows `room` rows (those the view has room for) from the row after `top`, kept within the
     // list's rows.
