@@ -101,6 +101,10 @@ STARTUP_ROWS = [
      "BM_Start_Vs_BareQt/1", "bare Qt program, same widgets", ("max", 1.03)),
     ("startup_bench", "Peak RSS under Xvfb, KiB", "BM_PeakMemory_Vs_BareQt/0@KiB", "bare Qt program", ("max", 1.03)),
     ("startup_bench", "Peak RSS offscreen, KiB", "BM_PeakMemory_Vs_BareQt/1@KiB", "bare Qt program", ("max", 1.03)),
+    ("startup_bench", "Ledger on Qt under Xvfb, its browse window up on 1,000,000 entries: peak RSS, KiB",
+     "BM_LedgerPeakMemory_Vs_Thousand/0@KiB", "on 1,000 entries", ("max", 1.03)),
+    ("startup_bench", "Ledger on Qt offscreen, 1,000,000 entries: peak RSS, KiB",
+     "BM_LedgerPeakMemory_Vs_Thousand/1@KiB", "on 1,000 entries", ("max", 1.03)),
 ]
 
 ERRORS_ROWS = [
