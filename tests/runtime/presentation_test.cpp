@@ -41,21 +41,27 @@ TEST(Presentation, TheHeadlessScreenAnswersEveryCase) {
     for (const std::string& failure : presentation::Run(probe, "headless")) ADD_FAILURE() << failure;
 }
 
-// The selection the user and the program see is the same row as the rows come and go: none until
-// one is set, kept within the rows the program says it has, and paged a screenful less one row.
-TEST(Presentation, AListsSelectionStaysWithinItsRows) {
-    static int rows = 5;
+// A window of one list, open, asking the query callback with its object.
+rt::Window* OpenList(void* query, void* object) {
     static const rt::WindowDef def{.module = "presentation",
                                    .label = "ROWS",
                                    .w = 200,
                                    .h = 100,
                                    .controls = {{.name = "?L", .kind = rt::ControlKind::List, .w = 100, .h = 80}}};
     rt::RegisterWindowDefinition(def);
-    H screen;
     rt::Window* w = rt::pwopen("presentation", "ROWS", {});
     rt::OPENwindow(w);
-    rt::SetPropV(w, rt::PropListObject, &rows, 1);
-    rt::SetPropV(w, rt::PropListQuery, reinterpret_cast<void*>(&presentation::ListCell), 1);
+    rt::SetPropV(w, rt::PropListObject, object, 1);
+    rt::SetPropV(w, rt::PropListQuery, query, 1);
+    return w;
+}
+
+// The selection the user and the program see is the same row as the rows come and go: none until
+// one is set, kept within the rows the program says it has, and paged a screenful less one row.
+TEST(Presentation, AListsSelectionStaysWithinItsRows) {
+    static int rows = 5;
+    H screen;
+    rt::Window* w = OpenList(reinterpret_cast<void*>(&presentation::ListCell), &rows);
     auto selected = [w] { return rt::GetPropS(w, rt::PropListSelected, 1); };
     using rt::present::ListKey;
     auto after = [w](ListKey key, int shown) { return rt::present::RowAfterKey(*w, 1, key, shown); };
@@ -80,19 +86,10 @@ TEST(Presentation, AListsSelectionStaysWithinItsRows) {
 // further at the last stays on it. An answer beyond that number lists up to it.
 TEST(Presentation, EveryRowOfALongListIsReached) {
     static std::string count;
-    static const rt::WindowDef def{.module = "presentation",
-                                   .label = "LONG",
-                                   .w = 200,
-                                   .h = 100,
-                                   .controls = {{.name = "?L", .kind = rt::ControlKind::List, .w = 100, .h = 80}}};
-    rt::RegisterWindowDefinition(def);
     H screen;
-    rt::Window* w = rt::pwopen("presentation", "LONG", {});
-    rt::OPENwindow(w);
-    rt::SetPropV(w, rt::PropListQuery, reinterpret_cast<void*>(+[](void*, int32_t row, int16_t) {
-                     return row == -1 ? count : std::string();
-                 }),
-                 1);
+    rt::Window* w = OpenList(reinterpret_cast<void*>(
+                                 +[](void*, int32_t row, int16_t) { return row == -1 ? count : std::string(); }),
+                             nullptr);
     using rt::present::ListKey;
     const int most = std::numeric_limits<int>::max();
     struct Case {
