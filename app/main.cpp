@@ -2,15 +2,24 @@
 // is read first, so that --help and --version need no display; where no screen can be shown, it
 // says so in one line and ends with a non-zero code. SIGTERM, SIGINT and SIGHUP end it as closing
 // every window would, then by that signal.
-#include "app/command_line.h"
 #include "app/main_sequence.h"
 #include "app/module_loader.h"
 #include "app/screen_choice.h"
+#include "framework/util/command_line.h"
+#include "runtime/identity.h"
 #include "runtime/quit.h"
+
+namespace {
+using rt::WindowIconSize;
+#include "window_icon_pixels.inc"  // WindowIconSizes: the program's icon, rendered at build time
+
+constexpr const char* Summary = "A fee calculator: pick a method, type a quantity, read the fee.";
+}  // namespace
 
 int main(int argc, char** argv) {
     rt::quit::InstallSignalHandlers();  // first: a signal at any moment of the start asks for a normal end
-    if (int code = app::ReadCommandLine(argc, argv); code >= 0) rt::quit::Exit(code);
+    if (int code = fw::ReadCommandLine(argc, argv, Summary, BRW_VERSION); code >= 0) rt::quit::Exit(code);
+    rt::SetProgramIdentity({BRW_PROGRAM_ID, BRW_PROGRAM_CLASS, WindowIconSizes});
     const app::ScreenKind screen = app::ChooseScreen(argc, argv);
     auto program = [] { return app::Run(); };
     rt::quit::Exit(app::RunWithScreenModule(screen, argc, argv, program));

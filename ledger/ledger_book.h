@@ -23,7 +23,10 @@ struct Entry {
     rt::RecordRef Ref() { return {this, &Layout(), sizeof(Entry)}; }
 };
 
-inline constexpr int32_t EntryNoteField = 5;  // NOTE's place in Entry
+// The fields' places in Entry.
+inline constexpr int32_t EntryMethodField = 2;
+inline constexpr int32_t EntryQuantityField = 3;
+inline constexpr int32_t EntryNoteField = 5;
 
 const fw::DatabaseSchema& Schema();
 fw::RecordTable Table();
@@ -32,5 +35,6 @@ const std::vector<std::string>& ListColumns();
 
 std::string DatabasePath();  // $XDG_DATA_HOME/brindleworth/ledger.sqlite3
 std::string SettingsPath();  // ledger.ini beside the calculator's settings file
+std::string LogPath();       // $XDG_STATE_HOME/brindleworth/ledger.log: the error log
 
 }  // namespace ledger

@@ -4,6 +4,7 @@
 #include <new>
 #include <optional>
 
+#include "framework/errors/error_log.h"
 #include "framework/errors/error_module.h"
 #include "ledger/ledger_book.h"
 #include "ledger/procedures.h"
@@ -73,6 +74,7 @@ const char* OutcomeName(fw::OpenOutcome outcome) {
         case fw::OpenOutcome::Foreign: return "foreign";
         case fw::OpenOutcome::Damaged: return "damaged";
         case fw::OpenOutcome::Newer: return "newer";
+        case fw::OpenOutcome::NetworkFileSystem: return "network file system";
         default: return "not writable";
     }
 }
@@ -106,7 +108,9 @@ rt::ButtonCode LedgerErrors::Report(std::string_view text, std::string_view capt
 
 void MainSequence() {
     rt::code();
+    fw::SetErrorLogFile(LogPath());  // the ledger's own log, wherever it was started from
     Errors().Setup(&ThreadErrorContext());
+    Errors().DefineEntry(MsgNoFurtherEntry, "There is no further entry.", "No Further Entry", fw::SeverityInform, "");
     Errors().SetHistoryThreshold(HistoryKept);
     Errors().SetHistoryViewLevel(fw::SeverityAsk);
     Errors().SetLogErrors(true);

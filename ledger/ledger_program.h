@@ -14,6 +14,9 @@ namespace ledger {
 
 const rt::ProgramHeader& Header();
 
+// The ledger's own messages, beside the framework's built-in table.
+inline constexpr uint16_t MsgNoFurtherEntry = 1001;  // Next or Previous found no row beyond
+
 fw::ErrorManager& Errors();
 fw::SettingsStore& Settings();
 fw::FuzzyMatcher& Matcher();

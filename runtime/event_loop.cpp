@@ -31,6 +31,18 @@ LoopFrame* Innermost() {
     return loops.empty() ? nullptr : &loops.back();
 }
 
+// Before `waiting` waits for the user: a close of every window that a window held back ends here
+// when that window (or one below it) is the one that waits, as it stays open for the user and the
+// others with it. A window opened above it (a question of its save) leaves the close held.
+void EndHeldCloseAll(const Window& waiting) {
+    detail::ThreadWindows& thread = detail::ThisThread();
+    if (thread.closeAllHeldBy == nullptr) return;
+    const auto holder = std::find(thread.open.begin(), thread.open.end(), thread.closeAllHeldBy);
+    if (holder != thread.open.end() && std::find(holder + 1, thread.open.end(), &waiting) != thread.open.end()) return;
+    thread.closeAllHeldBy = nullptr;
+    for (Window* open : thread.open) open->closeAllDue = false;
+}
+
 // With the window's queue empty: what is due instead of an event, else the wait for one.
 [[gnu::noinline]] void WhenQueueEmpty(Window& w) {
     if (w.closeAllDue) {
@@ -43,12 +55,14 @@ LoopFrame* Innermost() {
         input::CloseUnattended(w, 1);
         return;
     }
+    EndHeldCloseAll(w);
     // The screen's contract: it returns with an event queued, the window closed or a quit asked.
     CurrentScreen().WaitForInput(w);
 }
 
 [[gnu::noinline]] void LookForInput(LoopFrame& frame, Window& w) {
     frame.handedOverInARow = 0;
+    EndHeldCloseAll(w);
     CurrentScreen().TakeInput(w);
 }
 
@@ -101,10 +115,9 @@ const QueuedEvent* TakeNextEvent(int action) {
     auto& loops = detail::ThisThread().loops;
     if (loops.empty()) return nullptr;
     LoopFrame& frame = loops.back();
-    if (action > 0 && frame.current.event == EventCloseAll) {
-        // A window that refuses to close with the others keeps them open as well.
-        for (Window* open : detail::ThisThread().open) open->closeAllDue = false;
-    }
+    // A window that refuses to close with the others keeps them open as well, unless it closes
+    // before the user is waited for again.
+    if (action > 0 && frame.current.event == EventCloseAll) detail::ThisThread().closeAllHeldBy = frame.window;
     if (action < 0) {
         frame.over = true;
     } else if (action == 0 && !frame.over) {

@@ -32,6 +32,12 @@ struct ThreadWindows {
     // nested in it start and end: the event a loop takes is read from its frame.
     std::deque<LoopFrame> loops;
     int keycode = 0;
+    // The window that answered its 514 with +1 while the windows below it still have theirs due:
+    // they keep them until that window, or one below it, waits for the user. A window that first
+    // saves and then closes (its question answered Yes, a question of its save answered in a
+    // window above it) lets the close go on; one that stays open for the user keeps the others
+    // open with it.
+    Window* closeAllHeldBy = nullptr;
 };
 
 ThreadWindows& MakeThreadWindows();  // the thread's state, made on its first use

@@ -1,7 +1,9 @@
-// The error manager's log sink, and the one the system has: the text file "QOXError.Log".
+// The error manager's log sink, and the one the system has: a text file, "QOXError.Log" unless
+// the program names another.
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 #include "runtime/files.h"
@@ -23,6 +25,9 @@ protected:
 // The program-wide error-log file definition: "QOXError.Log" in the current directory, one
 // 1024-character record a line. The error module's link step binds it to the ASCII driver.
 rt::FileDef& ErrorLogDefinition();
+// Names the file the log is written to from now on; a program whose log belongs in a folder of
+// its own names it before its first report (its folder is made when the file is first created).
+void SetErrorLogFile(const std::string& path);
 
 // Appends lines to the error-log file; a usage count lets nested users share one opening.
 class ErrorLogFile : public ERRORLOGINTERFACE {

@@ -47,11 +47,16 @@ void PagedRows::Reread() {
     count_ = -1;
     pageFirst_ = 0;
     pageKeys_.clear();
+    pageVersions_.clear();
     pageRows_.clear();
 }
 
+std::string PagedRows::Condition() const {
+    return filter_ ? std::string(FilterFunction) + "(" + Quoted(filterColumn_) + ")" : "";
+}
+
 std::string PagedRows::Where(const std::string& also) const {
-    std::string condition = filter_ ? std::string(FilterFunction) + "(" + Quoted(filterColumn_) + ")" : "";
+    std::string condition = Condition();
     if (!also.empty()) condition += (condition.empty() ? "" : " AND ") + also;
     return condition.empty() ? "" : " WHERE " + condition;
 }
@@ -100,9 +105,10 @@ bool PagedRows::ReadPage(int32_t first) {
 
 void PagedRows::ReadFrom(int64_t key, bool down, int32_t skip, int32_t rows) {
     pageKeys_.clear();
+    pageVersions_.clear();
     pageRows_.clear();
     if (!database_.IsOpen() || rows <= 0) return;
-    std::string columns = Quoted(table_.key);
+    std::string columns = Quoted(table_.key) + ", " + Quoted(table_.version);
     for (const std::string& column : shown_) columns += ", " + Quoted(column);
     const std::string from = key == 0 ? "" : Quoted(table_.key) + (down ? " <= ?3" : " >= ?3");
     Statement read(database_.Handle(), "SELECT " + columns + " FROM " + Quoted(table_.name) + Where(from) +
@@ -112,12 +118,14 @@ void PagedRows::ReadFrom(int64_t key, bool down, int32_t skip, int32_t rows) {
     if (key != 0) read.Bind(3, key);
     while (read.Step() == SQLITE_ROW) {
         pageKeys_.push_back(read.Integer(0));
+        pageVersions_.push_back(read.Integer(1));
         std::vector<std::string> cells;
-        for (std::size_t n = 0; n < shown_.size(); ++n) cells.push_back(read.Text(static_cast<int>(n + 1)));
+        for (std::size_t n = 0; n < shown_.size(); ++n) cells.push_back(read.Text(static_cast<int>(n + 2)));
         pageRows_.push_back(std::move(cells));
     }
     if (!down) {
         std::reverse(pageKeys_.begin(), pageKeys_.end());
+        std::reverse(pageVersions_.begin(), pageVersions_.end());
         std::reverse(pageRows_.begin(), pageRows_.end());
     }
 }
@@ -140,6 +148,11 @@ const std::vector<std::string>* PagedRows::Row(int32_t row) {
 int64_t PagedRows::KeyAt(int32_t row) {
     if (Row(row) == nullptr) return 0;
     return pageKeys_[static_cast<std::size_t>(row - pageFirst_)];
+}
+
+int64_t PagedRows::VersionAt(int32_t row) {
+    if (Row(row) == nullptr) return 0;
+    return pageVersions_[static_cast<std::size_t>(row - pageFirst_)];
 }
 
 int32_t PagedRows::CountKept(const std::string& also, int64_t key) {

@@ -29,10 +29,14 @@ public:
     // Keeps only the rows whose `column` the filter keeps; an empty filter keeps every row.
     void SetFilter(const std::string& column, Filter filter);
     void Reread();  // the table may have changed: count and pages are read again when asked
+    // The filter's condition on a row of the table, for other statements on the same connection
+    // while this list lives; "" without a filter.
+    std::string Condition() const;
 
     int32_t Count();                                   // the rows kept
     const std::vector<std::string>* Row(int32_t row);  // row 1 is the newest; null beyond the rows
     int64_t KeyAt(int32_t row);                        // 0 beyond the rows
+    int64_t VersionAt(int32_t row);                    // the version the list shows; 0 beyond the rows
     // The row the key is shown on; 0 when not shown. Counted from the end of the list nearer to the
     // row last shown.
     int32_t RowOfKey(int64_t key);
@@ -55,6 +59,7 @@ private:
     int32_t pageFirst_ = 0;
     int32_t shownNear_ = 0;  // the first row of the page last read, kept across Reread
     std::vector<int64_t> pageKeys_;
+    std::vector<int64_t> pageVersions_;
     std::vector<std::vector<std::string>> pageRows_;
 };
 

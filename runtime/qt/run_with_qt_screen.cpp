@@ -12,6 +12,7 @@
 #include <cstring>
 #include <string>
 
+#include "runtime/identity.h"
 #include "runtime/qt/exit_when_shown.h"
 #include "runtime/qt/qt_screen.h"
 
@@ -41,16 +42,10 @@ void StartupMessages(QtMsgType type, const QMessageLogContext&, const QString& m
     _exit(NoDisplay);
 }
 
-// The application's icon rendered when the program was built, one square of pixels a size.
-struct WindowIconSize {
-    int size;
-    const uint32_t* pixels;
-};
-#include "window_icon_pixels.inc"
-
+// The program's icon, rendered when it was built.
 QIcon WindowIcon() {
     QIcon icon;
-    for (const WindowIconSize& s : WindowIconSizes) {
+    for (const WindowIconSize& s : Identity().windowIcon) {
         const QImage image(reinterpret_cast<const uchar*>(s.pixels), s.size, s.size, QImage::Format_ARGB32);
         icon.addPixmap(QPixmap::fromImage(image));
     }
@@ -76,11 +71,13 @@ int RunWithQtScreen(int argc, char** argv, const std::function<int()>& program) 
     QtMessageHandler previous = qInstallMessageHandler(StartupMessages);
     QApplication application(argc, argv);
     qInstallMessageHandler(previous);
-    QApplication::setWindowIcon(WindowIcon());
+    if (!Identity().windowIcon.empty()) QApplication::setWindowIcon(WindowIcon());
     // The launcher's names, so that a shell groups the windows under its icon: the desktop file
     // (the Wayland app id) and the X11 window class, whatever name the program was started by.
-    QGuiApplication::setDesktopFileName(QStringLiteral(BRW_APP_ID));
-    QCoreApplication::setApplicationName(QStringLiteral(BRW_WM_CLASS));
+    if (!Identity().desktopId.empty())
+        QGuiApplication::setDesktopFileName(QString::fromStdString(Identity().desktopId));
+    if (!Identity().windowClass.empty())
+        QCoreApplication::setApplicationName(QString::fromStdString(Identity().windowClass));
     ExitWhenShown exitWhenShown;
     if (ExitWhenShown::Asked()) application.installEventFilter(&exitWhenShown);
     QtScreen screen;

@@ -247,6 +247,13 @@ class Program:
         return parser
 
 
+def window_class(d, w):
+    """The class of the window's WM_CLASS (instance, class), which a shell matches to launchers."""
+    found = re.findall(r'"([^"]*)"', d.x("xprop", "-id", w, "WM_CLASS"))
+    assert len(found) == 2, f"WM_CLASS: {found}"
+    return found[1]
+
+
 class Reader:
     """A program's windows as a screen reader meets them, through AT-SPI (the desktop must have
     started its accessibility first). Also the way to read any entry without the clipboard."""
@@ -265,6 +272,10 @@ class Reader:
             if app is not None and app.get_process_id() == self.pid:
                 return app
         return None
+
+    def application_name(self):
+        """The name the program gives itself to a screen reader."""
+        return until("the program's accessible application", self._application).name
 
     def window(self, title):
         """The program's window of that title, once the reader sees it."""

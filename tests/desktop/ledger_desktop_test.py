@@ -1,12 +1,14 @@
 #!/usr/bin/env python3
 """The ledger as people meet it on a desktop: the built brindleworth-ledger on its own Xvfb under
-openbox, driven with xdotool. Usage: ledger_desktop_test.py BINARY SCREENSHOT_DIR [story|delete|long]"""
+openbox, driven with xdotool. Usage: ledger_desktop_test.py BINARY SCREENSHOT_DIR LAUNCHER
+[story|delete|long] (LAUNCHER: the ledger's built .desktop file)"""
+import configparser
 import os
 import sqlite3
 import sys
 import tempfile
 
-from desktop import Desktop, Program, Reader, until
+from desktop import Desktop, Program, Reader, until, window_class
 
 BROWSE, ENTRY = "Fee Ledger", "Ledger Entry"
 
@@ -39,20 +41,29 @@ def activate(d, w):
     d.x("xdotool", "windowactivate", "--sync", w)
 
 
-def start(d, binary, config):
+def start(d, binary, config, launcher):
     """The ledger with a reader beside it, its browse window active: the program, the reader and
-    the window."""
+    the window. Its own face to the desktop first: the window class its launcher names (not the
+    calculator's), the same name to a reader, and its icon."""
+    entry = configparser.ConfigParser(interpolation=None)
+    entry.read(launcher, encoding="utf-8")
+    wm_class = entry["Desktop Entry"]["StartupWMClass"]
+    assert wm_class != "brindleworth", "the ledger's launcher names the calculator's class"
     d.start_accessibility()
     p = Program(d, binary, config)
     r = Reader(p)
     browse = d.wait_window(BROWSE)
+    assert window_class(d, browse) == wm_class, window_class(d, browse)
+    assert r.application_name() == wm_class, r.application_name()
+    assert ("16", "16") in d.icon_sizes(browse), "the window manager gets the ledger's icon"
     activate(d, browse)
     return p, r, browse
 
 
-def story(d, binary, config):
-    """Insert with another, a changed form closed and not saved, a delete confirmed."""
-    p, r, browse = start(d, binary, config)
+def story(d, binary, config, launcher):
+    """Insert with another, a changed form closed and not saved, a delete confirmed; Ctrl+Q on a
+    changed entry, saved."""
+    p, r, browse = start(d, binary, config, launcher)
     d.shot("ledger-browse-empty")
     d.key("alt+i")
     entry = d.wait_window(ENTRY)
@@ -91,6 +102,19 @@ def story(d, binary, config):
     activate(d, browse)
     d.key("Escape")
     assert p.exit_code() == 0
+    # Started again: Ctrl+Q on a changed entry asks to save it, and Yes saves it and ends the program.
+    p = Program(d, binary, config)
+    browse = d.wait_window(BROWSE)
+    activate(d, browse)
+    d.key("alt+c")
+    entry = d.wait_window(ENTRY)
+    activate(d, entry)
+    d.key("Tab")
+    d.type("Kitchen, kept")
+    d.key("ctrl+q")
+    answer(d, "Save Record", "alt+y")
+    assert p.exit_code() == 0
+    assert notes(config) == ["Kitchen, kept"], notes(config)
 
 
 def selected_notes(r, table):
@@ -111,11 +135,11 @@ def wait_selected(r, table, wanted):
     return until(f"{wanted} selected", lambda: selected_notes(r, table) == wanted)
 
 
-def delete_selected(d, binary, config):
+def delete_selected(d, binary, config, launcher):
     """Three records; a click on a row and Up select the middle one, as the reader is told, and
     Delete, Yes removes that one and no other. Enter and a double-click on a row change it; Tab
     leaves the list in one press."""
-    p, r, browse = start(d, binary, config)
+    p, r, browse = start(d, binary, config, launcher)
     d.key("alt+i")
     entry = d.wait_window(ENTRY)
     for note, again in (("Alpha", "alt+y"), ("Bravo", "alt+y"), ("Charlie", "alt+n")):
@@ -166,10 +190,11 @@ def shown_notes(r, table, selected=False):
             and (not selected or c.getState().contains(r.atspi.STATE_SELECTED))]
 
 
-def long_list(d, binary, config):
+def long_list(d, binary, config, launcher):
     """A ledger of 1,000,005 records: End shows the oldest, selected; the wheel scrolls the rows
     without moving the selection, and Home shows the newest again."""
-    p, r, browse = start(d, binary, config)  # makes the file
+    p = Program(d, binary, config)  # makes the file
+    activate(d, d.wait_window(BROWSE))
     d.key("Escape")
     assert p.exit_code() == 0
     db = sqlite3.connect(os.path.join(config, ".local", "share", "brindleworth", "ledger.sqlite3"))
@@ -178,7 +203,7 @@ def long_list(d, binary, config):
                "SELECT '2026-12-25', 2, 1, '23.75', 'entry ' || i, 1 FROM n")
     db.commit()
     db.close()
-    p, r, browse = start(d, binary, config)
+    p, r, browse = start(d, binary, config, launcher)
     table = r.find(r.window(BROWSE), "table", "Saved fees")
     until("the newest shown", lambda: "entry 1000005" in shown_notes(r, table))
     click_row(d, r, table, "entry 1000005")
@@ -201,11 +226,12 @@ def long_list(d, binary, config):
 
 
 def main():
-    binary, shots, case = sys.argv[1], sys.argv[2], (sys.argv[3] if len(sys.argv) > 3 else "story")
+    binary, shots, launcher = sys.argv[1:4]
+    case = sys.argv[4] if len(sys.argv) > 4 else "story"
     d = Desktop(shots)
     try:
         with tempfile.TemporaryDirectory(prefix="brw-ledger-desktop-") as config:
-            {"story": story, "delete": delete_selected, "long": long_list}[case](d, binary, config)
+            {"story": story, "delete": delete_selected, "long": long_list}[case](d, binary, config, launcher)
     finally:
         d.close()
     print("ledger %s: passed" % case)

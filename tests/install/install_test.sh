@@ -1,31 +1,39 @@
 #!/usr/bin/env bash
 # `cmake --install` into a scratch prefix puts every file where a desktop looks for it, and each
-# passes its validator; the installed program answers --version and --help without a display.
+# passes its validator; the installed programs answer --version and --help without a display.
 set -euo pipefail
 build="$1" prefix="$2"
 rm -rf "$prefix"
 cmake --install "$build" --prefix "$prefix" >/dev/null
-id=org.brindleworth.brindleworth
-for f in bin/brindleworth share/applications/$id.desktop share/icons/hicolor/scalable/apps/$id.svg \
-         share/metainfo/$id.metainfo.xml share/man/man1/brindleworth.1.gz; do
-  [ -f "$prefix/$f" ] || { echo "not installed: $f"; exit 1; }
+# Each program: its launcher, icon, metainfo and man page, each valid, naming each other by the
+# program's one id; --version and --help without a display.
+for program in org.brindleworth.brindleworth:brindleworth org.brindleworth.ledger:brindleworth-ledger; do
+  id=${program%%:*} binary=${program#*:}
+  for f in bin/$binary share/applications/$id.desktop share/icons/hicolor/scalable/apps/$id.svg \
+           share/metainfo/$id.metainfo.xml share/man/man1/$binary.1.gz; do
+    [ -f "$prefix/$f" ] || { echo "not installed: $f"; exit 1; }
+  done
+  desktop-file-validate "$prefix/share/applications/$id.desktop"
+  # Pedantic, and clean: the validator passes notes and pedantic hints with exit code 0.
+  hints=$(appstreamcli validate --pedantic --no-net "$prefix/share/metainfo/$id.metainfo.xml" | grep -E '^[EWIP]: ' || true)
+  [ -z "$hints" ] || { echo "$id metainfo: $hints"; exit 1; }
+  grep -qx "Icon=$id" "$prefix/share/applications/$id.desktop"
+  grep -qx "Exec=$binary" "$prefix/share/applications/$id.desktop"
+  grep -qx "StartupWMClass=$binary" "$prefix/share/applications/$id.desktop"
+  grep -q "<launchable type=\"desktop-id\">$id.desktop</launchable>" "$prefix/share/metainfo/$id.metainfo.xml"
+  grep -q "<binary>$binary</binary>" "$prefix/share/metainfo/$id.metainfo.xml"
+  grep -q '<svg' "$prefix/share/icons/hicolor/scalable/apps/$id.svg"
+  man_page="$prefix/share/man/man1/$binary.1.gz"
+  lexgrog "$man_page" | grep -q "$binary - "  # a NAME section that whatis and apropos can read
+  warnings=$(MANWIDTH=80 man --warnings -l "$man_page" 2>&1 >/dev/null)
+  [ -z "$warnings" ] || { echo "$binary man page: $warnings"; exit 1; }
+  version=$(env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$prefix/bin/$binary" --version)
+  [[ "$version" =~ ^$binary\ [0-9]+\.[0-9]+\.[0-9]+$ ]] || { echo "$binary --version printed: $version"; exit 1; }
+  grep -q "version=\"${version#$binary }\"" "$prefix/share/metainfo/$id.metainfo.xml"
+  env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$prefix/bin/$binary" --help | grep -q -- '--version'
 done
-desktop-file-validate "$prefix/share/applications/$id.desktop"
-# Pedantic, and clean: the validator passes notes and pedantic hints with exit code 0.
-hints=$(appstreamcli validate --pedantic --no-net "$prefix/share/metainfo/$id.metainfo.xml" | grep -E '^[EWIP]: ' || true)
-[ -z "$hints" ] || { echo "metainfo: $hints"; exit 1; }
-# The launcher, its icon and the metainfo name each other by the one id.
-grep -qx "Icon=$id" "$prefix/share/applications/$id.desktop"
-grep -q "<launchable type=\"desktop-id\">$id.desktop</launchable>" "$prefix/share/metainfo/$id.metainfo.xml"
-grep -q '<svg' "$prefix/share/icons/hicolor/scalable/apps/$id.svg"
-man_page="$prefix/share/man/man1/brindleworth.1.gz"
-lexgrog "$man_page" | grep -q 'brindleworth - '  # a NAME section that whatis and apropos can read
-warnings=$(MANWIDTH=80 man --warnings -l "$man_page" 2>&1 >/dev/null)
-[ -z "$warnings" ] || { echo "man page: $warnings"; exit 1; }
-version=$(env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$prefix/bin/brindleworth" --version)
-[[ "$version" =~ ^brindleworth\ [0-9]+\.[0-9]+\.[0-9]+$ ]] || { echo "--version printed: $version"; exit 1; }
-grep -q "version=\"${version#brindleworth }\"" "$prefix/share/metainfo/$id.metainfo.xml"
-env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$prefix/bin/brindleworth" --help | grep -q -- '--version'
+# The two launchers are two programs to a dock: no name of one is the other's.
+[ "$(grep -h '^Name=' "$prefix"/share/applications/*.desktop | sort -u | wc -l)" -eq 2 ]
 # An unknown option: one line of usage on stderr, exit code 2, no window.
 set +e
 usage=$(env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$prefix/bin/brindleworth" --no-such-option 2>&1)

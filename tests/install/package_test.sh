@@ -12,6 +12,9 @@ contents=$(dpkg-deb -c "$deb")
 for f in ./usr/bin/brindleworth ./usr/share/applications/org.brindleworth.brindleworth.desktop \
          ./usr/share/icons/hicolor/scalable/apps/org.brindleworth.brindleworth.svg \
          ./usr/share/metainfo/org.brindleworth.brindleworth.metainfo.xml ./usr/share/man/man1/brindleworth.1.gz \
+         ./usr/bin/brindleworth-ledger ./usr/share/applications/org.brindleworth.ledger.desktop \
+         ./usr/share/icons/hicolor/scalable/apps/org.brindleworth.ledger.svg \
+         ./usr/share/metainfo/org.brindleworth.ledger.metainfo.xml ./usr/share/man/man1/brindleworth-ledger.1.gz \
          ./usr/share/doc/brindleworth/copyright ./usr/share/doc/brindleworth/changelog.gz; do
   grep -q " $f\$" <<<"$contents" || { echo "not in the package: $f"; exit 1; }
 done
@@ -35,6 +38,8 @@ dpkg_root() {
 dpkg_root --install "$deb"
 version=$(env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$root/usr/bin/brindleworth" --version)
 [[ "$version" =~ ^brindleworth\ [0-9]+\.[0-9]+\.[0-9]+$ ]] || { echo "--version printed: $version"; exit 1; }
+ledger=$(env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$root/usr/bin/brindleworth-ledger" --version)
+[ "$ledger" = "brindleworth-ledger ${version#brindleworth }" ] || { echo "the ledger's --version printed: $ledger"; exit 1; }
 # The installed program finds its modules: an unknown option is read by the command line module.
 set +e
 env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$root/usr/bin/brindleworth" --no-such-option 2>/dev/null

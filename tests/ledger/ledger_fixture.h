@@ -1,4 +1,4 @@
-// Runs the ledger in this process in a fresh data, settings and working folder, and reads its
+// Runs the ledger in this process in a fresh data, settings, state and working folder, and reads its
 // database beside it as another copy of the program would.
 #pragma once
 
@@ -23,6 +23,7 @@ protected:
         home_ = ::mkdtemp(pattern);
         ::setenv("XDG_CONFIG_HOME", (home_ + "/config").c_str(), 1);
         ::setenv("XDG_DATA_HOME", (home_ + "/data").c_str(), 1);
+        ::setenv("XDG_STATE_HOME", (home_ + "/state").c_str(), 1);
         previous_ = std::filesystem::current_path();
         std::filesystem::current_path(home_);
     }
@@ -38,6 +39,7 @@ protected:
         return rt::sysstart(ledger::MainSequence);
     }
     std::string DatabaseFile() const { return home_ + "/data/brindleworth/ledger.sqlite3"; }
+    std::string LogFile() const { return home_ + "/state/brindleworth/ledger.log"; }
 
     // One SQL statement on the database from outside the program; the first column of its first
     // row as text.

@@ -114,7 +114,8 @@ TEST_F(LedgerTest, TheWholeStory) {
         H::Look([](rt::Window& w) { EXPECT_EQ(H::Text(w, ec::Note), "Hall outlets"); }),
         H::Press(ec::Next),
         H::Look([](rt::Window& w) { EXPECT_EQ(H::Text(w, ec::Note), "Kitchen, saved"); }),
-        H::Press(ec::Next),  // no older record: it stays
+        H::Press(ec::Next),  // no older record: told so, and it stays
+        AnswerDialog("No Further Entry", "O&k"),
         H::Look([](rt::Window& w) { EXPECT_EQ(H::Text(w, ec::Note), "Kitchen, saved"); }),
         H::Press(ec::Previous),
         H::Look([](rt::Window& w) {
@@ -145,8 +146,10 @@ TEST_F(LedgerTest, TheWholeStory) {
     EXPECT_EQ(screen.Captions(), (Texts{"Save Record", "Save Record", "Save Record"}));
     EXPECT_EQ(Sql("SELECT group_concat(note || '/' || quantity || '/' || fee, ';') FROM entries"),
               "Kitchen, saved/4/95");
-    // The questions were logged, and the placement kept in the ledger's own settings.
-    std::ifstream log(home_ + "/QOXError.Log");
+    // The questions were logged in the ledger's own log, not in the folder it was started from,
+    // and the placement kept in the ledger's own settings.
+    EXPECT_FALSE(std::filesystem::exists(home_ + "/QOXError.Log"));
+    std::ifstream log(LogFile());
     std::stringstream logged;
     logged << log.rdbuf();
     EXPECT_NE(logged.str().find("This record has been added to the file."), std::string::npos) << logged.str();
@@ -183,6 +186,53 @@ TEST_F(LedgerTest, SaveKeepsTheFormOpenOnTheSavedRecordAndOkThenWritesTheChange)
     EXPECT_EQ(screen.ActionsLeft(), 0u);
     EXPECT_EQ(Sql("SELECT count(*) || '/' || quantity || '/' || version FROM entries"), "1/5/3");
     EXPECT_TRUE(screen.Captions().empty());
+}
+
+// Ctrl+Q in a changed entry, answered Yes to "Save Record", saves it and ends the program, also
+// when the save asks its own question in a window ("Record Added"); answered Cancel, it leaves
+// both windows open. What the user would do next, were the program still running, must not come.
+H::Action StillOpen() {
+    return H::Look([](rt::Window& w) { ADD_FAILURE() << "still open: " << w.caption; });
+}
+H::Action QuitAnswering(rt::ButtonCode answer) {
+    return [answer](H& user, rt::Window& w) {
+        user.Answer(answer);
+        H::CloseAll()(user, w);
+    };
+}
+
+TEST_F(LedgerTest, CtrlQOnAChangedEntrySavesItAndEndsTheProgram) {
+    screen.Play({
+        H::Press(bc::Insert),
+        H::Type(ec::Quantity, "3"),
+        H::Type(ec::Note, "first"),
+        H::Press(ec::Ok),
+        AnswerDialog("Record Added", "&No"),
+        H::Press(bc::Change),
+        H::Type(ec::Note, "kept by Ctrl+Q"),
+        QuitAnswering(rt::ButtonCancel),
+        H::Look([](rt::Window& w) { EXPECT_EQ(w.caption, "Ledger Entry"); }),
+        QuitAnswering(rt::ButtonYes),
+        StillOpen(),
+    });
+    EXPECT_EQ(RunLedger(), 0);
+    EXPECT_EQ(screen.ActionsLeft(), 1u);
+    EXPECT_EQ(screen.Captions(), (Texts{"Save Record", "Save Record"}));
+    EXPECT_EQ(Sql("SELECT note || '/' || version FROM entries"), "kept by Ctrl+Q/2");
+}
+
+TEST_F(LedgerTest, CtrlQOnANewEntrySavesItAndEndsTheProgramAfterTheQuestionOfItsSave) {
+    screen.Play({
+        H::Press(bc::Insert),
+        H::Type(ec::Quantity, "3"),
+        H::Type(ec::Note, "first"),
+        QuitAnswering(rt::ButtonYes),
+        AnswerDialog("Record Added", "&No"),
+        StillOpen(),
+    });
+    EXPECT_EQ(RunLedger(), 0);
+    EXPECT_EQ(screen.ActionsLeft(), 1u);
+    EXPECT_EQ(Sql("SELECT note || '/' || version FROM entries"), "first/1");
 }
 
 // The row the user selects, by a click, the keys or the toolbar, is the one Change and Delete act
@@ -245,6 +295,28 @@ TEST_F(LedgerTest, TheRowSelectedIsTheOneChangeAndDeleteActOn) {
 }
 
 }  // namespace
+
+TEST_F(LedgerTest, EnterOnARefusedQuantityKeepsTheFormAndSavesNothing) {
+    screen.Play({
+        H::Press(bc::Insert),
+        H::SetText(ec::Quantity, "25x"),
+        H::Enter(),
+        H::Look([](rt::Window& w) {
+            EXPECT_EQ(w.caption, "Ledger Entry");  // OK was not pressed
+            EXPECT_EQ(w.focus, ec::Quantity);
+            EXPECT_FALSE(w.Find(ec::Quantity)->refusal.empty());
+        }),
+        H::Enter(),  // again, on the value shown again
+        H::Look([](rt::Window& w) { EXPECT_EQ(w.caption, "Ledger Entry"); }),
+        H::CloseBox(),
+        H::Look([](rt::Window& w) {
+            EXPECT_EQ(w.caption, "Fee Ledger");
+            EXPECT_TRUE(ListOf(w).empty());
+        }),
+    });
+    EXPECT_EQ(RunLedger(), 0);
+    EXPECT_EQ(Sql("SELECT COUNT(*) FROM entries"), "0");
+}
 
 // A ledger of more than a million entries: End reaches the oldest, Change opens it, and a search
 // made there shows the first of the notes it keeps.

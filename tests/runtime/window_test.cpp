@@ -481,6 +481,51 @@ TEST_F(WindowCore, CloseAllAsksEachWindowInnermostFirstUntilOneRefuses) {
     }
 }
 
+// A window that answers its 514 with +1 and then closes before the user is waited for (it saved
+// first) lets the close of every window go on; one that waits for the user keeps the others open.
+TEST_F(WindowCore, CloseAllHeldBackGoesOnOnlyWhenTheWindowClosesWithoutWaiting) {
+    for (const bool waits : {false, true}) {
+        Window* outer = Prepare();
+        OPENwindow(outer);
+        std::vector<std::string> seen;
+        if (waits)
+            screen.Play({H::Press(3), H::CloseAll(), H::CloseBox(), H::Press(3)});
+        else
+            screen.Play({H::Press(3), H::CloseAll(), H::Press(3)});
+        StartEventLoop();
+        do {
+            if (EVENT() == EventAccepted && FIELD() == 3 && seen.empty()) {
+                Window* inner = Prepare();
+                OPENwindow(inner);
+                StartEventLoop();
+                int answer = 0;
+                do {
+                    answer = 0;
+                    if (EVENT() == EventCloseAll) {
+                        seen.push_back("inner 514 held");
+                        if (!waits) POST(inner, EventCloseWindow);  // the close its save would post
+                        answer = 1;
+                    } else if (EVENT() == EventCloseWindow) {
+                        seen.push_back("inner 513");
+                    }
+                } while (!EndEventLoop(answer));
+                freewindow(inner);
+            } else if (EVENT() == EventAccepted) {
+                seen.push_back("outer 1");
+            } else if (EVENT() == EventCloseAll) {
+                seen.push_back("outer 514");
+            }
+        } while (!EndEventLoop(0));
+        const std::vector<std::string> expected = waits ? std::vector<std::string>{"inner 514 held", "inner 513",
+                                                                                   "outer 1"}
+                                                        : std::vector<std::string>{"inner 514 held", "inner 513",
+                                                                                   "outer 514"};
+        EXPECT_EQ(seen, expected) << "waits: " << waits;
+        EXPECT_EQ(screen.ActionsLeft(), waits ? 0u : 1u);
+        freewindow(outer);
+    }
+}
+
 TEST_F(WindowCore, PropertiesPlacementAndUnknownControls) {
     Window* w = Prepare();
     OPENwindow(w);

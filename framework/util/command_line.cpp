@@ -1,11 +1,11 @@
-#include "app/command_line.h"
+#include "framework/util/command_line.h"
 
 #include <getopt.h>
 #include <cstdio>
 #include <cstring>
 #include <string>
 
-namespace app {
+namespace fw {
 namespace {
 
 constexpr int UsageError = 2;
@@ -41,9 +41,7 @@ constexpr option Options[] = {
     {nullptr, 0, nullptr, 0},
 };
 
-constexpr const char* HelpText =
-    "A fee calculator: pick a method, type a quantity, read the fee.\n"
-    "\n"
+constexpr const char* OptionsText =
     "Options:\n"
     "  -h, --help              Show this help and exit.\n"
     "  -v, --version           Show the version and exit.\n"
@@ -73,10 +71,10 @@ int Refuse(const std::string& program, const std::string& why) {
 
 }  // namespace
 
-int ReadCommandLine(int argc, char** argv) {
+int ReadCommandLine(int argc, char** argv, const char* summary, const char* version) {
     std::string program = argc > 0 && argv[0] ? argv[0] : "brindleworth";
     program = program.substr(program.find_last_of('/') + 1);
-    bool help = false, version = false;
+    bool help = false, showVersion = false;
     opterr = 0;  // the messages are ours
     for (;;) {
         const int at = optind;
@@ -91,19 +89,19 @@ int ReadCommandLine(int argc, char** argv) {
             return Refuse(program, "unknown screen '" + std::string(optarg) + "'");
         }
         help = help || c == Help;
-        version = version || c == Version;
+        showVersion = showVersion || c == Version;
     }
     if (optind < argc) return Refuse(program, "unexpected argument '" + std::string(argv[optind]) + "'");
     optind = 1;  // the argument vector goes on to the screen's start-up as it was
     if (help) {
-        std::printf("usage: %s %s\n%s", program.c_str(), Usage, HelpText);
+        std::printf("usage: %s %s\n%s\n\n%s", program.c_str(), Usage, summary, OptionsText);
         return 0;
     }
-    if (version) {
-        std::printf("%s %s\n", program.c_str(), BRW_VERSION);
+    if (showVersion) {
+        std::printf("%s %s\n", program.c_str(), version);
         return 0;
     }
     return -1;
 }
 
-}  // namespace app
+}  // namespace fw
