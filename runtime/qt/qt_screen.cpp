@@ -23,7 +23,7 @@ QtScreen::QtScreen() {
             char bytes[64];
             while (read(fd, bytes, sizeof bytes) > 0) {
             }
-            // A message box open at the quit takes its default answer; the wait then returns.
+            // A message box open at the quit answers as any close does; the wait then returns.
             CloseMessageBoxes();
         });
     }
@@ -101,9 +101,13 @@ void QtScreen::ShowWindows() {
     for (Window* w : stack_.Windows()) Of(*w)->ShowOnScreen();
 }
 
-void QtScreen::WaitForInput(Window& window) {
+void QtScreen::ShowWindowsWith(Window& window) {
     if (!Of(window) && window.open) Opened(window);
     ShowWindows();
+}
+
+void QtScreen::WaitForInput(Window& window) {
+    ShowWindowsWith(window);
     Window* outer = waiting_;
     waiting_ = &window;
     while (window.open && window.queue.empty() && !quit::Requested()) {
@@ -120,6 +124,8 @@ void QtScreen::WaitForInput(Window& window) {
 }
 
 void QtScreen::TakeInput(Window& window) {
+    // A window whose queue never ran empty is shown now, so that it is seen and takes input.
+    ShowWindowsWith(window);
     Window* outer = waiting_;
     waiting_ = &window;
     QCoreApplication::processEvents(QEventLoop::AllEvents);
