@@ -1,8 +1,8 @@
 #!/usr/bin/env python3
 """The ledger as people meet it on a desktop: the built brindleworth-ledger on its own Xvfb under
 openbox, driven with xdotool; the delete question closed without a button, by a signal, and read
-aloud by Orca; a ledger of 1,000,005 records from its end back. Usage: ledger_desktop_test.py BINARY SCREENSHOT_DIR LAUNCHER [story|delete|long]
-(LAUNCHER: the ledger's built .desktop file)"""
+aloud by Orca; a ledger of 1,000,005 records from its end back. Usage: ledger_desktop_test.py
+BINARY SCREENSHOT_DIR LAUNCHER [story|delete|long] (LAUNCHER: the ledger's built .desktop file)"""
 import configparser
 import os
 import signal
