@@ -145,6 +145,16 @@ Ledger& ManyEntries() {
     return *ledger;
 }
 
+// Steps a bare SELECT of the list's columns through one screen of rows, each cell read: all of them.
+bool BareScreen(fw::Statement& read) {
+    int shown = 0;
+    while (read.Step() == SQLITE_ROW) {
+        for (int column = 1; column <= 5; ++column) benchmark::DoNotOptimize(read.Text(column));
+        ++shown;
+    }
+    return shown == RowsShown;
+}
+
 // Opening the browse list (its rows counted, the rows of one screen read) against a bare SELECT of
 // the rows shown.
 void BM_OpenBrowse_Vs_BareSelect(benchmark::State& state) {
@@ -167,12 +177,7 @@ void BM_OpenBrowse_Vs_BareSelect(benchmark::State& state) {
                 fw::Statement read(
                     db, "SELECT id, day, method, quantity, fee, note FROM entries ORDER BY id DESC LIMIT ?1");
                 read.Bind(1, static_cast<int64_t>(RowsShown));
-                int shown = 0;
-                while (read.Step() == SQLITE_ROW) {
-                    for (int column = 1; column <= 5; ++column) benchmark::DoNotOptimize(read.Text(column));
-                    ++shown;
-                }
-                ok &= shown == RowsShown;
+                ok &= BareScreen(read);
             });
             return ok ? ns : -1;
         });
@@ -368,12 +373,7 @@ void BM_Search_Vs_BareSql(benchmark::State& state) {
                                    "SELECT id, day, method, quantity, fee, note FROM entries "
                                    "WHERE note LIKE ?1 ORDER BY id DESC LIMIT ?2");
                 read.Bind(1, "%" + std::string(Searched) + "%").Bind(2, int64_t{RowsShown});
-                int shown = 0;
-                while (read.Step() == SQLITE_ROW) {
-                    for (int column = 1; column <= 5; ++column) benchmark::DoNotOptimize(read.Text(column));
-                    ++shown;
-                }
-                ok &= shown == RowsShown;
+                ok &= BareScreen(read);
             });
             return ok ? ns : -1;
         });
