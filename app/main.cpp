@@ -3,8 +3,8 @@
 // says so in one line and ends with a non-zero code. SIGTERM, SIGINT and SIGHUP end it as closing
 // every window would, then by that signal.
 #include "app/main_sequence.h"
-#include "app/module_loader.h"
-#include "app/screen_choice.h"
+#include "framework/program/module_loader.h"
+#include "framework/program/screen_choice.h"
 #include "framework/util/command_line.h"
 #include "runtime/identity.h"
 #include "runtime/quit.h"
@@ -20,7 +20,7 @@ int main(int argc, char** argv) {
     rt::quit::InstallSignalHandlers();  // first: a signal at any moment of the start asks for a normal end
     if (int code = fw::ReadCommandLine(argc, argv, Summary, BRW_VERSION); code >= 0) rt::quit::Exit(code);
     rt::SetProgramIdentity({BRW_PROGRAM_ID, BRW_PROGRAM_CLASS, WindowIconSizes});
-    const app::ScreenKind screen = app::ChooseScreen(argc, argv);
+    const fw::ScreenKind screen = fw::ChooseScreen(argc, argv);
     auto program = [] { return app::Run(); };
-    rt::quit::Exit(app::RunWithScreenModule(screen, argc, argv, program));
+    rt::quit::Exit(fw::RunWithScreenModule(screen, argc, argv, program));
 }

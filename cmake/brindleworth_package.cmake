@@ -10,7 +10,7 @@ include(CMakePackageConfigHelpers)
 # modules.
 set(BRW_PACKAGE_TARGETS)
 foreach(target brw_warnings brw_runtime brw_headless brw_terminal brw_qt brw_util brw_window brw_errors brw_settings
-               brw_records brw_fees brw_launch)
+               brw_records brw_fees brw_program)
   if(TARGET ${target})
     list(APPEND BRW_PACKAGE_TARGETS ${target})
   endif()

@@ -2,13 +2,13 @@
 // the navigation request, the toolbar.
 #pragma once
 
-#include "app/procedure_window.h"
+#include "framework/program/procedure_window.h"
 #include "framework/window/toolbar_dispatcher.h"
 #include "ledger/ledger_program.h"
 
 namespace ledger {
 
-class ProcedureController : public app::ProcedureWindow {
+class ProcedureController : public fw::ProcedureWindow {
 public:
     explicit ProcedureController(const char* procedure) : ProcedureWindow(procedure, Errors(), Settings()) {}
 

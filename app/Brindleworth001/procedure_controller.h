@@ -1,5 +1,5 @@
 // What both windows of the module do alike around their own steps: take the pending request and
-// set the module's fields, beside the procedure's name and placement (app::ProcedureWindow); and
+// set the module's fields, beside the procedure's name and placement (fw::ProcedureWindow); and
 // the body both procedures run their controller in.
 #pragma once
 
@@ -8,13 +8,13 @@
 
 #include "app/Brindleworth001/procedures.h"
 #include "app/globals.h"
-#include "app/procedure_window.h"
+#include "framework/program/procedure_window.h"
 #include "app/thread_variables.h"
 #include "runtime/window.h"
 
 namespace app001 {
 
-class ProcedureController : public app::ProcedureWindow {
+class ProcedureController : public fw::ProcedureWindow {
 public:
     explicit ProcedureController(const char* procedure)
         : ProcedureWindow(procedure, app::GlobalErrors(), app::GlobalSettings()) {}

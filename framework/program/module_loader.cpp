@@ -1,4 +1,4 @@
-#include "app/module_loader.h"
+#include "framework/program/module_loader.h"
 
 #include <dlfcn.h>
 #include <limits.h>
@@ -8,7 +8,7 @@
 #include <cstring>
 #include <string>
 
-namespace app {
+namespace fw {
 namespace {
 
 constexpr int NoModule = 2;  // also: no screen at all
@@ -71,4 +71,4 @@ int RunWithScreenModule(ScreenKind screen, int argc, char** argv, const std::fun
     return run ? run(argc, argv, CallProgram, const_cast<std::function<int()>*>(&program)) : NoModule;
 }
 
-}  // namespace app
+}  // namespace fw

@@ -7,29 +7,29 @@
 #include "framework/settings/settings_store.h"
 #include "framework/window/window_controller.h"
 
-namespace app {
+namespace fw {
 
-class ProcedureWindow : public fw::WindowController {
+class ProcedureWindow : public WindowController {
 public:
-    ProcedureWindow(const char* procedure, fw::ErrorManager& errors, fw::SettingsStore& settings)
+    ProcedureWindow(const char* procedure, ErrorManager& errors, SettingsStore& settings)
         : procedure_(procedure), errors_(errors), settings_(settings) {}
 
     // Saves the window's placement under the procedure's name and withdraws the name.
-    fw::HandlerResult Teardown() override {
-        if (const fw::HandlerResult r = WindowController::Teardown(); r != fw::ResultGoOn) return r;
+    HandlerResult Teardown() override {
+        if (const HandlerResult r = WindowController::Teardown(); r != ResultGoOn) return r;
         if (OPENED) settings_.SaveWindowPlacement(procedure_, MYWINDOW);
         errors_.TrackProcedure("", true);
-        return fw::ResultGoOn;
+        return ResultGoOn;
     }
 
 protected:
     // The first steps of a window's Setup: announce the procedure, the base Setup, the error
     // manager as ERRORS. Not ResultGoOn: the base refused.
-    fw::HandlerResult BeginProcedure() {
+    HandlerResult BeginProcedure() {
         errors_.TrackProcedure(procedure_, false);
-        if (const fw::HandlerResult r = WindowController::Setup(); r != fw::ResultGoOn) return r;
+        if (const HandlerResult r = WindowController::Setup(); r != ResultGoOn) return r;
         ERRORS = &errors_;
-        return fw::ResultGoOn;
+        return ResultGoOn;
     }
     // Puts the open window where it was left.
     void RestorePlacement() { settings_.RestoreWindowPlacement(procedure_, MYWINDOW); }
@@ -37,8 +37,8 @@ protected:
     const char* procedure_;  // names the settings section too
 
 private:
-    fw::ErrorManager& errors_;
-    fw::SettingsStore& settings_;
+    ErrorManager& errors_;
+    SettingsStore& settings_;
 };
 
-}  // namespace app
+}  // namespace fw

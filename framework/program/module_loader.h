@@ -5,12 +5,12 @@
 
 #include <functional>
 
-#include "app/screen_choice.h"
+#include "framework/program/screen_choice.h"
 
-namespace app {
+namespace fw {
 
 // As rt::qt::RunWithQtScreen or rt::terminal::RunWithTerminalScreen, loaded from the screen's
 // module; where the module cannot be loaded it says so in one line and returns 2.
 int RunWithScreenModule(ScreenKind screen, int argc, char** argv, const std::function<int()>& program);
 
-}  // namespace app
+}  // namespace fw
