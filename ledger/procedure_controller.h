@@ -1,5 +1,5 @@
-// What both ledger windows do alike around their own steps: the procedure's name and placement,
-// the navigation request, the toolbar.
+// What both ledger windows do alike around their own steps, beside the procedure's name, placement
+// and navigation request (fw::ProcedureWindow): the toolbar, the window opened where it was left.
 #pragma once
 
 #include "framework/program/procedure_window.h"
@@ -10,13 +10,12 @@ namespace ledger {
 
 class ProcedureController : public fw::ProcedureWindow {
 public:
-    explicit ProcedureController(const char* procedure) : ProcedureWindow(procedure, Errors(), Settings()) {}
+    explicit ProcedureController(const char* procedure) : ProcedureWindow(procedure) {}
 
 protected:
-    // The first steps of Setup: the procedure, the base Setup, the fields both windows set.
+    // The first steps of Setup: the procedure, the base Setup, the toolbar.
     fw::HandlerResult BeginSetup() {
         if (const fw::HandlerResult r = BeginProcedure(); r != fw::ResultGoOn) return r;
-        VCRREQUEST = &NavigationRequest();
         AttachToolbar(toolbar_);
         return fw::ResultGoOn;
     }

@@ -7,26 +7,23 @@
 #include <vector>
 
 #include "app/Brindleworth001/procedures.h"
-#include "app/globals.h"
-#include "framework/program/procedure_window.h"
 #include "app/thread_variables.h"
+#include "framework/program/procedure_window.h"
 #include "runtime/window.h"
 
 namespace app001 {
 
 class ProcedureController : public fw::ProcedureWindow {
 public:
-    explicit ProcedureController(const char* procedure)
-        : ProcedureWindow(procedure, app::GlobalErrors(), app::GlobalSettings()) {}
+    explicit ProcedureController(const char* procedure) : ProcedureWindow(procedure) {}
 
 protected:
     // The first steps of a window's Setup: take the pending request, announce the procedure, the
-    // base Setup, then the fields every window of the module sets. Not ResultGoOn: the base refused.
+    // base Setup, then the field every window of the module sets. Not ResultGoOn: the base refused.
     fw::HandlerResult BeginSetup() {
         REQUEST = app::PendingRequest();
         if (const fw::HandlerResult r = BeginProcedure(); r != fw::ResultGoOn) return r;
         FIRSTFIELD = 1;
-        VCRREQUEST = &app::NavigationRequest();
         return fw::ResultGoOn;
     }
 };

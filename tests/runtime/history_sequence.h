@@ -4,15 +4,15 @@
 
 #include <cstdint>
 
-#include "app/globals.h"
 #include "app/thread_variables.h"
 #include "framework/errors/error_manager.h"
+#include "framework/program/program.h"
 #include "runtime/messagebox.h"
 
 // The button that answered the dialog.
 inline rt::ButtonCode ShowTwoMessagesInTheHistory(rt::ButtonSet buttons, rt::ButtonCode defaultButton) {
-    fw::ErrorManager& errors = app::GlobalErrors();
-    errors.Setup(&app::ThreadErrorContext());
+    fw::ErrorManager& errors = fw::Errors();
+    errors.Setup(&fw::ThreadErrorContext());
     errors.SetHistoryThreshold(10);
     errors.SetSilent(true);
     errors.Report("The file could not be opened", "Files", "", rt::ButtonOk, rt::ButtonOk, 0);
