@@ -9,8 +9,8 @@ include(CMakePackageConfigHelpers)
 # build without them installs the rest, and programs show their windows through the screens'
 # modules.
 set(BRW_PACKAGE_TARGETS)
-foreach(target brw_warnings brw_runtime brw_headless brw_terminal brw_qt brw_util brw_window brw_errors brw_settings
-               brw_records brw_fees brw_program)
+foreach(target brw_runtime brw_headless brw_terminal brw_qt brw_util brw_window brw_errors brw_settings brw_records
+               brw_program)
   if(TARGET ${target})
     list(APPEND BRW_PACKAGE_TARGETS ${target})
   endif()

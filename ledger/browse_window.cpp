@@ -2,7 +2,7 @@
 // to the notes the search matches; the buttons and the toolbar insert, change and delete.
 #include <algorithm>
 
-#include "app/fees/fee_rates.h"
+#include "fees/fee_rates.h"
 #include "framework/records/paged_rows.h"
 #include "ledger/ledger_book.h"
 #include "ledger/procedure_controller.h"

@@ -2,7 +2,7 @@
 // through the window controller's record actions on the ledger's table.
 #include <ctime>
 
-#include "app/fees/fee_rates.h"
+#include "fees/fee_rates.h"
 #include "framework/records/record_navigator.h"
 #include "ledger/ledger_book.h"
 #include "ledger/procedure_controller.h"
