@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <vector>
 
 namespace fw {
 namespace {
@@ -37,14 +38,17 @@ std::string ProgramFolder(std::string& why) {
 // The named entry of a module, or null after one line on stderr that says why.
 void* Entry(const char* program, const char* file, const char* symbol) {
     std::string why;
+    std::vector<std::string> places;
     if (const std::string folder = ProgramFolder(why); !folder.empty()) {
         const std::string prefix = folder.substr(0, folder.find_last_of('/', folder.size() - 2) + 1);
-        for (const std::string& place : {folder, prefix + BRW_MODULE_DIR "/"}) {
-            const std::string path = place + file;
-            void* module = dlopen(path.c_str(), RTLD_LAZY | ModuleScope);
-            if (void* entry = module ? dlsym(module, symbol) : nullptr) return entry;
-            if (const char* e = dlerror(); why.empty() && e) why = e;
-        }
+        places.push_back(prefix + BRW_MODULE_DIR "/");
+    }
+    if (*PackageModuleFolder) places.push_back(std::string(PackageModuleFolder) + "/");
+    for (const std::string& place : places) {
+        const std::string path = place + file;
+        void* module = dlopen(path.c_str(), RTLD_LAZY | ModuleScope);
+        if (void* entry = module ? dlsym(module, symbol) : nullptr) return entry;
+        if (const char* e = dlerror(); e) why = why.empty() ? e : why + "; " + e;
     }
     std::fprintf(stderr, "%s: cannot load %s (%s)\n", program, file, why.c_str());
     return nullptr;
