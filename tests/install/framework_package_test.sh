@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# The framework installed into a scratch prefix builds a program outside the tree through its
-# CMake package alone, and that program runs headless: it saves a note through a record form.
+# The framework installed into a scratch prefix builds programs outside the tree through its
+# CMake package alone: one runs headless and saves a note through a record form; one shows its
+# window on the installed screens' modules, in a terminal (tmux) and on a display (Xvfb).
 set -euo pipefail
 build="$1" work="$2" sample="$(cd "$(dirname "$0")/sample" && pwd)"
 rm -rf "$work" && mkdir -p "$work"
@@ -20,3 +21,41 @@ out=$("$work/sample/note-keeper" "$db" "first note")
 out=$("$work/sample/note-keeper" "$db" "second note")
 [ "$out" = "response 1, notes: first note;second note" ] || { echo "second run printed: $out"; exit 1; }
 echo "$out"
+
+# On real windows: the window shows and its close ends the program with 0.
+socket="brw-package-$$"
+display_pid=""
+cleanup() {
+  tmux -L "$socket" kill-server 2>/dev/null || true
+  if [ -n "$display_pid" ]; then kill "$display_pid" 2>/dev/null || true; fi
+}
+trap cleanup EXIT
+tmux -L "$socket" -f /dev/null new-session -d -x 80 -y 24 -s main \
+  "sh -c '\"$work/sample/note-window\" --screen=terminal 2>\"$work/terminal.err\"; echo \$? >\"$work/terminal.code\"; sleep 30'"
+for _ in $(seq 100); do
+  tmux -L "$socket" capture-pane -p -t main | grep -q "Note window" && break
+  sleep 0.1
+done
+tmux -L "$socket" capture-pane -p -t main | grep -q "Note window" || {
+  echo "no window in the terminal:"; cat "$work/terminal.err"; exit 1; }
+tmux -L "$socket" send-keys -t main Escape
+for _ in $(seq 100); do [ -s "$work/terminal.code" ] && break; sleep 0.1; done
+[ "$(cat "$work/terminal.code" 2>/dev/null)" = 0 ] || { echo "terminal: exit $(cat "$work/terminal.code" 2>/dev/null)"; exit 1; }
+
+Xvfb -displayfd 4 -screen 0 800x600x24 -nolisten tcp 4>"$work/display" 2>/dev/null &
+display_pid=$!
+for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
+number="$(cat "$work/display")"
+DISPLAY=":$number" "$work/sample/note-window" --screen=qt 2>"$work/qt.err" &
+program=$!
+window=""
+for _ in $(seq 100); do
+  window=$(DISPLAY=":$number" xdotool search --name "^Note window$" 2>/dev/null | head -1) && [ -n "$window" ] && break
+  sleep 0.1
+done
+[ -n "$window" ] || { echo "no window on the display:"; cat "$work/qt.err"; kill "$program"; exit 1; }
+DISPLAY=":$number" xdotool windowfocus --sync "$window" key Escape
+code=0
+wait "$program" || code=$?
+[ "$code" = 0 ] || { echo "display: exit $code"; cat "$work/qt.err"; exit 1; }
+echo "note-window ran in a terminal and on a display"
