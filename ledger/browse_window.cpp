@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "fees/fee_rates.h"
+#include "framework/program/prepare_window.h"
 #include "framework/records/paged_rows.h"
 #include "ledger/ledger_book.h"
 #include "ledger/procedure_controller.h"
@@ -182,7 +183,7 @@ private:
 void Browse() {
     RegisterWindows();
     BrowseState state;
-    const rt::OwnedWindow window(rt::pwopen(Module, "LEDGER$BROWSE", {rt::Binding(state.SEARCH)}));
+    const rt::OwnedWindow window(fw::PrepareWindow(Module, "LEDGER$BROWSE", {rt::Binding(state.SEARCH)}));
     state.window = window.get();
     BrowseController controller(state);
     controller.Execute();

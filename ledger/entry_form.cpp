@@ -3,6 +3,7 @@
 #include <ctime>
 
 #include "fees/fee_rates.h"
+#include "framework/program/prepare_window.h"
 #include "framework/records/record_navigator.h"
 #include "ledger/ledger_book.h"
 #include "ledger/procedure_controller.h"
@@ -135,10 +136,10 @@ private:
 EntryOutcome EntryForm(fw::Request request, int64_t key) {
     RegisterWindows();
     EntryState state;
-    const rt::OwnedWindow window(
-        rt::pwopen(Module, "LEDGER$ENTRY",
-                   {rt::Binding(state.entry.DATE), rt::Binding(state.entry.METHOD), rt::Binding(state.entry.QUANTITY),
-                    rt::Binding(state.entry.FEE), rt::Binding(state.entry.NOTE)}));
+    const rt::OwnedWindow window(fw::PrepareWindow(Module, "LEDGER$ENTRY",
+                                                   {rt::Binding(state.entry.DATE), rt::Binding(state.entry.METHOD),
+                                                    rt::Binding(state.entry.QUANTITY), rt::Binding(state.entry.FEE),
+                                                    rt::Binding(state.entry.NOTE)}));
     state.window = window.get();
     EntryFormController form(state, request, key);
     EntryOutcome outcome;

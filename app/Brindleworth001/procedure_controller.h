@@ -8,6 +8,7 @@
 
 #include "app/Brindleworth001/procedures.h"
 #include "app/thread_variables.h"
+#include "framework/program/prepare_window.h"
 #include "framework/program/procedure_window.h"
 #include "runtime/window.h"
 
@@ -33,7 +34,7 @@ protected:
 template <class Controller, class State>
 void RunProcedure(State& state, const char* label, std::vector<rt::Binding> bindings) {
     RegisterWindows();
-    const rt::OwnedWindow window(rt::pwopen(Module, label, std::move(bindings)));
+    const rt::OwnedWindow window(fw::PrepareWindow(Module, label, std::move(bindings)));
     state.window = window.get();
     Controller controller(state);
     app::LastResponse() = controller.Execute();
