@@ -4,17 +4,25 @@
 //   sqlite3 calls, prepared once; with the file's own durability (WAL, synchronous FULL) and
 //   with synchronous OFF, where the disk leaves the processor's work in sight;
 // - opening the browse list on 100,000 records (its rows counted, the rows of one screen read)
-//   against a bare SELECT of the rows shown.
+//   against a bare SELECT of the rows shown;
+// - the open list following another copy's change on 100,000 records (the data version looked
+//   at, the rows counted, the current row found by its key, one screen read again) against
+//   reading the screen's page again alone;
+// - the processor time a second of idleness costs with the list's database watch on.
 // Each ratio is from adjacent pairs (bench/paired.h).
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 #include <unistd.h>
 
+#include <chrono>
+#include <ctime>
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <thread>
 
 #include "bench/paired.h"
+#include "framework/records/database_watch.h"
 #include "framework/records/paged_rows.h"
 #include "framework/records/sql_record_source.h"
 #include "framework/records/sqlite_database.h"
@@ -164,6 +172,75 @@ void BM_OpenBrowse_Vs_BareSelect(benchmark::State& state) {
         });
 }
 BRW_PAIRED(BM_OpenBrowse_Vs_BareSelect);
+
+// The list follows another copy's change as the browse window does on its notification: the data
+// version looked at, the current row's key kept, the rows counted, the row found by its key and
+// one screen read again. The baseline, after the same change, reads the screen's page again alone.
+void BM_FollowChange_Vs_PageReread(benchmark::State& state) {
+    fw::SqliteDatabase& database = ManyEntries().database;
+    fw::SqliteDatabase other;  // the other copy
+    other.Open(database.Path(), ledger::Schema());
+    fw::Statement change(other.Handle(),
+                         "UPDATE entries SET note = 'changed ' || version, version = version + 1 "
+                         "WHERE id = ?1");
+    change.Bind(1, ManyRows - 5);
+    auto otherCopyChanges = [&change] {
+        change.Step();
+        change.Reset();
+    };
+    constexpr int32_t Current = 6;  // the current row, mid-screen
+    fw::PagedRows following(database, ledger::Table(), ledger::ListColumns()),
+        paging(database, ledger::Table(), ledger::ListColumns());
+    fw::DatabaseWatch watch(database, nullptr, 0);  // no window: only its data version is asked
+    bench::Pairs(
+        state,
+        [&](std::size_t ops) {
+            bool ok = true;
+            const double ns = bench::TimeOpsAfter(ops, otherCopyChanges, [&] {
+                ok &= watch.Changed();
+                const int64_t key = following.KeyAt(Current);
+                following.Reread();
+                ok &= following.Count() == ManyRows && following.RowOfKey(key) == Current;
+                for (int32_t row = 1; row <= RowsShown; ++row) benchmark::DoNotOptimize(following.Row(row));
+            });
+            return ok ? ns : -1;
+        },
+        [&](std::size_t ops) {
+            bool ok = true;
+            const double ns = bench::TimeOpsAfter(ops, otherCopyChanges, [&] {
+                paging.Reread();
+                for (int32_t row = 1; row <= RowsShown; ++row) ok &= paging.Row(row) != nullptr;
+            });
+            return ok ? ns : -1;
+        });
+}
+BRW_PAIRED(BM_FollowChange_Vs_PageReread);
+
+// The process's processor time over one idle second with the list's database watch on (its
+// thread asleep on the folder's watch), in nanoseconds.
+void BM_IdleSecondWithWatch(benchmark::State& state) {
+    static rt::Window window;  // never notified: nothing changes
+    fw::SqliteDatabase& database = ManyEntries().database;
+    fw::DatabaseWatch watch(database, &window, 0);
+    if (!watch.Watching()) {
+        state.SkipWithError("no watch could be had");
+        return;
+    }
+    auto processNs = [] {
+        timespec t{};
+        ::clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+        return static_cast<double>(t.tv_sec) * 1e9 + static_cast<double>(t.tv_nsec);
+    };
+    bench::Alone(
+        state,
+        [&](std::size_t) {
+            const double start = processNs();
+            std::this_thread::sleep_for(std::chrono::seconds(1));
+            return processNs() - start;
+        },
+        5, false);
+}
+BRW_PAIRED(BM_IdleSecondWithWatch);
 
 }  // namespace
 

@@ -1,9 +1,11 @@
 // The procedure Browse and its window: the saved fees newest first, read a page at a time, kept
 // to the notes the search matches; the buttons and the toolbar insert, change and delete.
 #include <algorithm>
+#include <optional>
 
 #include "fees/fee_rates.h"
 #include "framework/program/prepare_window.h"
+#include "framework/records/database_watch.h"
 #include "framework/records/paged_rows.h"
 #include "ledger/ledger_book.h"
 #include "ledger/procedure_controller.h"
@@ -18,6 +20,7 @@ namespace {
 namespace bc = browse_controls;
 
 constexpr uint8_t SearchThreshold = 50;  // points of the matcher a note needs to stay in the list
+constexpr int32_t DatabaseChanged = 1;   // the notification of the list's database watch
 
 // The text a cell shows for a stored value, by the list's column (from 0).
 std::string Cell(std::size_t column, const std::string& value) {
@@ -75,7 +78,7 @@ public:
             rt::BEEP();
             return;
         }
-        const EntryOutcome outcome = EntryForm(request, key);
+        const EntryOutcome outcome = EntryForm({request, key, rows_.VersionAt(row), rows_.Condition()});
         rows_.Reread();
         if (!outcome.position.empty() && positions_.RereadAt(outcome.position) == 0) {
             if (const int32_t at = rows_.RowOfKey(positions_.CurrentKey()); at != 0) row = at;
@@ -96,13 +99,27 @@ public:
         MoveTo(1);
     }
 
+    // The database may have changed: when another copy changed it, the rows are read again and
+    // shown, and the selected row stays on its record while that is still listed.
+    void Follow(int32_t code) {
+        if (code != DatabaseChanged || !watch_ || !watch_->Changed()) return;
+        int32_t row = SelectedRow();
+        const int64_t key = rows_.KeyAt(row);
+        rows_.Reread();
+        if (const int32_t at = rows_.RowOfKey(key); at != 0) row = at;
+        MoveTo(row);
+        rt::DISPLAY(bc::List);
+    }
+
     void Attach(rt::Window* window) {
         window_ = window;
         rt::SetPropV(window_, rt::PropListObject, this, bc::List);
         rt::SetPropV(window_, rt::PropListQuery, reinterpret_cast<void*>(&Answer), bc::List);
+        watch_.emplace(Database(), window_, DatabaseChanged);
         MoveTo(1);
     }
     void Detach() {
+        watch_.reset();
         rt::SetPropV(window_, rt::PropListQuery, nullptr, bc::List);
         rt::SetPropV(window_, rt::PropListObject, nullptr, bc::List);
     }
@@ -136,8 +153,9 @@ private:
     }
 
     fw::PagedRows rows_;
-    Entry entry_;                    // the record positions are read back into
-    fw::SqlRecordSource positions_;  // reads the row a form's position names
+    Entry entry_;                             // the record positions are read back into
+    fw::SqlRecordSource positions_;           // reads the row a form's position names
+    std::optional<fw::DatabaseWatch> watch_;  // while attached
     rt::Window* window_ = nullptr;
 };
 
@@ -159,6 +177,11 @@ public:
     fw::HandlerResult Teardown() override {
         if (OPENED && !DEAD) list_.Detach();
         return ProcedureController::Teardown();
+    }
+
+    fw::HandlerResult OnNotify(int32_t code, int32_t thread, int32_t parameter) override {
+        list_.Follow(code);
+        return WindowController::OnNotify(code, thread, parameter);
     }
 
     fw::HandlerResult OnAccepted() override {

@@ -18,9 +18,9 @@ namespace {
 
 namespace ec = entry_controls;
 
-constexpr int32_t RecallKey = 0x248;         // the alert key that recalls the note, as Ditto does
-constexpr uint16_t MsgChangedOrDeleted = 9;  // the row is gone
-constexpr int32_t NavigationPending = 1;     // NavigationRequest while Next or Previous completes
+constexpr int32_t RecallKey = rt::CtrlKeyCode('H');  // the alert key that recalls a field, as Ditto does
+constexpr uint16_t MsgChangedOrDeleted = 9;          // the row is gone
+constexpr int32_t NavigationPending = 1;             // NavigationRequest while Next or Previous completes
 
 std::string Today() {
     const std::time_t now = std::time(nullptr);
@@ -40,13 +40,14 @@ struct EntryState {
 
 class EntryFormController : public ProcedureController {
 public:
-    EntryFormController(EntryState& state, fw::Request request, int64_t key)
+    EntryFormController(EntryState& state, const EntryRequest& asked)
         : ProcedureController("EntryForm"),
           state_(state),
-          key_(key),
+          asked_(asked),
           source_(Database(), Table(), state.entry.Ref(), &Errors()),
           navigator_(source_) {
-        REQUEST = request;
+        REQUEST = asked.request;
+        source_.KeepTo(asked.keptTo);
     }
 
     fw::HandlerResult Setup() override {
@@ -62,15 +63,20 @@ public:
         FIRSTFIELD = ec::Quantity;
         HISTORYKEY = RecallKey;
         HISTORY = rt::NEWqueue<fw::FieldHistoryEntry>();
-        HISTORY->buffer = {state_.entry.Ref(), state_.recalled.Ref(), ec::Note, EntryNoteField};
-        HISTORY->Add();
-        if (REQUEST != fw::RequestInsert && !source_.Fetch(key_)) {
+        for (const auto& [control, field] :
+             {std::pair{ec::Method, EntryMethodField}, std::pair{ec::Quantity, EntryQuantityField},
+              std::pair{ec::Note, EntryNoteField}}) {
+            HISTORY->buffer = {state_.entry.Ref(), state_.recalled.Ref(), control, field};
+            HISTORY->Add();
+        }
+        if (REQUEST != fw::RequestInsert && !source_.Fetch(asked_.key)) {
             rt::SetFileError(rt::ErrFileSystem, "", "deleted by another station");
-            if (fw::ErrorContext* context = Errors().ThreadContext()) context->V.FILENAME = Table().name;
-            Errors().Raise(MsgChangedOrDeleted);
+            Errors().RaiseAbout(MsgChangedOrDeleted, Table().name);
             return fw::ResultEndLoop;
         }
+        if (REQUEST != fw::RequestInsert) source_.Saw(asked_.version);
         if (const fw::HandlerResult r = PrepareUpdate(); r != fw::ResultGoOn) return r;
+        FeeFollows();
         FinishSetup(state_.window);
         if (ORIGINALREQUEST != fw::RequestChange) rt::DISABLE(ec::Previous, ec::Next);
         return fw::ResultGoOn;
@@ -81,11 +87,18 @@ public:
         if (fees::MethodOf(state_.entry.METHOD) == nullptr) state_.entry.METHOD = 1;
     }
 
-    // Every event first makes the fee follow the method and quantity, as the calculator does.
+    // The fee follows the method and the quantity as the user changes them, as the calculator
+    // does; a record read from the ledger keeps the fee it was saved with, whatever today's rates.
     fw::HandlerResult HandleEvent() override {
-        fees::ComputeFee(state_.entry.METHOD, state_.entry.QUANTITY, state_.entry.FEE);
-        rt::DISPLAY(ec::Fee);
-        return WindowController::HandleEvent();
+        const fw::HandlerResult result = WindowController::HandleEvent();
+        if (rt::EVENT() == rt::EventCompleted) {
+            FeeFollows();  // the completion may have read a record
+        } else if (state_.entry.METHOD != feeMethod_ || state_.entry.QUANTITY != feeQuantity_) {
+            fees::ComputeFee(state_.entry.METHOD, state_.entry.QUANTITY, state_.entry.FEE);
+            FeeFollows();
+            rt::DISPLAY(ec::Fee);
+        }
+        return result;
     }
 
     // Next and Previous complete the record in batch mode: saved when changed, then the
@@ -105,7 +118,7 @@ public:
 
     fw::HandlerResult OnCompleted() override {
         const fw::HandlerResult result = WindowController::OnCompleted();
-        if (BATCHPROCESSING && navigator_.AtEnd()) rt::BEEP();
+        if (BATCHPROCESSING && navigator_.AtEnd()) Errors().Raise(MsgNoFurtherEntry);
         EndNavigation();
         return result;
     }
@@ -120,20 +133,26 @@ public:
     std::string Position() { return source_.RecordPosition(); }
 
 private:
+    // The fee in the buffer is the one for its method and quantity as they now are.
+    void FeeFollows() {
+        feeMethod_ = state_.entry.METHOD;
+        feeQuantity_ = state_.entry.QUANTITY;
+    }
     void EndNavigation() {
         BATCHPROCESSING = 0;
         *VCRREQUEST = 0;
     }
 
     EntryState& state_;
-    int64_t key_;
+    EntryRequest asked_;
+    int32_t feeMethod_ = 0, feeQuantity_ = 0;  // what the fee in the buffer was computed or read for
     fw::SqlRecordSource source_;
     fw::RecordNavigator navigator_;
 };
 
 }  // namespace
 
-EntryOutcome EntryForm(fw::Request request, int64_t key) {
+EntryOutcome EntryForm(const EntryRequest& asked) {
     RegisterWindows();
     EntryState state;
     const rt::OwnedWindow window(fw::PrepareWindow(Module, "LEDGER$ENTRY",
@@ -141,7 +160,7 @@ EntryOutcome EntryForm(fw::Request request, int64_t key) {
                                                     rt::Binding(state.entry.QUANTITY), rt::Binding(state.entry.FEE),
                                                     rt::Binding(state.entry.NOTE)}));
     state.window = window.get();
-    EntryFormController form(state, request, key);
+    EntryFormController form(state, asked);
     EntryOutcome outcome;
     outcome.response = form.Execute();
     outcome.position = form.Position();

@@ -20,19 +20,43 @@ const std::vector<rt::FieldDesc>& Entry::Layout() {
     return layout;
 }
 
+namespace {
+constexpr const char* CreateEntries =
+    "CREATE TABLE entries (id INTEGER PRIMARY KEY AUTOINCREMENT, version INTEGER NOT NULL, day TEXT NOT NULL, "
+    "method INTEGER NOT NULL, quantity INTEGER NOT NULL, fee TEXT NOT NULL, note TEXT NOT NULL)";
+// The list's row count, kept by the table itself so that it is read at once.
+constexpr const char* CountAdded =
+    "CREATE TRIGGER entries_added AFTER INSERT ON entries BEGIN UPDATE entries_count SET n = n + 1; END";
+constexpr const char* CountRemoved =
+    "CREATE TRIGGER entries_removed AFTER DELETE ON entries BEGIN UPDATE entries_count SET n = n - 1; END";
+}  // namespace
+
 const fw::DatabaseSchema& Schema() {
     static const fw::DatabaseSchema schema{
         .applicationId = 0x42574C31,  // "BWL1"
-        .version = 1,
+        .version = 2,
         .create =
             {
-                "CREATE TABLE entries (id INTEGER PRIMARY KEY, version INTEGER NOT NULL, day TEXT NOT NULL, "
-                "method INTEGER NOT NULL, quantity INTEGER NOT NULL, fee TEXT NOT NULL, note TEXT NOT NULL)",
-                // The list's row count, kept by the table itself so that it is read at once.
+                CreateEntries,
                 "CREATE TABLE entries_count (n INTEGER NOT NULL)",
                 "INSERT INTO entries_count VALUES (0)",
-                "CREATE TRIGGER entries_added AFTER INSERT ON entries BEGIN UPDATE entries_count SET n = n + 1; END",
-                "CREATE TRIGGER entries_removed AFTER DELETE ON entries BEGIN UPDATE entries_count SET n = n - 1; END",
+                CountAdded,
+                CountRemoved,
+            },
+        .upgrade =
+            {
+                // 1 to 2: keys are never given again. The rows move, keys and versions as they
+                // are, to a table that numbers by AUTOINCREMENT; the drop takes the triggers
+                // along without running them, so the count stays.
+                {
+                    "ALTER TABLE entries RENAME TO entries_1",
+                    CreateEntries,
+                    "INSERT INTO entries (id, version, day, method, quantity, fee, note) "
+                    "SELECT id, version, day, method, quantity, fee, note FROM entries_1",
+                    "DROP TABLE entries_1",
+                    CountAdded,
+                    CountRemoved,
+                },
             },
     };
     return schema;

@@ -23,7 +23,10 @@ struct Entry {
     rt::RecordRef Ref() { return {this, &Layout(), sizeof(Entry)}; }
 };
 
-inline constexpr int32_t EntryNoteField = 5;  // NOTE's place in Entry
+// The fields' places in Entry.
+inline constexpr int32_t EntryMethodField = 2;
+inline constexpr int32_t EntryQuantityField = 3;
+inline constexpr int32_t EntryNoteField = 5;
 
 const fw::DatabaseSchema& Schema();
 fw::RecordTable Table();

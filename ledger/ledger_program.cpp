@@ -45,6 +45,7 @@ void OpenDatabase() {
 }
 
 void SetUp() {
+    Errors().DefineEntry(MsgNoFurtherEntry, "There is no further entry.", "No Further Entry", fw::SeverityInform, "");
     Errors().SetHistoryThreshold(HistoryKept);
     Errors().SetHistoryViewLevel(fw::SeverityAsk);
     Errors().SetLogErrors(true);

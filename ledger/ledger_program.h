@@ -10,6 +10,9 @@
 
 namespace ledger {
 
+// The ledger's own messages, beside the framework's built-in table.
+inline constexpr uint16_t MsgNoFurtherEntry = 1001;  // Next or Previous found no row beyond
+
 // Sets up the services, opens the database (a file that cannot be used is told and the program
 // ends), runs the browse window until it closes, closes the database and shuts the services down.
 const fw::ProgramDefinition& Program();

@@ -17,7 +17,15 @@ struct EntryOutcome {
     fw::Response response = fw::ResponseNone;
     std::string position;
 };
-// The entry form for a request: insert a new record, or change or delete the row of `key`.
-EntryOutcome EntryForm(fw::Request request, int64_t key);
+// What the browse list asks of an entry form: insert a new record, or change or delete the row of
+// `key`, which the list showed at `version`; Next and Previous keep to the rows that meet the
+// list's SQL condition ("": every row).
+struct EntryRequest {
+    fw::Request request = fw::RequestInsert;
+    int64_t key = 0;
+    int64_t version = 0;
+    std::string keptTo;
+};
+EntryOutcome EntryForm(const EntryRequest& asked);
 
 }  // namespace ledger

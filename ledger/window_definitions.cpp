@@ -109,7 +109,8 @@ const rt::WindowDef& EntryWindowDefinition() {
                 radio("?METHOD:RADIO3", 3),
                 radio("?METHOD:RADIO4", 4),
                 {.name = "?QUANTITY:PROMPT", .kind = ControlKind::Prompt, .text = "&Quantity:", .x = 136, .y = 26},
-                {.name = "?QUANTITY", .kind = ControlKind::Entry, .text = "n-14", .x = 184, .y = 26, .w = 60, .h = 10},
+                // No minus sign: a quantity counts what is there, so a negative one is refused as typed.
+                {.name = "?QUANTITY", .kind = ControlKind::Entry, .text = "n14", .x = 184, .y = 26, .w = 60, .h = 10},
                 {.name = "?FEE:PROMPT", .kind = ControlKind::Prompt, .text = "Fee:", .x = 136, .y = 42},
                 {.name = "?FEE",
                  .kind = ControlKind::Entry,

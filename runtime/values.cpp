@@ -259,7 +259,9 @@ void Binding::SetText(const std::string& text) const {
     }
     DecimalText d;
     if (!ReadDecimalText(Trim(text), false, d)) d = DecimalText{};
-    if (!StoreNumeric(*this, d)) StoreNumeric(*this, DecimalText{});  // out of range: 0
+    if (StoreNumeric(*this, d)) return;
+    StoreNumeric(*this, DecimalText{});  // out of range: 0, and a decimal shows it cannot hold it
+    if (type == Type::Decimal) static_cast<Decimal*>(address)->overflow = true;
 }
 
 void Binding::Assign(const Binding& from) const { SetText(from.Text()); }

@@ -49,7 +49,8 @@ struct Binding {
     bool Bound() const { return address != nullptr; }
     // The value as text: numbers in plain decimal form, texts as they are.
     std::string Text() const;
-    // Stores text, converted to the variable's type (text that is not a number gives 0).
+    // Stores text, converted to the variable's type (text that is not a number gives 0; a number
+    // beyond a decimal's digits leaves it overflowed, shown as "#", never as a wrong number).
     void SetText(const std::string& text) const;
     // Typed assignment from another binding (numbers stay exact where both sides allow).
     void Assign(const Binding& from) const;

@@ -53,6 +53,8 @@ inline constexpr int PropCompleting = 31898;  // SELECT(0) is under way
 inline constexpr int PropSheetBefore = 31913;
 inline constexpr int PropSheetAfter = 31971;
 inline constexpr int PropAlertKey = 32006;  // index 255: the alert key of a control
+// The KEYCODE of Ctrl with a letter (upper case), as an alert key names it.
+constexpr int CtrlKeyCode(char letter) { return 0x200 | letter; }
 
 inline constexpr int StdActionClose = 15;
 

@@ -10,6 +10,11 @@ Severity ErrorManager::Raise(uint16_t id) {
     return Dispatch(id);
 }
 
+Severity ErrorManager::RaiseAbout(uint16_t id, std::string_view file) {
+    if (ErrorContext* context = ThreadContext()) context->V.FILENAME = file;
+    return Raise(id);
+}
+
 Severity ErrorManager::Dispatch(uint16_t id) {
     LoadCurrentError(id);
     switch (CurrentLevel()) {

@@ -41,12 +41,15 @@ void PagedRows::SetFilter(const std::string& column, Filter filter) {
 void PagedRows::Reread() {
     count_ = -1;
     pageKeys_.clear();
+    pageVersions_.clear();
     pageRows_.clear();
 }
 
-std::string PagedRows::Where() const {
-    return filter_ ? std::string(" WHERE ") + FilterFunction + "(" + Quoted(filterColumn_) + ")" : "";
+std::string PagedRows::Condition() const {
+    return filter_ ? std::string(FilterFunction) + "(" + Quoted(filterColumn_) + ")" : "";
 }
+
+std::string PagedRows::Where() const { return filter_ ? " WHERE " + Condition() : ""; }
 
 int32_t PagedRows::Count() {
     if (count_ >= 0) return count_;
@@ -62,18 +65,20 @@ int32_t PagedRows::Count() {
 
 bool PagedRows::ReadPage(int32_t first) {
     pageKeys_.clear();
+    pageVersions_.clear();
     pageRows_.clear();
     pageFirst_ = first;
     if (!database_.IsOpen()) return false;
-    std::string columns = Quoted(table_.key);
+    std::string columns = Quoted(table_.key) + ", " + Quoted(table_.version);
     for (const std::string& column : shown_) columns += ", " + Quoted(column);
     Statement read(database_.Handle(), "SELECT " + columns + " FROM " + Quoted(table_.name) + Where() + " ORDER BY " +
                                            Quoted(table_.key) + " DESC LIMIT ?1 OFFSET ?2");
     read.Bind(1, static_cast<int64_t>(pageSize_)).Bind(2, static_cast<int64_t>(first - 1));
     while (read.Step() == SQLITE_ROW) {
         pageKeys_.push_back(read.Integer(0));
+        pageVersions_.push_back(read.Integer(1));
         std::vector<std::string> cells;
-        for (std::size_t n = 0; n < shown_.size(); ++n) cells.push_back(read.Text(static_cast<int>(n + 1)));
+        for (std::size_t n = 0; n < shown_.size(); ++n) cells.push_back(read.Text(static_cast<int>(n + 2)));
         pageRows_.push_back(std::move(cells));
     }
     return !pageRows_.empty();
@@ -91,6 +96,11 @@ const std::vector<std::string>* PagedRows::Row(int32_t row) {
 int64_t PagedRows::KeyAt(int32_t row) {
     if (Row(row) == nullptr) return 0;
     return pageKeys_[static_cast<std::size_t>(row - pageFirst_)];
+}
+
+int64_t PagedRows::VersionAt(int32_t row) {
+    if (Row(row) == nullptr) return 0;
+    return pageVersions_[static_cast<std::size_t>(row - pageFirst_)];
 }
 
 int32_t PagedRows::RowOfKey(int64_t key) {

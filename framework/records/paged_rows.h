@@ -25,14 +25,18 @@ public:
     // Keeps only the rows whose `column` the filter keeps; an empty filter keeps every row.
     void SetFilter(const std::string& column, Filter filter);
     void Reread();  // the table may have changed: count and pages are read again when asked
+    // The filter's condition on a row of the table, for other statements on the same connection
+    // while this list lives; "" without a filter.
+    std::string Condition() const;
 
     int32_t Count();                                   // the rows kept
     const std::vector<std::string>* Row(int32_t row);  // row 1 is the newest; null beyond the rows
     int64_t KeyAt(int32_t row);                        // 0 beyond the rows
+    int64_t VersionAt(int32_t row);                    // the version the list shows; 0 beyond the rows
     int32_t RowOfKey(int64_t key);                     // the row the key is shown on; 0 when not shown
 
 private:
-    std::string Where() const;  // the filter's condition, "" without one
+    std::string Where() const;  // " WHERE " and the filter's condition, "" without one
     bool ReadPage(int32_t first);
 
     SqliteDatabase& database_;
@@ -44,6 +48,7 @@ private:
     int32_t count_ = -1;  // -1: not counted since the last change
     int32_t pageFirst_ = 0;
     std::vector<int64_t> pageKeys_;
+    std::vector<int64_t> pageVersions_;
     std::vector<std::vector<std::string>> pageRows_;
 };
 

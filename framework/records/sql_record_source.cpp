@@ -88,6 +88,7 @@ std::string SqlRecordSource::Select() const {
 }
 
 void SqlRecordSource::Load(Statement& row) {
+    if (row.Integer(0) != key_) seenVersion_ = 0;  // what the user saw was another row's
     key_ = row.Integer(0);
     version_ = row.Integer(1);
     for (std::size_t n = 0; n < table_.columns.size(); ++n)
@@ -101,14 +102,19 @@ uint8_t SqlRecordSource::Tell(uint16_t message, int rc) {
 }
 
 void SqlRecordSource::Say(uint16_t message) {
-    if (errors_ == nullptr) return;
-    if (ErrorContext* context = errors_->ThreadContext()) context->V.FILENAME = table_.name;
-    errors_->Raise(message);
+    if (errors_ != nullptr) errors_->RaiseAbout(message, table_.name);
 }
 
 std::string SqlRecordSource::Neighbour(bool older) const {
-    return Select() + " WHERE " + Quoted(table_.key) + (older ? " < ?1" : " > ?1") + " ORDER BY " + Quoted(table_.key) +
+    return Select() + " WHERE " + Quoted(table_.key) + (older ? " < ?1" : " > ?1") +
+           (condition_.empty() ? "" : " AND " + condition_) + " ORDER BY " + Quoted(table_.key) +
            (older ? " DESC" : " ASC") + " LIMIT 1";
+}
+
+void SqlRecordSource::KeepTo(const std::string& condition) {
+    condition_ = condition;
+    older_ = PreparedStatement(Neighbour(true));
+    newer_ = PreparedStatement(Neighbour(false));
 }
 
 std::string SqlRecordSource::Insert() const {
@@ -167,7 +173,7 @@ uint8_t SqlRecordSource::DeleteCurrent(uint8_t ask) {
     int rc;
     {
         PreparedStatement::Run remove = delete_.Start(database_.Handle());
-        remove->Bind(1, key_).Bind(2, version_);
+        remove->Bind(1, key_).Bind(2, seenVersion_ != 0 ? seenVersion_ : version_);
         rc = remove->Step();
     }
     if (IsBusy(rc)) return DeleteBusy;
@@ -175,22 +181,23 @@ uint8_t SqlRecordSource::DeleteCurrent(uint8_t ask) {
         Tell(MsgNotDeleted, rc);
         return DeleteFailed;
     }
+    confirmedDelete_ = 0;
+    seenVersion_ = 0;
     if (sqlite3_changes(database_.Handle()) == 0) {
-        // Gone already: what the user asked for holds. Changed meanwhile: shown as it now is,
-        // and the user confirms again before it goes.
+        // Gone already: what the user asked for holds, and the user is told who did it. Changed
+        // meanwhile: shown as it now stands, and the user confirms again before it goes.
         if (!Fetch(key_)) {
             key_ = 0;
-            confirmedDelete_ = 0;
+            version_ = 0;
+            rt::SetFileError(rt::ErrFileSystem, "", "deleted by another station");
+            Say(MsgChangedOrDeleted);
             return 0;
         }
-        confirmedDelete_ = 0;
-        rt::SetFileError(rt::ErrFileSystem, "", "changed by another station");
-        Say(MsgNotDeleted);
-        return DeleteFailed;
+        Say(MsgChangedElsewhere);
+        return DeleteRowChanged;
     }
     key_ = 0;
     version_ = 0;
-    confirmedDelete_ = 0;
     return 0;
 }
 
@@ -254,6 +261,7 @@ uint8_t SqlRecordSource::MatchesSnapshot(uint16_t& handle) {
 }
 
 uint8_t SqlRecordSource::SetUpNewRecord() {
+    seenVersion_ = 0;
     for (std::size_t n = 1; n <= table_.columns.size(); ++n) rt::WHAT(record_, static_cast<int>(n)).SetText("");
     key_ = 0;
     version_ = 0;

@@ -17,7 +17,9 @@
 namespace fw {
 
 // A table as the record source sees it. Field n of the record is column n; the key is an
-// INTEGER PRIMARY KEY and the version an INTEGER that every write raises by one.
+// INTEGER PRIMARY KEY AUTOINCREMENT, so that a key once given is never given again (a form still
+// holding a deleted row's key can never reach a newer row by it), and the version an INTEGER that
+// every write raises by one.
 struct RecordTable {
     std::string name;
     std::vector<std::string> columns;
@@ -54,8 +56,14 @@ public:
     uint16_t TakeSnapshot() override;
     uint8_t EnsureUsable(uint8_t usage) override;
 
-    bool Fetch(int64_t key);                     // the row into the buffer; false (buffer kept) when gone
-    bool FetchNext(Direction direction);         // the row beside the current one by key; false at an end
+    bool Fetch(int64_t key);  // the row into the buffer; false (buffer kept) when gone
+    // The version of the current row that the user saw (in a list) before the form read it
+    // afresh: a delete goes through only while the row is still at that version.
+    void Saw(int64_t version) { seenVersion_ = version; }
+    bool FetchNext(Direction direction);  // the row beside the current one by key; false at an end
+    // FetchNext goes only to rows that meet the SQL condition ("": every row), as a list with a
+    // filter shows them (PagedRows::Condition).
+    void KeepTo(const std::string& condition);
     int64_t CurrentKey() const { return key_; }  // 0: the buffer holds no stored row
 
 private:
@@ -65,7 +73,7 @@ private:
     std::vector<std::string> Values() const;  // the buffer's fields as text
     void Load(Statement& row);                // key, version and fields from a row read by Select
     std::string Select() const;               // the columns read by Load
-    std::string Neighbour(bool older) const;  // the row beside key ?1
+    std::string Neighbour(bool older) const;  // the row beside key ?1 that meets the condition
     std::string Insert() const;
     std::string Update() const;              // fields ?1..?n; key ?n+1, version ?n+2
     uint8_t Tell(uint16_t message, int rc);  // the message with SQLite's error; RecordFailed
@@ -76,9 +84,11 @@ private:
     RecordTable table_;
     rt::RecordRef record_;
     ErrorManager* errors_;
+    std::string condition_;
     rt::RecordFile file_;
     int64_t key_ = 0;
     int64_t version_ = 0;
+    int64_t seenVersion_ = 0;      // 0: the user saw the version in the buffer
     int64_t confirmedDelete_ = 0;  // the row whose delete the user confirmed and that is not gone yet
     // The statements, made from the table's names once and prepared at their first run.
     PreparedStatement fetch_, older_, newer_, insert_, update_, delete_;

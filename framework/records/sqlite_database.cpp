@@ -100,7 +100,36 @@ OpenOutcome SqliteDatabase::Open(const std::string& path, const DatabaseSchema& 
                       std::string("it cannot be used (") + sqlite3_errmsg(db_) + ")");
     }
     if (existed && version == schema.version) return OpenOutcome::Opened;
+    if (existed && version > 0 && application == schema.applicationId) return UpgradeSchema(schema);
     return CreateSchema(schema);
+}
+
+// Brings a file of an older schema up to this program's in one transaction, unless another copy
+// did so meanwhile; a failed step leaves the file as it was.
+OpenOutcome SqliteDatabase::UpgradeSchema(const DatabaseSchema& schema) {
+    int rc = Execute(db_, "BEGIN IMMEDIATE");
+    if (rc != SQLITE_OK)
+        return Refuse(OpenOutcome::Unwritable, std::string("it cannot be upgraded (") + sqlite3_errmsg(db_) + ")");
+    int64_t version = PragmaValue(db_, "user_version", rc);
+    if (rc == SQLITE_OK && (version < 1 || version > schema.version ||
+                            static_cast<std::size_t>(schema.version - 1) > schema.upgrade.size())) {
+        Execute(db_, "ROLLBACK");
+        return Refuse(OpenOutcome::Newer, "its version cannot be upgraded by this program; it was left as it is");
+    }
+    for (; rc == SQLITE_OK && version < schema.version; ++version) {
+        for (const std::string& statement : schema.upgrade[static_cast<std::size_t>(version - 1)]) {
+            if (rc == SQLITE_OK) rc = Execute(db_, statement);
+        }
+    }
+    if (rc == SQLITE_OK) rc = Execute(db_, "PRAGMA user_version=" + std::to_string(schema.version));
+    if (rc == SQLITE_OK) rc = Execute(db_, "COMMIT");
+    if (rc != SQLITE_OK) {
+        const std::string why = sqlite3_errmsg(db_);
+        Execute(db_, "ROLLBACK");
+        return Refuse(IsDamage(rc) ? OpenOutcome::Damaged : OpenOutcome::Unwritable,
+                      "it cannot be upgraded (" + why + "); it was left as it is");
+    }
+    return OpenOutcome::Opened;
 }
 
 // Makes the tables of a new file in one transaction, unless another copy of the program made

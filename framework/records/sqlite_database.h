@@ -17,6 +17,9 @@ struct DatabaseSchema {
     int32_t applicationId = 0;        // written into the file's header: the file is this program's
     int32_t version = 1;              // the schema version this program writes
     std::vector<std::string> create;  // run once, in one transaction, on a new file
+    // upgrade[n - 1] takes a file of version n to version n + 1, in the transaction that marks it
+    // so: a file of an older version is brought up to `version` in place, keeping its rows.
+    std::vector<std::vector<std::string>> upgrade;
 };
 
 // NetworkFileSystem: the file lies where other computers share it (network_file_system.h).
@@ -29,9 +32,9 @@ public:
     SqliteDatabase(const SqliteDatabase&) = delete;
     SqliteDatabase& operator=(const SqliteDatabase&) = delete;
 
-    // Opens the file, creating it (and its folder) when missing. A file that is not this
-    // program's, is damaged, or was made by a newer schema is left as it is and not opened; one on
-    // a network file system is refused before anything is made or written.
+    // Opens the file, creating it (and its folder) when missing, upgrading an older schema. A file
+    // that is not this program's, is damaged, or was made by a newer schema is left as it is and
+    // not opened; one on a network file system is refused before anything is made or written.
     OpenOutcome Open(const std::string& path, const DatabaseSchema& schema);
     void Close();
     bool IsOpen() const { return db_ != nullptr; }
@@ -45,6 +48,7 @@ public:
 private:
     OpenOutcome Refuse(OpenOutcome outcome, const std::string& why);
     OpenOutcome CreateSchema(const DatabaseSchema& schema);
+    OpenOutcome UpgradeSchema(const DatabaseSchema& schema);
 
     sqlite3* db_ = nullptr;
     std::string path_;

@@ -161,6 +161,12 @@ void WindowController::RegisterAlerts() {
     WalkQueue(CL, [](const ComponentEntry& e) { e.WC->RegisterAlerts(); });
     WalkQueue(HISTORY, [this](const FieldHistoryEntry& field) {
         rt::SetPropS(nullptr, rt::PropAlertKey, std::to_string(HISTORYKEY), field.FIELDCONTROL, 255);
+        // An option group is focused through its radios: each takes the key as well.
+        if (MYWINDOW == nullptr) return;
+        for (const rt::Control& c : MYWINDOW->controls) {
+            if (c.def->kind == rt::ControlKind::Radio && c.parent == field.FIELDCONTROL)
+                rt::SetPropS(nullptr, rt::PropAlertKey, std::to_string(HISTORYKEY), c.number, 255);
+        }
     });
 }
 

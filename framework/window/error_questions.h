@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string_view>
 
 #include "runtime/messagebox.h"
 
@@ -33,6 +34,8 @@ public:
     // Raises the message by id as its level says: SeverityNone go on, SeverityDeclined,
     // SeverityInform informed.
     virtual Severity Raise(uint16_t id) = 0;
+    // Raise, with %File naming the file the message is about.
+    virtual Severity RaiseAbout(uint16_t id, std::string_view file) = 0;
     // Asks with the caller's buttons in the runtime's message box; the button chosen.
     virtual rt::ButtonCode Prompt(uint16_t id, rt::ButtonSet buttons, rt::ButtonCode defaultButton) = 0;
 

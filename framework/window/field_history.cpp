@@ -40,6 +40,10 @@ void WindowController::StoreFieldHistory() {
 
 void WindowController::RecallField(int32_t control) {
     if (HISTORY == nullptr) return;
+    // A radio recalls the field of its option group.
+    if (const rt::Control* c = MYWINDOW != nullptr ? MYWINDOW->Find(control) : nullptr;
+        c != nullptr && c->def->kind == rt::ControlKind::Radio)
+        control = c->parent;
     HISTORY->buffer.FIELDCONTROL = control;
     HISTORY->GetKey(&FieldHistoryEntry::FIELDCONTROL);
     if (rt::ERRORCODE() != 0) return;

@@ -2,12 +2,16 @@
 #include <optional>
 
 #include "framework/window/window_controller.h"
+#include "runtime/errorstate.h"
+#include "runtime/files.h"
 #include "runtime/messagebox.h"
 
 namespace fw {
 
 namespace {
 constexpr rt::ButtonSet YesNoCancel = rt::ButtonYes | rt::ButtonNo | rt::ButtonCancel;
+constexpr uint16_t MsgInsertError = 4;    // "Record Insert Error", with the reason
+constexpr uint16_t MsgUpdateFailed = 28;  // "Record was not updated", with the reason
 
 // The busy cursor while the record source works.
 struct BusyCursor {
@@ -16,10 +20,55 @@ struct BusyCursor {
 };
 
 bool IsBlank(const std::string& text) { return text.find_first_not_of(' ') == std::string::npos; }
+
+// A number its entry shows only as "#": stored, it would not be what the user saw.
+bool Unshowable(const rt::Control& c) {
+    if (c.def->kind != rt::ControlKind::Entry || !c.value.Bound() || c.value.type == rt::Binding::Type::Text)
+        return false;
+    const std::string shown = rt::Format(c.picture, c.value);
+    return !shown.empty() && shown.find_first_not_of('#') == std::string::npos;
+}
+
+// What the user calls an entry: its prompt without the accelerator mark and the colon.
+std::string FieldName(const rt::Window& window, const rt::Control& entry) {
+    const rt::Control* prompt = window.Find(entry.pair);
+    std::string name = prompt != nullptr ? prompt->def->text : entry.def->name;
+    std::erase_if(name, [](char c) { return c == '&' || c == '?' || c == ':'; });
+    return name;
+}
 }  // namespace
+
+bool WindowController::WritesRecord() {
+    if (PRIMARY == nullptr) return false;
+    const Request request = REQUEST == RequestSave ? BEFORESAVEREQUEST : REQUEST;
+    if (request == RequestInsert) return true;
+    return request == RequestChange && PrimaryFile().MatchesSnapshot(SAVED) == 0;
+}
+
+bool WindowController::ValuesFit() {
+    if (MYWINDOW == nullptr) return true;
+    for (const rt::Control& c : MYWINDOW->controls) {
+        if (!Unshowable(c)) continue;
+        const bool negative = c.value.Text().starts_with('-');
+        rt::SetFileError(rt::ErrFileSystem, "",
+                         FieldName(*MYWINDOW, c) +
+                             (negative ? " is below what its field takes" : " is too large for its field"));
+        const bool inserting = (REQUEST == RequestSave ? BEFORESAVEREQUEST : REQUEST) == RequestInsert;
+        ERRORS->RaiseAbout(inserting ? MsgInsertError : MsgUpdateFailed,
+                           PrimaryFile().DATAFILE != nullptr ? PrimaryFile().DATAFILE->name : "");
+        return false;
+    }
+    return true;
+}
 
 HandlerResult WindowController::OnCompleted() {
     StoreFieldHistory();
+    if (WritesRecord() && !ValuesFit()) {
+        // Nothing is written: the form stays as it was, in the mode it was in.
+        if (REQUEST == RequestSave) REQUEST = BEFORESAVEREQUEST;
+        ReturnToFirstField();
+        return ResultConsumed;
+    }
     switch (REQUEST) {
         case RequestInsert: return DoInsert();
         case RequestChange: return DoChange();
@@ -90,30 +139,19 @@ HandlerResult WindowController::DoChange() {
 }
 
 HandlerResult WindowController::DoDelete() {
-    for (;;) {
-        RESPONSE = ResponseCancelled;
-        uint8_t result;
-        {
-            BusyCursor busy;
-            result = PRIMARY->DeleteCurrent(DELETEACTION == DeleteConfirm ? 1 : 0);
+    std::optional<rt::ButtonCode> declined;
+    const uint8_t result = DeleteWithRetry(declined);
+    if (result == 0 || result == DeleteDeclined) {
+        if (!BATCHPROCESSING) {
+            Respond(ResponseCompleted);
+            return ResultGoOn;
         }
-        if (result == 0 || result == DeleteDeclined) {
-            if (!BATCHPROCESSING) {
-                Respond(ResponseCompleted);
-                return ResultGoOn;
-            }
-            if (FORMVCR != nullptr) return NextBatchRecord();
-            break;
-        }
-        const rt::ButtonCode answer = ERRORS->Prompt(MsgDeleteError, YesNoCancel, rt::ButtonCancel);
-        if (answer == rt::ButtonNo) {
-            if (!BATCHPROCESSING) rt::POST(MYWINDOW, rt::EventCloseWindow, 0, 0);
-            break;
-        }
-        if (answer == rt::ButtonCancel) {
-            ReturnToFirstField();
-            break;
-        }
+        if (FORMVCR != nullptr) return NextBatchRecord();
+    } else if (declined == rt::ButtonNo) {
+        if (!BATCHPROCESSING) rt::POST(MYWINDOW, rt::EventCloseWindow, 0, 0);
+    } else {
+        // Cancelled, or the row changed since the user saw it: the form shows it as it now stands.
+        ReturnToFirstField();
     }
     if (!BATCHPROCESSING) return ResultGoOn;
     return ShowFreshRecord();
@@ -195,9 +233,12 @@ HandlerResult WindowController::PrepareUpdate() {
             RESPONSE = ResponseCancelled;
         }
     } else if (REQUEST == RequestDelete && (DELETEACTION == DeleteConfirm || DELETEACTION == DeleteAtOnce)) {
-        RESPONSE = PRIMARY->DeleteCurrent(DELETEACTION == DeleteConfirm ? 1 : 0) == 0 ? ResponseCompleted
-                                                                                      : ResponseCancelled;
-        result = ResultEndLoop;
+        std::optional<rt::ButtonCode> declined;
+        const uint8_t deleted = DeleteWithRetry(declined);
+        RESPONSE = deleted == 0 ? ResponseCompleted : ResponseCancelled;
+        // A row that changed since the user saw it opens in the form as it now stands, to be
+        // confirmed again; otherwise the form has nothing left to show.
+        if (deleted != DeleteRowChanged) result = ResultEndLoop;
     }
     SAVED = PrimaryFile().TakeSnapshot();
     return result;
@@ -224,6 +265,24 @@ uint8_t WindowController::UpdateWithRetry(bool& changed, std::optional<rt::Butto
         outcome = AttemptUpdate(changed);
     }
     return outcome;
+}
+
+uint8_t WindowController::DeleteWithRetry(std::optional<rt::ButtonCode>& declined) {
+    declined.reset();
+    for (;;) {
+        RESPONSE = ResponseCancelled;
+        uint8_t result;
+        {
+            BusyCursor busy;
+            result = PRIMARY->DeleteCurrent(DELETEACTION == DeleteConfirm ? 1 : 0);
+        }
+        if (result == 0 || result == DeleteDeclined || result == DeleteRowChanged) return result;
+        const rt::ButtonCode answer = ERRORS->Prompt(MsgDeleteError, YesNoCancel, rt::ButtonCancel);
+        if (answer == rt::ButtonNo || answer == rt::ButtonCancel) {
+            declined = answer;
+            return result;
+        }
+    }
 }
 
 void WindowController::RenewFileSnapshots(bool endFirst) {

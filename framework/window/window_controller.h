@@ -165,10 +165,17 @@ private:
 
     // Steps the record form actions share.
     FileAccessor& PrimaryFile() { return *PRIMARY->PRIMARYFILE; }
+    bool WritesRecord();  // whether this completion would write the primary record
+    // Whether every number the window shows fits its entry's picture; the first that does not is
+    // told (message 4 or 28, with the reason), so that no value is stored other than as shown.
+    bool ValuesFit();
     uint8_t AttemptUpdate(bool& changed);  // writes a changed record: UpdateCurrent's outcome
     // AttemptUpdate, asked again while it fails with 1 and the user answers Yes; `declined` holds
     // the answer that ended the asking (any answer but Yes, none included), and is empty otherwise.
     uint8_t UpdateWithRetry(bool& changed, std::optional<rt::ButtonCode>& declined);
+    // DeleteCurrent, asked again by message 36 while it fails and the user answers Yes; `declined`
+    // holds the No or Cancel that ended the asking, and is empty otherwise.
+    uint8_t DeleteWithRetry(std::optional<rt::ButtonCode>& declined);
     void RenewFileSnapshots(bool endFirst);     // new snapshots of the further files
     void SetUpAnotherRecord(bool endSnapshot);  // after an insert: an empty record in the buffer
     HandlerResult ShowFreshRecord();            // new snapshot, redisplay, first field; consumed

@@ -40,7 +40,9 @@ KeyPress FromCurses(int code, bool function) {
         case '\n':
         case '\r': return Plain(Key::Enter);
         case EscapeCharacter: return Plain(Key::Escape);
-        case 8:
+        // Most terminals send DEL for Backspace, and then 8 is Ctrl+H; the terminal's erase
+        // character tells which.
+        case 8: return erasechar() == 8 ? Plain(Key::Backspace) : KeyPress{Key::Control, code, false};
         case 127: return Plain(Key::Backspace);
         case MoveShortcut: return Plain(Key::Move);
         case CtrlKey(input::CloseWindowShortcut): return Plain(Key::CloseWindow);

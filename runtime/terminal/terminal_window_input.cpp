@@ -49,7 +49,7 @@ void TerminalWindow::Key(const KeyPress& key, int columns, int rows) {
     switch (key.key) {
         case Key::Tab: MoveFocus(1); return;
         case Key::BackTab: MoveFocus(-1); return;
-        case Key::Enter: PressEnter(); return;
+        case Key::Enter: Input([](Window& w) { input::Enter(w); }); return;
         case Key::Escape: Input([](Window& w) { input::CloseBox(w); }); return;
         case Key::Move: moving_ = true; return;
         case Key::CloseWindow: Input([](Window& w) { input::CloseBox(w); }); return;
@@ -57,6 +57,12 @@ void TerminalWindow::Key(const KeyPress& key, int columns, int rows) {
         default: break;
     }
     const int focus = present::FocusedStop(*window_);
+    if (key.key == Key::Control && key.character >= 1 && key.character <= 26) {
+        // Ctrl with a letter: the focused control's alert key, when it is that key.
+        const int code = CtrlKeyCode(static_cast<char>('A' - 1 + key.character));
+        Input([&](Window& w) { input::Key(w, focus, code); });
+        return;
+    }
     Control* c = window_->Find(focus);
     const ControlKind kind = c ? c->def->kind : ControlKind::Prompt;
     if (kind == ControlKind::Entry) return EditEntry(*c, key);
@@ -115,19 +121,6 @@ bool TerminalWindow::Accelerator(const KeyPress& key) {
         }
     }
     return false;
-}
-
-// Enter on a list activates its selected row; else it leaves the entry (even with text the picture
-// may refuse) and presses the focused button, else the default button.
-void TerminalWindow::PressEnter() {
-    if (const int list = present::ListForEnter(*window_); list != 0)
-        return Input([&](Window& w) { input::Activate(w, list); });
-    const int focus = present::FocusedStop(*window_);
-    const int button = present::ButtonForEnter(*window_);
-    if (const Control* c = window_->Find(focus); c && c->def->kind == ControlKind::Entry) {
-        Input([&](Window& w) { input::Leave(w, focus); });
-    }
-    if (button != 0) Input([&](Window& w) { input::Press(w, button); });
 }
 
 // Typed text goes to the core as it is; the core reads it when the user leaves the entry.

@@ -1,5 +1,5 @@
-// The faults the ledger's database must survive: a copy killed while it saves, and a file or
-// folder it cannot use.
+// The faults the ledger's database must survive: a copy killed while it saves, a file or folder
+// it cannot use, and a file of the first schema, whose keys could be given again.
 #include <signal.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -61,6 +61,42 @@ TEST_F(Faults, ACopyKilledWhileSavingLeavesTheDatabaseWholeWithEachRecordSavedOr
                   "0");
     }
     EXPECT_NE(Sql("SELECT count(*) FROM entries"), "0");
+}
+
+// A ledger of schema 1 is upgraded in place when it is opened: its rows keep their keys, versions
+// and values, the count stays, and no key is given again, not even the highest one deleted.
+TEST_F(Faults, AFirstSchemaLedgerIsUpgradedInPlaceAndGivesNoKeyAgain) {
+    std::filesystem::create_directories(home_ + "/data/brindleworth");
+    for (const char* statement : {
+             "CREATE TABLE entries (id INTEGER PRIMARY KEY, version INTEGER NOT NULL, day TEXT NOT NULL, "
+             "method INTEGER NOT NULL, quantity INTEGER NOT NULL, fee TEXT NOT NULL, note TEXT NOT NULL)",
+             "CREATE TABLE entries_count (n INTEGER NOT NULL)",
+             "INSERT INTO entries_count VALUES (0)",
+             "CREATE TRIGGER entries_added AFTER INSERT ON entries BEGIN UPDATE entries_count SET n = n + 1; END",
+             "CREATE TRIGGER entries_removed AFTER DELETE ON entries BEGIN UPDATE entries_count SET n = n - 1; END",
+             "INSERT INTO entries VALUES (1, 1, '2026-01-05', 1, 4, '1', 'first')",
+             "INSERT INTO entries VALUES (2, 3, '2026-01-06', 2, 2, '47.5', 'changed twice')",
+             "INSERT INTO entries VALUES (3, 1, '2026-01-07', 4, 1, '8', 'to go')",
+             "PRAGMA application_id=1113017393",
+             "PRAGMA user_version=1",
+         })
+        Sql(statement);
+    fw::SqliteDatabase database;
+    ASSERT_EQ(database.Open(DatabaseFile(), ledger::Schema()), fw::OpenOutcome::Opened) << database.Problem();
+    EXPECT_EQ(Sql("PRAGMA user_version"), "2");
+    EXPECT_EQ(Sql("SELECT group_concat(id || ':' || version || ':' || fee || ':' || note, ' ') FROM entries"),
+              "1:1:1:first 2:3:47.5:changed twice 3:1:8:to go");
+    EXPECT_EQ(Sql("SELECT n FROM entries_count"), "3");
+    ledger::Entry entry;
+    fw::SqlRecordSource source(database, ledger::Table(), entry.Ref(), nullptr);
+    ASSERT_TRUE(source.Fetch(3));
+    ASSERT_EQ(source.DeleteCurrent(0), 0);
+    source.SetUpNewRecord();
+    entry.NOTE = "new";
+    ASSERT_EQ(source.InsertCurrent(), 0);
+    EXPECT_EQ(source.CurrentKey(), 4);
+    EXPECT_EQ(Sql("SELECT n FROM entries_count"), "3");
+    EXPECT_EQ(Sql("PRAGMA integrity_check"), "ok");
 }
 
 // The program ends with the fatal error's code after telling why, and the file stays as it was.

@@ -112,7 +112,8 @@ TEST_F(LedgerTest, TheWholeStory) {
         H::Look([](rt::Window& w) { EXPECT_EQ(H::Text(w, ec::Note), "Hall outlets"); }),
         H::Press(ec::Next),
         H::Look([](rt::Window& w) { EXPECT_EQ(H::Text(w, ec::Note), "Kitchen, saved"); }),
-        H::Press(ec::Next),  // no older record: it stays
+        H::Press(ec::Next),  // no older record: told so, and it stays
+        AnswerDialog("No Further Entry", "O&k"),
         H::Look([](rt::Window& w) { EXPECT_EQ(H::Text(w, ec::Note), "Kitchen, saved"); }),
         H::Press(ec::Previous),
         H::Look([](rt::Window& w) {
@@ -292,3 +293,25 @@ TEST_F(LedgerTest, TheRowSelectedIsTheOneChangeAndDeleteActOn) {
 }
 
 }  // namespace
+
+TEST_F(LedgerTest, EnterOnARefusedQuantityKeepsTheFormAndSavesNothing) {
+    screen.Play({
+        H::Press(bc::Insert),
+        H::SetText(ec::Quantity, "25x"),
+        H::Enter(),
+        H::Look([](rt::Window& w) {
+            EXPECT_EQ(w.caption, "Ledger Entry");  // OK was not pressed
+            EXPECT_EQ(w.focus, ec::Quantity);
+            EXPECT_FALSE(w.Find(ec::Quantity)->refusal.empty());
+        }),
+        H::Enter(),  // again, on the value shown again
+        H::Look([](rt::Window& w) { EXPECT_EQ(w.caption, "Ledger Entry"); }),
+        H::CloseBox(),
+        H::Look([](rt::Window& w) {
+            EXPECT_EQ(w.caption, "Fee Ledger");
+            EXPECT_TRUE(ListOf(w).empty());
+        }),
+    });
+    EXPECT_EQ(RunLedger(), 0);
+    EXPECT_EQ(Sql("SELECT COUNT(*) FROM entries"), "0");
+}

@@ -57,6 +57,14 @@ TEST(TextToNumber, AValuesOwnTextConvertsBackToTheSameValue) {
     uint8_t b = 0;
     Binding(b).SetText("300");  // does not fit a byte
     EXPECT_EQ(b, 0);
+    // A decimal it does not fit is overflowed, shown as "#" rather than as a wrong 0.00.
+    Decimal fee{4, 2};
+    Binding(fee).SetText("111776.00");
+    EXPECT_TRUE(fee.overflow);
+    EXPECT_EQ(Format(Picture::Parse("n-10.2"), Binding(fee)), "##########");
+    Binding(fee).SetText("99999.99");
+    EXPECT_FALSE(fee.overflow);
+    EXPECT_EQ(Format(Picture::Parse("n-10.2"), Binding(fee)), "99,999.99");
 }
 
 TEST(Storedec, RoundsHalfAwayFromZeroAndFlagsOverflow) {

@@ -2,7 +2,8 @@
 """The ledger in a terminal, in tmux as the calculator's family runs: a record inserted with
 "add another", changed, a changed form closed with question 38, a search, and a delete confirmed;
 and the row selected by a click and the keys being the one Delete removes; Ctrl+Q on a changed
-entry; a ledger on a network file system. The panes are kept as artifacts."""
+entry; a ledger on a network file system; and two copies on one ledger in two panes, with a third
+process holding it busy. The panes are kept as artifacts."""
 
 import argparse
 import os
@@ -11,12 +12,20 @@ import sys
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from terminal_family import (check, ends_well, entry_beside, mouse, play, reversed_on, row_of,  # noqa: E402
-                             workplace)
+from terminal_family import (Session, check, cpu_seconds, ends_well, entry_beside, mouse, play,  # noqa: E402
+                             reversed_on, row_of, workplace)
+
+FOLLOWS = 1.0  # seconds within which an open list shows the other copy's change
+IDLE = 2.0  # seconds of idleness whose processor time is measured
+IDLE_CPU = 0.05  # the most processor time either copy may take in them
+
+
+def database(work):
+    return os.path.join(work, "data", "brindleworth", "ledger.sqlite3")
 
 
 def notes(work):
-    db = sqlite3.connect(os.path.join(work, "data", "brindleworth", "ledger.sqlite3"))
+    db = sqlite3.connect(database(work))
     try:
         return [r[0] for r in db.execute("SELECT note FROM entries ORDER BY id DESC")]
     finally:
@@ -29,6 +38,88 @@ def wait_selected(s, text, message):
     while text not in (reversed_on(s, text) or ""):
         check(time.time() < deadline, message, s.pane(escapes=True))
         time.sleep(0.05)
+
+
+def follows(copy, text, gone=False):
+    """The copy's pane shows (or stops showing) the text, untouched, within FOLLOWS seconds."""
+    start = time.time()
+    p = copy.wait(text, gone)
+    took = time.time() - start
+    # The pane is read every 0.05 s and must look the same twice: that much is the reading's.
+    check(took <= FOLLOWS + 0.2, "the other copy's list took %.2f s to follow" % took, p)
+    print("followed %r in %.2f s" % (text, took))
+    return p
+
+
+def case_two_copies(s, a, work):
+    """Two copies in two panes: each list follows the other's insert, change and delete without a
+    keystroke; a change meets the other's change and recalls its quantity with Ctrl+H; a delete
+    finds the ledger held by a third process and asks until it lets go."""
+    there = os.path.join(work, "b")
+    os.makedirs(there)
+    b = Session(s.case, there, a.command, a.env, run=2)
+    try:
+        s.wait("Fee Ledger")
+        b.wait("Fee Ledger")
+        # A adds an entry: B's list shows it.
+        s.send("M-i")
+        s.wait("Ledger Entry")
+        s.send("2", "Tab", "Hall outlets", "Tab", "M-o")
+        s.wait("Record Added")
+        follows(b, "Hall outlets")
+        s.send("M-n")
+        s.wait("Ledger Entry", gone=True)
+        # B changes its quantity; A changes the note meanwhile and B's OK meets it.
+        b.send("M-c")
+        b.wait("Ledger Entry")
+        b.send("9", "Tab")
+        s.send("M-c")
+        s.wait("Ledger Entry")
+        s.send("Tab", "customer paid, keep", "Tab", "M-o")
+        s.wait("Ledger Entry", gone=True)
+        b.send("M-o")
+        p = b.wait("Record Was Not Updated")
+        check("This record was changed by another station" in p, "the conflict is not told", p)
+        b.keep("two-copies-conflict", a.captures)
+        b.send("Enter")
+        p = b.wait("customer paid, keep")
+        check(entry_beside(p, "Quantity:") == "2", "the other copy's row is not shown", p)
+        b.send("C-h")  # the quantity has the focus: the one typed comes back
+        p = b.wait("2.25")
+        check(entry_beside(p, "Quantity:") == "9", "Ctrl+H did not recall the quantity", p)
+        b.keep("two-copies-recalled", a.captures)
+        b.send("M-o")
+        b.wait("Ledger Entry", gone=True)
+        follows(s, "2.25")
+        # A third process holds the ledger: A's delete asks until it lets go.
+        lock = sqlite3.connect(database(work), isolation_level=None)
+        lock.execute("BEGIN IMMEDIATE")
+        s.send("M-d")
+        s.wait("Confirm Delete")
+        s.send("M-y")
+        p = s.wait("Record Delete Error")
+        s.keep("two-copies-busy", a.captures)
+        check(notes(work) == ["customer paid, keep"], "the busy delete did something: %r" % notes(work), p)
+        lock.execute("ROLLBACK")
+        lock.close()
+        s.send("M-y")
+        s.wait("Record Delete Error", gone=True)
+        check(notes(work) == [], "Yes did not delete once the lock was gone: %r" % notes(work))
+        follows(b, "customer paid, keep", gone=True)
+        # Idle, both watching the ledger, neither takes the processor.
+        copies = {"A": s.pid(), "B": b.pid()}
+        before = {name: cpu_seconds(pid) for name, pid in copies.items()}
+        time.sleep(IDLE)
+        for name, pid in copies.items():
+            used = cpu_seconds(pid) - before[name]
+            print("copy %s idle for %.0f s took %.3f s of processor time" % (name, IDLE, used))
+            check(used <= IDLE_CPU, "copy %s took %.3f s of processor time idle" % (name, used))
+        s.send("Escape")
+        b.send("Escape")
+        ends_well(s)
+        ends_well(b)
+    finally:
+        b.close()
 
 
 def case_story(s, a, work):
@@ -61,7 +152,7 @@ def case_story(s, a, work):
     # A changed form closed: question 38, answered No, leaves the record as it was.
     s.send("M-c")
     s.wait("Ledger Entry")
-    s.send("Tab", "Hallway", "Tab", "Escape")
+    s.send("Tab", "Hallway", "Escape")  # what was typed, not yet left, is read before the close asks
     p = s.wait("Save Record")
     check("Do you want to save the changes to this record?" in p, "question 38 is not shown", p)
     s.keep("save-record", a.captures)
@@ -159,11 +250,48 @@ def case_delete(s, a, work):
     ends_well(s)
 
 
+def case_erase_is_ctrl_h(s, a, work):
+    """Where the terminal's erase character is Ctrl+H, Ctrl+H is Backspace and erases, as typed."""
+    s.wait("Fee Ledger")
+    s.send("Escape")
+    ends_well(s)
+    there = os.path.join(work, "h")
+    os.makedirs(there)
+    h = Session(s.case, there, a.command, a.env, run=2, preamble="stty erase '^H'")
+    try:
+        h.wait("Fee Ledger")
+        h.send("M-s", "abc")
+        h.wait("abc")
+        h.send("C-h")
+        p = h.wait("abc", gone=True)
+        check(entry_beside(p, "Search notes:") == "ab", "Ctrl+H did not erase as Backspace", p)
+        h.send("Escape")
+        ends_well(h)
+    finally:
+        h.close()
+
+
+def case_too_small(s, a, work):
+    """The note on a terminal too small names the program that runs, and the size it needs."""
+    p = s.wait("too small")
+    text = " ".join(line.strip() for line in p.splitlines() if line.strip())
+    check("The terminal is too small: 70x20. brindleworth-ledger needs at least 80x24; make the terminal larger."
+          == text, "not the ledger's note", p)
+    s.keep("too-small", a.captures)
+    s.tmux("resize-window", "-t", "main", "-x", "100", "-y", "30")
+    s.wait("Fee Ledger")
+    s.send("Escape")
+    ends_well(s)
+
+
+CASES = {"story": (case_story, 100, 30), "delete": (case_delete, 100, 30), "ctrl_q": (case_ctrl_q, 100, 30),
+         "network_file_system": (case_network_file_system, 100, 30), "two_copies": (case_two_copies, 100, 30),
+         "erase_is_ctrl_h": (case_erase_is_ctrl_h, 100, 30), "too_small": (case_too_small, 70, 20)}
+
+
 def main():
     parser = argparse.ArgumentParser()
-    cases = {"story": case_story, "delete": case_delete, "ctrl_q": case_ctrl_q,
-             "network_file_system": case_network_file_system}
-    parser.add_argument("case", choices=sorted(cases))
+    parser.add_argument("case", choices=sorted(CASES))
     parser.add_argument("--program", required=True)
     parser.add_argument("--captures", required=True)
     parser.add_argument("--statfs-overlay", required=True)
@@ -178,8 +306,10 @@ def main():
         # The data folder's file system reads as NFS; a sanitizer's runtime lets the overlay come first.
         a.env.update(LD_PRELOAD=a.statfs_overlay, BRW_STATFS_OVERLAY_DIR=a.env["XDG_DATA_HOME"],
                      BRW_STATFS_OVERLAY_TYPE="0x6969", ASAN_OPTIONS="verify_asan_link_order=0")
-    a.command = a.program
-    return play("ledger-" + a.case, work, a, lambda s: cases[a.case](s, a, work))
+    # Started through a shell that leaves the program's process id for the idle measure.
+    a.command = "sh -c 'echo $$ > pid.txt; exec %s'" % a.program.replace("'", "")
+    run, columns, rows = CASES[a.case]
+    return play("ledger-" + a.case, work, a, lambda s: run(s, a, work), columns, rows)
 
 
 if __name__ == "__main__":

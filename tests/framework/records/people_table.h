@@ -20,7 +20,7 @@ inline const fw::DatabaseSchema& Schema() {
     static const fw::DatabaseSchema schema{
         0x50504C31,
         1,
-        {"CREATE TABLE people (id INTEGER PRIMARY KEY, version INTEGER NOT NULL, name TEXT NOT NULL, "
+        {"CREATE TABLE people (id INTEGER PRIMARY KEY AUTOINCREMENT, version INTEGER NOT NULL, name TEXT NOT NULL, "
          "age INTEGER NOT NULL)"}};
     return schema;
 }

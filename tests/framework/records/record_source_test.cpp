@@ -162,12 +162,18 @@ TEST_F(Records, RowsGoInAndOutWithBoundValuesAndComeBackByTheirPosition) {
     EXPECT_TRUE(screen.Boxes().empty());
 }
 
+// Ada, 36, added by mine and changed to 37 by theirs; her key.
+int64_t AddedAndChangedByTheOther(Copy& mine, Copy& theirs) {
+    const int64_t key = mine.Add("Ada", 36);
+    EXPECT_TRUE(theirs.source->Fetch(key));
+    theirs.fields.age = 37;
+    EXPECT_EQ(theirs.source->UpdateCurrent(0), 0);
+    return key;
+}
+
 TEST_F(Records, AChangeTheOtherCopyMadeIsNeverWrittenOver) {
     Copy mine(folder.File(), &errors), theirs(folder.File(), &errors);
-    const int64_t key = mine.Add("Ada", 36);
-    ASSERT_TRUE(theirs.source->Fetch(key));
-    theirs.fields.age = 37;
-    ASSERT_EQ(theirs.source->UpdateCurrent(0), 0);
+    const int64_t key = AddedAndChangedByTheOther(mine, theirs);
 
     mine.fields.name = "Ada L.";
     EXPECT_EQ(mine.source->UpdateCurrent(1), fw::RecordFailed);
@@ -188,6 +194,30 @@ TEST_F(Records, AChangeTheOtherCopyMadeIsNeverWrittenOver) {
     EXPECT_EQ(mine.source->UpdateCurrent(0), fw::RecordFailed);
     EXPECT_EQ(screen.Captions().back(), "Record Retrieval Error");
     EXPECT_FALSE(theirs.source->Fetch(key));
+}
+
+// A delete goes through only on the version the user saw: a row changed since is shown as it now
+// stands and confirmed again; a row already gone is told so and counts as deleted.
+TEST_F(Records, ADeleteOnAVersionTheUserNoLongerSeesDeletesNothing) {
+    Copy mine(folder.File(), &errors), theirs(folder.File(), &errors);
+    const int64_t key = AddedAndChangedByTheOther(mine, theirs);
+    ASSERT_TRUE(mine.source->Fetch(key));  // read afresh, but the user saw version 1
+    mine.source->Saw(1);
+    screen.Answer(rt::ButtonYes);
+    EXPECT_EQ(mine.source->DeleteCurrent(1), fw::DeleteRowChanged);
+    EXPECT_EQ(mine.fields.age, 37);
+    EXPECT_TRUE(theirs.source->Fetch(key));
+    screen.Answer(rt::ButtonYes);
+    EXPECT_EQ(mine.source->DeleteCurrent(1), 0);  // seen now: asked again, and deleted
+    EXPECT_EQ(screen.Captions(),
+              (std::vector<std::string>{"Confirm Delete", "Record Was Not Updated", "Confirm Delete"}));
+
+    const int64_t other = mine.Add("Grace", 45);
+    ASSERT_TRUE(theirs.source->Fetch(other));
+    ASSERT_EQ(theirs.source->DeleteCurrent(0), 0);
+    EXPECT_EQ(mine.source->DeleteCurrent(0), 0);
+    EXPECT_EQ(screen.Captions().back(), "Record Retrieval Error");
+    EXPECT_GT(mine.Add("Edsger", 70), other);  // no key given again
 }
 
 TEST_F(Records, AHeldLockMakesEveryWriteRetryableAndItSucceedsOnceTheLockIsGone) {

@@ -353,6 +353,37 @@ TEST_F(RecordForm, DeleteErrorAsksToRetry) {
     }
 }
 
+// The delete that PrepareUpdate runs before the form opens asks again as DoDelete does, and a row
+// that changed since the user saw it opens the form, on the row as it now stands.
+TEST_F(RecordForm, PrepareUpdateAsksAgainWhileTheDeleteFailsAndOpensOnARowThatChanged) {
+    struct Case {
+        std::deque<uint8_t> deletes;
+        std::vector<rt::ButtonCode> answers;
+        fw::HandlerResult result;
+        fw::Response response;
+        int asked;
+    };
+    for (const Case& c : {Case{{5, 5, 0}, {Yes, Yes}, fw::ResultEndLoop, fw::ResponseCompleted, 2},
+                          Case{{5}, {No}, fw::ResultEndLoop, fw::ResponseCancelled, 1},
+                          Case{{6}, {Cancel}, fw::ResultEndLoop, fw::ResponseCancelled, 1},
+                          Case{{fw::DeleteRowChanged}, {}, fw::ResultGoOn, fw::ResponseCancelled, 0}}) {
+        SCOPED_TRACE(c.asked);
+        const std::size_t before = screen.Boxes().size();
+        Open(fw::RequestDelete);
+        form->DELETEACTION = fw::DeleteConfirm;
+        relation.deletes = c.deletes;
+        for (const rt::ButtonCode answer : c.answers) screen.Answer(answer);
+        EXPECT_EQ(form->PrepareUpdate(), c.result);
+        EXPECT_EQ(form->RESPONSE, c.response);
+        const std::vector<std::string> captions = Captions();
+        EXPECT_EQ(std::vector<std::string>(captions.begin() + static_cast<std::ptrdiff_t>(before), captions.end()),
+                  std::vector<std::string>(c.asked, "Record Delete Error"));
+        EXPECT_EQ(probe::Count(log, "DeleteCurrent(1)"), static_cast<int>(c.deletes.size()));
+        form->Teardown();
+        form.reset();
+    }
+}
+
 TEST_F(RecordForm, BatchDeleteGoesOnWithTheNavigatorOrStaysOnTheRecord) {
     for (const bool withNavigator : {true, false}) {
         SCOPED_TRACE(withNavigator);
