@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "framework/errors/error_log.h"
+#include "framework/util/user_files.h"
 #include "runtime/threads.h"
 
 namespace fw {
@@ -32,6 +33,7 @@ ThreadVariables& Block() { return *static_cast<ThreadVariables*>(program->thread
 
 const rt::ProgramHeader& ProgramHeader(const ProgramDefinition& definition) {
     program = &definition;
+    if (definition.name) SetProgramFolder(definition.name);
     header = {definition.modules.data(),
               definition.modules.size(),
               definition.threadBlock,
@@ -73,12 +75,18 @@ void MainThreadEnd() {
 void MainSequence() {
     ErrorContext& context = ThreadErrorContext();
     rt::code();
-    if (program->logFile) SetErrorLogFile(program->logFile());
+    const std::string name = program->name ? program->name : "";
+    if (program->logFile || program->name) {
+        SetErrorLogFile(program->logFile ? program->logFile() : StateFilePath(name + ".log"));
+    }
     Errors().Setup(&context);
     Matcher().Setup();
     Matcher().Configure(MatchOptionNoCase, 1);
     Matcher().Configure(MatchOptionWordOnly, 0);
-    Settings().Setup(program->settingsFile ? program->settingsFile() : "", NvTypeIni, 0);
+    const std::string settingsFile = program->settingsFile ? program->settingsFile()
+                                     : program->name       ? ConfigFilePath(name + ".ini")
+                                                           : "";
+    Settings().Setup(settingsFile, NvTypeIni, 0);
     RunStep(program->threadSetUp);
     RunStep(program->setUp);
     RunStep(program->run);

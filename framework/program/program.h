@@ -35,13 +35,16 @@ struct ThreadVariables {
 };
 
 struct ProgramDefinition {
+    // The program's name, given once: its folder under the user's XDG folders, where its settings
+    // (<name>.ini), data (DataFilePath) and error log (<name>.log) go. Null: "brindleworth",
+    // with the calculator's settings file and "QOXError.Log" in the current folder.
+    const char* name = nullptr;
     std::span<const rt::ModuleEntry> modules;  // MainModule first, ErrorModule among them
     void* threadBlock = nullptr;               // the program's block, beginning with ThreadVariables
     std::size_t threadBlockSize = 0;
     // The program's own error manager (null: fw::ErrorManager).
     std::unique_ptr<ErrorManager> (*makeErrors)() = nullptr;
-    // Where the error log and the settings go (null: "QOXError.Log" in the current folder, and the
-    // settings store's own file).
+    // Where the error log and the settings go, when not where the name puts them.
     std::string (*logFile)() = nullptr;
     std::string (*settingsFile)() = nullptr;
     rt::Step processStart = nullptr, processEnd = nullptr;    // the program's process-wide objects

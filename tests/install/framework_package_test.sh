@@ -22,7 +22,9 @@ out=$("$work/sample/note-keeper" "$db" "second note")
 [ "$out" = "response 1, notes: first note;second note" ] || { echo "second run printed: $out"; exit 1; }
 echo "$out"
 
-# On real windows: the window shows and its close ends the program with 0.
+# On real windows: the window shows and its close ends the program with 0, its placement kept in
+# its own settings file.
+export XDG_CONFIG_HOME="$work/config" XDG_STATE_HOME="$work/state" XDG_DATA_HOME="$work/data"
 socket="brw-package-$$"
 display_pid=""
 cleanup() {
@@ -41,6 +43,7 @@ tmux -L "$socket" capture-pane -p -t main | grep -q "Note window" || {
 tmux -L "$socket" send-keys -t main Escape
 for _ in $(seq 100); do [ -s "$work/terminal.code" ] && break; sleep 0.1; done
 [ "$(cat "$work/terminal.code" 2>/dev/null)" = 0 ] || { echo "terminal: exit $(cat "$work/terminal.code" 2>/dev/null)"; exit 1; }
+grep -q '^\[Note\]' "$work/config/note-window/note-window.ini" || { echo "no placement in note-window.ini"; exit 1; }
 
 Xvfb -displayfd 4 -screen 0 800x600x24 -nolisten tcp 4>"$work/display" 2>/dev/null &
 display_pid=$!

@@ -40,7 +40,8 @@ void Run() {
 
 fw::ThreadVariables threadBlock{};
 const rt::ModuleEntry modules[] = {fw::MainModule, fw::ErrorModule};
-const fw::ProgramDefinition program{.modules = modules,
+const fw::ProgramDefinition program{.name = "note-window",
+                                    .modules = modules,
                                     .threadBlock = &threadBlock,
                                     .threadBlockSize = sizeof threadBlock,
                                     .run = Run};
