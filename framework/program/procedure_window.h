@@ -10,7 +10,18 @@ namespace fw {
 
 class ProcedureWindow : public WindowController {
 public:
-    explicit ProcedureWindow(const char* procedure) : procedure_(procedure) {}
+    // `window`: the prepared window a window with no steps of its own opens (Setup below).
+    explicit ProcedureWindow(const char* procedure, rt::Window* window = nullptr)
+        : procedure_(procedure), window_(window) {}
+
+    // A window with no steps of its own: the procedure announced, the window opened where it was
+    // left. A window with its own steps overrides it, beginning with BeginProcedure.
+    HandlerResult Setup() override {
+        if (const HandlerResult r = BeginProcedure(); r != ResultGoOn) return r;
+        OpenWindow(window_, nullptr);
+        RestorePlacement();
+        return ResultGoOn;
+    }
 
     // Saves the window's placement under the procedure's name and withdraws the name.
     HandlerResult Teardown() override {
@@ -35,6 +46,9 @@ protected:
     void RestorePlacement() { Settings().RestoreWindowPlacement(procedure_, MYWINDOW); }
 
     const char* procedure_;  // names the settings section too
+
+private:
+    rt::Window* window_;
 };
 
 }  // namespace fw

@@ -28,25 +28,11 @@ const rt::WindowDef definition{
     .controls = {{.name = "?NOTE", .kind = rt::ControlKind::Entry, .text = "s20"}},
 };
 
-class NoteWindow : public fw::ProcedureWindow {
-public:
-    explicit NoteWindow(rt::Window* window) : ProcedureWindow("Note"), window_(window) {}
-    fw::HandlerResult Setup() override {
-        if (const fw::HandlerResult r = BeginProcedure(); r != fw::ResultGoOn) return r;
-        OpenWindow(window_, nullptr);
-        RestorePlacement();
-        return fw::ResultGoOn;
-    }
-
-private:
-    rt::Window* window_;
-};
-
 // Opens its window, which the headless screen closes, and tells one error, which is logged.
 void Run() {
     rt::RegisterWindowDefinition(definition);
     const rt::OwnedWindow window(fw::PrepareWindow(definition.module, definition.label, {rt::Binding(note)}));
-    NoteWindow(window.get()).Execute();
+    fw::ProcedureWindow("Note", window.get()).Execute();
     fw::Errors().SetLogErrors(true);
     fw::Errors().SetSilent(true);
     fw::Errors().Raise(7);

@@ -18,24 +18,10 @@ const rt::WindowDef definition{
     .controls = {{.name = "?NOTE", .kind = rt::ControlKind::Entry, .text = "s40", .x = 8, .y = 8, .w = 140, .h = 10}},
 };
 
-class NoteWindow : public fw::ProcedureWindow {
-public:
-    explicit NoteWindow(rt::Window* window) : ProcedureWindow("Note"), window_(window) {}
-    fw::HandlerResult Setup() override {
-        if (const fw::HandlerResult r = BeginProcedure(); r != fw::ResultGoOn) return r;
-        OpenWindow(window_, nullptr);
-        RestorePlacement();
-        return fw::ResultGoOn;
-    }
-
-private:
-    rt::Window* window_;
-};
-
 void Run() {
     rt::RegisterWindowDefinition(definition);
     const rt::OwnedWindow window(rt::pwopen(definition.module, definition.label, {rt::Binding(note)}));
-    NoteWindow(window.get()).Execute();
+    fw::ProcedureWindow("Note", window.get()).Execute();
 }
 
 fw::ThreadVariables threadBlock{};
