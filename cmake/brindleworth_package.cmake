@@ -79,6 +79,10 @@ install(FILES ${CMAKE_BINARY_DIR}/cmake/BrindleworthConfig.cmake ${CMAKE_BINARY_
   ${CMAKE_SOURCE_DIR}/cmake/brindleworth_program.cmake ${CMAKE_SOURCE_DIR}/cmake/module_imports.cmake
   DESTINATION ${BRW_PACKAGE_CMAKE_DIR} COMPONENT Development)
 
+# The guide's example (docs/writing-a-program.md), to build from the installed package.
+install(DIRECTORY ${CMAKE_SOURCE_DIR}/examples/customers DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/brindleworth/examples
+  COMPONENT Development)
+
 # Libraries built for a sanitizer need its runtime in every program that links them.
 if(SANITIZE STREQUAL "address")
   set_property(TARGET brw_runtime APPEND PROPERTY INTERFACE_LINK_OPTIONS "$<INSTALL_INTERFACE:-fsanitize=address,undefined>")

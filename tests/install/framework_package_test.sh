@@ -53,7 +53,7 @@ DISPLAY=":$number" "$work/sample/note-window" --screen=qt 2>"$work/qt.err" &
 program=$!
 window=""
 for _ in $(seq 100); do
-  window=$(DISPLAY=":$number" xdotool search --name "^Note window$" 2>/dev/null | head -1) && [ -n "$window" ] && break
+  window=$(DISPLAY=":$number" xdotool search --onlyvisible --name "^Note window$" 2>/dev/null | head -1) && [ -n "$window" ] && break
   sleep 0.1
 done
 [ -n "$window" ] || { echo "no window on the display:"; cat "$work/qt.err"; kill "$program"; exit 1; }
@@ -61,4 +61,48 @@ DISPLAY=":$number" xdotool windowfocus --sync "$window" key Escape
 code=0
 wait "$program" || code=$?
 [ "$code" = 0 ] || { echo "display: exit $code"; cat "$work/qt.err"; exit 1; }
+kill "$display_pid" 2>/dev/null || true
 echo "note-window ran in a terminal and on a display"
+
+# The guide's example, as installed: built from the prefix alone; in a terminal a customer is
+# inserted, changed and deleted; on a display its browse window shows and closes.
+examples="$work/prefix/share/doc/brindleworth/examples"
+cmake -S "$examples/customers" -B "$work/customers" -G Ninja -DCMAKE_PREFIX_PATH="$work/prefix" >/dev/null
+cmake --build "$work/customers" >/dev/null
+pane() { tmux -L "$socket" capture-pane -p -t customers; }
+await() {  # await TEXT [gone]: the pane shows TEXT (or no longer does)
+  for _ in $(seq 100); do
+    if pane | grep -q "$1"; then [ -z "${2:-}" ] && return 0; elif [ -n "${2:-}" ]; then return 0; fi
+    sleep 0.1
+  done
+  echo "customers in a terminal: waited for ${2:+no }'$1' in:"; pane; cat "$work/customers.err"; exit 1
+}
+keys() { tmux -L "$socket" send-keys -t customers "$@"; }
+tmux -L "$socket" new-session -d -x 100 -y 30 -s customers \
+  "sh -c '\"$work/customers/customers\" --screen=terminal 2>\"$work/customers.err\"; echo \$? >\"$work/customers.code\"; sleep 30'"
+await "Customers"
+keys M-i && await "Town:" && keys "Ann Baker" Tab Leeds Enter && await "Ann Baker *Leeds"
+keys M-c && await "Town: *\[Leeds" && keys Tab C-u York Enter && await "Ann Baker *York"
+keys M-d && await "Confirm Delete" && keys Enter && await "Ann Baker" gone
+keys Escape
+for _ in $(seq 100); do [ -s "$work/customers.code" ] && break; sleep 0.1; done
+[ "$(cat "$work/customers.code" 2>/dev/null)" = 0 ] || { echo "customers: exit $(cat "$work/customers.code")"; exit 1; }
+[ -f "$work/data/customers/customers.sqlite3" ] || { echo "no customers.sqlite3 in its own folder"; exit 1; }
+
+Xvfb -displayfd 4 -screen 0 800x600x24 -nolisten tcp 4>"$work/display2" 2>/dev/null &
+display_pid=$!
+for _ in $(seq 100); do [ -s "$work/display2" ] && break; sleep 0.1; done
+number="$(cat "$work/display2")"
+DISPLAY=":$number" "$work/customers/customers" --screen=qt 2>"$work/customers-qt.err" &
+program=$!
+window=""
+for _ in $(seq 100); do
+  window=$(DISPLAY=":$number" xdotool search --onlyvisible --name "^Customers$" 2>/dev/null | head -1) && [ -n "$window" ] && break
+  sleep 0.1
+done
+[ -n "$window" ] || { echo "customers: no window on the display:"; cat "$work/customers-qt.err"; kill "$program"; exit 1; }
+DISPLAY=":$number" xdotool windowfocus --sync "$window" key Escape
+code=0
+wait "$program" || code=$?
+[ "$code" = 0 ] || { echo "customers on a display: exit $code"; cat "$work/customers-qt.err"; exit 1; }
+echo "customers ran in a terminal and on a display"
