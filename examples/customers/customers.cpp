@@ -14,30 +14,28 @@ namespace {
 enum : int { List = 1, Insert, Change, Delete, Close };  // the browse window's controls
 enum : int { Name = 2, Town = 4, Ok, Cancel };           // the form's, after their prompts
 
-const rt::WindowDef browse{
-    .module = "Customers",
-    .label = "BROWSE",
-    .caption = "Customers",
-    .w = 230,
-    .h = 120,
-    .controls = {{.name = "?LIST",
-                  .kind = rt::ControlKind::List,
-                  .text = "Customers",
-                  .x = 8,
-                  .y = 8,
-                  .w = 214,
-                  .h = 80,
-                  .format = "100L(2)|M~Name~@s30@100L(2)|M~Town~@s30@"},
-                 {.name = "?INSERT", .kind = rt::ControlKind::Button, .text = "&Insert", .x = 8, .y = 98, .w = 44},
-                 {.name = "?CHANGE", .kind = rt::ControlKind::Button, .text = "&Change", .x = 56, .y = 98, .w = 44},
-                 {.name = "?DELETE", .kind = rt::ControlKind::Button, .text = "&Delete", .x = 104, .y = 98, .w = 44},
-                 {.name = "?CLOSE",
-                  .kind = rt::ControlKind::Button,
-                  .text = "Close",
-                  .x = 178,
-                  .y = 98,
-                  .w = 44,
-                  .standardAction = rt::StdActionClose}}};
+rt::ControlDef Button(const char* name, const char* text, int x, int y, int action = 0) {
+    return {
+        .name = name, .kind = rt::ControlKind::Button, .text = text, .x = x, .y = y, .w = 44, .standardAction = action};
+}
+
+const rt::WindowDef browse{.module = "Customers",
+                           .label = "BROWSE",
+                           .caption = "Customers",
+                           .w = 230,
+                           .h = 120,
+                           .controls = {{.name = "?LIST",
+                                         .kind = rt::ControlKind::List,
+                                         .text = "Customers",
+                                         .x = 8,
+                                         .y = 8,
+                                         .w = 214,
+                                         .h = 80,
+                                         .format = "100L(2)|M~Name~@s30@100L(2)|M~Town~@s30@"},
+                                        Button("?INSERT", "&Insert", 8, 98),
+                                        Button("?CHANGE", "&Change", 56, 98),
+                                        Button("?DELETE", "&Delete", 104, 98),
+                                        Button("?CLOSE", "Close", 178, 98, rt::StdActionClose)}};
 const rt::WindowDef form{
     .module = "Customers",
     .label = "FORM",
@@ -50,13 +48,7 @@ const rt::WindowDef form{
         {.name = "?TOWN:PROMPT", .kind = rt::ControlKind::Prompt, .text = "&Town:", .x = 8, .y = 24},
         {.name = "?TOWN", .kind = rt::ControlKind::Entry, .text = "s30", .x = 48, .y = 23, .w = 140},
         {.name = "?OK", .kind = rt::ControlKind::Button, .text = "OK", .x = 96, .y = 42, .w = 44, .isDefault = true},
-        {.name = "?CANCEL",
-         .kind = rt::ControlKind::Button,
-         .text = "Cancel",
-         .x = 144,
-         .y = 42,
-         .w = 44,
-         .standardAction = rt::StdActionClose}}};
+        Button("?CANCEL", "Cancel", 144, 42, rt::StdActionClose)}};
 
 struct Customer {
     std::string NAME, TOWN;
