@@ -32,6 +32,24 @@ cleanup() {
   if [ -n "$display_pid" ]; then kill "$display_pid" 2>/dev/null || true; fi
 }
 trap cleanup EXIT
+Xvfb -displayfd 4 -screen 0 800x600x24 -nolisten tcp 4>"$work/display" 2>/dev/null &
+display_pid=$!
+for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
+number="$(cat "$work/display")"
+# on_display PROGRAM TITLE: the program's window shows on the display and Escape ends it with 0.
+on_display() {
+  local window="" code=0 program
+  DISPLAY=":$number" "$1" --screen=qt 2>"$work/qt.err" &
+  program=$!
+  for _ in $(seq 100); do
+    window=$(DISPLAY=":$number" xdotool search --onlyvisible --name "^$2\$" 2>/dev/null | head -1) && [ -n "$window" ] && break
+    sleep 0.1
+  done
+  [ -n "$window" ] || { echo "$1: no window on the display:"; cat "$work/qt.err"; kill "$program"; exit 1; }
+  DISPLAY=":$number" xdotool windowfocus --sync "$window" key Escape
+  wait "$program" || code=$?
+  [ "$code" = 0 ] || { echo "$1 on a display: exit $code"; cat "$work/qt.err"; exit 1; }
+}
 tmux -L "$socket" -f /dev/null new-session -d -x 80 -y 24 -s main \
   "sh -c '\"$work/sample/note-window\" --screen=terminal 2>\"$work/terminal.err\"; echo \$? >\"$work/terminal.code\"; sleep 30'"
 for _ in $(seq 100); do
@@ -45,23 +63,7 @@ for _ in $(seq 100); do [ -s "$work/terminal.code" ] && break; sleep 0.1; done
 [ "$(cat "$work/terminal.code" 2>/dev/null)" = 0 ] || { echo "terminal: exit $(cat "$work/terminal.code" 2>/dev/null)"; exit 1; }
 grep -q '^\[Note\]' "$work/config/note-window/note-window.ini" || { echo "no placement in note-window.ini"; exit 1; }
 
-Xvfb -displayfd 4 -screen 0 800x600x24 -nolisten tcp 4>"$work/display" 2>/dev/null &
-display_pid=$!
-for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
-number="$(cat "$work/display")"
-DISPLAY=":$number" "$work/sample/note-window" --screen=qt 2>"$work/qt.err" &
-program=$!
-window=""
-for _ in $(seq 100); do
-  window=$(DISPLAY=":$number" xdotool search --onlyvisible --name "^Note window$" 2>/dev/null | head -1) && [ -n "$window" ] && break
-  sleep 0.1
-done
-[ -n "$window" ] || { echo "no window on the display:"; cat "$work/qt.err"; kill "$program"; exit 1; }
-DISPLAY=":$number" xdotool windowfocus --sync "$window" key Escape
-code=0
-wait "$program" || code=$?
-[ "$code" = 0 ] || { echo "display: exit $code"; cat "$work/qt.err"; exit 1; }
-kill "$display_pid" 2>/dev/null || true
+on_display "$work/sample/note-window" "Note window"
 echo "note-window ran in a terminal and on a display"
 
 # The guide's example, as installed: built from the prefix alone; in a terminal a customer is
@@ -89,20 +91,5 @@ for _ in $(seq 100); do [ -s "$work/customers.code" ] && break; sleep 0.1; done
 [ "$(cat "$work/customers.code" 2>/dev/null)" = 0 ] || { echo "customers: exit $(cat "$work/customers.code")"; exit 1; }
 [ -f "$work/data/customers/customers.sqlite3" ] || { echo "no customers.sqlite3 in its own folder"; exit 1; }
 
-Xvfb -displayfd 4 -screen 0 800x600x24 -nolisten tcp 4>"$work/display2" 2>/dev/null &
-display_pid=$!
-for _ in $(seq 100); do [ -s "$work/display2" ] && break; sleep 0.1; done
-number="$(cat "$work/display2")"
-DISPLAY=":$number" "$work/customers/customers" --screen=qt 2>"$work/customers-qt.err" &
-program=$!
-window=""
-for _ in $(seq 100); do
-  window=$(DISPLAY=":$number" xdotool search --onlyvisible --name "^Customers$" 2>/dev/null | head -1) && [ -n "$window" ] && break
-  sleep 0.1
-done
-[ -n "$window" ] || { echo "customers: no window on the display:"; cat "$work/customers-qt.err"; kill "$program"; exit 1; }
-DISPLAY=":$number" xdotool windowfocus --sync "$window" key Escape
-code=0
-wait "$program" || code=$?
-[ "$code" = 0 ] || { echo "customers on a display: exit $code"; cat "$work/customers-qt.err"; exit 1; }
+on_display "$work/customers/customers" "Customers"
 echo "customers ran in a terminal and on a display"
