@@ -47,7 +47,9 @@ function(brw_library name)
   list(FILTER private INCLUDE REGEX "_p\\.h$")
   list(FILTER L_HEADERS EXCLUDE REGEX "_p\\.h$")
   add_library(${name} STATIC ${L_UNPARSED_ARGUMENTS})
-  target_link_libraries(${name} PRIVATE brw_warnings)
+  # The options themselves, not a link to brw_warnings: an installed library's users would need
+  # the project's warnings target otherwise.
+  target_compile_options(${name} PRIVATE $<TARGET_PROPERTY:brw_warnings,INTERFACE_COMPILE_OPTIONS>)
   brw_headers(${name} PUBLIC ${L_HEADERS})
   if(private)
     brw_headers(${name} PRIVATE ${private})
