@@ -1,7 +1,8 @@
 // The error manager's hot paths as the table grows: raising a built-in information message
 // (silent, into a history of 100, log off) and fetching the oldest id with 52 (the built-in
 // entries), 500 and 5,000 entries, each against the same call among the 52 in adjacent pairs; a
-// silent report into a history at its limit; expanding a text.
+// silent report into a history at its limit; an entry defined and deleted, then a lookup;
+// expanding a text.
 #include <benchmark/benchmark.h>
 
 #include <deque>
@@ -75,6 +76,25 @@ void BM_FetchEntry_Vs_Builtin(benchmark::State& state) {
     bench::Pairs(state, Fetching(*grown), Fetching(*builtin));
 }
 BRW_PAIRED(BM_FetchEntry_Vs_Builtin)->Arg(5000);
+
+// An entry defined and deleted again (a message of the moment), then the oldest id fetched.
+bench::Side DefiningAndDeleting(Manager& m) {
+    const uint16_t id = OldestId(m);
+    return [&m, id](std::size_t ops) {
+        fw::ErrorEntry entry;
+        return bench::TimeOps(ops, [&] {
+            m.errors.DefineEntry(9999, "of the moment", "M", fw::SeverityNone, "");
+            m.errors.DeleteEntry(9999);
+            benchmark::DoNotOptimize(m.errors.FetchEntry(id, entry));
+        });
+    };
+}
+
+void BM_DeleteEntry_Vs_Builtin(benchmark::State& state) {
+    auto grown = WithEntries(state.range(0)), builtin = WithEntries(0);
+    bench::Pairs(state, DefiningAndDeleting(*grown), DefiningAndDeleting(*builtin));
+}
+BRW_PAIRED(BM_DeleteEntry_Vs_Builtin)->Arg(5000);
 
 void BM_ExpandTextEveryPlaceholder(benchmark::State& state) {
     Manager m;

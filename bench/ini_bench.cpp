@@ -8,8 +8,10 @@
 #define SI_IMPLEMENTATION
 #include <SimpleIni.h>
 #include <benchmark/benchmark.h>
+#include <fcntl.h>
 #include <stdlib.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <filesystem>
@@ -215,11 +217,11 @@ void BM_Fresh_Vs_Python(benchmark::State& state) {
 
 // ---- One write (fsync off on our side, as SimpleIni and Python never sync) -------------------
 
+// Each write changes the value, also the first of a block after a block of one write.
 bench::Side WriteOurs(const std::string& path, int n) {
     const std::string section = bench::SectionOf(n);
-    return [path, section](std::size_t ops) {
+    return [path, section, flip = 0](std::size_t ops) mutable {
         rt::SetIniSync(false);
-        int flip = 0;
         const double ns = bench::TimeOps(ops, [&] {
             rt::PUTINI(section, bench::LookedUpEntry, std::to_string(++flip & 1), path);
         });
@@ -258,6 +260,28 @@ BRW_PAIRED(BM_Fresh_Vs_Limit)->Apply(Sizes);
 BRW_PAIRED(BM_Fresh_Vs_Python)->Apply(Sizes);
 BRW_PAIRED(BM_Write_Vs_SimpleIni)->Apply(Sizes);
 BRW_PAIRED(BM_Write_Vs_Python)->Apply(Sizes);
+
+// ---- A write into a large file against writing its bytes ------------------------------------
+
+// The floor of any atomic rewrite: the file's bytes written to a new file, which is renamed over it.
+bench::Side WriteAndRename(const std::string& path) {
+    const std::string text = bench::ReadWhole(path), temporary = path + ".new";
+    return [path, text, temporary](std::size_t ops) {
+        bool ok = !text.empty();
+        const double ns = bench::TimeOps(ops, [&] {
+            const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+            ok &= fd >= 0 && ::write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size());
+            ok &= ::close(fd) == 0 && ::rename(temporary.c_str(), path.c_str()) == 0;
+        });
+        return ok ? ns : -1;
+    };
+}
+
+void BM_Write_Vs_WriteAndRename(benchmark::State& state) {
+    const int n = Entries(state);
+    bench::Pairs(state, WriteOurs(File("write-large-ours", n), n), WriteAndRename(File("write-large-bytes", n)));
+}
+BRW_PAIRED(BM_Write_Vs_WriteAndRename)->Arg(10000)->Arg(100000);
 
 // ---- A write in a folder full of other files -------------------------------------------------
 

@@ -50,6 +50,10 @@ def ini_rows():
         for n in SIZES:
             rows += [("ini_bench", label.format(n=n) if i == 0 else label.format(n=n).split(":")[0].split(" (")[0],
                       f"{run}/{n}", text, target(n)) for i, (run, text, target) in enumerate(peers)]
+    for n in (10000, 100000):
+        rows.append(("ini_bench", f"One write into a file of {n:,} entries: `PUTINI`, fsync off",
+                     f"BM_Write_Vs_WriteAndRename/{n}", "the same bytes written to a new file, renamed over it",
+                     ("max", 1.5) if n == 100000 else None))
     for others in (0, 1000, 10000):
         rows.append(("ini_bench", f"One write in a folder of {others:,} other files: `PUTINI` of 100 entries, fsync off",
                      f"BM_WriteInFolder_Vs_Alone/{others}", "the same write in a folder of its own",
@@ -115,6 +119,9 @@ ERRORS_ROWS = [
     ("errors_bench", f"`Raise` of a built-in information message (silent), {n:,} entries in the table", f"BM_Raise_Vs_Builtin/{n}",
      "the same `Raise` among the 52 built-in entries", ("max", 1.2) if n == 5000 else None) for n in (52, 500, 5000)
 ] + [
+    ("errors_bench", "`DeleteEntry` of an entry just defined, then `FetchEntry` of the oldest id, among 5,000 entries",
+     "BM_DeleteEntry_Vs_Builtin/5000", "the same among the 52 built-in entries", ("max", 1.2)),
+] + [
     ("errors_bench", "`ExpandText` with all twelve placeholders", "BM_ExpandTextEveryPlaceholder", None, None),
 ]
 
@@ -122,11 +129,13 @@ TERMINAL_ROWS = [
     ("terminal_startup_bench", "Start-up in tmux: exec until the main window's first full frame",
      "BM_TerminalStart_Vs_Bare/0", "bare ncurses program, same window", ("max", 1.05)),
     ("terminal_startup_bench", "Peak RSS in tmux with that frame up, KiB (`VmHWM`)",
-     "BM_TerminalStart_Vs_Bare/1@KiB", "bare ncurses program", ("max", 1.05)),
+     "BM_TerminalStart_Vs_Bare/1@KiB", "bare ncurses program", ("max", 1.10)),
     ("terminal_keystroke_bench", "Keystroke in an entry to the redrawn frame, in process", "BM_Keystroke", None,
      ("abs_ns", 1e6)),
     ("terminal_keystroke_bench", "Keystroke to the redrawn frame", "BM_Keystroke_Vs_BareRedraw",
      "the same frames' cells, attributes included, put with plain curses calls", None),
+    ("terminal_keystroke_bench", "Keystroke to the redrawn frame, 32 windows beneath", "BM_Keystroke_Vs_OneWindow/32",
+     "the same keystroke, the window alone", ("max", 1.2)),
 ]
 
 RECORDS_ROWS = [

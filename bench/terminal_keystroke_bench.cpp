@@ -1,11 +1,12 @@
 // A keystroke in an entry of the data entry window to the redrawn frame, in process (the
 // terminal's output goes to /dev/null), against putting the same frames' cells with plain curses
-// calls and refreshing them, in adjacent pairs.
+// calls and refreshing them, and over 32 windows against over none, in adjacent pairs.
 #include <benchmark/benchmark.h>
 
 #include <curses.h>
 #include <unistd.h>
 #include <cstdio>
+#include <vector>
 
 #include "app/Brindleworth001/procedures.h"
 #include "app/Brindleworth001/window_controls.h"
@@ -62,6 +63,27 @@ struct DataWindow {
     }
 };
 
+// `count` main windows open and shown, one over another, before the data window opens over them.
+struct WindowsBeneath {
+    uint8_t method = 0;
+    std::vector<rt::Window*> windows;
+
+    WindowsBeneath(rt::terminal::TerminalScreen& screen, int count) {
+        app001::RegisterWindows();
+        for (int i = 0; i < count; ++i) {
+            windows.push_back(rt::pwopen(app001::Module, "P1$WINDOW", {rt::Binding(method)}));
+            rt::OPENwindow(windows.back());
+            screen.WaitForInput(*windows.back());
+        }
+    }
+    ~WindowsBeneath() {
+        for (auto it = windows.rbegin(); it != windows.rend(); ++it) {
+            (*it)->queue.clear();
+            rt::freewindow(*it);
+        }
+    }
+};
+
 // A digit, then Backspace: the entry and the frame alternate between two states.
 void Keystroke(rt::terminal::TerminalScreen& screen, bool& typed) {
     screen.Key(typed ? rt::terminal::KeyPress{rt::terminal::Key::Backspace}
@@ -86,9 +108,26 @@ Frame FrameCells() {
     return rows;
 }
 
+// Keystrokes in the data window over `beneath` other windows, opened for each block and closed
+// after it (neither timed).
+bench::Side KeystrokesOver(rt::terminal::TerminalScreen& screen, int beneath) {
+    return [&screen, beneath](std::size_t ops) {
+        WindowsBeneath below(screen, beneath);
+        DataWindow data(screen);
+        return Keystrokes(screen)(ops);
+    };
+}
+
+void BM_Keystroke_Vs_OneWindow(benchmark::State& state) {
+    Fixture f;
+    rt::terminal::TerminalScreen screen(f.terminal->InputFd(), "brindleworth");
+    bench::Pairs(state, KeystrokesOver(screen, static_cast<int>(state.range(0))), KeystrokesOver(screen, 0));
+}
+BRW_PAIRED(BM_Keystroke_Vs_OneWindow)->Arg(32);
+
 void BM_Keystroke(benchmark::State& state) {
     Fixture f;
-    rt::terminal::TerminalScreen screen(f.terminal->InputFd());
+    rt::terminal::TerminalScreen screen(f.terminal->InputFd(), "brindleworth");
     DataWindow data(screen);
     bench::Alone(state, Keystrokes(screen));
 }
@@ -99,7 +138,7 @@ BRW_PAIRED(BM_Keystroke);
 // itself: the key's handling, the entry's text and the windows' drawing.
 void BM_Keystroke_Vs_BareRedraw(benchmark::State& state) {
     Fixture f;
-    rt::terminal::TerminalScreen screen(f.terminal->InputFd());
+    rt::terminal::TerminalScreen screen(f.terminal->InputFd(), "brindleworth");
     DataWindow data(screen);
     bool typed = false;
     Keystroke(screen, typed);

@@ -1,8 +1,10 @@
 // The INI reader takes any bytes. Writing a document back gives its bytes exactly; a lookup
 // through the entry index agrees with a walk of the section and with lookups in the unparsed
 // text; an entry set (or removed) reads
-// back as set (or absent), also from the written text, and every other entry reads as before.
+// back as set (or absent), also from the written text and once flattened onto it, and every other
+// entry reads as before.
 #include <cstdlib>
+#include <initializer_list>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -58,7 +60,13 @@ void CheckEdit(const Document& edited, const std::string& section, const std::st
                const std::optional<std::string>& value, const std::vector<std::pair<std::string, std::string>>& names,
                const std::vector<std::optional<std::string>>& before) {
     const Document reread = Document::Parse(edited.Serialize());
-    for (const Document* doc : {&edited, &reread}) {
+    // Flattened onto its written text, as the settings cache keeps a write, and edited again.
+    Document flat = edited;
+    Require(flat.Flatten() == reread.Source() && flat.Serialize() == flat.Source());
+    Document again = flat;
+    again.Set(section, entry, value ? *value + "." : "again");
+    Require(Document::Parse(again.Serialize()).Find(section, entry) == again.Find(section, entry));
+    for (const Document* doc : std::initializer_list<const Document*>{&edited, &reread, &flat}) {
         Require(doc->Find(section, entry) == value);
         for (std::size_t i = 0; i < names.size(); ++i) {
             bool same = Folded(names[i].first) == Folded(section) && Folded(names[i].second) == Folded(entry);

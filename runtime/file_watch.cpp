@@ -19,6 +19,9 @@ namespace {
 // Every event that a change of the file, or of which file its inode is, brings. IN_IGNORED (the
 // watch dropped: the inode gone) comes unasked.
 constexpr uint32_t Events = IN_MODIFY | IN_ATTRIB | IN_CLOSE_WRITE | IN_MOVE_SELF | IN_DELETE_SELF;
+// Every event of a folder by which one of its names can come to lead to another file: a name
+// made, removed or renamed, and the folder itself moved or removed.
+constexpr uint32_t FolderEvents = IN_CREATE | IN_DELETE | IN_MOVED_FROM | IN_MOVED_TO | IN_MOVE_SELF | IN_DELETE_SELF;
 
 // A forked child shares its parent's instance: were it to read the queue, the parent would miss
 // those events. So a child counts its fork and makes an instance of its own.
@@ -28,9 +31,7 @@ unsigned Forks() { return forks.load(std::memory_order_relaxed); }
 
 // Whether every change of the file passes through this kernel: a file system of local disks or
 // memory. A network or stacked one (NFS, FUSE, overlay) may change under us unannounced.
-bool Local(int fd) {
-    struct statfs fs;
-    if (::fstatfs(fd, &fs) != 0) return false;
+bool Local(const struct statfs& fs) {
     switch (static_cast<uint32_t>(fs.f_type)) {
         case EXT4_SUPER_MAGIC:  // ext2 and ext3 too
         case XFS_SUPER_MAGIC:
@@ -40,6 +41,14 @@ bool Local(int fd) {
         case RAMFS_MAGIC: return true;
         default: return false;
     }
+}
+bool Local(int fd) {
+    struct statfs fs;
+    return ::fstatfs(fd, &fs) == 0 && Local(fs);
+}
+bool Local(const std::string& path) {
+    struct statfs fs;
+    return ::statfs(path.c_str(), &fs) == 0 && Local(fs);
 }
 
 }  // namespace
@@ -90,44 +99,88 @@ bool FileWatch::Take(const char* events, std::size_t size) {
         if (event.mask & IN_Q_OVERFLOW) return false;
         if (auto it = watches_.find(event.wd); it != watches_.end()) {
             it->second.changed = clock_;
+            ++it->second.events;
             if (event.mask & IN_IGNORED) it->second.gone = true;
         }
     }
     return true;
 }
 
-FileWatch::Mark FileWatch::Watch(int fd, const Mark& kept, bool sameInode) {
+FileWatch::Mark FileWatch::Watch(int fd, const std::string& folder, const Mark& kept, bool sameInode) {
     if (!Usable()) return {};
-    if (sameInode && kept.watch >= 0 && kept.since >= instanceFrom_) {
+    const bool keptAlive = kept.since >= instanceFrom_;
+    Mark mark;
+    if (sameInode && keptAlive && kept.watch >= 0) {
         auto it = watches_.find(kept.watch);
-        if (it != watches_.end() && !it->second.gone) {
-            ++it->second.marks;
-            return {kept.watch, clock_};
-        }
+        if (it != watches_.end() && !it->second.gone) mark.watch = Marked(kept.watch);
     }
-    if (!Local(fd)) return {};
-    // The inode open as `fd`, not whatever the path names by now.
-    char name[32];
-    std::snprintf(name, sizeof name, "/proc/self/fd/%d", fd);
-    const int watch = ::inotify_add_watch(fd_, name, Events);
-    if (watch < 0) return {};
-    State& state = watches_[watch];
-    if (state.marks == 0 || state.gone) state = {++clock_, state.marks, false};  // new, or given again
-    ++state.marks;
-    return {watch, clock_};
+    if (mark.watch < 0 && Local(fd)) {
+        // The inode open as `fd`, not whatever the path names by now.
+        char name[32];
+        std::snprintf(name, sizeof name, "/proc/self/fd/%d", fd);
+        mark.watch = Marked(::inotify_add_watch(fd_, name, Events));
+    }
+    if (mark.watch < 0) return {};
+    if (keptAlive && Quiet(kept.folder, kept.since)) {
+        mark.folder = Marked(kept.folder);
+    } else if (Local(folder)) {
+        mark.folder = Marked(::inotify_add_watch(fd_, folder.c_str(), FolderEvents | IN_ONLYDIR));
+    }
+    mark.since = clock_;
+    mark.events = watches_[mark.watch].events;
+    if (mark.folder >= 0) mark.folderEvents = watches_[mark.folder].events;
+    return mark;
 }
 
-bool FileWatch::Unchanged(const Mark& mark) const {
-    if (fd_ < 0 || forks_ != Forks() || mark.watch < 0 || mark.since < instanceFrom_) return false;
-    auto it = watches_.find(mark.watch);
-    return it != watches_.end() && !it->second.gone && it->second.changed <= mark.since;
+FileWatch::Mark FileWatch::Settle(const Mark& mark, uint64_t fileEvents, uint64_t folderEvents) {
+    auto events = [&](int watch) {
+        auto it = watches_.find(watch);
+        return it == watches_.end() || it->second.gone ? UINT64_MAX : it->second.events;
+    };
+    if (fd_ < 0 || forks_ != Forks() || mark.watch < 0 || mark.since < instanceFrom_ ||
+        events(mark.watch) != mark.events + fileEvents)
+        return mark;
+    Mark settled = mark;
+    settled.since = clock_;
+    settled.events = events(mark.watch);
+    if (mark.folder >= 0 && events(mark.folder) != mark.folderEvents + folderEvents) {
+        Unmark(mark.folder);
+        settled.folder = -1;
+    }
+    if (settled.folder >= 0) settled.folderEvents = events(mark.folder);
+    return settled;
+}
+
+int FileWatch::Marked(int watch) {
+    if (watch < 0) return -1;
+    State& state = watches_[watch];
+    if (state.marks == 0 || state.gone) state = {++clock_, state.marks, 0, false};  // new, or given again
+    ++state.marks;
+    return watch;
+}
+
+bool FileWatch::Quiet(int watch, uint64_t since) const {
+    if (fd_ < 0 || forks_ != Forks() || watch < 0 || since < instanceFrom_) return false;
+    auto it = watches_.find(watch);
+    return it != watches_.end() && !it->second.gone && it->second.changed <= since;
+}
+
+bool FileWatch::Unchanged(const Mark& mark) const { return Quiet(mark.watch, mark.since); }
+
+bool FileWatch::NameUnchanged(const Mark& mark) const {
+    return Quiet(mark.watch, mark.since) && Quiet(mark.folder, mark.since);
 }
 
 void FileWatch::Forget(const Mark& mark) {
-    if (fd_ < 0 || forks_ != Forks() || mark.watch < 0 || mark.since < instanceFrom_) return;
-    auto it = watches_.find(mark.watch);
+    if (fd_ < 0 || forks_ != Forks() || mark.since < instanceFrom_) return;
+    Unmark(mark.watch);
+    Unmark(mark.folder);
+}
+
+void FileWatch::Unmark(int watch) {
+    auto it = watch < 0 ? watches_.end() : watches_.find(watch);
     if (it == watches_.end() || --it->second.marks > 0) return;
-    ::inotify_rm_watch(fd_, mark.watch);
+    ::inotify_rm_watch(fd_, watch);
     watches_.erase(it);
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <type_traits>
 
 namespace rt::ini {
 
@@ -74,6 +75,10 @@ std::string_view EolText(int eol) {
         default: return "";
     }
 }
+
+// The bytes of each line end (Document::Eol), for the walks over every line.
+constexpr uint8_t EolLengths[] = {0, 1, 2, 1};
+std::size_t EolLength(uint8_t eol) { return EolLengths[eol & 3]; }
 
 bool IsLineEnd(char c) { return c == '\n' || c == '\r'; }
 
@@ -244,6 +249,7 @@ std::size_t Document::SectionEnd(std::size_t header) const {
 }
 
 void Document::IndexEntries() {
+    if (indexed_) return;
     entries_.clear();
     std::size_t header = SIZE_MAX;  // entries above any header, under a broken or a short one: not indexed
     for (std::size_t i = 0; i < lines_.size(); ++i) {
@@ -302,7 +308,17 @@ Document::Line Document::MakeLine(std::string text) {
 
 void Document::Insert(std::size_t position, Line line) {
     // The line before may have been the file's last, without a line end of its own.
-    if (position > 0 && lines_[position - 1].eol == EolNone) lines_[position - 1].eol = newEol_;
+    // A line of the text as read is followed there by its own line end (Serialize relies on it),
+    // so such a line is taken into the document's own text before it gets one.
+    if (position > 0 && lines_[position - 1].eol == EolNone) {
+        Line& before = lines_[position - 1];
+        if (before.owned < 0) {
+            owned_.emplace_back(View(before));
+            before.begin = 0;
+            before.owned = static_cast<int32_t>(owned_.size() - 1);
+        }
+        before.eol = newEol_;
+    }
     lines_.insert(lines_.begin() + static_cast<std::ptrdiff_t>(position), line);
     Reindex();
 }
@@ -330,10 +346,9 @@ bool Document::Set(std::string_view section, std::string_view entry, std::string
         if (entryEnd == i + 1 && Value(line) == value) return false;
         // Kept as deep as it stood, so that the lines below keep what they were.
         Eol eol = line.eol;
+        // The line keeps its place and its name, so the index of entries still holds.
         line = MakeLine(std::string(LeadingBlanks(i)) + std::string(Name(line)) + "=" + encoded);
         line.eol = eol;
-        entries_.clear();
-        indexed_ = false;
         if (entryEnd == i + 1) return true;
         // The old value's continuation lines go; comments and blank lines among them stay.
         auto first = lines_.begin() + static_cast<std::ptrdiff_t>(i + 1);
@@ -481,17 +496,47 @@ std::vector<std::string> TextLookup::Names(std::string_view sectionName) {
     return names;
 }
 
-std::string Document::Serialize() const {
-    std::size_t size = bom_ ? Bom.size() : 0;
-    for (const Line& line : lines_) size += line.length + 2;
+template <class Self>
+std::string Document::Write(Self& self) {
+    constexpr bool flatten = !std::is_const_v<Self>;
+    std::size_t size = self.text_.size();
+    for (const std::string& own : self.owned_) size += own.size() + 2;
     std::string out;
     out.reserve(size);
-    if (bom_) out += Bom;
-    for (const Line& line : lines_) {
-        out += View(line);
-        out += EolText(line.eol);
+    if (self.bom_) out += Bom;
+    // Lines that lie one after another in the text as read, each followed there by its own line
+    // end (Insert keeps that so), are copied as one run: a write of one entry copies the text
+    // around it in two. Flattening moves each line to where it was written, in the same walk.
+    auto* const last = self.lines_.data() + self.lines_.size();
+    for (auto* line = self.lines_.data(); line != last;) {
+        if (line->owned >= 0) {
+            const std::size_t at = out.size();
+            out += self.View(*line);
+            out += EolText(line->eol);
+            if constexpr (flatten) {
+                line->begin = at;
+                line->owned = -1;
+            }
+            ++line;
+            continue;
+        }
+        const std::size_t runBegin = line->begin, written = out.size();
+        std::size_t runEnd = runBegin;
+        for (; line != last && line->owned < 0 && line->begin == runEnd; ++line) {
+            runEnd += line->length + EolLength(line->eol);
+            if constexpr (flatten) line->begin = line->begin - runBegin + written;
+        }
+        out.append(self.text_, runBegin, runEnd - runBegin);
     }
     return out;
+}
+
+std::string Document::Serialize() const { return Write(*this); }
+
+const std::string& Document::Flatten() {
+    text_ = Write(*this);
+    owned_.clear();
+    return text_;
 }
 
 }  // namespace rt::ini

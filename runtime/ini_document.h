@@ -32,10 +32,16 @@ public:
     bool Remove(std::string_view section, std::string_view entry);
 
     std::string Serialize() const;
+    // Serializes, and keeps what it wrote as the text the document holds, as though it had been
+    // parsed from it (the index and the lines' classes stay; the lines it owned go). Gives that text.
+    const std::string& Flatten();
+    // The text it was parsed from or last flattened to: its whole text until the next edit.
+    const std::string& Source() const { return text_; }
 
     // Indexes the entries of long sections for Find, so that a lookup does not walk such a
     // section; a short one is walked, which costs less than indexing it. Done before a document is
-    // shared; Set and Remove drop the index.
+    // shared; a new entry, a removed one or a rewritten multi-line value drops the index, a value
+    // rewritten in place keeps it. Does nothing when indexed.
     void IndexEntries();
 
 private:
@@ -71,6 +77,9 @@ private:
     // The line after the entry's last continuation line.
     std::size_t EntryEnd(std::size_t entry) const;
     std::string_view LeadingBlanks(std::size_t line) const;  // "" past the last line
+    // The text's bytes; for a document that is not const (Flatten), its lines moved into them.
+    template <class Self>
+    static std::string Write(Self& self);
 
     std::string text_;
     std::vector<std::string> owned_;
@@ -98,6 +107,8 @@ class TextLookup {
 public:
     explicit TextLookup(std::string text);
     const std::string& Text() const { return text_; }
+    // Gives the text up, to be parsed; the lookup is left empty.
+    std::string TakeText() && { return std::move(text_); }
     std::optional<std::string> Find(std::string_view section, std::string_view entry);
     // What Document::Parse(text).Names(section) gives.
     std::vector<std::string> Names(std::string_view section);

@@ -15,6 +15,7 @@
 #include <ctime>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <unordered_map>
 
 #include "runtime/errorstate.h"
@@ -28,6 +29,8 @@ namespace rt {
 namespace {
 
 std::atomic<bool> syncWrites{true};
+
+std::string Directory(const std::string& path);
 
 // What tells one state of a file from another: another program's edit changes at least one.
 struct Identity {
@@ -69,29 +72,33 @@ bool StampedBefore(const timespec& stamp, const timespec& seen) {
     return Nanoseconds(stamp) + Tick(stamp) <= Nanoseconds(seen);
 }
 
-// The parsed form of a file's text, indexed for lookups.
-std::shared_ptr<const ini::Document> ParseIndexed(const std::string& text) {
-    auto parsed = std::make_shared<ini::Document>(ini::Document::Parse(text));
-    parsed->IndexEntries();
-    return parsed;
-}
-
-// What the cache keeps of a file: its text as last seen, looked up in as it is, its parsed form
-// once a write needed it, and the watch taken before the text was read.
+// What the cache keeps of a file: its text as last seen, looked up in as it is until a write
+// parses it, then its parsed form, which holds the text; and the watch taken before the text was
+// read. A writer takes the parsed form away while it edits it: the item then holds no text.
 struct Item {
     Identity id;
     timespec seen{};  // the coarse clock just before the file was last seen to hold the text
-    ini::TextLookup text;
-    std::shared_ptr<const ini::Document> doc;
+    std::optional<ini::TextLookup> text;
+    std::unique_ptr<ini::Document> doc;  // flat (Document::Flatten): its Source is the text
     FileWatch::Mark mark;
 
+    bool Held() const { return text || doc; }
+    const std::string& Text() const { return doc ? doc->Source() : text->Text(); }
     std::optional<std::string> Find(std::string_view section, std::string_view entry) {
-        return doc ? doc->Find(section, entry) : text.Find(section, entry);
+        return doc ? doc->Find(section, entry) : text->Find(section, entry);
     }
-    std::vector<std::string> Names(std::string_view section) { return doc ? doc->Names(section) : text.Names(section); }
-    const std::shared_ptr<const ini::Document>& Parsed() {
-        if (!doc) doc = ParseIndexed(text.Text());
-        return doc;
+    std::vector<std::string> Names(std::string_view section) {
+        return doc ? doc->Names(section) : text->Names(section);
+    }
+    // The parsed form, for a writer to edit; the item holds no text until the writer stores it or
+    // gives it back.
+    std::unique_ptr<ini::Document> TakeParsed() {
+        if (!doc) {
+            doc = std::make_unique<ini::Document>(ini::Document::Parse(std::move(*text).TakeText()));
+            doc->IndexEntries();
+            text.reset();
+        }
+        return std::move(doc);
     }
     // Whether every change since the text was seen changes the file's identity.
     bool Settled() const { return StampsBefore(seen); }
@@ -111,7 +118,7 @@ public:
         std::lock_guard<std::mutex> guard(mutex_);
         auto it = files_.find(path);
         if (it == files_.end() || it->second.Settled()) return true;
-        watch_.Drain();
+        if (!drained) watch_.Drain();
         drained = true;
         return Vouched(it->second, now);
     }
@@ -121,7 +128,8 @@ public:
     bool UseCurrent(const std::string& path, const Identity& id, const timespec& now, Use use) {
         std::lock_guard<std::mutex> guard(mutex_);
         auto it = files_.find(path);
-        if (it == files_.end() || !(it->second.id == id) || !Vouched(it->second, now)) return false;
+        if (it == files_.end() || !it->second.Held() || !(it->second.id == id) || !Vouched(it->second, now))
+            return false;
         use(it->second);
         return true;
     }
@@ -133,9 +141,26 @@ public:
         std::lock_guard<std::mutex> guard(mutex_);
         if (!drained) watch_.Drain();
         auto it = files_.find(path);
-        if (it == files_.end()) return watch_.Watch(fd, {}, false);
+        if (it == files_.end()) return watch_.Watch(fd, Directory(path), {}, false);
         const Identity& cached = it->second.id;
-        return watch_.Watch(fd, it->second.mark, cached.device == st.st_dev && cached.inode == st.st_ino);
+        return watch_.Watch(fd, Directory(path), it->second.mark,
+                            cached.device == st.st_dev && cached.inode == st.st_ino);
+    }
+    // Runs `use` on the file's item without a stat, when its watches vouch that the path leads to
+    // the text still: within the tick, no event for the file since its text was read, nor for the
+    // names of its folder (see FileWatch::NameUnchanged). Gives whether it did; sets `drained`
+    // when it took in the watch's events.
+    template <class Use>
+    bool UseWatched(const std::string& path, const timespec& now, bool& drained, Use use) {
+        std::lock_guard<std::mutex> guard(mutex_);
+        auto it = files_.find(path);
+        // A settled text is told by the stat alone.
+        if (it == files_.end() || !it->second.Held() || it->second.Settled()) return false;
+        watch_.Drain();
+        drained = true;
+        if (it->second.StampsBefore(now) || !watch_.NameUnchanged(it->second.mark)) return false;
+        use(it->second);
+        return true;
     }
     void Forget(const FileWatch::Mark& mark) {
         std::lock_guard<std::mutex> guard(mutex_);
@@ -149,7 +174,7 @@ public:
                  std::string text, Use use) {
         std::lock_guard<std::mutex> guard(mutex_);
         auto it = files_.find(path);
-        if (it == files_.end() || it->second.text.Text() != text) {
+        if (it == files_.end() || !it->second.Held() || it->second.Text() != text) {
             it = Put(path, {id, seen, ini::TextLookup(std::move(text)), nullptr, mark});
         } else {
             watch_.Forget(it->second.mark);
@@ -159,12 +184,29 @@ public:
         }
         use(it->second);
     }
-    // The file as this process just wrote it. Its rename made a new inode that no watch has seen,
-    // so it goes unwatched: the next read within its tick reads it, and watches it.
-    void Store(const std::string& path, const Identity& id, timespec seen, std::string text,
-               std::shared_ptr<const ini::Document> doc) {
+    // The file as this process just wrote it, parsed as `doc` (flat), with the mark WatchWritten
+    // took on the new inode. The writer's own rename and close came after that mark: when the
+    // watches heard nothing else, the mark vouches for the text from here on; else the next read
+    // within its tick reads the file, and watches it.
+    void Store(const std::string& path, const Identity& id, timespec seen, std::unique_ptr<ini::Document> doc,
+               const FileWatch::Mark& mark) {
         std::lock_guard<std::mutex> guard(mutex_);
-        Put(path, {id, seen, ini::TextLookup(std::move(text)), std::move(doc), {}});
+        watch_.Drain();
+        Put(path, {id, seen, std::nullopt, std::move(doc), watch_.Settle(mark, OwnFileEvents, OwnFolderEvents)});
+    }
+    // The watch of the new file a writer has just written the text of, open as `fd`, before it
+    // renames it over the file `path`: given back to Store, or to Forget when the write fails.
+    FileWatch::Mark WatchWritten(const std::string& path, int fd) {
+        std::lock_guard<std::mutex> guard(mutex_);
+        watch_.Drain();
+        auto it = files_.find(path);
+        return watch_.Watch(fd, Directory(path), it == files_.end() ? FileWatch::Mark{} : it->second.mark, false);
+    }
+    // The parsed form a writer took and did not change, back to the item it was taken from, unless
+    // a read has cached the file anew meanwhile.
+    void GiveBack(const std::string& path, std::unique_ptr<ini::Document> doc) {
+        std::lock_guard<std::mutex> guard(mutex_);
+        if (auto it = files_.find(path); it != files_.end() && !it->second.Held()) it->second.doc = std::move(doc);
     }
 
 private:
@@ -176,6 +218,9 @@ private:
         return item.Settled() || (!item.StampsBefore(now) && watch_.Unchanged(item.mark));
     }
     static constexpr std::size_t MaxFiles = 32;
+    // What a writer's rename and close of the new file bring after WatchWritten: the file moved
+    // and closed after writing; in the folder the temporary name moved from and the file's to.
+    static constexpr uint64_t OwnFileEvents = 2, OwnFolderEvents = 2;
     std::unordered_map<std::string, Item>::iterator Put(const std::string& path, Item item) {
         if (files_.size() >= MaxFiles && !files_.count(path)) {
             for (const auto& [name, old] : files_) watch_.Forget(old.mark);
@@ -271,12 +316,14 @@ ReadResult Stat(const std::string& path, Identity& id, Ownership& ownership) {
 // Runs `use` on the file's item, up to date: the cached one while the file cannot have changed
 // since it was seen (a stat tells, with the file's watch inside a timestamp tick, or its text
 // compared), else the text read anew. Gives the file's ownership too.
+// A reader (`reading`) is served without a stat while the watches vouch for the path.
 template <class Use>
-ReadResult UseFile(const std::string& path, Ownership& ownership, Use use) {
+ReadResult UseFile(const std::string& path, Ownership& ownership, Use use, bool reading = false) {
     const timespec seen = CoarseNow();
     Identity id;
-    // A text that may have changed unseen is compared whatever a stat says, so none is made.
     bool drained = false;
+    if (reading && Parsed().UseWatched(path, seen, drained, use)) return ReadResult::Read;
+    // A text that may have changed unseen is compared whatever a stat says, so none is made.
     if (Parsed().Trusted(path, seen, drained)) {
         if (ReadResult stat = Stat(path, id, ownership); stat != ReadResult::Read) return stat;
         if (Parsed().UseCurrent(path, id, seen, use)) return ReadResult::Read;
@@ -291,16 +338,17 @@ ReadResult UseFile(const std::string& path, Ownership& ownership, Use use) {
     return ReadResult::Read;
 }
 
-// The file's parsed form, which a write edits a copy of.
-ReadResult Load(const std::string& path, std::shared_ptr<const ini::Document>& doc, Ownership& ownership) {
-    return UseFile(path, ownership, [&](Item& item) { doc = item.Parsed(); });
+// The file's parsed form, taken from the cache for a write to edit (see Item::TakeParsed).
+ReadResult Load(const std::string& path, std::unique_ptr<ini::Document>& doc, Ownership& ownership) {
+    return UseFile(path, ownership, [&](Item& item) { doc = item.TakeParsed(); });
 }
 
 // One entry of the file, looked up in its text unless a write has parsed it already.
 ReadResult LookUp(const std::string& path, std::string_view section, std::string_view entry,
                   std::optional<std::string>& value) {
     Ownership ownership;
-    return UseFile(path, ownership, [&](Item& item) { value = item.Find(section, entry); });
+    return UseFile(
+        path, ownership, [&](Item& item) { value = item.Find(section, entry); }, true);
 }
 
 std::string Resolve(const std::string& fileName) { return fileName.empty() ? DefaultIniFile() : fileName; }
@@ -377,7 +425,7 @@ bool Fail(const std::string& what, int error) {
 // (root may; others keep their own), and its mode. Gives the new file's identity, and the coarse
 // clock before it was taken. Called under the file's lock.
 bool ReplaceFile(const std::string& path, const std::string& text, const Ownership& ownership, Identity& id,
-                 timespec& seen) {
+                 timespec& seen, FileWatch::Mark& mark) {
     std::string temporary = path + TemporarySuffix;
     if (::unlink(temporary.c_str()) != 0 && errno != ENOENT) return Fail("Cannot remove " + temporary, errno);
     Fd file(::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600));
@@ -387,11 +435,13 @@ bool ReplaceFile(const std::string& path, const std::string& text, const Ownersh
     if (::fchown(file.fd, ownership.owner, ownership.group) != 0) {
         (void)::fchown(file.fd, static_cast<uid_t>(-1), ownership.group);
     }
-    bool ok = ::fchmod(file.fd, ownership.mode) == 0 && WriteAll(file.fd, text) && (!sync || ::fsync(file.fd) == 0) &&
-              ::rename(temporary.c_str(), path.c_str()) == 0;
+    bool ok = ::fchmod(file.fd, ownership.mode) == 0 && WriteAll(file.fd, text);
+    if (ok) mark = Parsed().WatchWritten(path, file.fd);
+    ok = ok && (!sync || ::fsync(file.fd) == 0) && ::rename(temporary.c_str(), path.c_str()) == 0;
     if (!ok) {
         int error = errno;
         ::unlink(temporary.c_str());
+        Parsed().Forget(mark);
         return Fail("Cannot write " + path, error);
     }
     seen = CoarseNow();
@@ -458,7 +508,8 @@ std::vector<std::string> IniEntryNames(const std::string& section, const std::st
     std::vector<std::string> names;
     if (!IniNameIsValid(section, true)) return names;
     Ownership ownership;
-    UseFile(Resolve(fileName), ownership, [&](Item& item) { names = item.Names(section); });
+    UseFile(
+        Resolve(fileName), ownership, [&](Item& item) { names = item.Names(section); }, true);
     return names;
 }
 
@@ -496,29 +547,34 @@ void PutIniEntries(const std::vector<IniChange>& changes, const std::string& fil
     }
 
     // The cached parse serves when the file is, by its identity, the one it was made from.
-    std::shared_ptr<const ini::Document> current;
-    ReadResult read = Load(path, current, ownership);
+    std::unique_ptr<ini::Document> doc;
+    ReadResult read = Load(path, doc, ownership);
     if (read == ReadResult::Failed) {
         Fail("Cannot read " + path, errno);
         return;
     }
     if (read == ReadResult::Read && ::access(path.c_str(), W_OK) != 0) {
+        Parsed().GiveBack(path, std::move(doc));
         Fail("Cannot write " + path, errno);
         return;
     }
-    auto doc = std::make_shared<ini::Document>(current ? *current : ini::Document::Parse(""));
+    if (!doc) doc = std::make_unique<ini::Document>(ini::Document::Parse(""));
     bool changed = false;
     for (const IniChange& c : changes)
         changed |= c.value ? doc->Set(c.section, c.entry, *c.value) : doc->Remove(c.section, c.entry);
     SetErrorCode(0);
-    if (!changed) return;
-    std::string written = doc->Serialize();
+    if (!changed) {
+        Parsed().GiveBack(path, std::move(doc));
+        return;
+    }
+    // The cache keeps the document as written, flattened onto its text: the next writer edits it,
+    // and no replaced line is carried along.
+    const std::string& written = doc->Flatten();
+    doc->IndexEntries();
     timespec seen{};
-    if (!ReplaceFile(path, written, ownership, id, seen)) return;
-    // The cache keeps the parse of the text as written, not the edited copy: the next writer
-    // copies it, and an edited copy carries every replaced line along.
-    auto parsed = ParseIndexed(written);
-    Parsed().Store(path, id, seen, std::move(written), std::move(parsed));
+    FileWatch::Mark mark;
+    if (!ReplaceFile(path, written, ownership, id, seen, mark)) return;
+    Parsed().Store(path, id, seen, std::move(doc), mark);
 }
 
 }  // namespace rt

@@ -95,6 +95,13 @@ void Focus(Window& window, int control) {
     Queue(window, {EventSelected, control});
 }
 
+void Enter(Window& window) {
+    if (!window.open) return;
+    if (const int list = present::ListForEnter(window); list != 0) return Activate(window, list);
+    LeaveFocused(window);
+    if (const int button = present::ButtonForEnter(window); button != 0) Press(window, button);
+}
+
 void ChooseRadio(Window& window, int radio) {
     Control* c = Usable(window, radio);
     if (!c || c->def->kind != ControlKind::Radio) return;

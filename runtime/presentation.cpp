@@ -181,10 +181,13 @@ int DefaultButton(const Window& window) {
     return 0;
 }
 
+bool Refused(const Control& entry) { return entry.def->kind == ControlKind::Entry && !entry.refusal.empty(); }
+
 int ButtonForEnter(const Window& window) {
     if (ListForEnter(window) != 0) return 0;
     const int focus = FocusedStop(window);
     const Control* c = window.Find(focus);
+    if (c && Refused(*c)) return 0;
     return c && c->def->kind == ControlKind::Button ? focus : DefaultButton(window);
 }
 

@@ -49,8 +49,11 @@ bool IsDefault(const Window& window, const Control& button);  // marked the defa
 // The button Enter presses where the focus is not on a button: the first default button that is
 // shown and enabled; 0 for none.
 int DefaultButton(const Window& window);
-// The button Enter presses: the focused button, else the default button; 0 for none, and 0 while
-// Enter activates a list instead.
+// The entry's text was refused and no text has been taken since: its reason is shown.
+bool Refused(const Control& entry);
+// The button Enter presses: the focused button, else the default button; 0 for none, 0 while
+// Enter activates a list instead, and 0 while the focused entry is refused, so that Enter never
+// acts on a value the user did not give.
 int ButtonForEnter(const Window& window);
 // An entry the user cannot type into: one that is disabled. (One that skips Tab stays editable.)
 bool ReadOnly(const Window& window, const Control& control);

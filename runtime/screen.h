@@ -45,6 +45,9 @@ void Press(Window& window, int control);                             // a button
 void SetText(Window& window, int control, const std::string& text);  // typing, not yet left
 void Leave(Window& window, int control);                             // the user leaves an entry (or presses Enter)
 void Focus(Window& window, int control);                             // focus moves; an entry left is accepted first
+// Enter: on a list with a selected row it activates it; else the focused entry is left (its text
+// read), then the button Enter presses is pressed.
+void Enter(Window& window);
 void ChooseRadio(Window& window, int radio);
 void PickTab(Window& window, int sheet, int tab);  // tab: 1.. within the sheet
 // The user selects a row of a list (from 1, kept within its rows): 2 for the list when it moved.

@@ -29,8 +29,9 @@ struct Units {
     int Y(int u) const { return static_cast<int>(std::lround(u * down)); }
 };
 
+// A size not given is the widget's own; one that is given needs no measuring.
 void Place(QWidget* w, const Units& u, int x, int y, int width = -1, int height = -1) {
-    QSize hint = w->sizeHint();
+    const QSize hint = width < 0 || height < 0 ? w->sizeHint() : QSize();
     w->setGeometry(u.X(x), u.Y(y), width < 0 ? hint.width() : u.X(width), height < 0 ? hint.height() : u.Y(height));
 }
 

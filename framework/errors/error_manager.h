@@ -144,14 +144,20 @@ public:
     void TrackProcedure(std::string_view name, bool leaving);
 
 private:
-    // The index of the entry table: the newest entry's position for each id. The table changes
-    // through the operations above, which keep it; a table that is another one, or holds another
-    // number of entries, than the index was built for is indexed again at the next lookup.
-    std::unordered_map<int32_t, std::size_t> newestEntry_;
+    // The index of the entry table: the newest entry's position for each id, and how many entries
+    // carry the id. The table changes through the operations above, which keep it; a table that
+    // is another one, or holds another number of entries, than the index was built for is indexed
+    // again at the next lookup.
+    struct IndexedId {
+        std::size_t newest = 0;
+        std::size_t entries = 0;
+    };
+    std::unordered_map<int32_t, IndexedId> newestEntry_;
     const void* indexedTable_ = nullptr;
     std::size_t indexedRecords_ = 0;
     void IndexEntries();
-    void EntryAdded();  // after ERRORS->Add
+    void EntryAdded();                                     // after ERRORS->Add
+    void EntryDeleted(uint16_t id, std::size_t position);  // after ERRORS->Delete of the id's newest entry
 
     // The steps of Report.
     void LogReport(std::string_view text);

@@ -41,13 +41,19 @@ void ErrorManager::LoadEntries(int32_t size, const uint8_t* block) {
 
 void ErrorManager::DeleteEntry(uint16_t id) {
     LockScope lock(CRITSECT);
-    if (SelectEntry(id) == 0) ERRORS->Delete();  // one entry fewer: the index is built again
+    if (SelectEntry(id) != 0) return;
+    const std::size_t position = ERRORS->Pointer();
+    ERRORS->Delete();
+    EntryDeleted(id, position);
 }
 
 void ErrorManager::IndexEntries() {
     newestEntry_.clear();
-    for (std::size_t position = 1; position <= ERRORS->Records(); ++position)
-        newestEntry_[ERRORS->At(position)->ID] = position;  // a later one wins
+    for (std::size_t position = 1; position <= ERRORS->Records(); ++position) {
+        IndexedId& indexed = newestEntry_[ERRORS->At(position)->ID];
+        indexed.newest = position;  // a later one wins
+        ++indexed.entries;
+    }
     indexedTable_ = ERRORS;
     indexedRecords_ = ERRORS->Records();
 }
@@ -58,8 +64,36 @@ void ErrorManager::EntryAdded() {
         indexedTable_ = nullptr;  // not the table the index knows: built again when next looked in
         return;
     }
-    newestEntry_[ERRORS->buffer.ID] = position;
+    IndexedId& indexed = newestEntry_[ERRORS->buffer.ID];
+    indexed.newest = position;
+    ++indexed.entries;
     indexedRecords_ = position;
+}
+
+void ErrorManager::EntryDeleted(uint16_t id, std::size_t position) {
+    auto it = newestEntry_.find(id);
+    if (indexedTable_ != ERRORS || indexedRecords_ != ERRORS->Records() + 1 || it == newestEntry_.end()) {
+        indexedTable_ = nullptr;
+        return;
+    }
+    indexedRecords_ = ERRORS->Records();
+    // The entries after it moved up a position; none did when it was the last.
+    if (position <= ERRORS->Records()) {
+        for (auto& [other, indexed] : newestEntry_)
+            if (indexed.newest > position) --indexed.newest;
+    }
+    if (--it->second.entries == 0) {
+        newestEntry_.erase(it);
+        return;
+    }
+    // An older entry with the id is the newest now.
+    for (std::size_t older = position - 1; older >= 1; --older) {
+        if (ERRORS->At(older)->ID == id) {
+            it->second.newest = older;
+            return;
+        }
+    }
+    indexedTable_ = nullptr;  // the table was changed behind the index: built again when next looked in
 }
 
 uint8_t ErrorManager::ScanEntries(uint16_t id, std::size_t from) {
@@ -76,12 +110,12 @@ uint8_t ErrorManager::SelectEntry(uint16_t id) {
     if (indexedTable_ != ERRORS || indexedRecords_ != ERRORS->Records()) IndexEntries();
     auto found = newestEntry_.find(id);
     if (found == newestEntry_.end()) return 5;
-    ERRORS->Get(found->second);
+    ERRORS->Get(found->second.newest);
     if (ERRORS->buffer.ID == id) return 0;
     IndexEntries();  // an entry was rewritten in place behind the index: trust a fresh one
     found = newestEntry_.find(id);
     if (found == newestEntry_.end()) return 5;
-    ERRORS->Get(found->second);
+    ERRORS->Get(found->second.newest);
     return 0;
 }
 

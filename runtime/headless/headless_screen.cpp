@@ -97,13 +97,7 @@ HeadlessScreen::Action HeadlessScreen::Tab(int step) {
     };
 }
 HeadlessScreen::Action HeadlessScreen::Enter() {
-    return [](HeadlessScreen&, Window& w) {
-        if (const int list = present::ListForEnter(w); list != 0) return input::Activate(w, list);
-        const int focus = present::FocusedStop(w);
-        const int button = present::ButtonForEnter(w);
-        if (const Control* c = w.Find(focus); c && c->def->kind == ControlKind::Entry) input::Leave(w, focus);
-        if (button != 0) input::Press(w, button);
-    };
+    return [](HeadlessScreen&, Window& w) { input::Enter(w); };
 }
 HeadlessScreen::Action HeadlessScreen::ClickRow(int list, int row) {
     return [list, row](HeadlessScreen&, Window& w) {

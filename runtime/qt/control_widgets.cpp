@@ -1,11 +1,13 @@
 #include "runtime/qt/control_widgets.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QPainter>
 #include <QStyle>
 #include <algorithm>
 
 #include "runtime/presentation.h"
+#include "runtime/qt/window_accessible.h"
 
 namespace rt::qt {
 
@@ -55,6 +57,14 @@ QString WithoutAccelerator(const QString& label) {
 }
 
 void ShowAsReadOnly(QWidget& entry, bool readOnly) {
+    if (entry.property(PresentsReadOnlyProperty).toBool() != readOnly) {
+        entry.setProperty(PresentsReadOnlyProperty, readOnly);
+        // A reader's view of it made before is dropped: the next one is made for what it is now.
+        if (QAccessible::isActive()) {
+            if (QAccessibleInterface* seen = QAccessible::queryAccessibleInterface(&entry))
+                QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(seen));
+        }
+    }
     if (!readOnly) {
         entry.setPalette(QPalette());  // the theme's field again
         return;

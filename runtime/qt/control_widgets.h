@@ -30,7 +30,7 @@ QString Shown(const std::string& text);
 QString WithoutAccelerator(const QString& label);
 
 // An entry the user does not type into takes the window's background rather than the field's, as
-// a style draws a read-only field; only its look changes.
+// a style draws a read-only field, and a reader is told it is read-only; typing still reaches it.
 void ShowAsReadOnly(QWidget& entry, bool readOnly);
 
 // A line from one corner of its rectangle to the other; `rising` when it runs from bottom left

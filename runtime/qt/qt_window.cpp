@@ -232,8 +232,10 @@ QRect QtWindow::Place(const Control& c, QWidget* widget) const {
     }
     const int ux = d.x == Default ? 0 : d.x, uy = d.y == Default ? 0 : d.y;
     int x = units_.X(ux), y = units_.Y(uy);
-    // Sizes run from edge to edge in units, so that controls meeting in units meet in pixels.
-    QSize hint = widget->sizeHint();
+    // Sizes run from edge to edge in units, so that controls meeting in units meet in pixels. The
+    // widget is measured only for a size the definition leaves to it (a word-wrapped label's hint
+    // lays its text out).
+    const QSize hint = d.w == Default || d.h == Default ? widget->sizeHint() : QSize();
     int w = d.w == Default ? hint.width() : units_.X(ux + d.w) - x;
     int h = d.h == Default ? hint.height() : units_.Y(uy + d.h) - y;
     if (d.kind == ControlKind::Button && d.h == Default) h = std::max(units_.Y(ButtonHeight), hint.height());
@@ -398,9 +400,12 @@ void QtWindow::Apply(int control) {
     Control* c = window_->Find(control);
     QWidget* widget = ControlWidget(control);
     if (!c || !widget) return;
+    const bool couldFocus = FocusTarget(control) != nullptr;
     ApplyControl(*c, widget);
-    // The focus control shown or enabled only now takes the focus the program gave it.
-    if (control == window_->focus && FocusTarget(control) && !FocusTarget(control)->hasFocus()) {
+    // The focus control shown or enabled only now takes the focus the program gave it. One that
+    // could take it all along keeps to where the user moved: an entry left with Tab is read, and
+    // shown again, while the core still has the focus on it.
+    if (control == window_->focus && !couldFocus && FocusTarget(control) && !FocusTarget(control)->hasFocus()) {
         shownFocus_ = -1;
         ApplyFocus();
     }
@@ -420,6 +425,10 @@ void QtWindow::ApplyControl(Control& c, QWidget* widget) {
             ShowRefusal(c, *edit);
             if (edit->text() == Shown(c.shown)) break;
             edit->setText(Shown(c.shown));
+            // A value the program shows in an entry the user does not type into (the fee) is told
+            // to a screen reader as it changes, since the focus never reaches it.
+            if (shown_ && isActiveWindow() && present::PresentsReadOnly(*window_, c))
+                Announce(AccessibleNameOf(*window_, c) + QLatin1Char(' ') + edit->text());
             // The program replaced the text the user is in (a refused value shown again): it is
             // taken whole, so that typing replaces it.
             if (edit->hasFocus()) edit->selectAll();
@@ -594,8 +603,10 @@ void QtWindow::PlaceByRuntime() {
     Input([&](Window& w) { input::Moved(w, placedUnits_.x(), placedUnits_.y()); });
 }
 
-// A frame position whose title bar no screen shows is moved onto the nearest screen; the core
-// keeps the position it was given.
+// A frame position where the window does not lie wholly on a screen is moved wholly onto the
+// nearest one where it fits there (a position saved at a smaller font or on a larger screen);
+// one larger than every screen is moved only where no screen shows its title bar. The core keeps
+// the position it was given.
 QPoint QtWindow::Reachable(QPoint framePos) const {
     const QList<QScreen*> screens = QGuiApplication::screens();
     if (screens.isEmpty()) return framePos;
@@ -606,13 +617,18 @@ QPoint QtWindow::Reachable(QPoint framePos) const {
     QRect titleBar(framePos, QSize(outer.width(), title));
     QScreen* nearest = screens.first();
     int nearestDistance = std::numeric_limits<int>::max();
+    bool titleShown = false;
     for (QScreen* s : screens) {
-        QRect seen = s->availableGeometry() & titleBar;
-        if (seen.height() >= titleBar.height() && seen.width() >= titleBar.width() / 2) return framePos;
-        QPoint d = s->availableGeometry().center() - outer.center();
+        const QRect area = s->availableGeometry();
+        if (area.contains(outer)) return framePos;
+        QRect seen = area & titleBar;
+        titleShown = titleShown || (seen.height() >= titleBar.height() && seen.width() >= titleBar.width() / 2);
+        QPoint d = area.center() - outer.center();
         if (d.manhattanLength() < nearestDistance) nearestDistance = d.manhattanLength(), nearest = s;
     }
     QRect area = nearest->availableGeometry();
+    const bool fits = outer.width() <= area.width() && outer.height() <= area.height();
+    if (!fits && titleShown) return framePos;
     return QPoint(std::clamp(framePos.x(), area.left(), std::max(area.left(), area.right() + 1 - outer.width())),
                   std::clamp(framePos.y(), area.top(), std::max(area.top(), area.bottom() + 1 - outer.height())));
 }
@@ -662,7 +678,7 @@ void QtWindow::ShowRefusal(const Control& c, QLineEdit& edit) {
     // a label of the window, not a tooltip, so that the key release after the refused Tab or
     // Enter does not hide it. Its warning mark lies in the note, not in the entry, where it would
     // take room from the text the entry shows again.
-    const QString noteName = QStringLiteral("refusal-note-%1").arg(c.number);
+    const QString noteName = QString::fromLatin1(RefusalNotePrefix) + QString::number(c.number);
     QLabel* note = findChild<QLabel*>(noteName, Qt::FindDirectChildrenOnly);
     if (why.isEmpty()) {
         delete note;
@@ -687,9 +703,25 @@ void QtWindow::ShowRefusal(const Control& c, QLineEdit& edit) {
         edit.installEventFilter(this);
     }
     note->setText(why);
+    note->setAccessibleName(why);
     PlaceRefusalNote(*note, edit.mapTo(this, QPoint(0, edit.height())));
     note->raise();
+    // Shown anew for each reason, so that a screen reader speaks each as it appears.
+    note->setVisible(false);
     note->setVisible(edit.isVisible());
+}
+
+void QtWindow::Announce(const QString& text) {
+    auto* announcement = findChild<QLabel*>(QString::fromLatin1(AnnouncementName), Qt::FindDirectChildrenOnly);
+    if (!announcement) {
+        announcement = new QLabel(this);
+        announcement->setObjectName(QString::fromLatin1(AnnouncementName));
+        announcement->setGeometry(0, 0, 1, 1);
+    }
+    announcement->setAccessibleName(text);
+    // Shown anew, so that a reader speaks it as it appears.
+    announcement->setVisible(false);
+    announcement->setVisible(true);
 }
 
 // The note at `at`, on one line where it fits; else wrapped at words to the window's right edge,
@@ -720,14 +752,8 @@ void QtWindow::keyPressEvent(QKeyEvent* event) {
         return;
     }
     if (window_ && (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)) {
-        QWidget* focused = focusWidget();
-        int n = ControlOf(focused);
-        // Enter leaves the entry (even with text the picture may refuse) and presses the default
-        // button; on a button it presses that button.
-        if (qobject_cast<QLineEdit*>(focused) && n != 0) Input([&](Window& w) { input::Leave(w, n); });
-        if (auto* button = qobject_cast<QPushButton*>(ControlWidget(present::ButtonForEnter(*window_))))
-            button->click();
         event->accept();
+        Input([](Window& w) { input::Enter(w); });
         return;
     }
     QWidget::keyPressEvent(event);

@@ -72,6 +72,7 @@ private:
     QPoint Reachable(QPoint framePos) const;
     void ShowRefusal(const Control& c, QLineEdit& edit);  // the entry's mark and reason, or none
     void PlaceRefusalNote(QLabel& note, QPoint at);
+    void Announce(const QString& text);  // told to a screen reader as a notification; nothing is drawn
     template <class Act>
     void Input(Act act) {  // a user action, while the core still has the window
         if (window_ && window_->open) act(*window_);

@@ -27,7 +27,7 @@ void StartColours() {
     init_pair(PairWindow, COLOR_BLACK, COLOR_WHITE);
     init_pair(PairRefusal, COLOR_RED, -1);
     init_pair(PairTitle, COLOR_WHITE, COLOR_BLUE);
-    init_pair(PairShadow, COLOR_BLACK, COLOR_BLACK);
+    init_pair(PairShadow, COLOR_WHITE, COLOR_BLACK);
 }
 
 int ColourOf(Pair pair) { return colours && pair != PairNone ? static_cast<int>(COLOR_PAIR(pair)) : 0; }

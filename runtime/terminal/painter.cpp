@@ -100,9 +100,26 @@ void Painter::Frame(Cells area, int attributes) const {
 }
 
 void Painter::Shadow(Cells area) const {
-    const int attributes = ColourOf(PairShadow);
-    Fill(Cells{area.x + area.w, area.y + 1, 2, area.h}, attributes);
-    Fill(Cells{area.x + 2, area.y + area.h, area.w, 1}, attributes);
+    const attr_t dimmed = A_DIM | static_cast<attr_t>(ColourOf(PairShadow) & ~A_COLOR);
+    const short pair = static_cast<short>(PAIR_NUMBER(ColourOf(PairShadow)));
+    auto dim = [&](Cells part) {
+        const Cells inside = Within(part).clip_;
+        for (int y = inside.y; y < inside.y + inside.h; ++y) {
+            for (int x = inside.x; x < inside.x + inside.w; ++x) {
+                // The character drawn there so far, with only its line-drawing attribute kept.
+                cchar_t cell;
+                wchar_t text[CCHARW_MAX + 1] = {};
+                attr_t attributes = 0;
+                short under = 0;
+                if (mvin_wch(y, x, &cell) == ERR || getcchar(&cell, text, &attributes, &under, nullptr) == ERR)
+                    continue;
+                setcchar(&cell, text, (attributes & A_ALTCHARSET) | dimmed, pair, nullptr);
+                mvadd_wch(y, x, &cell);
+            }
+        }
+    };
+    dim(Cells{area.x + area.w, area.y + ShadowRows, ShadowColumns, area.h});
+    dim(Cells{area.x + ShadowColumns, area.y + area.h, area.w, ShadowRows});
 }
 
 }  // namespace rt::terminal

@@ -7,6 +7,8 @@
 
 namespace rt::terminal {
 
+inline constexpr int ShadowColumns = 2, ShadowRows = 1;
+
 class Painter {
 public:
     explicit Painter(Cells clip) : clip_(clip) {}
@@ -14,8 +16,8 @@ public:
     void Text(int x, int y, const std::string& text, int attributes = 0) const;
     void Fill(Cells area, int attributes = 0) const;
     void Frame(Cells area, int attributes = 0) const;  // a box along the rectangle's edge
-    // The shadow a window at `area` casts: blanks two columns to its right and a row below it,
-    // so that what lies under reads apart from it.
+    // The shadow a window at `area` casts, ShadowColumns to its right and ShadowRows below it:
+    // what lies under it is kept, dimmed, so that the windows read apart and what is beneath still reads.
     void Shadow(Cells area) const;
 
 private:

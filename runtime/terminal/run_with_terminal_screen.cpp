@@ -33,7 +33,7 @@ int RunWithTerminalScreen(int argc, char** argv, const std::function<int()>& pro
                      name.c_str());
         return NoTerminal;
     }
-    TerminalScreen screen(terminal.InputFd());
+    TerminalScreen screen(terminal.InputFd(), name);
     return program();
 }
 

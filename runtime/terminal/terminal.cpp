@@ -66,8 +66,11 @@ struct sigaction previous[NSIG];
 // A stack overflow leaves no room on the stack for the handler: it runs on a stack of its own.
 alignas(16) char crashStack[64 * 1024];
 
+// A capability terminfo gives as a string: neither absent nor of another type, and not empty.
+bool Usable(const char* text) { return text && text != reinterpret_cast<const char*>(-1) && *text; }
+
 void Append(const char* text) {
-    if (!text || text == reinterpret_cast<const char*>(-1)) return;  // absent, or not a string
+    if (!Usable(text)) return;
     const std::size_t n = std::strlen(text);
     if (crash.length + n > sizeof crash.reset) return;
     std::memcpy(crash.reset + crash.length, text, n);
@@ -75,12 +78,15 @@ void Append(const char* text) {
 }
 
 // Straight to the terminal the screen draws on, ahead of what curses still holds to draw.
-void WriteOut(const char* text) { (void)!write(crash.fd, text, std::strlen(text)); }
+void WriteOut(const char* text) {
+    if (Usable(text)) (void)!write(crash.fd, text, std::strlen(text));
+}
 
 void PrepareCrashRestore() {
     crash.length = 0;
     for (const char* name : {"rmcup", "cnorm", "sgr0", "rmkx"}) Append(tigetstr(const_cast<char*>(name)));
     if (mouseOn) Append(MouseOff);
+    if (!Usable(tigetstr(const_cast<char*>("smcup")))) Append(tigetstr(const_cast<char*>("clear")));
 }
 
 // Gives the terminal back, then lets the signal do what it did before: the program still ends
@@ -90,6 +96,36 @@ void OnFatalSignal(int sig) {
     if (crash.haveShell) tcsetattr(crash.fd, TCSANOW, &crash.shell);
     sigaction(sig, &previous[sig], nullptr);
     raise(sig);
+}
+
+// A stop (Ctrl+Z) is curses' to handle: it gives the terminal back, stops, and on continuing takes
+// it again and redraws. The mouse modes, which curses does not know, go off and come back around it.
+struct sigaction cursesStop {};
+
+void OnStop(int sig) {
+    const int saved = errno;
+    const bool mouse = mouseOn;
+    if (mouse) WriteOut(MouseOff);
+    if (cursesStop.sa_flags & SA_SIGINFO) {
+        cursesStop.sa_sigaction(sig, nullptr, nullptr);
+    } else {
+        cursesStop.sa_handler(sig);
+    }
+    if (mouse) WriteOut(MouseOn);
+    errno = saved;
+}
+
+void WrapCursesStop() {
+    struct sigaction now {};
+    if (sigaction(SIGTSTP, nullptr, &now) != 0) return;
+    const bool handled = (now.sa_flags & SA_SIGINFO) ? now.sa_sigaction != nullptr
+                                                     : now.sa_handler != SIG_DFL && now.sa_handler != SIG_IGN;
+    if (!handled || now.sa_handler == OnStop) return;
+    cursesStop = now;
+    struct sigaction action = now;
+    action.sa_flags &= ~SA_SIGINFO;
+    action.sa_handler = OnStop;
+    sigaction(SIGTSTP, &action, nullptr);
 }
 
 void InstallCrashRestore() {
@@ -148,6 +184,7 @@ Terminal::Terminal(std::FILE* in, std::FILE* out, const char* type) : inputFd_(f
         WriteOut(MouseOn);
         mouseOn = true;
     }
+    WrapCursesStop();
     PrepareCrashRestore();
 }
 
@@ -163,6 +200,9 @@ void Terminal::Restore() {
         mouseOn = false;
         curs_set(1);
         endwin();
+        // A terminal without an alternate screen (linux, vt100) would keep the windows on its
+        // one screen: it is cleared, and the shell starts at its top.
+        if (!Usable(tigetstr(const_cast<char*>("smcup")))) WriteOut(tigetstr(const_cast<char*>("clear")));
     }
     crash.length = 0;  // given back: a later crash has nothing to undo
     crash.haveShell = false;

@@ -10,6 +10,7 @@
 #include <clocale>
 #include <cstdlib>
 #include <cwchar>
+#include <utility>
 
 #include "runtime/quit.h"
 #include "runtime/terminal/message_box.h"
@@ -77,12 +78,14 @@ bool InputGone(int fd, short revents) {
 
 }  // namespace
 
-TerminalScreen::TerminalScreen(int inputFd) : inputFd_(inputFd), wakeFd_(eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC)) {
+TerminalScreen::TerminalScreen(int inputFd, std::string program)
+    : program_(std::move(program)), inputFd_(inputFd), wakeFd_(eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC)) {
     SetScreen(this);
 }
 
 TerminalScreen::~TerminalScreen() {
     if (&CurrentScreen() == this) SetScreen(nullptr);
+    if (beneath_) delwin(beneath_);
     if (wakeFd_ >= 0) close(wakeFd_);
     for (Window* core : stack_.Windows()) {
         delete Of(*core);
@@ -115,6 +118,7 @@ bool TerminalScreen::TooSmall() const {
 void TerminalScreen::Opened(Window& window) {
     window.screenData = new TerminalWindow(window, stack_.Top(), COLS, LINES);
     stack_.Push(window);
+    Unkeep();
 }
 
 void TerminalScreen::Closed(Window& window) {
@@ -123,21 +127,25 @@ void TerminalScreen::Closed(Window& window) {
     window.screenData = nullptr;
     stack_.Remove(window);
     delete w;
+    Unkeep();
 }
 
 void TerminalScreen::Changed(Window& window, int control) {
-    if (TerminalWindow* w = Of(window)) w->Apply(control);
+    TerminalWindow* w = Of(window);
+    if (!w) return;
+    w->Apply(control);
+    if (w != Active()) Unkeep();
 }
 
 void TerminalScreen::DrawWindows() {
-    erase();
     if (TooSmall()) {
+        erase();
         const Cells needed = Needed();
         // Wrapped to the terminal's width, so that the sizes read whole however narrow it is.
         const std::vector<std::string> lines = Wrapped("The terminal is too small: " + std::to_string(COLS) + "x" +
-                                                           std::to_string(LINES) + ".\nBrindleworth needs at least " +
-                                                           std::to_string(needed.w) + "x" + std::to_string(needed.h) +
-                                                           "; make the terminal larger.",
+                                                           std::to_string(LINES) + ".\n" + program_ +
+                                                           " needs at least " + std::to_string(needed.w) + "x" +
+                                                           std::to_string(needed.h) + "; make the terminal larger.",
                                                        COLS);
         const Painter p(Cells{0, 0, COLS, LINES});
         const int top = std::max(0, (LINES - static_cast<int>(lines.size())) / 2);
@@ -146,10 +154,33 @@ void TerminalScreen::DrawWindows() {
         return;
     }
     TerminalWindow* active = Active();
+    DrawBeneath(active);
+    if (active) active->Draw(COLS, LINES, true);  // last: the text cursor stays in it
+}
+
+void TerminalScreen::DrawBeneath(TerminalWindow* active) {
+    std::size_t shown = 0;
+    for (Window* w : stack_.Windows()) shown += stack_.IsShown(*w) ? 1 : 0;
+    if (beneathKept_ && keptActive_ == active && keptShown_ == shown && keptColumns_ == COLS && keptRows_ == LINES) {
+        overwrite(beneath_, stdscr);
+        return;
+    }
+    erase();
     for (Window* w : stack_.Windows()) {
         if (stack_.IsShown(*w) && Of(*w) != active) Of(*w)->Draw(COLS, LINES, false);
     }
-    if (active) active->Draw(COLS, LINES, true);  // last: the text cursor stays in it
+    // Nothing beneath: the blank screen costs less to make again than to copy.
+    if (shown <= (active ? 1u : 0u)) return;
+    if (beneath_ && (keptColumns_ != COLS || keptRows_ != LINES)) {
+        delwin(beneath_);
+        beneath_ = nullptr;
+    }
+    if (!beneath_) beneath_ = newwin(LINES, COLS, 0, 0);
+    beneathKept_ = beneath_ && overwrite(stdscr, beneath_) != ERR;
+    keptActive_ = active;
+    keptShown_ = shown;
+    keptColumns_ = COLS;
+    keptRows_ = LINES;
 }
 
 void TerminalScreen::Redraw() {
@@ -218,7 +249,9 @@ TerminalScreen::Got TerminalScreen::AfterEscape(std::u32string after, KeyPress& 
     while (!EscapeComplete(after)) {
         wint_t next = 0;
         int n = GetKey(next);
-        if (n == ERR) {
+        // After a lone Escape curses has waited ESCDELAY for what follows already; only the rest
+        // of a sequence begun is waited for.
+        if (n == ERR && !after.empty()) {
             pollfd fd{inputFd_, POLLIN, 0};
             if (poll(&fd, 1, ESCDELAY) > 0) n = GetKey(next);
         }

@@ -11,6 +11,8 @@
 #include "runtime/terminal/cells.h"
 #include "runtime/terminal/keys.h"
 
+struct _win_st;
+
 namespace rt::terminal {
 
 class TerminalWindow;
@@ -20,8 +22,10 @@ inline constexpr int FittedColumns = 80, FittedRows = 24;
 
 class TerminalScreen : public Screen {
 public:
-    explicit TerminalScreen(int inputFd);  // on an open Terminal; installs itself as the process's screen
-    ~TerminalScreen() override;            // restores the built-in screen
+    // On an open Terminal; installs itself as the process's screen. `program` is the name the
+    // user started, which the note on a terminal too small names.
+    TerminalScreen(int inputFd, std::string program);
+    ~TerminalScreen() override;  // restores the built-in screen
 
     // The terminal's text as last drawn, a string per row (for tests and benchmarks).
     std::vector<std::string> FrameText() const;
@@ -60,10 +64,22 @@ private:
     Cells Needed() const;  // the terminal size the open windows need, frames included
     bool TooSmall() const;
     void DrawWindows();
+    // The windows beneath the active one, as drawn into the screen; kept (in `beneath_`) while
+    // none of them changes, so that a key in the active window redraws only that window.
+    void DrawBeneath(TerminalWindow* active);
+    void Unkeep() { beneathKept_ = false; }  // a window beneath may have changed
 
+    std::string program_;
     int inputFd_;
     int wakeFd_;                  // an eventfd that Wake counts up and Read drains
     present::WindowStack stack_;  // open windows; each one's TerminalWindow is its screenData
+    // What `beneath_` (a curses window the terminal's size) holds: the windows beneath `keptActive_`,
+    // `keptShown_` windows shown in all, on a terminal of `keptColumns_` by `keptRows_`.
+    struct _win_st* beneath_ = nullptr;  // curses' WINDOW
+    bool beneathKept_ = false;
+    const TerminalWindow* keptActive_ = nullptr;
+    std::size_t keptShown_ = 0;
+    int keptColumns_ = 0, keptRows_ = 0;
 };
 
 }  // namespace rt::terminal

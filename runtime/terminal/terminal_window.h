@@ -48,6 +48,7 @@ private:
 
     void Place();
     Cells PlaceControl(const Control& c) const;
+    void StackRadios();
     void FitOptionGroups();
     void FitPrompts();
     void FitInto(int width);
@@ -55,7 +56,6 @@ private:
     void MoveFocus(int step);
     void FocusControl(int control);
     bool Accelerator(const KeyPress& key);
-    void PressEnter();
     void EditEntry(Control& c, const KeyPress& key);
     void StepRadio(const Control& group, int step);
     void StepTab(const Control& sheet, int step);

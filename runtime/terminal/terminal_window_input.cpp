@@ -49,7 +49,7 @@ void TerminalWindow::Key(const KeyPress& key, int columns, int rows) {
     switch (key.key) {
         case Key::Tab: MoveFocus(1); return;
         case Key::BackTab: MoveFocus(-1); return;
-        case Key::Enter: PressEnter(); return;
+        case Key::Enter: Input([](Window& w) { input::Enter(w); }); return;
         case Key::Escape: Input([](Window& w) { input::CloseBox(w); }); return;
         case Key::Move: moving_ = true; return;
         case Key::CloseWindow: Input([](Window& w) { input::CloseBox(w); }); return;
@@ -121,19 +121,6 @@ bool TerminalWindow::Accelerator(const KeyPress& key) {
         }
     }
     return false;
-}
-
-// Enter on a list activates its selected row; else it leaves the entry (even with text the picture
-// may refuse) and presses the focused button, else the default button.
-void TerminalWindow::PressEnter() {
-    if (const int list = present::ListForEnter(*window_); list != 0)
-        return Input([&](Window& w) { input::Activate(w, list); });
-    const int focus = present::FocusedStop(*window_);
-    const int button = present::ButtonForEnter(*window_);
-    if (const Control* c = window_->Find(focus); c && c->def->kind == ControlKind::Entry) {
-        Input([&](Window& w) { input::Leave(w, focus); });
-    }
-    if (button != 0) Input([&](Window& w) { input::Press(w, button); });
 }
 
 // Typed text goes to the core as it is; the core reads it when the user leaves the entry.

@@ -33,11 +33,14 @@ TerminalWindow::TerminalWindow(Window& window, const Window* below, int columns,
     Place();
     if (!present::PlacedByRuntime(window)) return;
     // The runtime's choice, made when the window opens so that the program reads it: centred over
-    // the window below, or on the terminal.
-    const present::Area terminal{0, 0, UnitsOfColumn(columns), UnitsOfRow(rows)};
-    const present::Area placed = present::RuntimePlacement(window.w, window.h,
-                                                           below ? present::AreaOf(*below) : terminal, terminal);
-    input::Moved(window, placed.x, placed.y);
+    // the window below, or on the terminal. In cells, as drawn: the frame over the frame below, kept
+    // where its shadow stays on the terminal, so that rounding each edge on its own neither shifts
+    // it nor drops the shadow.
+    const auto* under = below ? static_cast<const TerminalWindow*>(below->screenData) : nullptr;
+    const Cells frame = Size(), over = under ? under->Frame(columns, rows) : Cells{0, 0, columns, rows};
+    const present::Area placed = present::RuntimePlacement(frame.w, frame.h, {over.x, over.y, over.w, over.h},
+                                                           {0, 0, columns - ShadowColumns, rows - ShadowRows});
+    input::Moved(window, UnitsOfColumn(placed.x), UnitsOfRow(placed.y));
 }
 
 void TerminalWindow::Place() {
@@ -47,6 +50,7 @@ void TerminalWindow::Place() {
         item.cells = PlaceControl(c);
         items_[c.number] = item;
     }
+    StackRadios();
     FitOptionGroups();
     FitPrompts();
 }
@@ -64,6 +68,23 @@ Cells TerminalWindow::PlaceControl(const Control& c) const {
     // An option group's frame takes a row above and below what it holds.
     r.h = d.h != Default ? std::max(1, Row(uy + d.h) - r.y) : d.kind == ControlKind::Option ? 2 : 1;
     return r;
+}
+
+// Radios of a group stacked in one column, each less than two rows below the one before, stand on
+// consecutive rows: rounded one by one, spacings of 10 or 11 units leave a row empty here and there.
+void TerminalWindow::StackRadios() {
+    std::map<int, const Control*> previous;  // by group, the radio placed last
+    for (const Control& r : window_->controls) {
+        if (r.def->kind != ControlKind::Radio || r.def->y == Default) continue;
+        const Control*& above = previous[r.parent];
+        if (above) {
+            Cells& cells = items_[r.number].cells;
+            const Cells& last = items_[above->number].cells;
+            const int apart = r.def->y - above->def->y;
+            if (cells.x == last.x && apart > 0 && apart < 2 * UnitsPerRow) cells.y = last.y + 1;
+        }
+        above = &r;
+    }
 }
 
 void TerminalWindow::FitOptionGroups() {

@@ -21,6 +21,15 @@ MWM_FUNC_MAXIMIZE, MWM_DECOR_MAXIMIZE = 0x10, 0x40
 ENTRY = {1: (117, 75), 2: (128, 76), 3: (126, 75), 4: (117, 74)}
 
 
+def enter_text(d, how, text):
+    """Types the text over the entry's, or pastes it over it."""
+    if how == "type":
+        d.key("ctrl+a")
+        d.type(text)
+    else:
+        d.paste(text)
+
+
 def fee(d, data):
     """Clicks the fee (leaving the quantity) and reads it."""
     d.click_units(data, DATA_UNITS, FEE)
@@ -101,11 +110,7 @@ def case_typed_text(d, binary, config):
     shown = "0"
     failures = []
     for how, text, accepted, expected_fee in TYPED:
-        if how == "type":
-            d.key("ctrl+a")
-            d.type(text)
-        else:
-            d.paste(text)
+        enter_text(d, how, text)
         d.key("Return")
         shown = accepted or shown
         got = d.focused_text()
@@ -169,6 +174,25 @@ def case_refusal_keeps_place(d, binary, config):
     assert d.focused_text() == "7"
     d.shot("refusal-cue-gone")
     assert d.frame(data) == before
+    close_both(d, p)
+
+
+def case_tab_moves_on(d, binary, config):
+    """Tab after a value shown otherwise once read (grouped, a pasted line end, the first good
+    value after a refusal) moves on in one press: what is typed next does not land in the entry."""
+    p = Program(d, binary, config)
+    data = choose_method(d, 2)
+    failures = []
+    for steps, shown in (((("type", "1000"),), "1,000"), ((("paste", "250\n"),), "250"),
+                         ((("type", "x"), ("type", "5")), "5")):
+        for how, text in steps:
+            enter_text(d, how, text)
+            d.key("Tab")
+        d.type("9")  # on Done, which takes no typing
+        d.click_units(data, DATA_UNITS, ENTRY[2])
+        if (got := d.focused_text()) != shown:
+            failures.append(f"{steps}: the entry shows {got!r}, not {shown!r}")
+    assert not failures, "\n".join(failures)
     close_both(d, p)
 
 
@@ -269,9 +293,10 @@ def case_early_signals(d, binary, config):
 
 
 def case_unreachable_position(d, binary, config):
-    """A stored position no screen shows (far off, or saved at another scale): the window appears
-    on the nearest screen, and the file keeps the stored values."""
-    for x, y, scale in (("-5000", "-5000", None), ("640", "380", "2")):
+    """A stored position where the window no longer lies wholly on the screen (far off, its title
+    bar alone on it, or saved at another scale, so that it grew): the window appears wholly on the
+    nearest screen, and the file keeps the stored values."""
+    for x, y, scale in (("-5000", "-5000", None), ("100", "330", None), ("640", "380", "2"), ("200", "200", "2")):
         os.makedirs(os.path.join(config, "brindleworth"), exist_ok=True)
         with open(os.path.join(config, "brindleworth", "brindleworth.ini"), "w") as f:
             f.write(f"[Main]\nMaximize=No\nMinimize=No\nXPos={x}\nYPos={y}\n")
@@ -311,7 +336,8 @@ def case_accessible(d, binary, config):
     """A screen reader hears the main window as a frame, the one over it as a dialog, each control
     by its role and the definition's text, and can set the
     quantity through the accessible text interface: the fee follows once the entry is left, and a
-    refusal's reason is the entry's description."""
+    refusal's reason is the entry's description. The fee is read-only text, and each new fee, as
+    each reason, is a notification, which a reader speaks as it appears."""
     d.start_accessibility()
     p = Program(d, binary, config)
     r = Reader(p)
@@ -323,6 +349,11 @@ def case_accessible(d, binary, config):
     r.hears(data, HEARD[DATA])
     assert (main.getRoleName(), data.getRoleName()) == ("frame", "dialog"), "the windows' roles"
     quantity, fee = r.find(data, "text", "Nbr Outlets:"), r.find(data, "text", "Fee:")
+    # The fee is read, not typed into: exposed read-only, not editable; the quantity editable.
+    for node, read_only in ((fee, True), (quantity, False)):
+        states = node.getState()
+        assert (states.contains(r.atspi.STATE_READ_ONLY), states.contains(r.atspi.STATE_EDITABLE)) == (
+            read_only, not read_only), f"{node.name} read-only {read_only}: {states.getStates()}"
     for how, args, shown, fee_then, refused in DICTATED:
         quantity.queryComponent().grabFocus()
         getattr(r, how + "_text")(quantity, *args)
@@ -331,6 +362,10 @@ def case_accessible(d, binary, config):
         until(f"the fee after {step}", lambda: r.text(fee) == fee_then)
         assert r.text(quantity) == shown, f"{step}: the quantity reads {r.text(quantity)!r}"
         assert bool(quantity.description) == refused, f"{step}: described as {quantity.description!r}"
+        # Told as notifications, which a reader speaks as they appear: the reason, or the new fee.
+        told = f"{quantity.description}" if refused else f"Fee: {fee_then}"
+        until(f"{step}: {told!r} as a notification", lambda: told in [
+            n.name for n in r.nodes(data) if n.getRoleName() == "notification"])
     close_both(d, p)
 
 

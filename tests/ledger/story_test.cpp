@@ -293,3 +293,25 @@ TEST_F(LedgerTest, TheRowSelectedIsTheOneChangeAndDeleteActOn) {
 }
 
 }  // namespace
+
+TEST_F(LedgerTest, EnterOnARefusedQuantityKeepsTheFormAndSavesNothing) {
+    screen.Play({
+        H::Press(bc::Insert),
+        H::SetText(ec::Quantity, "25x"),
+        H::Enter(),
+        H::Look([](rt::Window& w) {
+            EXPECT_EQ(w.caption, "Ledger Entry");  // OK was not pressed
+            EXPECT_EQ(w.focus, ec::Quantity);
+            EXPECT_FALSE(w.Find(ec::Quantity)->refusal.empty());
+        }),
+        H::Enter(),  // again, on the value shown again
+        H::Look([](rt::Window& w) { EXPECT_EQ(w.caption, "Ledger Entry"); }),
+        H::CloseBox(),
+        H::Look([](rt::Window& w) {
+            EXPECT_EQ(w.caption, "Fee Ledger");
+            EXPECT_TRUE(ListOf(w).empty());
+        }),
+    });
+    EXPECT_EQ(RunLedger(), 0);
+    EXPECT_EQ(Sql("SELECT COUNT(*) FROM entries"), "0");
+}

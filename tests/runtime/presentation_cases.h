@@ -56,6 +56,7 @@ struct Case {
     std::vector<int> shown{}, hidden{};                 // prompts, by what they say
     int afterTab = 0, afterBackTab = 0;                 // 0: not asked
     int enterPresses = -1;                              // the button Enter presses, 0 for none; -1: not asked
+    std::string typed{};                                // typed at `from` before Tab and before Enter, pressed twice
     std::vector<int> readOnly{}, editable{};            // entries typing does not reach, and ones it does
     std::vector<int> looksReadOnly{}, looksEditable{};  // entries drawn as read-only, and as ones to type into
     bool placed = false;                                // the runtime's position is asked
@@ -117,6 +118,12 @@ inline std::vector<Case>& Cases() {
                      .from = 1,
                      .afterTab = 3,
                      .afterBackTab = 4});
+        c.push_back({.rule = "Tab after a value shown otherwise once read moves on in one press",
+                     .window = Window({Entry(10, 10), Entry(10, 30), Button("Ok", 60, 50)}),
+                     .from = 1,
+                     .afterTab = 2,
+                     .afterBackTab = 3,
+                     .typed = "1000"});  // shown as "1,000"
         c.push_back({.rule = "Tab passes over an entry marked AttrSkip, which still takes typing",
                      .window = Window({Entry(10, 10), Entry(10, 30, rt::AttrSkip), Button("Ok", 60, 50)}),
                      .from = 1,
@@ -192,6 +199,16 @@ inline std::vector<Case>& Cases() {
                      .window = Window({Entry(10, 10), Button("Other", 60, 30), Button("Go", 60, 50, 0, true)}),
                      .from = 1,
                      .enterPresses = 3});
+        c.push_back({.rule = "Enter in an entry whose text is refused presses nothing, again too, and the focus stays",
+                     .window = Window({Entry(10, 10), Button("Other", 60, 30), Button("Go", 60, 50, 0, true)}),
+                     .from = 1,
+                     .enterPresses = 0,
+                     .typed = "25x"});
+        c.push_back({.rule = "Enter in an entry whose text is taken presses the default button",
+                     .window = Window({Entry(10, 10), Button("Other", 60, 30), Button("Go", 60, 50, 0, true)}),
+                     .from = 1,
+                     .enterPresses = 3,
+                     .typed = "25"});
         c.push_back({.rule = "Enter on a button presses that button",
                      .window = Window({Entry(10, 10), Button("Other", 60, 30), Button("Go", 60, 50, 0, true)}),
                      .from = 2,
@@ -337,6 +354,7 @@ inline std::vector<std::string> Run(Probe& probe, const std::string& screen) {
         }
         auto focusAfter = [&](int step) {
             rt::SELECT(c.from);
+            if (!c.typed.empty()) probe.Type(*w, c.typed);
             probe.Tab(*w, step);
             return probe.Focus(*w);
         };
@@ -348,20 +366,27 @@ inline std::vector<std::string> Run(Probe& probe, const std::string& screen) {
         }
         if (c.enterPresses >= 0) {
             rt::SELECT(c.from);
-            rt::QueuedEvent e;
-            while (w->queue.Pop(e)) {
+            if (!c.typed.empty()) probe.Type(*w, c.typed);
+            for (int press = 1; press <= (c.typed.empty() ? 1 : 2); ++press) {
+                rt::QueuedEvent e;
+                while (w->queue.Pop(e)) {
+                }
+                probe.Enter(*w);
+                int pressed = 0;
+                bool activated = false;
+                while (w->queue.Pop(e)) {
+                    const rt::Control* control = w->Find(e.field);
+                    if (e.event == rt::EventAccepted && control && control->def->kind == ControlKind::Button)
+                        pressed = e.field;
+                    activated = activated || (e.event == rt::EventAccepted && c.list != 0 && e.field == c.list);
+                }
+                const std::string which = " (press " + std::to_string(press) + ")";
+                if (pressed != c.enterPresses) fail("the button Enter presses" + which, pressed, c.enterPresses);
+                if (activated != c.enterActivates)
+                    fail("Enter activated the list" + which, activated, c.enterActivates);
+                if (c.enterPresses == 0 && probe.Focus(*w) != c.from)
+                    fail("the focus after Enter" + which, probe.Focus(*w), c.from);
             }
-            probe.Enter(*w);
-            int pressed = 0;
-            bool activated = false;
-            while (w->queue.Pop(e)) {
-                const rt::Control* control = w->Find(e.field);
-                if (e.event == rt::EventAccepted && control && control->def->kind == ControlKind::Button)
-                    pressed = e.field;
-                activated = activated || (e.event == rt::EventAccepted && c.list != 0 && e.field == c.list);
-            }
-            if (pressed != c.enterPresses) fail("the button Enter presses", pressed, c.enterPresses);
-            if (activated != c.enterActivates) fail("Enter activated the list", activated, c.enterActivates);
         }
         auto typed = [&](int entry) {
             rt::SELECT(entry);

@@ -152,7 +152,7 @@ def case_story(s, a, work):
     # A changed form closed: question 38, answered No, leaves the record as it was.
     s.send("M-c")
     s.wait("Ledger Entry")
-    s.send("Tab", "Hallway", "Tab", "Escape")
+    s.send("Tab", "Hallway", "Escape")  # what was typed, not yet left, is read before the close asks
     p = s.wait("Save Record")
     check("Do you want to save the changes to this record?" in p, "question 38 is not shown", p)
     s.keep("save-record", a.captures)
@@ -290,12 +290,28 @@ def case_unwritable_log(s, a, work):
     ends_well(s)
 
 
+def case_too_small(s, a, work):
+    """The note on a terminal too small names the program that runs, and the size it needs."""
+    p = s.wait("too small")
+    text = " ".join(line.strip() for line in p.splitlines() if line.strip())
+    check("The terminal is too small: 70x20. brindleworth-ledger needs at least 80x24; make the terminal larger."
+          == text, "not the ledger's note", p)
+    s.keep("too-small", a.captures)
+    s.tmux("resize-window", "-t", "main", "-x", "100", "-y", "30")
+    s.wait("Fee Ledger")
+    s.send("Escape")
+    ends_well(s)
+
+
+CASES = {"story": (case_story, 100, 30), "delete": (case_delete, 100, 30), "ctrl_q": (case_ctrl_q, 100, 30),
+         "network_file_system": (case_network_file_system, 100, 30), "two_copies": (case_two_copies, 100, 30),
+         "erase_is_ctrl_h": (case_erase_is_ctrl_h, 100, 30), "too_small": (case_too_small, 70, 20),
+         "unwritable_log": (case_unwritable_log, 100, 30)}
+
+
 def main():
     parser = argparse.ArgumentParser()
-    cases = {"story": case_story, "delete": case_delete, "ctrl_q": case_ctrl_q,
-             "network_file_system": case_network_file_system, "two_copies": case_two_copies,
-             "erase_is_ctrl_h": case_erase_is_ctrl_h, "unwritable_log": case_unwritable_log}
-    parser.add_argument("case", choices=sorted(cases))
+    parser.add_argument("case", choices=sorted(CASES))
     parser.add_argument("--program", required=True)
     parser.add_argument("--captures", required=True)
     parser.add_argument("--statfs-overlay", required=True)
@@ -314,7 +330,8 @@ def main():
                      BRW_STATFS_OVERLAY_TYPE="0x6969", ASAN_OPTIONS="verify_asan_link_order=0")
     # Started through a shell that leaves the program's process id for the idle measure.
     a.command = "sh -c 'echo $$ > pid.txt; exec %s'" % a.program.replace("'", "")
-    return play("ledger-" + a.case, work, a, lambda s: cases[a.case](s, a, work))
+    run, columns, rows = CASES[a.case]
+    return play("ledger-" + a.case, work, a, lambda s: run(s, a, work), columns, rows)
 
 
 if __name__ == "__main__":

@@ -123,19 +123,25 @@ def entry_beside(pane, label):
     return None
 
 
-def reversed_text(line):
-    """The characters of a captured line (with escapes) that are drawn in reverse."""
-    shown, reverse = "", False
+def drawn_with(line, on, off):
+    """Each character of a captured line (with escapes), and whether it is drawn with the
+    rendition `on` (ended by `off`, or a reset)."""
+    cells, set_ = [], False
     for m in re.finditer(r"\x1b\[([0-9;]*)m|\x1b[^\[]|([^\x1b])", line):
         if m.group(2) is not None:
-            shown += m.group(2) if reverse else ""
+            cells.append((m.group(2), set_))
             continue
         for code in (m.group(1) or "").split(";"):
-            if code in ("", "0", "27"):
-                reverse = False
-            elif code == "7":
-                reverse = True
-    return shown
+            if code in ("", "0", off):
+                set_ = False
+            elif code == on:
+                set_ = True
+    return cells
+
+
+def reversed_text(line):
+    """The characters of a captured line (with escapes) that are drawn in reverse."""
+    return "".join(ch for ch, reverse in drawn_with(line, "7", "27") if reverse)
 
 
 def reversed_on(s, text):
@@ -152,22 +158,30 @@ def cursor(s):
 
 
 def under_window(p, caption):
-    """The row just below the bottom border of the window with this caption: its shadow."""
+    """The row number just below the bottom border of the window with this caption (its shadow),
+    and the window's left column; None where there is none."""
     rows = p.splitlines()
     top = row_of(p, caption)
     left = max(rows[top].rfind("\u250c", 0, rows[top].find(caption)), rows[top].rfind("+", 0, rows[top].find(caption)))
     for i in range(top + 1, len(rows) - 1):
         if left >= 0 and rows[i][left:left + 1] in ("\u2514", "+"):
-            return rows[i + 1]
+            return i + 1, left
     return None
 
 
 def shadowed(s, p):
-    """Over the main window the data window casts a shadow: the main window's border below it no
-    longer reads as a second line."""
-    below = under_window(p, "Data Entry Window")
-    check(below is not None and not re.search(r"[\u2500-]{3,}", below),
-          "a second line below the data window: %r" % below, p)
+    """Over the main window the data window casts a shadow: what lies under it (the main window's
+    bottom border) is kept, dimmed, from two columns in."""
+    row, left = under_window(p, "Data Entry Window")
+    right = max(p.splitlines()[row - 1].rfind("\u2518"), p.splitlines()[row - 1].rfind("+"))
+    escapes = s.tmux("capture-pane", "-p", "-e", "-N", "-t", "main").splitlines()  # with trailing blanks
+    # Its row below and its two columns on the right (over the terminal's background), dimmed.
+    below = drawn_with(escapes[row], "2", "22")[left + 2:right + 3]
+    beside = drawn_with(escapes[row - 2], "2", "22")[right + 1:right + 3]
+    kept = "".join(ch for ch, _ in below)
+    check(re.search(r"[\u2500-]{3,}", kept) is not None, "the shadow did not keep what lies under it: %r" % kept, p)
+    check(all(dim for _, dim in below), "the shadow's row is not dimmed: %r" % below, p)
+    check(len(beside) == 2 and all(dim for _, dim in beside), "the shadow's columns are not dimmed: %r" % beside, p)
 
 
 def check(condition, message, pane=""):
@@ -210,12 +224,14 @@ def saved_placements(a):
 
 def case_story(s, a):
     p = s.wait("Caption")
-    check("( ) 1" in p and "[ Ok ]" in p and "[ Cancel ]" in p and "Method:" in p, "the main window is not whole", p)
+    check("( ) 1" in p and "< Ok >" in p and "[ Cancel ]" in p and "Method:" in p, "the main window is not whole", p)
     check("\u250c" in p, "no line drawing in a UTF-8 locale", p)
+    rows = [row_of(p, "( ) %d" % n) for n in (1, 2, 3, 4)]
+    check(rows == list(range(rows[0], rows[0] + 4)), "the radios are not on consecutive rows: %r" % rows, p)
     s.keep("main-window", a.captures)
     s.send("Down", "Down", "Down")
     s.wait("(*) 3")
-    s.send("o")
+    s.send("Enter")  # Ok is the main window's default button, as the man page says
     p = s.wait("Data Entry Window")
     check("[Tab3]" in p and "Supv Nose Length:" in p, "the method's tab is not shown", p)
     check(entry_beside(p, "Fee:") == "0.00", "no fee of 0.00", p)
@@ -321,6 +337,28 @@ def case_keys(s, a):
     # From the method group Shift+Tab goes back round to Cancel, which Space presses.
     s.send("BTab", "Space")
     ends_well(s)
+    # A terminal of this TERM has no alternate screen: the windows are cleared from its one screen.
+    p = s.pane()
+    check("Caption" not in p and "Cancel" not in p, "the window is left on the screen", p)
+
+
+def case_centred(s, a):
+    """At 80x24 the main window and its shadow stand in the middle: as many empty rows above as
+    below, and as many empty columns to the left as to the right, give or take one."""
+    p = s.wait("Caption")
+    # Read with trailing blanks: the shadow's dimmed blanks are drawn cells too.
+    cells = [drawn_with(line, "2", "22") for line in s.tmux("capture-pane", "-p", "-e", "-N", "-t", "main").splitlines()]
+    drawn = [[i for i, (ch, dim) in enumerate(row) if ch != " " or dim] for row in cells[:24]]
+    used = [i for i, row in enumerate(drawn) if row]
+    left, right = min(row[0] for row in drawn if row), 79 - max(row[-1] for row in drawn if row)
+    above, below = used[0], 23 - used[-1]
+    check(abs(above - below) <= 1 and abs(left - right) <= 1,
+          "not centred: %d rows above, %d below, %d columns left, %d right" % (above, below, left, right), p)
+    bottom = max(i for i, line in enumerate(p.splitlines()) if "\u2514" in line)
+    check(bottom == used[-1] - 1, "the shadow is not below the window", p)
+    s.keep("centred", a.captures)
+    s.send("Escape")
+    ends_well(s)
 
 
 def case_resize(s, a):
@@ -351,8 +389,8 @@ def case_focus(s, a):
     s.send("Tab")
     time.sleep(0.3)
     p = s.pane()
-    at = p.splitlines()[row_of(p, "[ Ok ]")].find("[ Ok ]")
-    check(cursor(s) == (at, row_of(p, "[ Ok ]"), False), "the cursor is not at the start of Ok %r" % (cursor(s),), p)
+    at = p.splitlines()[row_of(p, "< Ok >")].find("< Ok >")
+    check(cursor(s) == (at, row_of(p, "< Ok >"), False), "the cursor is not at the start of Ok %r" % (cursor(s),), p)
     s.send("BTab", "Up", "o")
     p = s.wait("Data Entry Window")
     check(reversed_on(s, "Sq Ft:").strip() == "0", "the entry's text is not shown selected when reached", p)
@@ -418,7 +456,7 @@ def case_narrow(s, a):
     s.tmux("resize-window", "-t", "main", "-x", "40", "-y", "10")
     p = s.wait("too small")
     text = " ".join(line.strip() for line in p.splitlines() if line.strip())
-    check("The terminal is too small: 40x10. Brindleworth needs at least 67x21; make the terminal larger." == text,
+    check("The terminal is too small: 40x10. brindleworth needs at least 67x21; make the terminal larger." == text,
           "the message is not whole at 40x10", p)
     check(all(len(line.rstrip()) <= 40 for line in p.splitlines()), "the message runs past 40 columns", p)
     s.keep("too-small-40x10", a.captures)
@@ -528,6 +566,30 @@ def case_hangup(s, a):
                     check(f.read().strip() == "0", "the program ended by its hung-up input did not end with 0")
         finally:
             h.close()
+
+
+def case_suspend(s, a):
+    """Ctrl+Z under a shell with job control: the terminal is given back with the mouse reports
+    off; on continuing (fg) they are on again and the window is drawn again."""
+    s.close()
+    command = "set -m; %s; echo STOPPED; read line; fg" % shlex.quote(a.program)
+    u = Session(s.case, s.work, command, a.env, run=2)
+    try:
+        u.wait("Caption")
+        u.send("C-z")
+        p = u.wait("STOPPED")
+        check(u.modes() == GIVEN_BACK, "stopped, the terminal is left with " + u.modes(), p)
+        u.keep("stopped", a.captures)
+        u.send("Enter")
+        p = u.wait("Caption")
+        flags = u.tmux("display", "-p", "-t", "main", "#{mouse_sgr_flag} #{mouse_button_flag}").split()
+        check(flags == ["1", "1"], "continued, the mouse reports are not on again: %r" % flags, p)
+        check("[ Cancel ]" in p, "the window is not drawn whole again", p)
+        u.keep("continued", a.captures)
+        u.send("Escape")
+        ends_well(u)
+    finally:
+        u.close()
 
 
 def case_early_signals(s, a):
@@ -728,11 +790,11 @@ def case_c_locale_typing(s, a):
 
 
 def case_escdelay(s, a):
-    """ESCDELAY, as curses programs take it: Escape and a letter 300 ms apart are Alt with the
-    letter where it is 1000 ms; with it unset or not a number, ours (25 ms): Escape, then the
-    letter."""
+    """ESCDELAY, as curses programs take it, waited once: Escape and a letter 300 ms apart are Alt
+    with the letter where it is 1000 ms, and 600 ms apart Escape, then the letter, where it is 500;
+    with it unset or not a number, ours (25 ms): Escape, then the letter."""
     s.close()
-    for run, delay in enumerate(("1000", None, "soon"), 2):
+    for run, (delay, gap) in enumerate((("1000", 0.3), ("500", 0.6), (None, 0.3), ("soon", 0.3)), 2):
         env = dict(a.env)
         if delay is not None:
             env["ESCDELAY"] = delay
@@ -742,7 +804,7 @@ def case_escdelay(s, a):
             e.send("Down")
             e.wait("(*) 1")
             e.send("Escape")
-            time.sleep(0.3)
+            time.sleep(gap)
             e.send("o")
             if delay == "1000":
                 e.wait("Data Entry Window")  # Alt+O: OK
@@ -768,6 +830,7 @@ CASES = {
     "overflow": (case_overflow, "probe overflow", {}),
     "placement": (case_placement, "program", {}),
     "resize": (case_resize, "program", {}),
+    "centred_80x24": (case_centred, "program", {}),
     "focus": (case_focus, "program", {}),
     "mouse": (case_mouse, "program", {}),
     "narrow_79x24": (case_narrow, "program", {}),
@@ -778,6 +841,7 @@ CASES = {
     "sighup": (case_sighup, "pid", {}),
     "sigint": (case_sigint, "program", {}),
     "sigquit": (case_sigquit, "program", {}),
+    "suspend": (case_suspend, "program", {}),
     "hangup": (case_hangup, "pid", {}),
     "early_signals": (case_early_signals, "idle", {}),
     "unusable_terminals": (case_unusable_terminals, "program", {}),

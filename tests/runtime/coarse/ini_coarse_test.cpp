@@ -118,12 +118,42 @@ TEST_F(CoarseTest, AnotherWritersChangeWithinTheSecondIsReadAndKept) {
     }
 }
 
+// A read within the tick takes no stat while the file's watch and its folder's hear nothing; a
+// link re-pointed changes neither file, only the folder's names, and is followed at the next read.
+TEST_F(CoarseTest, ALinkRePointedWithinTheSecondLeadsToTheOtherFile) {
+    const std::string link = Path("settings.ini"), made = Path("settings.ini.new");
+    WriteText(Path("a.ini"), "[s]\nk=a\n");
+    WriteText(Path("b.ini"), "[s]\nk=b\n");
+    std::filesystem::create_symlink(Path("a.ini"), link);
+    for (int round = 0; round < 10; ++round) {
+        const std::string from = round % 2 ? "b" : "a", to = round % 2 ? "a" : "b";
+        ASSERT_EQ(rt::GETINI("s", "k", "", link), from) << "round " << round;
+        EXPECT_EQ(rt::GETINI("s", "k", "", link), from) << "round " << round << ", read again";
+        std::filesystem::create_symlink(Path(to + ".ini"), made);
+        std::filesystem::rename(made, link);
+        EXPECT_EQ(rt::GETINI("s", "k", "", link), to) << "round " << round << ", after the link was re-pointed";
+    }
+}
+
 // Changes the entry k of `file` to `to` (one letter) in place, as an editor that keeps the inode would.
 void ChangeInPlace(const std::string& file, char to) {
     const int fd = ::open(file.c_str(), O_WRONLY | O_CLOEXEC);
     ASSERT_GE(fd, 0) << file << ": " << std::strerror(errno);
     EXPECT_EQ(::pwrite(fd, &to, 1, 6), 1);  // "[s]\nk=" is six bytes
     ::close(fd);
+}
+
+// The file this process wrote is vouched for by the watch its write took: another's change in
+// place right after it, within the second and of the same size, is still read.
+TEST_F(CoarseTest, AChangeInPlaceRightAfterOurWriteIsRead) {
+    const std::string file = Path("written.ini");
+    for (char round = 'a'; round < 'k'; ++round) {
+        rt::PUTINI("s", "k", std::string(1, round), file);
+        ASSERT_EQ(rt::GETINI("s", "k", "", file), std::string(1, round));
+        ChangeInPlace(file, static_cast<char>(round + 'A' - 'a'));
+        EXPECT_EQ(rt::GETINI("s", "k", "", file), std::string(1, static_cast<char>(round + 'A' - 'a')))
+            << "round " << round;
+    }
 }
 
 // A file system stacked on another (as an overlay is) gets no event when the file below changes,

@@ -27,6 +27,8 @@ public:
     void Tab(rt::Window&, int step) override { screen_.Key(KeyPress{step > 0 ? Key::Tab : Key::BackTab}); }
     int Focus(rt::Window& window) override { return window.focus; }
     void Enter(rt::Window&) override { screen_.Key(KeyPress{Key::Enter}); }
+    // The terminal centres a window in whole cells, as drawn: up to a row (8 units) off.
+    int PositionSlack() const override { return rt::terminal::UnitsPerRow; }
     void Type(rt::Window&, const std::string& text) override {
         for (char ch : text) screen_.Key(KeyPress{Key::Character, ch});
     }

@@ -30,7 +30,7 @@ TEST_F(TerminalTest, TheStoryWithTheKeyboard) {
                [](const Frame& f) {
                    EXPECT_TRUE(f.Has("Caption")) << f.All();
                    EXPECT_TRUE(f.Has("( ) 1")) << f.All();
-                   EXPECT_TRUE(f.Has("[ Ok ]") && f.Has("[ Cancel ]")) << f.All();
+                   EXPECT_TRUE(f.Has("< Ok >") && f.Has("[ Cancel ]")) << f.All();
                    EXPECT_TRUE(f.Has("Method:")) << f.All();
                })
         .Then(Down + Down + Down, [](const Frame& f) { EXPECT_FALSE(f.Has("(*)")) << f.All(); })

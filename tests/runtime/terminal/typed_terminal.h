@@ -32,7 +32,7 @@ struct Frame {
 class TypedTerminal : public rt::terminal::TerminalScreen {
 public:
     using Look = std::function<void(const Frame& frame)>;
-    TypedTerminal(int inputFd, int typeFd) : TerminalScreen(inputFd), typeFd_(typeFd) {}
+    TypedTerminal(int inputFd, int typeFd) : TerminalScreen(inputFd, "brindleworth"), typeFd_(typeFd) {}
 
     // Next time the screen waits for a key: `look` at the frame, then type `keys` (each step
     // waits until the keys before it are read; one without keys is followed by the next at once).
