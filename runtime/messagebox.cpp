@@ -27,6 +27,14 @@ std::string ButtonLabel(int button) {
     }
 }
 
+ButtonCode CloseAnswer(ButtonSet shown, ButtonCode defaultButton) {
+    if (shown.Empty()) return defaultButton;
+    for (ButtonCode safe : {ButtonCancel, ButtonNo, ButtonOk}) {
+        if (shown.Has(safe)) return safe;
+    }
+    return defaultButton == ButtonYes ? ButtonCode{} : defaultButton;
+}
+
 ButtonCode MessageBox(const std::string& text, const std::string& caption, const std::string& icon, ButtonSet buttons,
                       ButtonCode defaultButton, int) {
     // Only the eight codes are buttons; none at all gives OK. A default outside the set falls to

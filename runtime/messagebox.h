@@ -49,6 +49,12 @@ inline const std::string StockIcon4 = std::string("\xFF\x01\x04\x7F", 4);  // in
 // n of a stock designator, 0 when the text is none.
 int StockIconNumber(const std::string& icon);
 
+// What a question closed without a button answers (Escape, the close box, the window manager, a
+// hang-up, a quit by signal): Cancel where it is shown, else No, else Ok, so that no close ever
+// confirms what was asked. A set with none of them answers its default unless that is Yes, which
+// a close never gives (0 then); an empty set answers its default.
+ButtonCode CloseAnswer(ButtonSet shown, ButtonCode defaultButton);
+
 // Shows a message box with the given buttons (an empty set gives OK) and returns the button
 // pressed. A "|" in the text is shown as a line break; the text itself is not changed.
 ButtonCode MessageBox(const std::string& text, const std::string& caption, const std::string& icon, ButtonSet buttons,

@@ -330,4 +330,41 @@ Window* WindowStack::Top() const {
     return nullptr;
 }
 
+// ---- Text shown whole ------------------------------------------------------------------------
+
+namespace {
+
+// Below the growing prompt: it starts where the prompt ends, in the same container.
+bool LiesBelow(const Control& control, const Control& prompt) {
+    const ControlDef& c = *control.def;
+    const ControlDef& p = *prompt.def;
+    return &control != &prompt && control.parent == prompt.parent && c.y != Default && p.y != Default &&
+           p.h != Default && c.y >= p.y + p.h;
+}
+
+}  // namespace
+
+bool GrowToFit(Window& window, int prompt, int needed, int room) {
+    Control* p = window.Find(prompt);
+    if (!p || !p->def->grows || p->def->h == Default) return false;
+    const int below = window.h - p->grown;  // the window as it would be without this growth
+    const int grown = std::clamp(needed - p->def->h, 0, std::max(0, room - below));
+    if (grown == p->grown) return false;
+    window.h = below + grown;
+    p->grown = grown;
+    return true;
+}
+
+int MovedDown(const Window& window, const Control& control) {
+    int moved = 0;
+    for (const Control& p : window.controls) {
+        if (p.grown > 0 && LiesBelow(control, p)) moved += p.grown;
+    }
+    return moved;
+}
+
+int HeightOf(const Control& control) { return control.def->h == Default ? Default : control.def->h + control.grown; }
+
+bool IsAlert(const Window& window) { return window.def && window.def->asks; }
+
 }  // namespace rt::present

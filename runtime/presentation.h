@@ -113,6 +113,20 @@ int RowAfterKey(const Window& window, int list, ListKey key, int shownRows);
 // as a double-click does, rather than pressing a button. 0 for none.
 int ListForEnter(const Window& window);
 
+// ---- Text shown whole ------------------------------------------------------------------------
+// A prompt marked `grows` shows its text whole, wrapped at its width. The screen measures the
+// height the text needs there; the prompt takes it, what lies below the prompt moves down by as
+// much, and the window grows with it, never past `room`, the height the screen has for the window.
+// Heights in definition units. True when anything moved.
+bool GrowToFit(Window& window, int prompt, int needed, int room);
+// How far growing prompts above it have moved a control down, in definition units.
+int MovedDown(const Window& window, const Control& control);
+// The height a control is shown at: its definition's, and what a growing prompt grew.
+int HeightOf(const Control& control);
+// A window whose definition `asks` puts a question: it is presented as an alert, so that a screen
+// reader says the question (its growing prompt) as it opens.
+bool IsAlert(const Window& window);
+
 // ---- The stack of open windows --------------------------------------------------------------
 // The windows a screen shows, oldest first. A window appears once the program has placed it, over
 // the ones before it; only the newest shown window takes input (it is modal over those below).

@@ -77,6 +77,7 @@ struct ControlDef {
     int standardAction = 0;         // StdActionClose closes the window like the close box
     bool isDefault = false;         // the default button
     bool hidden = false;
+    bool grows = false;  // a prompt that grows downwards to show its text whole (presentation.h)
     std::string format;  // a list's column format
     int parent = 0;      // the sheet of a tab, the tab a control lies on, the option group of a radio
 };
@@ -90,8 +91,9 @@ struct WindowDef {
     std::string caption;
     int x = Default, y = Default, w = Default, h = Default;
     bool resizable = false;
-    std::string font;  // typeface of the window; "" for the screen's own
-    int fontSize = 0;  // in points; 0 for the screen's own
+    bool asks = false;  // puts a question to the user: presented as an alert (presentation.h)
+    std::string font;   // typeface of the window; "" for the screen's own
+    int fontSize = 0;   // in points; 0 for the screen's own
     std::vector<ControlDef> controls;
 };
 
@@ -113,6 +115,7 @@ struct Control {
     std::string shown;    // what the user sees: entry text, label
     bool edited = false;  // the user typed into the entry since it was last read
     std::string refusal;  // why the user's last text was refused; "" once an input is accepted
+    int grown = 0;        // a growing prompt: how much taller than its definition it is shown
     bool visible = true;
     bool enabled = true;
     int choice = 0;  // sheet: selected tab (1..); option: chosen radio (1..); list: selected row (1..)

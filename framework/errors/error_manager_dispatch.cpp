@@ -48,9 +48,12 @@ Severity ErrorManager::HandleInform() {
 }
 
 Severity ErrorManager::HandleFatal() {
-    Report(ExpandText() + "  Press OK to end this application", CurrentTitle(), rt::StockIcon4, rt::ButtonOk,
-           rt::ButtonOk, MSGSTYLE);
-    rt::HALT(FatalExitCode, CurrentTitle());
+    const std::string text = ExpandText();
+    Report(text + "  Press OK to end this application", CurrentTitle(), rt::StockIcon4, rt::ButtonOk, rt::ButtonOk,
+           MSGSTYLE);
+    // The title and the message both: what failed and why is the last thing the program says, and
+    // the only thing a user sees once the window is gone or was never shown.
+    rt::HALT(FatalExitCode, CurrentTitle() + ": " + text);
 }
 
 Severity ErrorManager::HandleInternal() { return HandleFatal(); }

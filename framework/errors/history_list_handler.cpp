@@ -10,6 +10,14 @@ void HistoryListHandler::Setup(rt::Window* window, ErrorManager* errors, History
     WIN = window;
     ERR = errors;
     HISTORY = history;
+    // The newest record is the message being reported: it stands above the list, whole, so that
+    // it reads in full however long it is and however many records come before it.
+    std::string newest;
+    if (HISTORY && HISTORY->Records() > 0) {
+        HISTORY->Get(HISTORY->Records());
+        newest = HISTORY->buffer.TXT.str();
+    }
+    if (WIN) rt::SetPropS(WIN, rt::PropText, newest, DialogMessage);
 }
 
 void HistoryListHandler::Teardown() {
@@ -29,6 +37,9 @@ HandlerResult HistoryListHandler::HandleListEvent() {
     LBCOLUMNS = static_cast<int16_t>(rt::TextToInteger(rt::GetPropS(WIN, rt::PropListColumns, DialogList)));
     rt::SetPropV(WIN, rt::PropListObject, this, DialogList);
     rt::SetPropV(WIN, rt::PropListQuery, reinterpret_cast<void*>(&ListQueryCallback), DialogList);
+    // The newest record, the message being reported, is the current row, and so in view however
+    // many come before it.
+    rt::SetPropS(WIN, rt::PropListSelected, std::to_string(rows), DialogList);
     return ResultGoOn;
 }
 

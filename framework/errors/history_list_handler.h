@@ -22,6 +22,7 @@ public:
     rt::Window* WIN = nullptr;
 
     virtual ~HistoryListHandler() = default;
+    // Stores them, and shows the newest record above the list as the message being reported.
     void Setup(rt::Window* window, ErrorManager* errors, HistoryQueue* history);
 
     // The list of the prepared window outlives this handler: it stops asking it.

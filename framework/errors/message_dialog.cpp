@@ -50,6 +50,9 @@ HandlerResult MessageDialog::Setup() {
         }
         rt::UNHIDE(control);
     }
+    // Until a button is pressed the dialog answers as a close without one does: the safe button
+    // of those shown, so that Escape or a quit never confirms the question.
+    MSGRVAL = rt::CloseAnswer(rt::ButtonSet::FromBits(BUTTONTYPES.Bits() & 0xFF), MSGRVAL);
     SetupExtraControls();
     return ResultGoOn;
 }

@@ -23,7 +23,8 @@ public:
     WINDOWCOMPONENT* HISTORYHANDLER = nullptr;  // not owned
     int32_t MSGBUTTONS = 0;
     std::array<rt::ButtonCode, 8> MSGBUTTONID{};  // MSGBUTTONID[k - 1]: the k-th button from the right
-    rt::ButtonCode MSGRVAL{};                     // the default button on entry, the pressed one on exit
+    rt::ButtonCode MSGRVAL{};                     // the default button on entry; the pressed one on exit, or the
+                                                  // set's CloseAnswer when closed without one
     int32_t STYLE = 0;
     rt::Window* WIN = nullptr;
 

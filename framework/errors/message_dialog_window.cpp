@@ -10,13 +10,18 @@ rt::ControlDef Button(int fromRight, const char* name, const char* text, int x) 
     return button;
 }
 
+// The message being shown stands above the history, wrapped and whole: the window grows to fit it.
+// The window takes the screen's font, as every other window does.
 rt::WindowDef Build() {
-    rt::WindowDef window{ErrorModuleDefinitions, MessageDialogLabel, "Error", rt::Default, rt::Default, 320, 96};
-    window.font = "MS Sans Serif";
-    window.fontSize = 8;
+    // 4 units to spare at the right, as at the left, so that the rightmost button keeps off the border.
+    rt::WindowDef window{ErrorModuleDefinitions, MessageDialogLabel, "Error", rt::Default, rt::Default, 324, 96};
+    window.asks = true;
+    rt::ControlDef message{DialogMessage, "?MESSAGE", rt::ControlKind::Prompt, "", 32, 4, 286, 8};
+    message.grows = true;
     window.controls = {
         {DialogImage, "?IMAGE", rt::ControlKind::Image, "", 2, 4, 26, 28},
-        {DialogList, "?LIST", rt::ControlKind::List, "", 32, 4, 286, 71},
+        message,
+        {DialogList, "?LIST", rt::ControlKind::List, "", 32, 16, 286, 59},
         Button(8, "?BUTTON1", "Button 1", 4),
         Button(7, "?BUTTON2", "Button 2", 44),
         Button(6, "?BUTTON3", "Button 3", 84),
@@ -26,7 +31,7 @@ rt::WindowDef Build() {
         Button(2, "?BUTTON7", "Button 7", 244),
         Button(1, "?BUTTON8", "Button 8", 284),
     };
-    window.controls[1].format = "217L(2)|M~Message~S(255)@s255@42L(2)|M~Category~L(1)@s255@";
+    window.controls[2].format = "217L(2)|M~Message~S(255)@s255@42L(2)|M~Category~L(1)@s255@";
     return window;
 }
 

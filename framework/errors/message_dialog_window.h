@@ -10,6 +10,7 @@ inline constexpr const char* MessageDialogLabel = "$WINDOW";
 
 inline constexpr int DialogImage = 300;      // ?IMAGE
 inline constexpr int DialogList = 200;       // ?LIST
+inline constexpr int DialogMessage = 301;    // ?MESSAGE: the message being shown, whole
 inline constexpr int DialogButtonBase = 99;  // button k from the right is control 99 + k
 inline constexpr int DialogButtons = 8;
 

@@ -42,22 +42,22 @@ ButtonCode ShowMessageBox(QWidget* parent, const std::string& text, const std::s
     if (!picture.isNull()) box.setIconPixmap(picture);
 
     std::map<QAbstractButton*, ButtonCode> codes;
+    const ButtonCode closeAnswer = CloseAnswer(buttons, defaultButton);
     QPushButton* escape = nullptr;
-    QPushButton* preset = nullptr;
     for (int bit = 1; bit <= static_cast<int>(ButtonHelp); bit <<= 1) {
         const auto code = static_cast<ButtonCode>(bit);
         if (!buttons.Has(code)) continue;
         QPushButton* b = box.addButton(QString::fromStdString(ButtonLabel(bit)), RoleOf(code));
         b->setAccessibleName(WithoutAccelerator(b->text()));
         codes[b] = code;
-        if (code == defaultButton) box.setDefaultButton(preset = b);
-        if (code == ButtonCancel || (code == ButtonNo && !escape)) escape = b;
+        if (code == defaultButton) box.setDefaultButton(b);
+        if (code == closeAnswer) escape = b;
     }
-    // Escape is the close box: it answers Cancel or No where the box has one, else the default.
-    if (escape || preset) box.setEscapeButton(escape ? escape : preset);
+    // Escape and the close box answer as any close does.
+    if (escape) box.setEscapeButton(escape);
     if (!quit::Requested()) box.exec();  // a program being ended asks nobody
     auto it = codes.find(box.clickedButton());
-    return it == codes.end() ? defaultButton : it->second;
+    return it == codes.end() ? closeAnswer : it->second;
 }
 
 }  // namespace rt::qt

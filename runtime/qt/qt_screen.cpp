@@ -23,7 +23,7 @@ QtScreen::QtScreen() {
             char bytes[64];
             while (read(fd, bytes, sizeof bytes) > 0) {
             }
-            // A message box open at the quit takes its default answer; the wait then returns.
+            // A message box open at the quit answers as any close does; the wait then returns.
             CloseMessageBoxes();
         });
     }

@@ -122,11 +122,7 @@ void QtWindow::Build() {
         widget->setObjectName(QString::fromStdString(c.def->name));
         widget->setProperty(ControlProperty, c.number);
         Item item{widget, {}, c.def->kind != ControlKind::Tab};
-        if (item.placed) {
-            item.rect = Place(c, widget);
-            QPoint offset = parent == this ? QPoint() : parent->mapTo(this, QPoint());
-            widget->setGeometry(item.rect.translated(-offset));
-        }
+        PlaceItem(c, item);
         items_[c.number] = item;
     }
     FitOptionGroups();
@@ -136,6 +132,37 @@ void QtWindow::Build() {
             static_cast<QLabel*>(ControlWidget(c.number))->setBuddy(ControlWidget(entry));
     }
     SetTabOrder();
+}
+
+void QtWindow::PlaceItem(const Control& c, Item& item) {
+    if (!item.placed) return;
+    item.rect = Place(c, item.widget);
+    QWidget* parent = item.widget->parentWidget();
+    QPoint offset = parent == this ? QPoint() : parent->mapTo(this, QPoint());
+    item.widget->setGeometry(item.rect.translated(-offset));
+}
+
+// A prompt that grows takes the height its text needs wrapped at its width, as far as the screen
+// has room for the window; the controls below it and the window follow.
+bool QtWindow::Grow() {
+    const QScreen* on = screen();
+    if (!on) return false;
+    const int frame = 2 * style()->pixelMetric(QStyle::PM_TitleBarHeight);
+    const int room = units_.FromY(on->availableGeometry().height() - frame);
+    bool moved = false;
+    for (const Control& c : window_->controls) {
+        auto* label = c.def->grows ? qobject_cast<QLabel*>(ControlWidget(c.number)) : nullptr;
+        if (!label) continue;
+        // Rounded up: a text never loses its last line to rounding.
+        const int needed = units_.FromY(label->heightForWidth(items_[c.number].rect.width())) + 1;
+        moved |= present::GrowToFit(*window_, c.number, needed, room);
+    }
+    if (!moved) return false;
+    for (const Control& c : window_->controls) {
+        if (auto it = items_.find(c.number); it != items_.end()) PlaceItem(c, it->second);
+    }
+    FitOptionGroups();
+    return true;
 }
 
 QWidget* QtWindow::ParentFor(const Control& c) {
@@ -230,14 +257,14 @@ QRect QtWindow::Place(const Control& c, QWidget* widget) const {
         QRect r = QRect(QPoint(units_.X(line.x0), units_.Y(line.y0)), QPoint(units_.X(line.x1), units_.Y(line.y1)));
         return r.normalized().adjusted(0, 0, 1, 1);
     }
-    const int ux = d.x == Default ? 0 : d.x, uy = d.y == Default ? 0 : d.y;
+    const int ux = d.x == Default ? 0 : d.x, uy = (d.y == Default ? 0 : d.y) + present::MovedDown(*window_, c);
     int x = units_.X(ux), y = units_.Y(uy);
     // Sizes run from edge to edge in units, so that controls meeting in units meet in pixels. The
     // widget is measured only for a size the definition leaves to it (a word-wrapped label's hint
     // lays its text out).
     const QSize hint = d.w == Default || d.h == Default ? widget->sizeHint() : QSize();
     int w = d.w == Default ? hint.width() : units_.X(ux + d.w) - x;
-    int h = d.h == Default ? hint.height() : units_.Y(uy + d.h) - y;
+    int h = d.h == Default ? hint.height() : units_.Y(uy + present::HeightOf(c)) - y;
     if (d.kind == ControlKind::Button && d.h == Default) h = std::max(units_.Y(ButtonHeight), hint.height());
     // An entry is never lower than its text; one that grows keeps its middle where the definition has it.
     if (d.kind == ControlKind::Entry && widget->minimumSizeHint().height() > h) {
@@ -402,6 +429,7 @@ void QtWindow::Apply(int control) {
     if (!c || !widget) return;
     const bool couldFocus = FocusTarget(control) != nullptr;
     ApplyControl(*c, widget);
+    if (c->def->grows && Grow()) ApplyWindow();
     // The focus control shown or enabled only now takes the focus the program gave it. One that
     // could take it all along keeps to where the user moved: an entry left with Tab is read, and
     // shown again, while the core still has the focus on it.

@@ -56,6 +56,8 @@ private:
     QWidget* Create(const Control& c, QWidget* parent);
     QWidget* ParentFor(const Control& c);
     QRect Place(const Control& c, QWidget* widget) const;
+    void PlaceItem(const Control& c, Item& item);  // where the definition and the model put it
+    bool Grow();                                   // true when anything moved
     void FitOptionGroups();
     void PlaceByRuntime();                                       // where the definition gives no position
     void PlaceIn(QWidget* parent);                               // re-places the controls that lie in `parent`

@@ -1,6 +1,7 @@
 // What a screen reader is told a runtime window is: the first window a frame, one opened over
-// another a dialog (Qt's default for a plain widget is a filler, which readers do not announce);
-// a refused entry's note a notification; an entry shown as read-only (the fee) read-only text.
+// another a dialog (Qt's default for a plain widget is a filler, which readers do not announce),
+// one that asks a question an alert; a refused entry's note a notification; an entry shown as
+// read-only (the fee) read-only text.
 #pragma once
 
 namespace rt::qt {

@@ -22,18 +22,9 @@ std::string Shown(const Label& label, bool isDefault) {
 MessageBoxView::MessageBoxView(const std::string& text, const std::string& caption, const std::string& icon,
                                ButtonSet buttons, ButtonCode defaultButton)
     : caption_(caption), symbol_(StockSymbol(StockIconNumber(icon))), defaultButton_(defaultButton) {
-    std::string line;
-    for (char ch : text) {
-        if (ch == '\r') continue;
-        if (ch == '|' || ch == '\n') {
-            lines_.push_back(line);
-            line.clear();
-        } else {
-            line += ch;
-        }
-    }
-    lines_.push_back(line);
-    const ButtonSet set = buttons.Empty() ? ButtonSet(ButtonOk) : buttons;
+    // "|" is a line break, as on every screen; the lines wrap to the box's width when it is drawn.
+    for (char ch : text) text_ += ch == '|' ? '\n' : ch;
+    const ButtonSet set = shown_ = buttons.Empty() ? ButtonSet(ButtonOk) : buttons;
     for (int bit = 1; bit <= static_cast<int>(ButtonHelp); bit <<= 1) {
         const auto code = static_cast<ButtonCode>(bit);
         if (!set.Has(code)) continue;
@@ -42,24 +33,19 @@ MessageBoxView::MessageBoxView(const std::string& text, const std::string& capti
     }
 }
 
-ButtonCode MessageBoxView::EscapeAnswer() const {
-    for (ButtonCode button : {ButtonCancel, ButtonNo}) {
-        for (const Button& b : buttons_) {
-            if (b.code == button) return b.code;
-        }
-    }
-    return defaultButton_;
-}
+ButtonCode MessageBoxView::EscapeAnswer() const { return CloseAnswer(shown_, defaultButton_); }
 
 void MessageBoxView::Draw(int columns, int rows) {
     int rowWidth = 0;
     for (const Button& b : buttons_) rowWidth += CellCount(Shown(b.label, b.code == defaultButton_)) + 1;
     const int symbolWidth = symbol_.empty() ? 0 : 4;
+    // The text wraps at WidestLine cells, or narrower where the terminal is.
+    const std::vector<std::string> lines = Wrapped(text_, std::max(1, std::min(WidestLine, columns - symbolWidth - 4)));
     int textWidth = 0;
-    for (const std::string& l : lines_) textWidth = std::max(textWidth, std::min(WidestLine, CellCount(l)));
+    for (const std::string& l : lines) textWidth = std::max(textWidth, CellCount(l));
     int w = std::max({textWidth + symbolWidth + 4, rowWidth + 3, CellCount(caption_) + 10, 30});
     w = std::min(w, columns);
-    const int h = std::min(static_cast<int>(lines_.size()) + 5, rows);
+    const int h = std::min(static_cast<int>(lines.size()) + 5, rows);
     const Cells f{(columns - w) / 2, (rows - h) / 2, w, h};
     const Painter screen(Cells{0, 0, columns, rows});
     screen.Shadow(f);
@@ -69,8 +55,8 @@ void MessageBoxView::Draw(int columns, int rows) {
     p.Text(f.x + 2, f.y, " " + FirstCells(caption_, w - 6) + " ", A_BOLD | ColourOf(PairTitle));
     const Painter inner = p.Within(Cells{f.x + 1, f.y + 1, f.w - 2, f.h - 2});
     if (!symbol_.empty()) inner.Text(f.x + 2, f.y + 2, symbol_, A_BOLD | ColourOf(PairWindow));
-    for (std::size_t i = 0; i < lines_.size(); ++i) {
-        inner.Text(f.x + 2 + symbolWidth, f.y + 2 + static_cast<int>(i), lines_[i], ColourOf(PairWindow));
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        inner.Text(f.x + 2 + symbolWidth, f.y + 2 + static_cast<int>(i), lines[i], ColourOf(PairWindow));
     }
     int x = f.x + (w - rowWidth + 1) / 2;
     const int y = f.y + h - 2;

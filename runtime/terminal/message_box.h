@@ -20,7 +20,7 @@ public:
     // The button the key or click answers with, ButtonCode{} while the box stays.
     ButtonCode Key(const KeyPress& key);
     ButtonCode Click(int x, int y);
-    ButtonCode EscapeAnswer() const;  // the close box: Cancel or No where the box has one, else the default
+    ButtonCode EscapeAnswer() const;  // the close box: the set's CloseAnswer
 
 private:
     struct Button {
@@ -28,9 +28,10 @@ private:
         Label label;
         Cells cells;  // as last drawn
     };
-    std::vector<std::string> lines_;
+    std::string text_;  // "|" read as a line break
     std::string caption_, symbol_;
     std::vector<Button> buttons_;
+    ButtonSet shown_;
     ButtonCode defaultButton_{};
     int focus_ = 0;  // index into buttons_
 };

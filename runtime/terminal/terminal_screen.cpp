@@ -133,7 +133,7 @@ void TerminalScreen::Closed(Window& window) {
 void TerminalScreen::Changed(Window& window, int control) {
     TerminalWindow* w = Of(window);
     if (!w) return;
-    w->Apply(control);
+    w->Apply(control, LINES);
     if (w != Active()) Unkeep();
 }
 

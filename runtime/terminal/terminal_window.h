@@ -26,7 +26,7 @@ public:
     TerminalWindow(Window& window, const Window* below, int columns, int rows);
 
     Window* Core() const { return window_; }
-    void Apply(int control);  // the core changed a control; 0: the window itself
+    void Apply(int control, int rows);  // the core changed a control; 0: the window itself
 
     // Where the window is on a terminal of this size: inside it, however it was placed.
     Cells Frame(int columns, int rows) const;
@@ -51,6 +51,7 @@ private:
     void StackRadios();
     void FitOptionGroups();
     void FitPrompts();
+    void Grow(int rows);
     void FitInto(int width);
     bool OnScreen(const Control& c) const;  // visible, on the shown tab of its sheet
     void MoveFocus(int step);

@@ -31,6 +31,7 @@ int NaturalWidth(const Control& c, const Label& label) {
 
 TerminalWindow::TerminalWindow(Window& window, const Window* below, int columns, int rows) : window_(&window) {
     Place();
+    Grow(rows);
     if (!present::PlacedByRuntime(window)) return;
     // The runtime's choice, made when the window opens so that the program reads it: centred over
     // the window below, or on the terminal. In cells, as drawn: the frame over the frame below, kept
@@ -62,12 +63,24 @@ Cells TerminalWindow::PlaceControl(const Control& c) const {
         const int x0 = Column(line.x0), y0 = Row(line.y0), x1 = Column(line.x1), y1 = Row(line.y1);
         return Cells{std::min(x0, x1), std::min(y0, y1), std::abs(x1 - x0) + 1, std::abs(y1 - y0) + 1};
     }
-    const int ux = d.x == Default ? 0 : d.x, uy = d.y == Default ? 0 : d.y;
+    const int ux = d.x == Default ? 0 : d.x, uy = (d.y == Default ? 0 : d.y) + present::MovedDown(*window_, c);
     Cells r{Column(ux), Row(uy), 0, 1};
     r.w = d.w == Default ? NaturalWidth(c, ParseLabel(c.shown)) : std::max(1, Column(ux + d.w) - r.x);
     // An option group's frame takes a row above and below what it holds.
-    r.h = d.h != Default ? std::max(1, Row(uy + d.h) - r.y) : d.kind == ControlKind::Option ? 2 : 1;
+    r.h = d.h != Default ? std::max(1, Row(uy + present::HeightOf(c)) - r.y) : d.kind == ControlKind::Option ? 2 : 1;
     return r;
+}
+
+// A prompt that grows takes the rows its text needs wrapped at its width, as far as the terminal
+// has rows for the window and its shadow; the controls below it and the window follow.
+void TerminalWindow::Grow(int rows) {
+    bool moved = false;
+    for (const Control& c : window_->controls) {
+        if (!c.def->grows) continue;
+        const int lines = static_cast<int>(Wrapped(c.shown, items_[c.number].cells.w).size());
+        moved |= present::GrowToFit(*window_, c.number, UnitsOfRow(lines), UnitsOfRow(rows - 2 - ShadowRows));
+    }
+    if (moved) Place();
 }
 
 // Radios of a group stacked in one column, each less than two rows below the one before, stand on
@@ -152,9 +165,10 @@ Cells TerminalWindow::NormalFrame(int columns, int rows) const {
     return f;
 }
 
-void TerminalWindow::Apply(int control) {
+void TerminalWindow::Apply(int control, int rows) {
     Control* c = window_->Find(control);
     if (!c) return;
+    if (c->def->grows) Grow(rows);
     if (IsLabelled(c->def->kind)) {
         items_[control].label = ParseLabel(c->shown);
         if (c->def->kind == ControlKind::Button && c->def->w == Default) items_[control].cells = PlaceControl(*c);

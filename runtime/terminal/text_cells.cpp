@@ -68,6 +68,11 @@ std::vector<std::string> Wrapped(const std::string& text, int width) {
                 lines.push_back(line);
                 line.clear();
             }
+            // A word wider than a line (a path, a long number) is broken across lines, never cut.
+            while (line.empty() && width > 0 && CellCount(word) > width) {
+                lines.push_back(FirstCells(word, width));
+                word = word.substr(lines.back().size());
+            }
             line += (line.empty() ? "" : " ") + word;
             at = end + 1;
         }

@@ -23,7 +23,8 @@ int CellCount(const std::string& text);
 std::string FirstCells(const std::string& text, int cells);
 std::string LastCells(const std::string& text, int cells);
 std::string Utf8(int codePoint);
-// The lines of a text within `width` cells: its own line breaks, then words wrapped.
+// The lines of a text within `width` cells: its own line breaks, then words wrapped; a word wider
+// than `width` is broken.
 std::vector<std::string> Wrapped(const std::string& text, int width);
 
 }  // namespace rt::terminal

@@ -26,7 +26,9 @@ struct Named {
 };
 
 std::vector<std::pair<std::string, int>> DialogControls() {
-    std::vector<std::pair<std::string, int>> controls = {{"?IMAGE", fw::DialogImage}, {"?LIST", fw::DialogList}};
+    std::vector<std::pair<std::string, int>> controls = {{"?IMAGE", fw::DialogImage},
+                                                         {"?MESSAGE", fw::DialogMessage},
+                                                         {"?LIST", fw::DialogList}};
     for (int k = 1; k <= fw::DialogButtons; ++k) {
         controls.push_back({"?BUTTON" + std::to_string(fw::DialogButtons + 1 - k), fw::DialogButtonBase + k});
     }

@@ -76,6 +76,44 @@ class Desktop:
             "dbus-send", "--session", "--print-reply", "--dest=org.freedesktop.DBus", "/org/freedesktop/DBus",
             "org.freedesktop.DBus.ListNames", env=self.env).stdout)
 
+    def start_reader(self, home):
+        """Orca on this desktop's accessibility bus, after start_accessibility, speaking through a
+        speech-dispatcher module that makes no sound: what it says is read from its debug file
+        (spoken()). Orca is started from a copy of its launcher that writes that file line by
+        line, so that a line is there as soon as it is said."""
+        with open("/usr/bin/orca") as f:
+            launcher = f.read().replace("open(args.debug_file, 'w')", "open(args.debug_file, 'w', buffering=1)")
+        assert "buffering=1" in launcher, "Orca's launcher opens its debug file differently"
+        # Orca refuses to start beside another of the same user anywhere on the machine; this one
+        # has a bus and a display of its own.
+        launcher = launcher.replace("    if otherOrcas():\n", "    if False:\n")
+        assert "if False:" in launcher, "Orca's launcher checks for other readers differently"
+        orca = os.path.join(home, "orca")
+        with open(orca, "w") as f:
+            f.write(launcher)
+        modules = os.path.join(home, ".config", "speech-dispatcher", "modules")
+        os.makedirs(modules, exist_ok=True)
+        with open(os.path.join(home, ".config", "speech-dispatcher", "speechd.conf"), "w") as f:
+            f.write('AudioOutputMethod "alsa"\nAddModule "silent" "sd_generic" "silent.conf"\n'
+                    'DefaultModule silent\nTimeout 2\n')
+        with open(os.path.join(modules, "silent.conf"), "w") as f:
+            f.write('GenericExecuteSynth "true"\nAddVoice "en" "MALE1" "x"\n')
+        with open(os.path.join(home, ".asoundrc"), "w") as f:
+            f.write("pcm.!default { type null }\n")
+        self.spoken_file = os.path.join(home, "orca.log")
+        env = dict(self.env, HOME=home, XDG_CONFIG_HOME=os.path.join(home, ".config"),
+                   XDG_DATA_HOME=os.path.join(home, "data"), XDG_RUNTIME_DIR=home)
+        interpreter = launcher.splitlines()[0][2:].split()  # Debian's, which holds Orca's modules
+        self._start(interpreter + [orca, "--debug-file=" + self.spoken_file], env=env)
+        until("the screen reader", lambda: "Screen reader on." in "".join(self.spoken()))
+
+    def spoken(self):
+        """What the reader has said so far, line by line."""
+        if not os.path.exists(self.spoken_file):
+            return []
+        with open(self.spoken_file, errors="replace") as f:
+            return [m.group(1) for m in re.finditer(r"SPEECH OUTPUT: '(.*?)' ?\{", f.read())]
+
     def _start_telling(self, command):
         """Starts command(fd), a server that writes where it listens on descriptor fd; that line."""
         read, write = os.pipe()

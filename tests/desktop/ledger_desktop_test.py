@@ -1,9 +1,11 @@
 #!/usr/bin/env python3
 """The ledger as people meet it on a desktop: the built brindleworth-ledger on its own Xvfb under
-openbox, driven with xdotool. Usage: ledger_desktop_test.py BINARY SCREENSHOT_DIR LAUNCHER
-[story|delete] (LAUNCHER: the ledger's built .desktop file)"""
+openbox, driven with xdotool; the delete question closed without a button, by a signal, and read
+aloud by Orca. Usage: ledger_desktop_test.py BINARY SCREENSHOT_DIR LAUNCHER [story|delete]
+(LAUNCHER: the ledger's built .desktop file)"""
 import configparser
 import os
+import signal
 import sqlite3
 import sys
 import tempfile
@@ -28,11 +30,11 @@ def answer(d, caption, key):
     d.wait_gone(caption)
 
 
-# What a reader hears of the message dialog: the history list as a table with no name, its
-# columns and the message, and the buttons by their labels.
-HEARD = [("image", ""), ("table", ""), ("table column header", "Message"), ("table column header", "Category"),
-         ("table cell", "This record has been added to the file. Do you want to add another record?"),
-         ("push button", "Yes"), ("push button", "No")]
+QUESTION = "This record has been added to the file. Do you want to add another record?"
+# What a reader hears of the message dialog: the question whole, the history list as a table
+# with no name, its columns and the message, and the buttons by their labels.
+HEARD = [("image", ""), ("label", QUESTION), ("table", ""), ("table column header", "Message"),
+         ("table column header", "Category"), ("table cell", QUESTION), ("push button", "Yes"), ("push button", "No")]
 
 
 def activate(d, w):
@@ -75,7 +77,8 @@ def story(d, binary, config, launcher):
     d.wait_window("Record Added")
     dialog = r.window("Record Added")
     r.hears(dialog, HEARD)
-    assert dialog.getRoleName() == "dialog", dialog.getRoleName()
+    # An alert holding its question, as a stock message box is, so that a reader says it.
+    assert dialog.getRoleName() == "alert", dialog.getRoleName()
     answer(d, "Record Added", "alt+y")
     activate(d, entry)
     d.type("2")
@@ -94,6 +97,16 @@ def story(d, binary, config, launcher):
     d.key("Tab", "Escape")
     answer(d, "Save Record", "alt+n")
     d.wait_gone(ENTRY)
+    assert notes(config) == ["Hall", "Kitchen wall"], notes(config)
+    # Escape on the question, or its window closed by the window manager, deletes nothing.
+    activate(d, browse)
+    d.key("alt+d")
+    answer(d, "Confirm Delete", "Escape")
+    assert notes(config) == ["Hall", "Kitchen wall"], notes(config)
+    activate(d, browse)
+    d.key("alt+d")
+    d.x("xdotool", "windowclose", d.wait_window("Confirm Delete"))
+    d.wait_gone("Confirm Delete")
     assert notes(config) == ["Hall", "Kitchen wall"], notes(config)
     activate(d, browse)
     d.key("alt+d")
@@ -115,6 +128,45 @@ def story(d, binary, config, launcher):
     answer(d, "Save Record", "alt+y")
     assert p.exit_code() == 0
     assert notes(config) == ["Kitchen, kept"], notes(config)
+
+
+def quit_while_asked(d, binary, config):
+    """SIGTERM while "Confirm Delete" is open answers No: the record stays, and the program ends by
+    the signal."""
+    kept = notes(config)
+    p = Program(d, binary, config)
+    activate(d, d.wait_window(BROWSE))
+    d.key("alt+d")
+    d.wait_window("Confirm Delete")
+    p.signal(signal.SIGTERM)
+    assert p.exit_code() == -signal.SIGTERM
+    assert kept and notes(config) == kept, notes(config)
+
+
+def read_aloud(d, binary, config, home):
+    """With Orca running, the question is said as it opens: the alert's title, then the question,
+    then the button in focus, as for a stock message box."""
+    d.start_reader(home)
+    kept = notes(config)
+    p = Program(d, binary, config)
+    activate(d, d.wait_window(BROWSE))
+    before = len(d.spoken())
+    d.key("alt+d")
+    d.wait_window("Confirm Delete")
+    question = "Are you sure you want to delete the highlighted record?"
+    try:
+        until("the question said", lambda: question in d.spoken()[before:])
+    except AssertionError:
+        raise AssertionError("the reader said %r" % d.spoken())
+    said = d.spoken()[before:]
+    at = said.index(question)
+    assert at > 0 and said[at - 1] == "alert Confirm Delete.", said
+    d.key("Escape")
+    d.wait_gone("Confirm Delete")
+    assert kept and notes(config) == kept, notes(config)
+    activate(d, d.wait_window(BROWSE))
+    d.key("Escape")
+    assert p.exit_code() == 0
 
 
 def selected_notes(r, table):
@@ -190,7 +242,13 @@ def main():
     d = Desktop(shots)
     try:
         with tempfile.TemporaryDirectory(prefix="brw-ledger-desktop-") as config:
-            {"story": story, "delete": delete_selected}[case](d, binary, config, launcher)
+            if case == "story":
+                story(d, binary, config, launcher)
+                quit_while_asked(d, binary, config)
+                with tempfile.TemporaryDirectory(prefix="brw-ledger-reader-") as home:
+                    read_aloud(d, binary, config, home)
+            else:
+                delete_selected(d, binary, config, launcher)
     finally:
         d.close()
     print("ledger %s: passed" % case)

@@ -3,20 +3,23 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "app/globals.h"
 #include "app/thread_variables.h"
 #include "framework/errors/error_manager.h"
 #include "runtime/messagebox.h"
 
-// The button that answered the dialog.
-inline rt::ButtonCode ShowTwoMessagesInTheHistory(rt::ButtonSet buttons, rt::ButtonCode defaultButton) {
+// The button that answered the dialog; `second` is the newest message.
+inline rt::ButtonCode ShowTwoMessagesInTheHistory(
+    rt::ButtonSet buttons, rt::ButtonCode defaultButton,
+    const std::string& second = "The record was changed by another station") {
     fw::ErrorManager& errors = app::GlobalErrors();
     errors.Setup(&app::ThreadErrorContext());
     errors.SetHistoryThreshold(10);
     errors.SetSilent(true);
     errors.Report("The file could not be opened", "Files", "", rt::ButtonOk, rt::ButtonOk, 0);
-    errors.Report("The record was changed by another station", "Records", "", rt::ButtonOk, rt::ButtonOk, 0);
+    errors.Report(second, "Records", "", rt::ButtonOk, rt::ButtonOk, 0);
     errors.SetSilent(false);
     return errors.ShowWithHistory("Errors History", "", 0, buttons, defaultButton);
 }

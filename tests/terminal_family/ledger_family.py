@@ -2,11 +2,13 @@
 """The ledger in a terminal, in tmux as the calculator's family runs: a record inserted with
 "add another", changed, a changed form closed with question 38, a search, and a delete confirmed;
 and the row selected by a click and the keys being the one Delete removes; Ctrl+Q on a changed
-entry; a ledger on a network file system; and two copies on one ledger in two panes, with a third
-process holding it busy. The panes are kept as artifacts."""
+entry; a ledger on a network file system; two copies on one ledger in two panes, with a third
+process holding it busy; and the delete question closed by Escape, by each quit signal and by
+the terminal going away. The panes are kept as artifacts."""
 
 import argparse
 import os
+import signal
 import sqlite3
 import sys
 import time
@@ -164,10 +166,15 @@ def case_story(s, a, work):
     p = s.wait("Hall", gone=True)
     check("Kitchen wall" in p, "the search lost its match", p)
     s.keep("search", a.captures)
-    # Delete the one shown, confirmed.
+    # Delete the one shown: Escape on the question deletes nothing; then confirmed.
     s.send("M-d")
     p = s.wait("Confirm Delete")
     s.keep("confirm-delete", a.captures)
+    s.send("Escape")
+    p = s.wait("Confirm Delete", gone=True)
+    check(notes(work) == ["Hall", "Kitchen wall"], "Escape on the question deleted: %r" % notes(work), p)
+    s.send("M-d")
+    s.wait("Confirm Delete")
     s.send("M-y")
     p = s.wait("Kitchen wall", gone=True)
     check(notes(work) == ["Hall"], "the delete did not go through: %r" % notes(work), p)
@@ -180,8 +187,8 @@ def case_story(s, a, work):
     check(not os.path.exists(os.path.join(work, "QOXError.Log")), "the ledger logged into its working folder")
 
 
-def case_ctrl_q(s, a, work):
-    """Ctrl+Q on a changed entry asks "Save Record"; Yes saves it and ends the program."""
+def add_kitchen_wall(s):
+    """One record, "Kitchen wall", added on a fresh ledger; the browse window is back."""
     s.wait("Fee Ledger")
     s.send("M-i")
     s.wait("Ledger Entry")
@@ -189,6 +196,11 @@ def case_ctrl_q(s, a, work):
     s.wait("Record Added")
     s.send("M-n")
     s.wait("Ledger Entry", gone=True)
+
+
+def case_ctrl_q(s, a, work):
+    """Ctrl+Q on a changed entry asks "Save Record"; Yes saves it and ends the program."""
+    add_kitchen_wall(s)
     s.send("M-c")
     s.wait("Ledger Entry")
     s.send("Tab", "Kitchen, kept", "C-q")
@@ -203,7 +215,10 @@ def case_network_file_system(s, a, work):
     """A ledger whose folder lies on a network file system (NFS, as statfs tells it) is refused,
     with why, and nothing is made there."""
     p = s.wait("File Access Error")
-    check("(!)   File /" in p, "the refusal is not listed", p)
+    # The refusal stands whole above the history, which lists it too.
+    rows = [i for i, line in enumerate(p.splitlines()) if "File /" in line]
+    check("Press OK to end this application" in p and rows[0] < row_of(p, "Message") < rows[-1],
+          "the refusal is not shown whole and listed", p)
     s.keep("network-file-system", a.captures)
     s.send("Enter")
     ends_well(s, code=3)
@@ -248,6 +263,40 @@ def case_delete(s, a, work):
     s.wait("Ledger Entry", gone=True)
     s.send("Escape")
     ends_well(s)
+
+
+def ask_to_delete(s):
+    """One record added, and "Confirm Delete" open on it."""
+    add_kitchen_wall(s)
+    s.send("M-d")
+    s.wait("Confirm Delete")
+
+
+def case_quit(s, a, work, number):
+    """A quit by signal while "Confirm Delete" is open answers No: the record stays, and the
+    program ends by that signal."""
+    ask_to_delete(s)
+    os.kill(s.pid(), number)
+    ends_well(s, 128 + number)
+    check(notes(work) == ["Kitchen wall"], "the quit deleted the record: %r" % notes(work))
+
+
+def case_hangup(s, a, work):
+    """The terminal gone while "Confirm Delete" is open (its tmux server ended): the question
+    answers No, the record stays, and the program ends."""
+    ask_to_delete(s)
+    pid = s.pid()
+    s.close()
+    deadline = time.time() + 10
+    while time.time() < deadline:
+        try:
+            os.kill(pid, 0)
+        except ProcessLookupError:
+            break
+        time.sleep(0.05)
+    else:
+        check(False, "the program did not end with its terminal")
+    check(notes(work) == ["Kitchen wall"], "the hang-up deleted the record: %r" % notes(work))
 
 
 def case_erase_is_ctrl_h(s, a, work):
@@ -306,6 +355,10 @@ def case_too_small(s, a, work):
 CASES = {"story": (case_story, 100, 30), "delete": (case_delete, 100, 30), "ctrl_q": (case_ctrl_q, 100, 30),
          "network_file_system": (case_network_file_system, 100, 30), "two_copies": (case_two_copies, 100, 30),
          "erase_is_ctrl_h": (case_erase_is_ctrl_h, 100, 30), "too_small": (case_too_small, 70, 20),
+         "sigterm": (lambda s, a, work: case_quit(s, a, work, signal.SIGTERM), 100, 30),
+         "sighup": (lambda s, a, work: case_quit(s, a, work, signal.SIGHUP), 100, 30),
+         "sigint": (lambda s, a, work: case_quit(s, a, work, signal.SIGINT), 100, 30),
+         "hangup": (case_hangup, 100, 30),
          "unwritable_log": (case_unwritable_log, 100, 30)}
 
 

@@ -283,7 +283,11 @@ def accept_eight_and_end(s, *keys):
 def case_history(s, a):
     p = s.wait("Errors History")
     check("Message" in p and "Category" in p, "the list has no headers", p)
-    check(row_of(p, "The record was changed by another station") == row_of(p, "The file could not be opened") + 1,
+    # The newest message stands whole above the list; the list holds both, one under the other.
+    check(row_of(p, "The record was changed by another station") == row_of(p, "Message") - 1,
+          "the message is not above the history", p)
+    first = row_of(p, "The file could not be opened")
+    check(first == row_of(p, "Message") + 1 and "The record was changed by another station" in p.splitlines()[first + 1],
           "the history rows are not one under the other", p)
     check("< Ok >" in p and "[ Help ]" in p and "Button" not in p, "not exactly the requested buttons", p)
     s.keep("message-dialog", a.captures)

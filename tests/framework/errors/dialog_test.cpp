@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -9,6 +10,8 @@
 #include "framework/errors/message_dialog_window.h"
 #include "runtime/headless/headless_screen.h"
 #include "runtime/messagebox.h"
+#include "runtime/presentation.h"
+#include "runtime/quit.h"
 
 namespace {
 
@@ -54,9 +57,10 @@ TEST_F(MessageDialogTest, ButtonSetsStandRightAlignedInRisingCodeOrder) {
     struct Case {
         rt::ButtonSet buttons;
         Row expected;
+        rt::ButtonCode closed;  // what the close box answers, Ok preset
     } cases[] = {
-        {rt::ButtonYes + rt::ButtonNo, {{101, "&Yes"}, {100, "&No"}}},
-        {rt::ButtonOk + rt::ButtonHelp, {{101, "O&k"}, {100, "&Help"}}},
+        {rt::ButtonYes + rt::ButtonNo, {{101, "&Yes"}, {100, "&No"}}, rt::ButtonNo},
+        {rt::ButtonOk + rt::ButtonHelp, {{101, "O&k"}, {100, "&Help"}}, rt::ButtonOk},
         {rt::ButtonSet::FromBits(255),
          {{107, "O&k"},
           {106, "&Yes"},
@@ -65,12 +69,14 @@ TEST_F(MessageDialogTest, ButtonSetsStandRightAlignedInRisingCodeOrder) {
           {103, "&Retry"},
           {102, "&Ignore"},
           {101, "&Cancel"},
-          {100, "&Help"}}},
-        {rt::ButtonSet::FromBits(0x300) + rt::ButtonRetry, {{100, "&Retry"}}},  // bits above 128 are ignored
-        {rt::ButtonSet{}, {}},
+          {100, "&Help"}},
+         rt::ButtonCancel},
+        // Bits above 128 are ignored, Cancel among them.
+        {rt::ButtonSet::FromBits(0x300 + 0x40 * 0x100) + rt::ButtonRetry, {{100, "&Retry"}}, rt::ButtonOk},
+        {rt::ButtonSet{}, {}, rt::ButtonOk},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(Run("", 0, c.buttons, rt::ButtonOk, HeadlessScreen::CloseBox()), rt::ButtonOk);
+        EXPECT_EQ(Run("", 0, c.buttons, rt::ButtonOk, HeadlessScreen::CloseBox()), c.closed) << c.buttons.Bits();
         EXPECT_EQ(seen.buttons, c.expected) << c.buttons.Bits();
     }
 }
@@ -82,11 +88,49 @@ TEST_F(MessageDialogTest, ThePresetIsMarkedFocusedAndAPressReportsItsCode) {
     EXPECT_EQ(seen.buttons, (std::vector<std::pair<int, std::string>>{{102, "&Yes"}, {101, "&No"}, {100, "&Cancel"}}));
     EXPECT_EQ(seen.marked, 101);
     EXPECT_EQ(seen.focus, 101);
-    // A preset outside the set marks nothing; closing the window yields the preset.
-    EXPECT_EQ(Run("", 0, set, rt::ButtonOk, HeadlessScreen::CloseBox()), rt::ButtonOk);
+    // A preset outside the set marks nothing; closing the window answers Cancel.
+    EXPECT_EQ(Run("", 0, set, rt::ButtonOk, HeadlessScreen::CloseBox()), rt::ButtonCancel);
     EXPECT_EQ(seen.marked, 0);
     EXPECT_EQ(seen.focus, 0);  // the window is reused: the last dialog's focus is gone too
     EXPECT_EQ(seen.caption, "Error");
+}
+
+// However the question is closed without a button, it never confirms: Cancel where it is shown,
+// else No, else Ok; an empty set still yields its preset.
+TEST_F(MessageDialogTest, ClosingWithoutAButtonGivesTheSafeAnswer) {
+    // The close box (Escape on every screen), and the close-every-window shortcut.
+    const HeadlessScreen::Action closes[] = {HeadlessScreen::CloseBox(), HeadlessScreen::CloseAll()};
+    struct Case {
+        rt::ButtonSet buttons;
+        rt::ButtonCode preset, closed;
+    } cases[] = {
+        {rt::ButtonYes + rt::ButtonNo, rt::ButtonYes, rt::ButtonNo},
+        {rt::ButtonYes + rt::ButtonNo + rt::ButtonCancel, rt::ButtonYes, rt::ButtonCancel},
+        {rt::ButtonOk + rt::ButtonCancel, rt::ButtonOk, rt::ButtonCancel},
+        {rt::ButtonOk + rt::ButtonYes, rt::ButtonYes, rt::ButtonOk},
+        {rt::ButtonYes + rt::ButtonAbort, rt::ButtonYes, rt::ButtonCode{}},  // never Yes
+        {rt::ButtonAbort + rt::ButtonRetry, rt::ButtonRetry, rt::ButtonRetry},
+        {rt::ButtonSet{}, rt::ButtonYes, rt::ButtonYes},
+    };
+    for (const Case& c : cases) {
+        for (const HeadlessScreen::Action& close : closes) {
+            EXPECT_EQ(Run("", 0, c.buttons, c.preset, close), c.closed) << c.buttons.Bits();
+        }
+        // A window that will get no more input (the terminal hung up, the script ran out).
+        EXPECT_EQ(Run("", 0, c.buttons, c.preset, HeadlessScreen::Look([](rt::Window&) {})), c.closed);
+    }
+}
+
+// A quit by signal closes the open question the same way: a child runs it, as a quit is for good.
+TEST_F(MessageDialogTest, AQuitAnswersTheQuestionSafely) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            rt::quit::Request();
+            std::_Exit(static_cast<int>(
+                Run("", 0, rt::ButtonYes + rt::ButtonNo, rt::ButtonYes, HeadlessScreen::Look([](rt::Window&) {}))));
+        },
+        ::testing::ExitedWithCode(static_cast<int>(rt::ButtonNo)), "");
 }
 
 TEST_F(MessageDialogTest, TheImageShowsTheStockIconOrTheNumberGiven) {
@@ -127,26 +171,35 @@ TEST(HistoryListHandlerTest, AnswersTheListsQueries) {
     EXPECT_EQ(fw::ListQueryCallback(&handler, -1, 0), "0");
 }
 
+// The list shows every record; the newest, the message being reported, stands whole above it and
+// is the list's current row.
 TEST_F(MessageDialogTest, TheListAsksTheHandlerOnceTheWindowIsOpen) {
     fw::HistoryQueue history;
-    history.buffer.TXT = "only";
-    history.buffer.CATEGORY = "QOX";
-    history.Add();
+    for (const char* text : {"first", "second", "newest"}) {
+        history.buffer.TXT = text;
+        history.buffer.CATEGORY = "QOX";
+        history.Add();
+    }
     fw::HistoryListHandler handler;
     handler.Setup(fw::MessageDialogWindow(), nullptr, &history);
     fw::MessageDialog dialog;
     dialog.PrepareDialog(fw::MessageDialogWindow(), nullptr, "", 0, rt::ButtonOk, rt::ButtonOk, 0);
     dialog.HISTORYHANDLER = &handler;
     std::vector<std::vector<std::string>> rows;
-    std::string count;
+    std::string count, message;
+    int selected = 0;
     screen.Then(HeadlessScreen::Look([&](rt::Window& w) {
         rows = HeadlessScreen::ListRows(w, fw::DialogList);
         count = rt::GetPropS(&w, rt::PropListRows, fw::DialogList);
+        message = HeadlessScreen::Text(w, fw::DialogMessage);
+        selected = rt::present::SelectedRow(w, fw::DialogList);
     }));
     dialog.Execute();
     EXPECT_EQ(handler.LBCOLUMNS, 2);
-    EXPECT_EQ(count, "1");
-    EXPECT_EQ(rows, (std::vector<std::vector<std::string>>{{"only", "QOX"}}));
+    EXPECT_EQ(count, "3");
+    EXPECT_EQ(rows, (std::vector<std::vector<std::string>>{{"first", "QOX"}, {"second", "QOX"}, {"newest", "QOX"}}));
+    EXPECT_EQ(message, "newest");
+    EXPECT_EQ(selected, 3);
 }
 
 // The prepared window outlives every dialog: once its handler is gone, its list must not call it.

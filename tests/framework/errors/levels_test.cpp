@@ -47,7 +47,7 @@ TEST_F(LevelTest, EveryLevelHasItsHandlerAndResult) {
                     manager.Raise(Id);
                 },
                 ::testing::ExitedWithCode(fw::FatalExitCode),
-                "\\[A Title\\] Text of CUST.DAT  Press OK to end this application\nA Title\n");
+                "\\[A Title\\] Text of CUST.DAT  Press OK to end this application\nA Title: Text of CUST.DAT\n");
         } else if (level == 0) {
             EXPECT_EQ(manager.Raise(Id), fw::SeverityNone);
             EXPECT_EQ(screen.Boxes().size(), before);
@@ -80,7 +80,9 @@ TEST_F(LevelTest, SilenceAnswersQuestionsWithYesButFatalStillEnds) {
     EXPECT_EQ(manager.Raise(Id), fw::SeverityNone);
     EXPECT_EQ(manager.Raise(5), fw::SeverityInform);
     EXPECT_TRUE(screen.Boxes().empty());
-    EXPECT_EXIT(manager.Raise(12), ::testing::ExitedWithCode(fw::FatalExitCode), "File Creation Error");
+    // The message reaches stderr whole, not its title alone.
+    EXPECT_EXIT(manager.Raise(12), ::testing::ExitedWithCode(fw::FatalExitCode),
+                "File Creation Error: Error: \\(.*\\) creating .*\n");
 }
 
 TEST_F(LevelTest, AnIdWithoutEntryShowsNothingAndBecomesAnEmptyError) {

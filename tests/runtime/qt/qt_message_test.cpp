@@ -17,6 +17,7 @@
 #include "player.h"
 #include "program_run.h"
 #include "runtime/messagebox.h"
+#include "runtime/qt/definition_units.h"
 #include "runtime/qt/qt_screen.h"
 
 namespace {
@@ -41,6 +42,9 @@ rt::ButtonCode dialogDefault{};
 
 // A main sequence that records two messages silently, then shows the history in the message dialog.
 void ShowTheHistory() { answer = ShowTwoMessagesInTheHistory(dialogButtons, dialogDefault); }
+
+std::string question;
+void AskTheQuestion() { answer = ShowTwoMessagesInTheHistory(dialogButtons, dialogDefault, question); }
 
 }  // namespace
 
@@ -73,7 +77,9 @@ private slots:
              rt::ButtonRetry,
              {"&Abort", "&Ignore", "&Retry"},
              "",
-             rt::ButtonRetry},  // no Cancel or No: Escape, like the close box, answers the default
+             rt::ButtonRetry},  // no Cancel, No or Ok: Escape, like the close box, answers the default
+            // A close never confirms: Ok, not the preset Yes.
+            {rt::ButtonOk + rt::ButtonYes, rt::ButtonYes, {"&OK", "&Yes"}, "", rt::ButtonOk},
             {rt::ButtonOk + rt::ButtonHelp + rt::ButtonSet::FromBits(256),
              rt::ButtonOk,
              {"&Help", "&OK"},
@@ -131,6 +137,7 @@ private slots:
                 QCOMPARE(rows->headerData(1, Qt::Horizontal).toString(), QString("Category"));
                 QCOMPARE(rows->index(0, 0).data().toString(), QString("The file could not be opened"));
                 QCOMPARE(rows->index(1, 0).data().toString(), QString("The record was changed by another station"));
+                QCOMPARE(list->selectionModel()->currentIndex().row(), 1);  // the newest is the current row
                 auto* yes = qobject_cast<QPushButton*>(p.Control(101));
                 auto* no = qobject_cast<QPushButton*>(p.Control(100));
                 QVERIFY(yes && no && yes->isVisible() && no->isVisible());
@@ -139,12 +146,15 @@ private slots:
                 QVERIFY(no->isDefault());
                 QCOMPARE(Player::Focused(), no);
                 QVERIFY(!qobject_cast<QLabel*>(p.Control(300))->pixmap().isNull());
-                // The definition's font, as fontconfig substitutes it; the units follow its metrics.
-                QCOMPARE(dialog.font().family(), QString("MS Sans Serif"));
-                QCOMPARE(dialog.font().pointSize(), 8);
-                const QString letters = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";
-                const double unit = QFontMetricsF(dialog.font()).horizontalAdvance(letters) / letters.size() / 4.0;
-                QCOMPARE(yes->width(), static_cast<int>(std::lround(36 * unit)));
+                // The screen's font, as every window takes it; the units follow its metrics.
+                QCOMPARE(dialog.font(), QApplication::font());
+                // The newest message stands above the list.
+                auto* message = qobject_cast<QLabel*>(p.Control(301));
+                QVERIFY(message && message->isVisible());
+                QCOMPARE(message->text(), QString("The record was changed by another station"));
+                QVERIFY(message->geometry().bottom() < list->geometry().top());
+                const rt::qt::DefinitionUnits units(dialog.font());
+                QCOMPARE(yes->width(), units.X(244 + 36) - units.X(244));  // control 101 stands at 244
                 Player::Screenshot(dialog, "message-dialog");
                 if (c.enter) {
                     Player::Key(Qt::Key_Tab, Qt::ShiftModifier);  // to Yes: Enter on it would press it
@@ -158,6 +168,56 @@ private slots:
             QVERIFY2(p.Done(), p.Stuck().c_str());
             QCOMPARE(answer, c.expected);
         }
+    }
+
+    // However long the question and whatever the font, it reads whole above the history: wrapped
+    // at the dialog's width, the dialog grown to hold it with its buttons below it, up to the
+    // screen's height; beyond that the buttons stay on the screen.
+    void TheQuestionReadsWholeWrappedAndTheDialogGrowsToHoldIt() {
+        const QFont before = QApplication::font();
+        struct Case {
+            int points, words;
+            bool whole;
+        } cases[] = {{10, 60, true}, {16, 60, true}, {16, 2000, false}};
+        for (const Case& c : cases) {
+            QFont font = before;
+            font.setPointSize(c.points);
+            QApplication::setFont(font);
+            ProgramRun run;
+            dialogButtons = rt::ButtonYes + rt::ButtonNo;
+            dialogDefault = rt::ButtonYes;
+            question.clear();
+            for (int i = 1; i <= c.words; ++i) question += (i > 1 ? " w" : "w") + std::to_string(i);
+            question += "?";
+            answer = static_cast<rt::ButtonCode>(-1);
+            Player p(*screen);
+            p.On("Errors History", [&](rt::Window&, QWidget& dialog) {
+                auto* message = qobject_cast<QLabel*>(p.Control(301));
+                auto* list = p.Control(200);
+                auto* yes = p.Control(101);
+                QVERIFY(message && list && yes);
+                QCOMPARE(dialog.font().pointSize(), c.points);
+                // The history keeps 1023 characters of a message.
+                QVERIFY(QString::fromStdString(question).startsWith(message->text()));
+                const QRect screenArea = dialog.screen()->availableGeometry();
+                QVERIFY(dialog.height() <= screenArea.height());
+                QVERIFY(yes->geometry().bottom() < dialog.height());  // the buttons inside the window
+                if (c.whole) {
+                    QVERIFY2(
+                        message->height() >= message->heightForWidth(message->width()),
+                        qPrintable(
+                            QString("%1 < %2").arg(message->height()).arg(message->heightForWidth(message->width()))));
+                    QVERIFY(message->geometry().bottom() < list->geometry().top());
+                    QVERIFY(list->geometry().bottom() < yes->geometry().top());
+                    Player::Screenshot(dialog, QString("message-dialog-long-%1pt").arg(c.points));
+                }
+                Player::Key(Qt::Key_Escape);
+            });
+            ProgramRun::Run(AskTheQuestion);
+            QVERIFY2(p.Done(), p.Stuck().c_str());
+            QCOMPARE(answer, rt::ButtonNo);  // Escape: the safe answer
+        }
+        QApplication::setFont(before);
     }
 
 private:
