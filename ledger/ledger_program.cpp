@@ -79,14 +79,19 @@ const char* OutcomeName(fw::OpenOutcome outcome) {
     }
 }
 
-// Opens the ledger's file; one that cannot be used is told as a fatal error, which ends the
-// program and leaves the file as it was.
-void OpenDatabase() {
-    const fw::OpenOutcome outcome = Database().Open(DatabasePath(), Schema());
-    if (outcome == fw::OpenOutcome::Opened || outcome == fw::OpenOutcome::Created) return;
+// Tells that the ledger's file cannot be used, as a fatal error, which ends the program.
+void TellUnusable(fw::OpenOutcome outcome) {
     rt::SetFileError(rt::ErrFileSystem, OutcomeName(outcome), Database().Problem());
     if (fw::ErrorContext* context = Errors().ThreadContext()) context->V.FILENAME = DatabasePath();
     Errors().Raise(MsgDatabaseUnusable);
+}
+
+// Opens the ledger's file; one that cannot be used, now or once damage is found in it later, is
+// told, and the file is left as it was.
+void OpenDatabase() {
+    const fw::OpenOutcome outcome = Database().Open(DatabasePath(), Schema());
+    if (outcome != fw::OpenOutcome::Opened && outcome != fw::OpenOutcome::Created) return TellUnusable(outcome);
+    Database().OnDamage([] { TellUnusable(fw::OpenOutcome::Damaged); });
 }
 
 }  // namespace

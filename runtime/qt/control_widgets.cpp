@@ -44,6 +44,19 @@ QString Shown(const std::string& text) {
     return s;
 }
 
+QString WithVisibleControls(const QString& text) {
+    QString shown;
+    for (const QChar c : text) {
+        if (c.unicode() < 0x20 || c.unicode() == 0x7f) {
+            shown += QChar('^');
+            shown += QChar(c.unicode() ^ 0x40);
+        } else {
+            shown += c;
+        }
+    }
+    return shown;
+}
+
 QString WithoutAccelerator(const QString& label) {
     QString out;
     for (qsizetype i = 0; i < label.size(); ++i) {
@@ -130,7 +143,8 @@ QVariant ListModel::data(const QModelIndex& index, int role) const {
     if (!index.isValid()) return {};
     if (role == Qt::DisplayRole || role == Qt::ToolTipRole) {
         if (!window_) return {};
-        return QString::fromStdString(present::ListCell(*window_, control_, index.row() + 1, index.column() + 1));
+        return WithVisibleControls(
+            QString::fromStdString(present::ListCell(*window_, control_, index.row() + 1, index.column() + 1)));
     }
     if (role == Qt::TextAlignmentRole && index.column() < static_cast<int>(columns_.size())) {
         char a = columns_[index.column()].align;

@@ -26,6 +26,9 @@ QPixmap StockPixmap(int number, int size);
 
 // Runtime text as Qt shows it: line breaks as "\n".
 QString Shown(const std::string& text);
+// A stored text as a list cell shows it: each control character written out in caret notation
+// ("^I" for a tab, "^[" for an escape), so that it is seen instead of moving the text or vanishing.
+QString WithVisibleControls(const QString& text);
 // A label without its "&" accelerator marks ("&&" stays one "&").
 QString WithoutAccelerator(const QString& label);
 

@@ -197,6 +197,7 @@ QWidget* QtWindow::Create(const Control& c, QWidget* parent) {
             // No validator and no length limit: what the user types or pastes reaches the core as it
             // is, and the core reads it by the picture or refuses it.
             auto* edit = new QLineEdit(parent);
+            edit->setMaxLength(std::numeric_limits<int>::max());  // Qt's own limit is 32,767
             if (c.picture.kind == Picture::Kind::Number) edit->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
             return edit;
         }

@@ -57,6 +57,8 @@ protected:
     }
 
 public:
+    int Run() { return RunLedger(); }
+    std::string Query(const std::string& sql) const { return Sql(sql); }
     // The message dialog's button with the text, as the user finds it.
     static int DialogButton(const rt::Window& dialog, const std::string& text) {
         for (int n = fw::DialogButtonBase + 1; n <= fw::DialogButtonBase + fw::DialogButtons; ++n) {

@@ -3,6 +3,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "ledger/ledger_book.h"
 #include "ledger/window_controls.h"
 #include "ledger_fixture.h"
 #include "runtime/window.h"
@@ -290,6 +291,28 @@ TEST_F(LedgerTest, TheRowSelectedIsTheOneChangeAndDeleteActOn) {
     EXPECT_EQ(RunLedger(), 0);
     EXPECT_EQ(screen.ActionsLeft(), 0u);
     EXPECT_EQ(Sql("SELECT group_concat(note || '/' || quantity, ';') FROM entries"), "Charlie/1");
+}
+
+// A note longer than any the form would make, written by another program, is shown whole and kept
+// whole when the user adds to it.
+TEST_F(LedgerTest, ALongNoteFromAnotherProgramIsShownWholeAndKeptWhenEdited) {
+    const std::string note(113, 'n');
+    {
+        fw::SqliteDatabase database;
+        ASSERT_EQ(database.Open(DatabaseFile(), ledger::Schema()), fw::OpenOutcome::Created);
+    }
+    Sql("INSERT INTO entries (version, day, method, quantity, fee, note) VALUES (1, '2026-01-02', 1, 3, '71.25', '" +
+        note + "')");
+    screen.Play({
+        H::Press(bc::Change),
+        H::Look([&](rt::Window& w) { EXPECT_EQ(H::Text(w, ec::Note), note); }),
+        H::Type(ec::Note, note + "!"),
+        H::Press(ec::Ok),
+        H::Press(bc::Close),
+    });
+    EXPECT_EQ(RunLedger(), 0);
+    EXPECT_EQ(screen.ActionsLeft(), 0u);
+    EXPECT_EQ(Sql("SELECT note FROM entries"), note + "!");
 }
 
 }  // namespace
