@@ -3,7 +3,8 @@
 #include <algorithm>
 #include <optional>
 
-#include "app/fees/fee_rates.h"
+#include "fees/fee_rates.h"
+#include "framework/program/prepare_window.h"
 #include "framework/records/database_watch.h"
 #include "framework/records/paged_rows.h"
 #include "ledger/ledger_book.h"
@@ -206,7 +207,7 @@ fw::PagedRows::Filter NoteSearch(const fw::FuzzyMatcher& matcher, const std::str
 void Browse() {
     RegisterWindows();
     BrowseState state;
-    const rt::OwnedWindow window(rt::pwopen(Module, "LEDGER$BROWSE", {rt::Binding(state.SEARCH)}));
+    const rt::OwnedWindow window(fw::PrepareWindow(Module, "LEDGER$BROWSE", {rt::Binding(state.SEARCH)}));
     state.window = window.get();
     BrowseController controller(state);
     controller.Execute();
