@@ -1,6 +1,6 @@
 #include "ledger/window_definitions.h"
 
-#include "app/fees/fee_rates.h"
+#include "fees/fee_rates.h"
 #include "ledger/window_controls.h"
 
 namespace ledger {

@@ -36,7 +36,7 @@ protected:
 
     static int RunLedger() {
         if (!rt::sysinit(0, &ledger::Header(), 0)) return -1;
-        return rt::sysstart(ledger::MainSequence);
+        return rt::sysstart(fw::MainSequence);
     }
     std::string DatabaseFile() const { return home_ + "/data/brindleworth/ledger.sqlite3"; }
     std::string LogFile() const { return home_ + "/state/brindleworth/ledger.log"; }
