@@ -5,7 +5,7 @@
 #include "runtime/presentation.h"
 #include "runtime/quit.h"
 #include "runtime/screen.h"
-#include "runtime/window_state.h"
+#include "runtime/window_state_p.h"
 
 namespace rt {
 namespace detail {

@@ -10,7 +10,7 @@
 #include "runtime/list_format.h"
 #include "runtime/presentation.h"
 #include "runtime/screen.h"
-#include "runtime/window_state.h"
+#include "runtime/window_state_p.h"
 
 namespace rt {
 namespace detail {

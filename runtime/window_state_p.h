@@ -1,4 +1,5 @@
-// The window core's per-thread state, shared by its source files (internal to the runtime).
+// The window core's per-thread state, shared by its source files; internal to the runtime (a _p.h
+// header: its own sources see it, and it is not installed).
 #pragma once
 
 #include <deque>
