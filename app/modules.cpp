@@ -1,9 +1,6 @@
 #include "app/modules.h"
 
-#include <new>
-
 #include "app/Brindleworth001/procedures.h"
-#include "app/globals.h"
 #include "app/thread_variables.h"
 #include "framework/errors/error_module.h"
 #include "framework/util/locks.h"
@@ -33,27 +30,10 @@ const rt::WindowDef textWindow{.module = "EditInPlace", .label = "$TXTWINDOW", .
 rt::Window* preparedMulti = nullptr;
 rt::Window* preparedText = nullptr;
 
-// ---- Main module --------------------------------------------------------------------------
-void MainProcessStart() {
-    rt::init();
-    CreateGlobalServices();
-}
-
-void MainProcessEnd() { DestroyGlobalServices(); }
-
+// ---- Main module: the framework's, with the calculator's own per-thread variables -----------
 void MainThreadStart() {
-    new (ThreadSlot(ThreadBlock.ErrorContextStorage)) fw::ErrorContext();
     PendingRequest() = fw::RequestNone;
     LastResponse() = fw::ResponseNone;
-    NavigationRequest() = 0;
-    // Thread 1 runs the application's per-thread set-up from the main sequence, once the
-    // global services exist.
-    if (rt::THREAD() != 1) app001::ThreadSetup();
-}
-
-void MainThreadEnd() {
-    app001::ThreadCleanup();
-    ThreadErrorContext().~ErrorContext();
 }
 
 // Destroys a thread's instance of a per-thread text file, if the thread has one.
@@ -99,25 +79,27 @@ void EditInPlaceProcessEnd() {
 
 // The main module first; five modules have steps, the other twelve none.
 const rt::ModuleEntry Modules[ModuleCount] = {
-    {.ProcessStartStep = MainProcessStart,
-     .ProcessEndStep = MainProcessEnd,
-     .ThreadStartStep = MainThreadStart,
-     .ThreadEndStep = MainThreadEnd},
+    fw::MainModule,
     {.ProcessStartStep = FileAccessProcessStart,
      .ProcessEndStep = FileAccessProcessEnd,
      .ThreadStartStep = FileAccessThreadStart,
      .ThreadEndStep = FileAccessThreadEnd},
     {.ThreadEndStep = FrameworkThreadEnd},
     {.ProcessStartStep = EditInPlaceProcessStart, .ProcessEndStep = EditInPlaceProcessEnd},
-    {.ProcessStartStep = fw::ErrorModuleProcessStart,
-     .ProcessEndStep = fw::ErrorModuleProcessEnd,
-     .LinkStep = fw::ErrorModuleLink},
+    fw::ErrorModule,
 };
 
-const rt::ProgramHeader header{Modules, ModuleCount, &ThreadBlock, sizeof ThreadBlock, nullptr, nullptr};
+const fw::ProgramDefinition calculator{.modules = Modules,
+                                       .threadBlock = &ThreadBlock,
+                                       .threadBlockSize = sizeof ThreadBlock,
+                                       .threadStart = MainThreadStart,
+                                       .threadSetUp = app001::ThreadSetup,
+                                       .threadCleanup = app001::ThreadCleanup,
+                                       .run = app001::Main};
 
 }  // namespace
 
-const rt::ProgramHeader& Header() { return header; }
+const fw::ProgramDefinition& Program() { return calculator; }
+const rt::ProgramHeader& Header() { return fw::ProgramHeader(calculator); }
 
 }  // namespace app

@@ -1,11 +1,12 @@
-// The program header handed to the runtime: the module table and the per-thread block.
+// The calculator as the framework runs it: its module table, its per-thread block and its steps.
 #pragma once
 
-#include "runtime/process.h"
+#include "framework/program/program.h"
 
 namespace app {
 
 inline constexpr std::size_t ModuleCount = 17;
-const rt::ProgramHeader& Header();
+const fw::ProgramDefinition& Program();
+const rt::ProgramHeader& Header();  // the runtime's header for Program()
 
 }  // namespace app

@@ -1,11 +1,12 @@
-// The per-thread variables. Every thread has its own copy of ThreadBlock; each variable is reached
+// The calculator's per-thread variables, after the framework's (the thread's ErrorContext and
+// NavigationRequest). Every thread has its own copy of ThreadBlock; each variable is reached
 // through the runtime's instance lookup, never directly.
 #pragma once
 
 #include <cstdint>
 
 #include "app/file_registry.h"
-#include "framework/errors/error_context.h"
+#include "framework/program/program.h"
 #include "framework/window/window_codes.h"
 #include "runtime/files.h"
 #include "runtime/threads.h"
@@ -13,11 +14,9 @@
 namespace app {
 
 struct ThreadVariables {
-    // The thread's ErrorContext, constructed in place by the thread-start step.
-    alignas(fw::ErrorContext) unsigned char ErrorContextStorage[sizeof(fw::ErrorContext)];
+    fw::ThreadVariables Framework;
     fw::Request PendingRequest;  // request for the next procedure window opened on this thread
     fw::Response LastResponse;   // response of the last procedure window closed on this thread
-    int32_t NavigationRequest;   // the thread's record-navigation request
     FileRegistry* Files;         // the file-access module's per-thread registry
     // The thread's instances of two per-thread text files; null while a thread has none (nothing
     // in this program creates them).
@@ -33,12 +32,8 @@ T& ThreadSlot(T& variable) {
     return rt::INSTANCE(variable, ThreadBlock);
 }
 
-inline fw::ErrorContext& ThreadErrorContext() {
-    return *reinterpret_cast<fw::ErrorContext*>(ThreadSlot(ThreadBlock.ErrorContextStorage));
-}
 inline fw::Request& PendingRequest() { return ThreadSlot(ThreadBlock.PendingRequest); }
 inline fw::Response& LastResponse() { return ThreadSlot(ThreadBlock.LastResponse); }
-inline int32_t& NavigationRequest() { return ThreadSlot(ThreadBlock.NavigationRequest); }
 inline FileRegistry*& ThreadFileRegistry() { return ThreadSlot(ThreadBlock.Files); }
 inline rt::FileDef*& ThreadFileAccessText() { return ThreadSlot(ThreadBlock.FileAccessText); }
 inline rt::FileDef*& ThreadFrameworkText() { return ThreadSlot(ThreadBlock.FrameworkText); }

@@ -8,7 +8,11 @@
 // - the open list following another copy's change on 100,000 records (the data version looked
 //   at, the rows counted, the current row found by its key, one screen read again) against
 //   reading the screen's page again alone;
-// - the processor time a second of idleness costs with the list's database watch on.
+// - the processor time a second of idleness costs with the list's database watch on;
+// - the browse list's moves (End, Home, eight pages down and eight up) on 1,000,000 records against
+//   the same moves on 1,000, and eight pages up from the end against eight down from the top;
+// - a search of the notes on 1,000,000 records (counted, its first screen read) against the same
+//   rule in SQL, counted and paged by bare sqlite3 calls on the same file.
 // Each ratio is from adjacent pairs (bench/paired.h).
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
@@ -17,6 +21,7 @@
 #include <chrono>
 #include <ctime>
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <string>
 #include <thread>
@@ -27,6 +32,7 @@
 #include "framework/records/sql_record_source.h"
 #include "framework/records/sqlite_database.h"
 #include "ledger/ledger_book.h"
+#include "ledger/procedures.h"
 
 namespace {
 
@@ -139,6 +145,16 @@ Ledger& ManyEntries() {
     return *ledger;
 }
 
+// Steps a bare SELECT of the list's columns through one screen of rows, each cell read: all of them.
+bool BareScreen(fw::Statement& read) {
+    int shown = 0;
+    while (read.Step() == SQLITE_ROW) {
+        for (int column = 1; column <= 5; ++column) benchmark::DoNotOptimize(read.Text(column));
+        ++shown;
+    }
+    return shown == RowsShown;
+}
+
 // Opening the browse list (its rows counted, the rows of one screen read) against a bare SELECT of
 // the rows shown.
 void BM_OpenBrowse_Vs_BareSelect(benchmark::State& state) {
@@ -161,12 +177,7 @@ void BM_OpenBrowse_Vs_BareSelect(benchmark::State& state) {
                 fw::Statement read(
                     db, "SELECT id, day, method, quantity, fee, note FROM entries ORDER BY id DESC LIMIT ?1");
                 read.Bind(1, static_cast<int64_t>(RowsShown));
-                int shown = 0;
-                while (read.Step() == SQLITE_ROW) {
-                    for (int column = 1; column <= 5; ++column) benchmark::DoNotOptimize(read.Text(column));
-                    ++shown;
-                }
-                ok &= shown == RowsShown;
+                ok &= BareScreen(read);
             });
             return ok ? ns : -1;
         });
@@ -241,6 +252,133 @@ void BM_IdleSecondWithWatch(benchmark::State& state) {
         5, false);
 }
 BRW_PAIRED(BM_IdleSecondWithWatch);
+
+// Ledgers of 1,000 and 1,000,000 records for the list's moves and the search; every eighth note
+// names the kitchen.
+Ledger& LedgerOf(int64_t records) {
+    static std::map<int64_t, Ledger*> ledgers;
+    Ledger*& ledger = ledgers[records];
+    if (ledger == nullptr) {
+        ledger = new Ledger(("list" + std::to_string(records)).c_str());
+        sqlite3* db = ledger->database.Handle();
+        fw::Execute(db, "BEGIN");
+        fw::Statement insert(db,
+                             "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < ?1) "
+                             "INSERT INTO entries (day, method, quantity, fee, note, version) "
+                             "SELECT '2026-12-25', 2, i, '23.75', CASE i % 8 WHEN 0 THEN 'Kitchen outlets ' "
+                             "WHEN 1 THEN 'Hall lights ' WHEN 2 THEN 'Garage door ' WHEN 3 THEN 'Porch fan ' "
+                             "ELSE 'Wiring ' END || i, 1 FROM n");
+        insert.Bind(1, records);
+        insert.Step();
+        fw::Execute(db, "COMMIT");
+    }
+    return *ledger;
+}
+
+// The rows a screen shows from `top`, read as the screen asks for them.
+bool Show(fw::PagedRows& rows, int32_t top) {
+    bool ok = true;
+    for (int32_t row = top; row < top + RowsShown; ++row) {
+        const std::vector<std::string>* cells = rows.Row(row);
+        ok &= cells != nullptr;
+        if (cells != nullptr) benchmark::DoNotOptimize(cells->data());
+    }
+    return ok;
+}
+
+// Moves of the list: the screen shows the rows from `from`, then (timed) those from `from` +
+// `by`, `times` times over.
+struct Move {
+    int32_t from, by, times;
+};
+
+bench::Side Moving(fw::PagedRows& rows, Move move) {
+    return [&rows, move](std::size_t ops) {
+        bool ok = true;
+        const double ns = bench::TimeOpsAfter(
+            ops, [&] { ok &= Show(rows, move.from); },
+            [&] {
+                for (int32_t n = 1; n <= move.times; ++n) ok &= Show(rows, move.from + n * move.by);
+            });
+        return ok ? ns : -1;
+    };
+}
+
+// The moves on `n` rows. A page is a screenful less one row; eight pages in a row go past the
+// rows the list reads at a time.
+constexpr int32_t Page = RowsShown - 1, Pages = 8;
+Move End(int32_t n) { return {1, n - RowsShown, 1}; }
+Move Home(int32_t n) { return {n - RowsShown + 1, RowsShown - n, 1}; }
+Move PagesDownInTheMiddle(int32_t n) { return {n / 2, Page, Pages}; }
+Move PagesUpNearTheEnd(int32_t n) { return {n - RowsShown + 1, -Page, Pages}; }
+Move PagesDownAtTheTop(int32_t) { return {1, Page, Pages}; }
+Move (*const Moves[])(int32_t) = {End, Home, PagesDownInTheMiddle, PagesUpNearTheEnd};
+
+// BM_ListMove_Vs_Thousand/move: a move (End, Home, eight pages down from the middle, eight pages up
+// from the end) on 1,000,000 rows against the same on 1,000.
+void BM_ListMove_Vs_Thousand(benchmark::State& state) {
+    Move (*const move)(int32_t) = Moves[state.range(0)];
+    fw::PagedRows many(LedgerOf(1000000).database, ledger::Table(), ledger::ListColumns());
+    fw::PagedRows few(LedgerOf(1000).database, ledger::Table(), ledger::ListColumns());
+    bench::Pairs(state, Moving(many, move(1000000)), Moving(few, move(1000)));
+}
+BRW_PAIRED(BM_ListMove_Vs_Thousand)->DenseRange(0, 3);
+
+// Eight pages up from the end against eight pages down from the top, both on 1,000,000 rows.
+void BM_PageUpNearEnd_Vs_PageDownAtTop(benchmark::State& state) {
+    fw::PagedRows end(LedgerOf(1000000).database, ledger::Table(), ledger::ListColumns());
+    fw::PagedRows top(LedgerOf(1000000).database, ledger::Table(), ledger::ListColumns());
+    bench::Pairs(state, Moving(end, PagesUpNearTheEnd(1000000)), Moving(top, PagesDownAtTheTop(1000000)));
+}
+BRW_PAIRED(BM_PageUpNearEnd_Vs_PageDownAtTop);
+
+constexpr const char* Searched = "kitchen";
+
+// A search of the notes on 1,000,000 records, made with the list at its end as a user would: the
+// filter set, the rows it keeps counted and the first screen of them read; against the same rule
+// in SQL (a one-word search keeps the notes holding the word in any case of its ASCII letters:
+// LIKE '%word%'), counted and paged by bare sqlite3 calls.
+void BM_Search_Vs_BareSql(benchmark::State& state) {
+    fw::SqliteDatabase& database = LedgerOf(1000000).database;
+    sqlite3* db = database.Handle();
+    fw::FuzzyMatcher matcher;  // as the ledger sets it up
+    matcher.Setup();
+    matcher.Configure(fw::MatchOptionNoCase, 1);
+    fw::PagedRows rows(database, ledger::Table(), ledger::ListColumns());
+    int32_t kept = 0;
+    bench::Pairs(
+        state,
+        [&](std::size_t ops) {
+            bool ok = true;
+            const double ns = bench::TimeOpsAfter(
+                ops,
+                [&] {
+                    rows.SetFilter("note", nullptr);
+                    ok &= Show(rows, rows.Count() - RowsShown + 1);
+                },
+                [&] {
+                    rows.SetFilter("note", ledger::NoteSearch(matcher, Searched));
+                    kept = rows.Count();
+                    ok &= kept > 0 && Show(rows, 1);
+                });
+            return ok ? ns : -1;
+        },
+        [&](std::size_t ops) {
+            bool ok = true;
+            const double ns = bench::TimeOps(ops, [&] {
+                fw::Statement count(db, "SELECT count(*) FROM entries WHERE note LIKE ?1");
+                count.Bind(1, "%" + std::string(Searched) + "%");
+                ok &= count.Step() == SQLITE_ROW && count.Integer(0) == kept;
+                fw::Statement read(db,
+                                   "SELECT id, day, method, quantity, fee, note FROM entries "
+                                   "WHERE note LIKE ?1 ORDER BY id DESC LIMIT ?2");
+                read.Bind(1, "%" + std::string(Searched) + "%").Bind(2, int64_t{RowsShown});
+                ok &= BareScreen(read);
+            });
+            return ok ? ns : -1;
+        });
+}
+BRW_PAIRED(BM_Search_Vs_BareSql);
 
 }  // namespace
 

@@ -105,6 +105,10 @@ STARTUP_ROWS = [
      "BM_Start_Vs_BareQt/1", "bare Qt program, same widgets", ("max", 1.03)),
     ("startup_bench", "Peak RSS under Xvfb, KiB", "BM_PeakMemory_Vs_BareQt/0@KiB", "bare Qt program", ("max", 1.03)),
     ("startup_bench", "Peak RSS offscreen, KiB", "BM_PeakMemory_Vs_BareQt/1@KiB", "bare Qt program", ("max", 1.03)),
+    ("startup_bench", "Ledger on Qt under Xvfb, its browse window up on 1,000,000 entries: peak RSS, KiB",
+     "BM_LedgerPeakMemory_Vs_Thousand/0@KiB", "on 1,000 entries", ("max", 1.03)),
+    ("startup_bench", "Ledger on Qt offscreen, 1,000,000 entries: peak RSS, KiB",
+     "BM_LedgerPeakMemory_Vs_Thousand/1@KiB", "on 1,000 entries", ("max", 1.03)),
 ]
 
 ERRORS_ROWS = [
@@ -151,6 +155,17 @@ RECORDS_ROWS = [
      "reading the screen's page again alone, after the same change", None),
     ("records_bench", "Processor time of one idle second with the list's database watch on",
      "BM_IdleSecondWithWatch", None, None),
+] + [
+    ("records_bench", f"Ledger list, 1,000,000 rows: {move}", f"BM_ListMove_Vs_Thousand/{n}",
+     "the same on 1,000 rows", ("max", 1.5)) for n, move in enumerate([
+         "End, from the top (the screen's 12 rows read)", "Home, from the end",
+         "eight Page Downs from the middle", "eight Page Ups from the end"])
+] + [
+    ("records_bench", "Ledger list, 1,000,000 rows: eight Page Ups from the end (flat: 1)",
+     "BM_PageUpNearEnd_Vs_PageDownAtTop", "eight Page Downs from the top", ("max", 1.5)),
+    ("records_bench", "Ledger search of the notes, 1,000,000 rows, made at the list's end: counted, the first screen read",
+     "BM_Search_Vs_BareSql", "the same rule in SQL (`note LIKE '%kitchen%'`) counted and paged, bare sqlite3",
+     ("max", 1.5)),
 ]
 
 ROWS = ini_rows() + event_rows() + STARTUP_ROWS + ERRORS_ROWS + TERMINAL_ROWS + RECORDS_ROWS

@@ -6,6 +6,7 @@
 //   server picks itself (-displayfd) and stops it by its id at exit.
 //   Offscreen (QT_QPA_PLATFORM=offscreen): from spawning the process until it has ended.
 //   Peak resident memory: the children's ru_maxrss, of starts of their own.
+// The ledger's peak memory with its browse window up on 1,000,000 entries against 1,000, likewise.
 // The two sides start in turn, and every ratio is from one adjacent pair (bench/paired.h).
 #include <benchmark/benchmark.h>
 #include <poll.h>
@@ -22,11 +23,14 @@
 
 #include "bench/bench_process.h"
 #include "bench/paired.h"
+#include "framework/records/sqlite_database.h"
+#include "ledger/ledger_book.h"
 
 namespace {
 
 const std::string Program = BRW_PROGRAM;
 const std::string Bare = BRW_BENCH_BINARY_DIR "/bench_bare_qt_main_window";
+const std::string Ledger = BRW_LEDGER;
 
 const std::string& ConfigHome() {
     static const std::string dir = [] {
@@ -183,6 +187,42 @@ void BM_PeakMemory_Vs_BareQt(benchmark::State& state) {
     bench::Pairs(state, side(Program), side(Bare), bench::StartMemoryPairs, false);
 }
 BRW_PAIRED(BM_PeakMemory_Vs_BareQt)->Arg(0)->Arg(1);
+
+// The data folder of a ledger of `entries` entries, made once.
+std::string LedgerData(int64_t entries) {
+    const std::string data = ConfigHome() + "/data" + std::to_string(entries);
+    if (!std::filesystem::exists(data)) {
+        fw::SqliteDatabase database;
+        database.Open(data + "/brindleworth/ledger.sqlite3", ledger::Schema());
+        fw::Statement fill(database.Handle(),
+                           "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < ?1) "
+                           "INSERT INTO entries (day, method, quantity, fee, note, version) "
+                           "SELECT '2026-12-25', 2, i, '23.75', 'Kitchen outlets ' || i, 1 FROM n");
+        fill.Bind(1, entries);
+        fill.Step();
+    }
+    return data;
+}
+
+// BM_LedgerPeakMemory_Vs_Thousand/offscreen: the ledger's peak resident set with its browse window
+// up on 1,000,000 entries, then on 1,000, in turn.
+void BM_LedgerPeakMemory_Vs_Thousand(benchmark::State& state) {
+    const bool offscreen = state.range(0) != 0;
+    if (!offscreen && !Server().Ready()) {
+        state.SkipWithError("no Xvfb");
+        return;
+    }
+    auto side = [offscreen](int64_t entries) {
+        return [offscreen, data = LedgerData(entries)](std::size_t) {
+            std::vector<std::string> env = Environment(offscreen);
+            env.push_back("XDG_DATA_HOME=" + data);
+            const bench::ProcessRun run = bench::RunProcess({Ledger}, env);
+            return run.ok ? static_cast<double>(run.peakKiB) : -1;
+        };
+    };
+    bench::Pairs(state, side(1000000), side(1000), bench::StartMemoryPairs, false);
+}
+BRW_PAIRED(BM_LedgerPeakMemory_Vs_Thousand)->Arg(0)->Arg(1);
 
 }  // namespace
 

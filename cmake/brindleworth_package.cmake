@@ -9,8 +9,8 @@ include(CMakePackageConfigHelpers)
 # build without them installs the rest, and programs show their windows through the screens'
 # modules.
 set(BRW_PACKAGE_TARGETS)
-foreach(target brw_warnings brw_runtime brw_headless brw_terminal brw_qt brw_util brw_window brw_errors brw_settings
-               brw_records brw_fees brw_launch)
+foreach(target brw_runtime brw_headless brw_terminal brw_qt brw_util brw_window brw_errors brw_settings brw_records
+               brw_program)
   if(TARGET ${target})
     list(APPEND BRW_PACKAGE_TARGETS ${target})
   endif()
@@ -22,9 +22,14 @@ endif()
 set(BRW_PACKAGE_INCLUDE_DIR ${CMAKE_INSTALL_INCLUDEDIR}/brindleworth)
 set(BRW_PACKAGE_CMAKE_DIR ${CMAKE_INSTALL_LIBDIR}/cmake/Brindleworth)
 
-foreach(target ${BRW_PACKAGE_TARGETS})
+# The same names in the tree as in the package (brindleworth_program() uses them in both), the
+# screens' modules among them.
+foreach(target ${BRW_PACKAGE_TARGETS} brw_qt_screen brw_terminal_screen)
   string(REGEX REPLACE "^brw_" "" name ${target})
   set_target_properties(${target} PROPERTIES EXPORT_NAME ${name})
+  add_library(Brindleworth::${name} ALIAS ${target})
+endforeach()
+foreach(target ${BRW_PACKAGE_TARGETS})
   # The include root in the build folder holds links to the sources: installed, the headers
   # themselves are copied under the same paths.
   get_target_property(roots ${target} INTERFACE_INCLUDE_DIRECTORIES)
@@ -71,7 +76,12 @@ configure_package_config_file(${CMAKE_SOURCE_DIR}/cmake/BrindleworthConfig.cmake
 write_basic_package_version_file(${CMAKE_BINARY_DIR}/cmake/BrindleworthConfigVersion.cmake
   COMPATIBILITY SameMajorVersion)
 install(FILES ${CMAKE_BINARY_DIR}/cmake/BrindleworthConfig.cmake ${CMAKE_BINARY_DIR}/cmake/BrindleworthConfigVersion.cmake
+  ${CMAKE_SOURCE_DIR}/cmake/brindleworth_program.cmake ${CMAKE_SOURCE_DIR}/cmake/module_imports.cmake
   DESTINATION ${BRW_PACKAGE_CMAKE_DIR} COMPONENT Development)
+
+# The guide's example (docs/writing-a-program.md), to build from the installed package.
+install(DIRECTORY ${CMAKE_SOURCE_DIR}/examples/customers DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/brindleworth/examples
+  COMPONENT Development)
 
 # Libraries built for a sanitizer need its runtime in every program that links them.
 if(SANITIZE STREQUAL "address")

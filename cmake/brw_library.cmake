@@ -36,7 +36,9 @@ function(brw_library name)
     file(GLOB L_HEADERS CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
   endif()
   add_library(${name} STATIC ${L_UNPARSED_ARGUMENTS})
-  target_link_libraries(${name} PRIVATE brw_warnings)
+  # The options themselves, not a link to brw_warnings: an installed library's users would need
+  # the project's warnings target otherwise.
+  target_compile_options(${name} PRIVATE $<TARGET_PROPERTY:brw_warnings,INTERFACE_COMPILE_OPTIONS>)
   brw_headers(${name} PUBLIC ${L_HEADERS})
 endfunction()
 

@@ -3,7 +3,8 @@
 #include <algorithm>
 #include <optional>
 
-#include "app/fees/fee_rates.h"
+#include "fees/fee_rates.h"
+#include "framework/program/prepare_window.h"
 #include "framework/records/database_watch.h"
 #include "framework/records/paged_rows.h"
 #include "ledger/ledger_book.h"
@@ -88,13 +89,7 @@ public:
 
     // Without a search every row is shown, counted at once; with one, the notes it matches.
     void Searched(const std::string& search) {
-        if (search.find_first_not_of(' ') == std::string::npos) {
-            rows_.SetFilter("", nullptr);
-        } else {
-            rows_.SetFilter("note", [search](const std::string& note) {
-                return Matcher().Score(search, note) >= SearchThreshold;
-            });
-        }
+        rows_.SetFilter("note", NoteSearch(Matcher(), search));
         MoveTo(1);
     }
 
@@ -202,10 +197,17 @@ private:
 
 }  // namespace
 
+fw::PagedRows::Filter NoteSearch(const fw::FuzzyMatcher& matcher, const std::string& search) {
+    if (search.find_first_not_of(' ') == std::string::npos) return nullptr;
+    return [&matcher, query = matcher.Prepare(search)](std::string_view note) {
+        return matcher.Score(query, note) >= SearchThreshold;
+    };
+}
+
 void Browse() {
     RegisterWindows();
     BrowseState state;
-    const rt::OwnedWindow window(rt::pwopen(Module, "LEDGER$BROWSE", {rt::Binding(state.SEARCH)}));
+    const rt::OwnedWindow window(fw::PrepareWindow(Module, "LEDGER$BROWSE", {rt::Binding(state.SEARCH)}));
     state.window = window.get();
     BrowseController controller(state);
     controller.Execute();

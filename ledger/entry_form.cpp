@@ -2,7 +2,8 @@
 // through the window controller's record actions on the ledger's table.
 #include <ctime>
 
-#include "app/fees/fee_rates.h"
+#include "fees/fee_rates.h"
+#include "framework/program/prepare_window.h"
 #include "framework/records/record_navigator.h"
 #include "ledger/ledger_book.h"
 #include "ledger/procedure_controller.h"
@@ -154,10 +155,10 @@ private:
 EntryOutcome EntryForm(const EntryRequest& asked) {
     RegisterWindows();
     EntryState state;
-    const rt::OwnedWindow window(
-        rt::pwopen(Module, "LEDGER$ENTRY",
-                   {rt::Binding(state.entry.DATE), rt::Binding(state.entry.METHOD), rt::Binding(state.entry.QUANTITY),
-                    rt::Binding(state.entry.FEE), rt::Binding(state.entry.NOTE)}));
+    const rt::OwnedWindow window(fw::PrepareWindow(Module, "LEDGER$ENTRY",
+                                                   {rt::Binding(state.entry.DATE), rt::Binding(state.entry.METHOD),
+                                                    rt::Binding(state.entry.QUANTITY), rt::Binding(state.entry.FEE),
+                                                    rt::Binding(state.entry.NOTE)}));
     state.window = window.get();
     EntryFormController form(state, asked);
     EntryOutcome outcome;

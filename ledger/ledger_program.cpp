@@ -1,16 +1,12 @@
 #include "ledger/ledger_program.h"
 
 #include <memory>
-#include <new>
-#include <optional>
 
-#include "framework/errors/error_log.h"
 #include "framework/errors/error_module.h"
 #include "ledger/ledger_book.h"
 #include "ledger/procedures.h"
 #include "runtime/errorstate.h"
 #include "runtime/files.h"
-#include "runtime/threads.h"
 #include "runtime/window.h"
 
 namespace ledger {
@@ -20,54 +16,13 @@ namespace {
 constexpr int32_t HistoryKept = 20;           // messages the history dialog lists
 constexpr uint16_t MsgDatabaseUnusable = 26;  // "File Access Error": could not be opened
 
-// Every thread's own variables; each thread's copy starts from this block.
-struct ThreadVariables {
-    alignas(fw::ErrorContext) unsigned char ErrorContextStorage[sizeof(fw::ErrorContext)];
-    int32_t NavigationRequest;
-};
-ThreadVariables ThreadBlock{};
-
-template <class T>
-T& ThreadSlot(T& variable) {
-    return rt::INSTANCE(variable, ThreadBlock);
-}
-fw::ErrorContext& ThreadErrorContext() {
-    return *reinterpret_cast<fw::ErrorContext*>(ThreadSlot(ThreadBlock.ErrorContextStorage));
-}
-
-std::optional<fw::FuzzyMatcher> matcher;
-std::unique_ptr<LedgerErrors> errors;
-std::unique_ptr<fw::SettingsStore> settings;
+fw::ThreadVariables ThreadBlock{};  // the ledger has no per-thread variables of its own
 std::unique_ptr<fw::SqliteDatabase> database;
 
-void ProcessStart() {
-    rt::init();
-    matcher.emplace();
-    errors = std::make_unique<LedgerErrors>();
-    settings = std::make_unique<fw::SettingsStore>();
-    database = std::make_unique<fw::SqliteDatabase>();
-}
-void ProcessEnd() {
-    database.reset();
-    settings.reset();
-    errors.reset();
-}
-void ThreadStart() {
-    new (ThreadSlot(ThreadBlock.ErrorContextStorage)) fw::ErrorContext();
-    NavigationRequest() = 0;
-}
-void ThreadEnd() { ThreadErrorContext().~ErrorContext(); }
+void ProcessStart() { database = std::make_unique<fw::SqliteDatabase>(); }
+void ProcessEnd() { database.reset(); }
 
-const rt::ModuleEntry Modules[] = {
-    {.ProcessStartStep = ProcessStart,
-     .ProcessEndStep = ProcessEnd,
-     .ThreadStartStep = ThreadStart,
-     .ThreadEndStep = ThreadEnd},
-    {.ProcessStartStep = fw::ErrorModuleProcessStart,
-     .ProcessEndStep = fw::ErrorModuleProcessEnd,
-     .LinkStep = fw::ErrorModuleLink},
-};
-const rt::ProgramHeader header{Modules, std::size(Modules), &ThreadBlock, sizeof ThreadBlock, nullptr, nullptr};
+const rt::ModuleEntry Modules[] = {fw::MainModule, fw::ErrorModule};
 
 const char* OutcomeName(fw::OpenOutcome outcome) {
     switch (outcome) {
@@ -79,24 +34,48 @@ const char* OutcomeName(fw::OpenOutcome outcome) {
     }
 }
 
-// Opens the ledger's file; one that cannot be used is told as a fatal error, which ends the
-// program and leaves the file as it was.
-void OpenDatabase() {
-    const fw::OpenOutcome outcome = Database().Open(DatabasePath(), Schema());
-    if (outcome == fw::OpenOutcome::Opened || outcome == fw::OpenOutcome::Created) return;
+// Tells that the ledger's file cannot be used, as a fatal error, which ends the program.
+void TellUnusable(fw::OpenOutcome outcome) {
     rt::SetFileError(rt::ErrFileSystem, OutcomeName(outcome), Database().Problem());
     if (fw::ErrorContext* context = Errors().ThreadContext()) context->V.FILENAME = DatabasePath();
     Errors().Raise(MsgDatabaseUnusable);
 }
 
+// Opens the ledger's file; one that cannot be used, now or once damage is found in it later, is
+// told, and the file is left as it was.
+void OpenDatabase() {
+    const fw::OpenOutcome outcome = Database().Open(DatabasePath(), Schema());
+    if (outcome != fw::OpenOutcome::Opened && outcome != fw::OpenOutcome::Created) return TellUnusable(outcome);
+    Database().OnDamage([] { TellUnusable(fw::OpenOutcome::Damaged); });
+}
+
+void SetUp() {
+    Errors().DefineEntry(MsgNoFurtherEntry, "There is no further entry.", "No Further Entry", fw::SeverityInform, "");
+    Errors().SetHistoryThreshold(HistoryKept);
+    Errors().SetHistoryViewLevel(fw::SeverityAsk);
+    Errors().SetLogErrors(true);
+    OpenDatabase();
+}
+void ShutDown() { Database().Close(); }
+
+const fw::ProgramDefinition program{
+    .modules = Modules,
+    .threadBlock = &ThreadBlock,
+    .threadBlockSize = sizeof ThreadBlock,
+    .makeErrors = [] { return std::unique_ptr<fw::ErrorManager>(std::make_unique<LedgerErrors>()); },
+    .logFile = LogPath,  // the ledger's own log, wherever it was started from
+    .settingsFile = SettingsPath,
+    .processStart = ProcessStart,
+    .processEnd = ProcessEnd,
+    .setUp = SetUp,
+    .run = Browse,
+    .shutDown = ShutDown};
+
 }  // namespace
 
-const rt::ProgramHeader& Header() { return header; }
-fw::ErrorManager& Errors() { return *errors; }
-fw::SettingsStore& Settings() { return *settings; }
-fw::FuzzyMatcher& Matcher() { return *matcher; }
+const fw::ProgramDefinition& Program() { return program; }
+const rt::ProgramHeader& Header() { return fw::ProgramHeader(program); }
 fw::SqliteDatabase& Database() { return *database; }
-int32_t& NavigationRequest() { return ThreadSlot(ThreadBlock.NavigationRequest); }
 
 rt::ButtonCode LedgerErrors::Report(std::string_view text, std::string_view caption, std::string_view icon,
                                     rt::ButtonSet buttons, rt::ButtonCode defaultButton, int32_t style) {
@@ -104,31 +83,6 @@ rt::ButtonCode LedgerErrors::Report(std::string_view text, std::string_view capt
     if (Silent() || HistoryThreshold() == 0 || CurrentLevel() == HistoryViewLevel()) return shown;
     return ShowWithHistory(caption, text, static_cast<int32_t>(rt::TextToInteger(std::string(icon))), buttons,
                            defaultButton);
-}
-
-void MainSequence() {
-    rt::code();
-    fw::SetErrorLogFile(LogPath());  // the ledger's own log, wherever it was started from
-    Errors().Setup(&ThreadErrorContext());
-    Errors().DefineEntry(MsgNoFurtherEntry, "There is no further entry.", "No Further Entry", fw::SeverityInform, "");
-    Errors().SetHistoryThreshold(HistoryKept);
-    Errors().SetHistoryViewLevel(fw::SeverityAsk);
-    Errors().SetLogErrors(true);
-    Matcher().Setup();
-    Matcher().Configure(fw::MatchOptionNoCase, 1);
-    Matcher().Configure(fw::MatchOptionWordOnly, 0);
-    Settings().Setup(SettingsPath(), fw::NvTypeIni, 0);
-    OpenDatabase();
-    Browse();
-    Database().Close();
-    Settings().OnShutdown();
-    Settings().Teardown();
-    Matcher().Teardown();
-}
-
-int Run() {
-    if (!rt::sysinit(0, &Header(), 0)) return 0;
-    return rt::sysstart(MainSequence);
 }
 
 }  // namespace ledger

@@ -1,32 +1,28 @@
-// The ledger program: its module table and per-thread variables, its process-wide services
-// (error manager, settings store, matcher, database) and its main sequence.
+// The ledger program: its module table, its process-wide database beside the framework's services
+// (error manager, settings store, matcher), and its steps in the framework's set-up.
 #pragma once
 
 #include <cstdint>
 
 #include "framework/errors/error_manager.h"
+#include "framework/program/program.h"
 #include "framework/records/sqlite_database.h"
-#include "framework/settings/settings_store.h"
-#include "framework/util/fuzzy_matcher.h"
-#include "runtime/process.h"
 
 namespace ledger {
-
-const rt::ProgramHeader& Header();
 
 // The ledger's own messages, beside the framework's built-in table.
 inline constexpr uint16_t MsgNoFurtherEntry = 1001;  // Next or Previous found no row beyond
 
-fw::ErrorManager& Errors();
-fw::SettingsStore& Settings();
-fw::FuzzyMatcher& Matcher();
-fw::SqliteDatabase& Database();
-int32_t& NavigationRequest();  // the calling thread's record-navigation request
-
 // Sets up the services, opens the database (a file that cannot be used is told and the program
-// ends), runs the browse window until it closes, and shuts the services down.
-void MainSequence();
-int Run();  // sysinit and sysstart around MainSequence: the process's exit code
+// ends), runs the browse window until it closes, closes the database and shuts the services down.
+const fw::ProgramDefinition& Program();
+const rt::ProgramHeader& Header();  // the runtime's header for Program()
+
+using fw::Errors;
+using fw::Matcher;
+using fw::NavigationRequest;
+using fw::Settings;
+fw::SqliteDatabase& Database();
 
 // The error manager of the ledger: with the history on, every message is shown in the message
 // dialog with the history, whatever its level, so that nothing the user must know goes unseen.

@@ -1,13 +1,7 @@
-// The ledger on real windows, on the desktop or in a terminal, as the calculator chooses. The
-// command line is read first, as the calculator reads it; where no screen can be shown it says
-// so in one line. SIGTERM, SIGINT and SIGHUP end it as closing every window would, then by that
-// signal.
-#include "app/module_loader.h"
-#include "app/screen_choice.h"
-#include "framework/util/command_line.h"
+// The ledger on real windows, on the desktop or in a terminal, launched as every program on the
+// framework is (fw::LaunchProgram).
+#include "framework/program/launch.h"
 #include "ledger/ledger_program.h"
-#include "runtime/identity.h"
-#include "runtime/quit.h"
 
 namespace {
 using rt::WindowIconSize;
@@ -17,10 +11,6 @@ constexpr const char* Summary = "A ledger of computed fees: list, search, add, c
 }  // namespace
 
 int main(int argc, char** argv) {
-    rt::quit::InstallSignalHandlers();  // first: a signal at any moment of the start asks for a normal end
-    if (int code = fw::ReadCommandLine(argc, argv, Summary, BRW_VERSION); code >= 0) rt::quit::Exit(code);
-    rt::SetProgramIdentity({BRW_PROGRAM_ID, BRW_PROGRAM_CLASS, WindowIconSizes});
-    const app::ScreenKind screen = app::ChooseScreen(argc, argv);
-    auto program = [] { return ledger::Run(); };
-    rt::quit::Exit(app::RunWithScreenModule(screen, argc, argv, program));
+    fw::LaunchProgram(argc, argv, {Summary, BRW_VERSION, {BRW_PROGRAM_ID, BRW_PROGRAM_CLASS, WindowIconSizes}},
+                      ledger::Program());
 }

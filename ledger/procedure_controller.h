@@ -1,22 +1,21 @@
-// What both ledger windows do alike around their own steps: the procedure's name and placement,
-// the navigation request, the toolbar.
+// What both ledger windows do alike around their own steps, beside the procedure's name, placement
+// and navigation request (fw::ProcedureWindow): the toolbar, the window opened where it was left.
 #pragma once
 
-#include "app/procedure_window.h"
+#include "framework/program/procedure_window.h"
 #include "framework/window/toolbar_dispatcher.h"
 #include "ledger/ledger_program.h"
 
 namespace ledger {
 
-class ProcedureController : public app::ProcedureWindow {
+class ProcedureController : public fw::ProcedureWindow {
 public:
-    explicit ProcedureController(const char* procedure) : ProcedureWindow(procedure, Errors(), Settings()) {}
+    explicit ProcedureController(const char* procedure) : ProcedureWindow(procedure) {}
 
 protected:
-    // The first steps of Setup: the procedure, the base Setup, the fields both windows set.
+    // The first steps of Setup: the procedure, the base Setup, the toolbar.
     fw::HandlerResult BeginSetup() {
         if (const fw::HandlerResult r = BeginProcedure(); r != fw::ResultGoOn) return r;
-        VCRREQUEST = &NavigationRequest();
         AttachToolbar(toolbar_);
         return fw::ResultGoOn;
     }

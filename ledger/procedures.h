@@ -4,12 +4,17 @@
 #include <cstdint>
 #include <string>
 
+#include "framework/records/paged_rows.h"
+#include "framework/util/fuzzy_matcher.h"
 #include "framework/window/window_codes.h"
 
 namespace ledger {
 
 // The ledger: the saved fees, newest first, searched by note; returns when it closes.
 void Browse();
+// The browse list's search: the notes the matcher gives enough points for `search`; no filter for
+// a search of blanks.
+fw::PagedRows::Filter NoteSearch(const fw::FuzzyMatcher& matcher, const std::string& search);
 
 // What an entry form was opened for and what it left: the response, and the position of the
 // record in its buffer when it closed ("" for none), which the browse list is put on.

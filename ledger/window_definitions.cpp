@@ -1,6 +1,6 @@
 #include "ledger/window_definitions.h"
 
-#include "app/fees/fee_rates.h"
+#include "fees/fee_rates.h"
 #include "ledger/window_controls.h"
 
 namespace ledger {
@@ -121,7 +121,8 @@ const rt::WindowDef& EntryWindowDefinition() {
                  .h = 10,
                  .attributes = rt::AttrSkip},
                 {.name = "?NOTE:PROMPT", .kind = ControlKind::Prompt, .text = "&Note:", .x = 8, .y = 86},
-                {.name = "?NOTE", .kind = ControlKind::Entry, .text = "s60", .x = 60, .y = 86, .w = 196, .h = 10},
+                // A note takes any length: the database sets none, and another program may write more.
+                {.name = "?NOTE", .kind = ControlKind::Entry, .text = "s", .x = 60, .y = 86, .w = 196, .h = 10},
                 {.name = "?OK",
                  .kind = ControlKind::Button,
                  .text = "&OK",

@@ -11,9 +11,9 @@ namespace rt {
 namespace detail {
 
 void HandOver(Window& window, const QueuedEvent& event, bool front) {
-    // A thread that runs window loops of its own never waits for another window's room: two
-    // such threads notifying each other could otherwise hold each other up for good.
-    if (window.queue.HandOver(event, front, ThisThread().loops.empty())) CurrentScreen().Wake();
+    // A thread with an open window of its own never waits for another window's room: two such
+    // threads notifying each other, their loops running or not yet, would hold each other up.
+    if (window.queue.HandOver(event, front, ThisThread().open.empty())) CurrentScreen().Wake();
 }
 
 }  // namespace detail

@@ -21,6 +21,7 @@ void EventQueue::clear() {
         std::lock_guard<std::mutex> guard(mutex_);
         handedOver_.clear();
         pending_.store(false, std::memory_order_relaxed);
+        stalled_ = false;
     }
     roomInInbox_.notify_all();
     events_.clear();
@@ -29,10 +30,14 @@ void EventQueue::clear() {
 
 bool EventQueue::HandOver(const QueuedEvent& event, bool front, bool mayWait) {
     std::unique_lock<std::mutex> lock(mutex_);
-    if (mayWait) {
-        roomInInbox_.wait(lock, [this] {
-            return !accepting_.load(std::memory_order_relaxed) || handedOver_.size() < InboxCapacity;
-        });
+    const auto room = [this] {
+        return !accepting_.load(std::memory_order_relaxed) || handedOver_.size() < InboxCapacity;
+    };
+    // While the owner takes handed-over events, however slowly, the sender keeps to its pace.
+    while (mayWait && !stalled_ && !room()) {
+        const uint64_t taken = handedOverTaken_.load(std::memory_order_relaxed);
+        stalled_ = !roomInInbox_.wait_for(lock, RoomWait, room) &&
+                   handedOverTaken_.load(std::memory_order_relaxed) == taken;
     }
     if (!accepting_.load(std::memory_order_relaxed)) return false;
     QueuedEvent marked = event;
@@ -52,6 +57,7 @@ void EventQueue::TakeHandedOver() {
             ++takenIn_;
         }
         pending_.store(!handedOver_.empty(), std::memory_order_relaxed);
+        stalled_ = false;
     }
     roomInInbox_.notify_all();
 }

@@ -1,10 +1,12 @@
 // A window's queue of events. The window's own thread queues and takes events without a lock;
 // other threads (NOTIFY, POST) hand theirs over through a guarded inbox, which the owner takes in
 // at its next look. The inbox is bounded: a sender waits while it is full, so that threads that
-// notify faster than the window handles their events cannot grow it without end.
+// notify faster than the window handles their events cannot grow it without end; the wait itself
+// is bounded, so that an owner busy elsewhere never holds a sender up for good.
 #pragma once
 
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
@@ -56,10 +58,16 @@ public:
         return true;
     }
 
+    // How long a sender waits for room in a full inbox while the owner takes none of the
+    // handed-over events. An owner that takes none for that long is busy with something else (it
+    // may be waiting for the sender itself): the event then goes in beyond the bound, and so do
+    // all others until the owner takes some in.
+    static constexpr std::chrono::milliseconds RoomWait{250};
+
     // Another thread's event into the inbox; refused while closed. True when it was handed over,
     // and the owner may have to be woken for it. The sender waits while the inbox is full and the
-    // queue open, unless it may not (`mayWait` false: it runs a window loop itself, which nobody
-    // else would run meanwhile).
+    // queue open, for RoomWait at most, unless it may not (`mayWait` false: it owns an open
+    // window itself, whose events nobody else would take in meanwhile).
     bool HandOver(const QueuedEvent& event, bool front, bool mayWait);
 
     // Owner: takes the next event; false when none waits.
@@ -67,7 +75,10 @@ public:
         if (TakingIn()) TakeHandedOver();
         if (events_.empty()) return false;
         events_.pop_front(event);
-        if (event.handedOver) --takenIn_;
+        if (event.handedOver) {
+            --takenIn_;
+            handedOverTaken_.store(handedOverTaken_.load(std::memory_order_relaxed) + 1, std::memory_order_relaxed);
+        }
         return true;
     }
 
@@ -100,6 +111,8 @@ private:
     std::condition_variable roomInInbox_;                  // for senders that wait; under mutex_
     std::deque<std::pair<QueuedEvent, bool>> handedOver_;  // with their front flag; under mutex_
     std::size_t takenIn_ = 0;                              // owner: handed-over events in its own queue
+    std::atomic<uint64_t> handedOverTaken_{0};             // owner: handed-over events it took, ever
+    bool stalled_ = false;  // a sender's wait ran out; until the owner takes events in; under mutex_
 };
 
 }  // namespace rt

@@ -53,6 +53,8 @@ bool Local(const std::string& path) {
 
 }  // namespace
 
+bool LocalFileSystem(int fd) { return Local(fd); }
+
 FileWatch::~FileWatch() {
     if (fd_ >= 0 && forks_ == Forks()) ::close(fd_);
 }

@@ -13,6 +13,11 @@
 
 namespace rt {
 
+// Whether every change of the file open as `fd` passes through this kernel, stamped by its clock:
+// a file system of local disks or memory. A network or stacked one (NFS, FUSE, overlay) may
+// change under us unannounced, and stamp its files by another clock.
+bool LocalFileSystem(int fd);
+
 class FileWatch {
 public:
     // What a read took: the watch on the inode read, the watch on the folder that names it, and

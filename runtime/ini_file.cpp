@@ -33,11 +33,13 @@ std::atomic<bool> syncWrites{true};
 std::string Directory(const std::string& path);
 
 // What tells one state of a file from another: another program's edit changes at least one.
+// Whether the file lies on a local file system goes along, and tells nothing apart.
 struct Identity {
     dev_t device = 0;
     ino_t inode = 0;
     off_t size = 0;
     timespec modified{}, changed{};
+    bool local = true;  // stamped by this machine's clock (LocalFileSystem); known once the file was open
 
     static Identity Of(const struct stat& st) { return {st.st_dev, st.st_ino, st.st_size, st.st_mtim, st.st_ctim}; }
     bool operator==(const Identity& o) const {
@@ -100,8 +102,11 @@ struct Item {
         }
         return std::move(doc);
     }
-    // Whether every change since the text was seen changes the file's identity.
-    bool Settled() const { return StampsBefore(seen); }
+    // Whether every change since the text was seen changes the file's identity. Never on a file
+    // system that is not local: its times come from another clock (a server's, which may lag
+    // this machine's by seconds), so that a change in place may keep them however long ago the
+    // text was seen.
+    bool Settled() const { return id.local && StampsBefore(seen); }
     // Whether `t` lies past the ticks that hold the file's two times.
     bool StampsBefore(const timespec& t) const { return StampedBefore(id.modified, t) && StampedBefore(id.changed, t); }
 };
@@ -298,6 +303,7 @@ ReadResult ReadFile(const std::string& path, std::string& text, Identity& id, Ow
     }
     text.resize(filled);
     id = Identity::Of(st);
+    id.local = LocalFileSystem(file.fd);
     ownership = {static_cast<mode_t>(st.st_mode & 07777), st.st_uid, st.st_gid};
     return ReadResult::Read;
 }
@@ -447,6 +453,7 @@ bool ReplaceFile(const std::string& path, const std::string& text, const Ownersh
     seen = CoarseNow();
     struct stat st;
     if (::fstat(file.fd, &st) == 0) id = Identity::Of(st);
+    id.local = LocalFileSystem(file.fd);
     if (sync) {
         Fd dir(::open(Directory(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
         if (dir.fd >= 0) ::fsync(dir.fd);
@@ -462,6 +469,9 @@ int OpenLock(const std::string& path, const Ownership& file) {
     const std::string name = path + ".lock";
     const mode_t mode = 0600 | ((file.mode & S_IWGRP) ? 0060 : 0) | ((file.mode & S_IWOTH) ? 0006 : 0);
     int fd = ::open(name.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, mode);
+    // A lock that its owner alone may write (made before the file was shared, or by an older
+    // version) is taken read-only: flock asks for no write access.
+    if (fd < 0 && errno == EACCES) fd = ::open(name.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
     if (fd < 0) {
         Fail("Cannot open the lock file " + name, errno);
         return -1;

@@ -285,12 +285,14 @@ int RowAfterKey(const Window& window, int list, ListKey key, int shownRows) {
     // From no selection (row 0) the keys step as from above the first row.
     const int count = ListRowCount(window, list), row = SelectedRow(window, list);
     if (count == 0) return 0;
-    const int page = std::max(1, shownRows - 1);
+    // In a wider type: a row near the largest count moves by a page without overflowing.
+    const int64_t page = std::max(1, shownRows - 1), at = row;
+    auto within = [count](int64_t to) { return static_cast<int>(std::clamp<int64_t>(to, 1, count)); };
     switch (key) {
-        case ListKey::Up: return std::max(1, row - 1);
-        case ListKey::Down: return std::min(count, row + 1);
-        case ListKey::PageUp: return std::max(1, row - page);
-        case ListKey::PageDown: return std::min(count, row + page);
+        case ListKey::Up: return within(at - 1);
+        case ListKey::Down: return within(at + 1);
+        case ListKey::PageUp: return within(at - page);
+        case ListKey::PageDown: return within(at + page);
         case ListKey::Home: return 1;
         case ListKey::End: return count;
     }

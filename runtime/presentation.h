@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -95,8 +96,10 @@ Area FitOptionGroup(const ControlDef& group, Area area, int titleWidth, const st
                     int marginY);
 
 // ---- Lists ----------------------------------------------------------------------------------
-// Counts are bounded so that an odd answer cannot make a screen ask for millions of rows.
-inline constexpr int MaxListRows = 1000000, MaxListColumns = 64;
+// A list's rows are numbered as int, so a count is bounded by the largest; a screen asks only for
+// the rows it shows. Columns are bounded so that an odd answer cannot make a screen lay out
+// millions of them.
+inline constexpr int MaxListRows = std::numeric_limits<int>::max(), MaxListColumns = 64;
 int ListRowCount(const Window& window, int list);
 int ListColumnCount(const Window& window, int list);  // from the format, else as the query answers
 // A cell (row and column from 1) as the list's query callback answers it; "" without one.

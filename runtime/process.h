@@ -40,6 +40,9 @@ int sysstart(MainSequence main);
 void init();  // starts the runtime; the main module's first process step
 int code();   // the runtime's code word (unused by the program)
 
+// The exit code of a program stopped by a mistake in its own data (EX_SOFTWARE).
+inline constexpr int ProgramMistakeExit = 70;
+
 // Prints the text on stderr and ends the process with the code.
 [[noreturn]] void HALT(int code, const std::string& text);
 // A screen that took over the terminal gives it back before HALT prints (null: none).

@@ -13,6 +13,7 @@ namespace rt {
 namespace {
 
 constexpr int MaxPictureNumber = 9999;
+constexpr int ReadingDigits = 18;  // the digits a reading of typed text holds, its places among them
 
 int64_t Pow10(int n) {
     int64_t p = 1;
@@ -405,7 +406,7 @@ Binding CopyInto(const Binding& b, Scratch& scratch) {
 // The least and the most that typed text can give the variable under the picture, as the picture
 // shows them. False when the picture takes zero alone.
 bool TypedLimits(const Picture& picture, const Binding& value, std::string& least, std::string& most) {
-    const int readable = 18 - picture.places;  // the whole digits a reading holds besides the places
+    const int readable = ReadingDigits - picture.places;  // the whole digits a reading holds besides the places
     if (readable < 0) return false;
     // The most whole digits that show in the picture's width.
     auto shownDigits = [&](bool negative) {
@@ -494,6 +495,10 @@ std::string RefusalReason(const Picture& picture, const std::string& text, const
         case Refusal::Decimals: return t + " has more than " + std::to_string(picture.places) + " decimals";
         case Refusal::TooSmall:
         case Refusal::TooLarge: break;
+    }
+    // Beyond the places a reading holds, the picture takes zero alone: no typed size is at fault.
+    if (picture.places > ReadingDigits) {
+        return "this field cannot take numbers with " + std::to_string(picture.places) + " decimals";
     }
     std::string why = t + (refusal == Refusal::TooSmall ? " is too small" : " is too large") + " for this field";
     if (std::string least, most; TypedLimits(picture, value, least, most)) {

@@ -136,6 +136,57 @@ Window* pwopen(const std::string& module, const std::string& label, std::vector<
     return window;
 }
 
+namespace {
+
+const char* KindName(ControlKind kind) {
+    switch (kind) {
+        case ControlKind::Entry: return "entry";
+        case ControlKind::Option: return "option group";
+        default: return "check box";
+    }
+}
+
+// Whether a value of the binding's type can be shown and edited by the control.
+bool Fits(const ControlDef& control, const Binding& binding) {
+    const bool text = binding.type == Binding::Type::Text;
+    if (control.kind == ControlKind::Check) return !text;
+    if (control.kind == ControlKind::Entry) return text == (Picture::Parse(control.text).kind == Picture::Kind::Text);
+    return true;
+}
+
+std::string Counts(std::size_t variables, std::size_t bindings) {
+    return "controls taking a value: " + std::to_string(variables) + ", bindings: " + std::to_string(bindings) + "; ";
+}
+
+}  // namespace
+
+std::string BindingMismatch(const WindowDef& definition, const std::vector<Binding>& bindings) {
+    std::size_t next = 0;
+    int position = 0;
+    std::size_t variables = 0;
+    for (const ControlDef& cd : definition.controls) variables += detail::IsVariable(cd.kind) ? 1 : 0;
+    for (const ControlDef& cd : definition.controls) {
+        const int number = cd.number != 0 ? cd.number : ++position;
+        if (cd.number != 0) position = cd.number;
+        if (!detail::IsVariable(cd.kind)) continue;
+        const std::string control = "control " + std::to_string(number) + " " + cd.name + " (" + KindName(cd.kind) +
+                                    (cd.kind == ControlKind::Entry ? " " + cd.text : std::string()) + ")";
+        if (next == bindings.size()) {
+            return Counts(variables, bindings.size()) + control + " has none";
+        }
+        if (!Fits(cd, bindings[next])) {
+            return "binding " + std::to_string(next + 1) + " is " +
+                   (bindings[next].type == Binding::Type::Text ? "a text" : "a number") + ", which " + control +
+                   " cannot take";
+        }
+        ++next;
+    }
+    if (next < bindings.size()) {
+        return Counts(variables, bindings.size()) + "binding " + std::to_string(next + 1) + " has no control";
+    }
+    return "";
+}
+
 void OPENwindow(Window* window) {
     if (!window || window->open) return;
     window->open = true;

@@ -150,6 +150,11 @@ struct Window {
 // Prepares a window: its variable controls (option groups, entries, checks) are bound in order.
 // Null when the definition is unknown.
 Window* pwopen(const std::string& module, const std::string& label, std::vector<Binding> bindings);
+// Why the bindings do not fit the definition's controls that take a value (entries, option
+// groups, check boxes), which take them one each in order: how many there are, and each one's
+// kind (a check box or an entry with a number picture a number, an entry with a text picture a
+// text). Names the first control that does not fit; "" when they all do.
+std::string BindingMismatch(const WindowDef& definition, const std::vector<Binding>& bindings);
 void OPENwindow(Window* window);
 void OPENowned(Window* window, Window* owner);
 void CLOSEwindow(Window* window);

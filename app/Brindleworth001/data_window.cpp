@@ -2,7 +2,7 @@
 #include "app/Brindleworth001/procedure_controller.h"
 #include "app/Brindleworth001/procedures.h"
 #include "app/Brindleworth001/window_controls.h"
-#include "app/fees/fee_rates.h"
+#include "fees/fee_rates.h"
 #include "framework/window/toolbar_dispatcher.h"
 
 namespace app001 {

@@ -1,5 +1,5 @@
 // What both windows of the module do alike around their own steps: take the pending request and
-// set the module's fields, beside the procedure's name and placement (app::ProcedureWindow); and
+// set the module's fields, beside the procedure's name and placement (fw::ProcedureWindow); and
 // the body both procedures run their controller in.
 #pragma once
 
@@ -7,26 +7,24 @@
 #include <vector>
 
 #include "app/Brindleworth001/procedures.h"
-#include "app/globals.h"
-#include "app/procedure_window.h"
 #include "app/thread_variables.h"
+#include "framework/program/prepare_window.h"
+#include "framework/program/procedure_window.h"
 #include "runtime/window.h"
 
 namespace app001 {
 
-class ProcedureController : public app::ProcedureWindow {
+class ProcedureController : public fw::ProcedureWindow {
 public:
-    explicit ProcedureController(const char* procedure)
-        : ProcedureWindow(procedure, app::GlobalErrors(), app::GlobalSettings()) {}
+    explicit ProcedureController(const char* procedure) : ProcedureWindow(procedure) {}
 
 protected:
     // The first steps of a window's Setup: take the pending request, announce the procedure, the
-    // base Setup, then the fields every window of the module sets. Not ResultGoOn: the base refused.
+    // base Setup, then the field every window of the module sets. Not ResultGoOn: the base refused.
     fw::HandlerResult BeginSetup() {
         REQUEST = app::PendingRequest();
         if (const fw::HandlerResult r = BeginProcedure(); r != fw::ResultGoOn) return r;
         FIRSTFIELD = 1;
-        VCRREQUEST = &app::NavigationRequest();
         return fw::ResultGoOn;
     }
 };
@@ -36,7 +34,7 @@ protected:
 template <class Controller, class State>
 void RunProcedure(State& state, const char* label, std::vector<rt::Binding> bindings) {
     RegisterWindows();
-    const rt::OwnedWindow window(rt::pwopen(Module, label, std::move(bindings)));
+    const rt::OwnedWindow window(fw::PrepareWindow(Module, label, std::move(bindings)));
     state.window = window.get();
     Controller controller(state);
     app::LastResponse() = controller.Execute();

@@ -1,6 +1,7 @@
 // The error module's process and link steps, and the prepared message dialog window.
 #pragma once
 
+#include "runtime/process.h"
 #include "runtime/window.h"
 
 namespace fw {
@@ -11,6 +12,10 @@ void ErrorModuleProcessStart();
 void ErrorModuleLink();
 // ProcessEndStep: destroys the error-log file definition and frees the prepared window.
 void ErrorModuleProcessEnd();
+// The error module's row of a program's module table.
+inline constexpr rt::ModuleEntry ErrorModule{.ProcessStartStep = ErrorModuleProcessStart,
+                                             .ProcessEndStep = ErrorModuleProcessEnd,
+                                             .LinkStep = ErrorModuleLink};
 
 // The prepared message dialog window; null before the process start step or after the end step.
 rt::Window* MessageDialogWindow();

@@ -1,10 +1,13 @@
 // A table's rows as a list shows them, newest (highest key) first: counted once, read a page at a
-// time around the rows asked for, optionally only those a filter keeps.
+// time around the rows asked for, optionally only those a filter keeps. A page is read by key from
+// the nearest row whose key is known (the first, the last, or an edge of the page shown), so that
+// moving by a page or to either end costs the same anywhere in the list.
 #pragma once
 
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "framework/records/sql_record_source.h"
@@ -14,10 +17,11 @@ namespace fw {
 
 class PagedRows {
 public:
-    using Filter = std::function<bool(const std::string& value)>;
+    using Filter = std::function<bool(std::string_view value)>;
 
-    // The rows of `table` with the columns `shown`, `pageSize` rows read at a time.
-    PagedRows(SqliteDatabase& database, RecordTable table, std::vector<std::string> shown, int32_t pageSize = 16);
+    // The rows of `table` with the columns `shown`, `pageSize` rows read at a time (by default those
+    // of a tall window and a quarter more).
+    PagedRows(SqliteDatabase& database, RecordTable table, std::vector<std::string> shown, int32_t pageSize = 48);
     ~PagedRows();
     PagedRows(const PagedRows&) = delete;
     PagedRows& operator=(const PagedRows&) = delete;
@@ -33,11 +37,17 @@ public:
     const std::vector<std::string>* Row(int32_t row);  // row 1 is the newest; null beyond the rows
     int64_t KeyAt(int32_t row);                        // 0 beyond the rows
     int64_t VersionAt(int32_t row);                    // the version the list shows; 0 beyond the rows
-    int32_t RowOfKey(int64_t key);                     // the row the key is shown on; 0 when not shown
+    // The row the key is shown on; 0 when not shown. Counted from the end of the list nearer to the
+    // row last shown.
+    int32_t RowOfKey(int64_t key);
 
 private:
-    std::string Where() const;  // " WHERE " and the filter's condition, "" without one
+    std::string Where(const std::string& also) const;  // " WHERE " the filter's condition AND `also`
     bool ReadPage(int32_t first);
+    // Reads `rows` rows into the page, from the row of `key` (0: the list's end) `skip` rows on,
+    // newer to older (`down`) or older to newer.
+    void ReadFrom(int64_t key, bool down, int32_t skip, int32_t rows);
+    int32_t CountKept(const std::string& also, int64_t key);  // the rows kept that meet `also` (?1: key)
 
     SqliteDatabase& database_;
     RecordTable table_;
@@ -47,6 +57,7 @@ private:
     Filter filter_;
     int32_t count_ = -1;  // -1: not counted since the last change
     int32_t pageFirst_ = 0;
+    int32_t shownNear_ = 0;  // the first row of the page last read, kept across Reread
     std::vector<int64_t> pageKeys_;
     std::vector<int64_t> pageVersions_;
     std::vector<std::vector<std::string>> pageRows_;

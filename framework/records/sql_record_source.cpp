@@ -4,6 +4,7 @@
 
 #include "runtime/errorstate.h"
 #include "runtime/files.h"
+#include "runtime/process.h"
 
 namespace fw {
 
@@ -44,6 +45,16 @@ SqlRecordSource::SqlRecordSource(SqliteDatabase& database, RecordTable table, rt
       update_(Update()),
       delete_("DELETE FROM " + Quoted(table_.name) + " WHERE " + Quoted(table_.key) + " = ?1 AND " +
               Quoted(table_.version) + " = ?2") {
+    // Column n is field n of the record: lists of two lengths are the program's mistake, which
+    // ends it here rather than read a row into the wrong fields.
+    if (record_.layout && table_.columns.size() != record_.layout->size()) {
+        const std::size_t columns = table_.columns.size(), fields = record_.layout->size();
+        rt::HALT(rt::ProgramMistakeExit,
+                 "record table " + table_.name + ": " + std::to_string(columns) + " columns for " +
+                     std::to_string(fields) + " fields of its record: " +
+                     (columns < fields ? "field " + std::to_string(columns + 1) + " has no column"
+                                       : "column " + table_.columns[fields] + " has no field"));
+    }
     file_.name = table_.name;
     file_.driver = this;
     PRIMARYFILE = this;

@@ -3,7 +3,9 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <mutex>
 #include <system_error>
+#include <unordered_map>
 
 #include "framework/records/network_file_system.h"
 #include "framework/util/user_files.h"
@@ -35,13 +37,55 @@ bool IsUnwritable(int rc) {
     return primary == SQLITE_READONLY || primary == SQLITE_CANTOPEN || primary == SQLITE_PERM ||
            primary == SQLITE_IOERR || primary == SQLITE_FULL;
 }
+
+constexpr const char* DamagedProblem = "it is damaged or is not a database; it was left as it is";
+
+// Whether every page of the file reads as part of a sound table or index. The header alone says
+// nothing of the pages: a damaged one would read as a table cut short, or an empty one.
+bool Intact(sqlite3* db, int& rc) {
+    Statement check(db, "PRAGMA quick_check");
+    rc = check.Step();
+    if (rc != SQLITE_ROW) return false;
+    const bool ok = check.Text(0) == "ok";
+    rc = check.Step();
+    return ok && rc == SQLITE_DONE;
+}
+
+// The databases open in this process, by handle, so that a statement that finds damage tells the
+// one it ran on.
+std::mutex openLock;
+std::unordered_map<sqlite3*, SqliteDatabase*>& OpenDatabases() {
+    static std::unordered_map<sqlite3*, SqliteDatabase*> open;
+    return open;
+}
+
 }  // namespace
 
 SqliteDatabase::~SqliteDatabase() { Close(); }
 
 void SqliteDatabase::Close() {
-    if (db_ != nullptr) sqlite3_close_v2(db_);
+    if (db_ != nullptr) {
+        {
+            std::lock_guard<std::mutex> guard(openLock);
+            OpenDatabases().erase(db_);
+        }
+        sqlite3_close_v2(db_);
+    }
     db_ = nullptr;
+}
+
+void SqliteDatabase::Damaged(sqlite3* db) {
+    SqliteDatabase* database = nullptr;
+    {
+        std::lock_guard<std::mutex> guard(openLock);
+        auto it = OpenDatabases().find(db);
+        if (it != OpenDatabases().end()) database = it->second;
+    }
+    if (database == nullptr) return;
+    database->problem_ = DamagedProblem;
+    // Closing would copy the write-ahead log into the file: the log stays beside it instead.
+    sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+    if (database->onDamage_) database->onDamage_();
 }
 
 void SqliteDatabase::SetBusyTimeout(int milliseconds) {
@@ -81,7 +125,7 @@ OpenOutcome SqliteDatabase::Open(const std::string& path, const DatabaseSchema& 
         return Refuse(OpenOutcome::Unwritable, "it can only be read, so changes could not be saved");
 
     const int64_t application = PragmaValue(db_, "application_id", rc);
-    if (IsDamage(rc)) return Refuse(OpenOutcome::Damaged, "it is damaged or is not a database; it was left as it is");
+    if (IsDamage(rc)) return Refuse(OpenOutcome::Damaged, DamagedProblem);
     if (rc != SQLITE_OK)
         return Refuse(OpenOutcome::Unwritable, std::string("it cannot be read (") + sqlite3_errmsg(db_) + ")");
     const int64_t version = PragmaValue(db_, "user_version", rc);
@@ -94,14 +138,25 @@ OpenOutcome SqliteDatabase::Open(const std::string& path, const DatabaseSchema& 
     if (existed && version > schema.version) {
         return Refuse(OpenOutcome::Newer, "it was written by a newer version of the program; it was left as it is");
     }
+    if (existed && !Intact(db_, rc)) {
+        if (IsDamage(rc) || rc == SQLITE_ROW || rc == SQLITE_DONE) return Refuse(OpenOutcome::Damaged, DamagedProblem);
+        return Refuse(OpenOutcome::Unwritable, std::string("it cannot be read (") + sqlite3_errmsg(db_) + ")");
+    }
     PragmaValue(db_, "journal_mode=WAL", rc);
     if (rc != SQLITE_OK) {
         return Refuse(IsUnwritable(rc) ? OpenOutcome::Unwritable : OpenOutcome::Damaged,
                       std::string("it cannot be used (") + sqlite3_errmsg(db_) + ")");
     }
-    if (existed && version == schema.version) return OpenOutcome::Opened;
-    if (existed && version > 0 && application == schema.applicationId) return UpgradeSchema(schema);
-    return CreateSchema(schema);
+    OpenOutcome outcome = OpenOutcome::Opened;
+    if (!existed || version != schema.version) {
+        outcome = existed && version > 0 && application == schema.applicationId ? UpgradeSchema(schema)
+                                                                                : CreateSchema(schema);
+    }
+    if (outcome == OpenOutcome::Opened || outcome == OpenOutcome::Created) {
+        std::lock_guard<std::mutex> guard(openLock);
+        OpenDatabases()[db_] = this;
+    }
+    return outcome;
 }
 
 // Brings a file of an older schema up to this program's in one transaction, unless another copy
@@ -165,7 +220,7 @@ OpenOutcome SqliteDatabase::CreateSchema(const DatabaseSchema& schema) {
 
 std::string DataFilePath(const std::string& name) { return UserFilePath("XDG_DATA_HOME", ".local/share", name); }
 
-Statement::Statement(sqlite3* db, const std::string& sql) {
+Statement::Statement(sqlite3* db, const std::string& sql) : db_(db) {
     prepared_ = sqlite3_prepare_v2(db, sql.c_str(), static_cast<int>(sql.size()), &statement_, nullptr);
 }
 
@@ -181,7 +236,11 @@ Statement& Statement::Bind(int n, const std::string& value) {
     return *this;
 }
 
-int Statement::Step() { return statement_ != nullptr ? sqlite3_step(statement_) : prepared_; }
+int Statement::Step() {
+    const int rc = statement_ != nullptr ? sqlite3_step(statement_) : prepared_;
+    if (IsDamage(rc)) SqliteDatabase::Damaged(db_);
+    return rc;
+}
 
 void Statement::Reset() {
     if (statement_ != nullptr) sqlite3_reset(statement_);
@@ -201,6 +260,10 @@ PreparedStatement::Run PreparedStatement::Start(sqlite3* db) {
     return Run(*statement_);
 }
 
-int Execute(sqlite3* db, const std::string& sql) { return sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr); }
+int Execute(sqlite3* db, const std::string& sql) {
+    const int rc = sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr);
+    if (IsDamage(rc)) SqliteDatabase::Damaged(db);
+    return rc;
+}
 
 }  // namespace fw

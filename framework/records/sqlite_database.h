@@ -5,6 +5,7 @@
 #include <sqlite3.h>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <utility>
@@ -40,10 +41,16 @@ public:
     bool IsOpen() const { return db_ != nullptr; }
     sqlite3* Handle() const { return db_; }
     const std::string& Path() const { return path_; }
-    // Why the last Open did not open the file, for the user ("it is damaged ..."); "" after success.
+    // Why the last Open did not open the file, or why the open file can no longer be used, for
+    // the user ("it is damaged ..."); "" after a successful Open.
     const std::string& Problem() const { return problem_; }
     // How long a statement waits for another connection's lock before it reports SQLITE_BUSY.
     void SetBusyTimeout(int milliseconds);
+    // What is done when a statement on the open file finds it damaged (SQLITE_CORRUPT or
+    // SQLITE_NOTADB): `Problem()` then says so, and the file is left as it is.
+    void OnDamage(std::function<void()> tell) { onDamage_ = std::move(tell); }
+    // A statement on `db` found its file damaged: tells the database open on it, if any.
+    static void Damaged(sqlite3* db);
 
 private:
     OpenOutcome Refuse(OpenOutcome outcome, const std::string& why);
@@ -53,6 +60,7 @@ private:
     sqlite3* db_ = nullptr;
     std::string path_;
     std::string problem_;
+    std::function<void()> onDamage_;
 };
 
 // $XDG_DATA_HOME/brindleworth/<name> (~/.local/share/brindleworth/<name> without it).
@@ -69,12 +77,13 @@ public:
     int Prepared() const { return prepared_; }  // SQLITE_OK when the statement can run
     Statement& Bind(int n, int64_t value);
     Statement& Bind(int n, const std::string& value);
-    int Step();    // SQLITE_ROW, SQLITE_DONE or the error
+    int Step();    // SQLITE_ROW, SQLITE_DONE or the error; damage found is told (SqliteDatabase::OnDamage)
     void Reset();  // ready to run again; the bindings stay
     int64_t Integer(int column);
     std::string Text(int column);
 
 private:
+    sqlite3* db_;
     sqlite3_stmt* statement_ = nullptr;
     int prepared_ = SQLITE_ERROR;
 };

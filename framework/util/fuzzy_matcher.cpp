@@ -25,22 +25,17 @@ std::vector<std::string_view> Words(std::string_view text) {
     return words;
 }
 
-std::string Folded(std::string_view text, bool noCase) {
-    std::string folded(text);
-    if (noCase) {
-        std::transform(folded.begin(), folded.end(), folded.begin(),
-                       [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    }
-    return folded;
-}
-
-// The word occurs in the text; with wordOnly, only as a whole word.
-bool Occurs(const std::string& text, const std::string& word, bool wordOnly) {
-    for (std::size_t at = text.find(word); at != std::string::npos; at = text.find(word, at + 1)) {
+// The word (folded) occurs in the text folded by `fold`; with wordOnly, only as a whole word.
+bool Occurs(std::string_view text, const std::string& word, const std::array<char, 256>& fold, bool wordOnly) {
+    auto folded = [&fold](char c) { return fold[static_cast<unsigned char>(c)]; };
+    for (std::size_t at = 0; at + word.size() <= text.size(); ++at) {
+        std::size_t n = 0;
+        while (n < word.size() && folded(text[at + n]) == word[n]) ++n;
+        if (n < word.size()) continue;
         if (!wordOnly) return true;
-        const bool startsWord = at == 0 || !IsWordChar(text[at - 1]);
+        const bool startsWord = at == 0 || !IsWordChar(folded(text[at - 1]));
         const std::size_t end = at + word.size();
-        if (startsWord && (end == text.size() || !IsWordChar(text[end]))) return true;
+        if (startsWord && (end == text.size() || !IsWordChar(folded(text[end])))) return true;
     }
     return false;
 }
@@ -84,13 +79,29 @@ void FuzzyMatcher::Configure(uint8_t option, uint8_t value) {
     }
 }
 
-uint8_t FuzzyMatcher::Score(std::string_view query, std::string_view text) const {
-    const std::vector<std::string_view> words = Words(query);
-    if (words.empty()) return 0;
-    const std::string haystack = Folded(text, NOCASE != 0);
+uint8_t FuzzyMatcher::Score(std::string_view query, std::string_view text) const { return Score(Prepare(query), text); }
+
+FuzzyMatcher::Query FuzzyMatcher::Prepare(std::string_view query) const {
+    Query prepared;
+    prepared.text = query;
+    prepared.noCase = NOCASE;
+    for (int c = 0; c < 256; ++c)
+        prepared.fold[static_cast<std::size_t>(c)] = static_cast<char>(NOCASE != 0 ? std::tolower(c) : c);
+    for (const std::string_view word : Words(query)) {
+        std::string folded;
+        for (const char c : word) folded += prepared.fold[static_cast<unsigned char>(c)];
+        prepared.words.push_back(std::move(folded));
+    }
+    return prepared;
+}
+
+uint8_t FuzzyMatcher::Score(const Query& query, std::string_view text) const {
+    if (query.noCase != NOCASE) return Score(Prepare(query.text), text);
+    const std::size_t count = query.words.size();
+    if (count == 0) return 0;
     unsigned points = 0;
-    for (std::size_t n = 0; n < words.size(); ++n) {
-        if (Occurs(haystack, Folded(words[n], NOCASE != 0), WORDONLY != 0)) points += BASEVALUE[words.size() - 1][n];
+    for (std::size_t n = 0; n < count; ++n) {
+        if (Occurs(text, query.words[n], query.fold, WORDONLY != 0)) points += BASEVALUE[count - 1][n];
     }
     return static_cast<uint8_t>(std::min(points, 100u));
 }

@@ -2,8 +2,11 @@
 // set up and given its options once; Score then weighs a query against a text by those options.
 #pragma once
 
+#include <array>
 #include <cstdint>
+#include <string>
 #include <string_view>
+#include <vector>
 
 namespace fw {
 
@@ -33,6 +36,18 @@ public:
     // The points (0 to 100) of the query's words found in the text, each word by its place in
     // the query (BASEVALUE); only its first ten words count. Changes nothing.
     uint8_t Score(std::string_view query, std::string_view text) const;
+
+    // A query taken apart once, for scoring many texts: its first ten words, folded as NOCASE was
+    // when it was prepared.
+    struct Query {
+        std::string text;  // as given
+        std::vector<std::string> words;
+        uint8_t noCase = 0;
+        std::array<char, 256> fold{};  // each byte as the texts are folded
+    };
+    Query Prepare(std::string_view query) const;
+    // As Score of the query's text; one prepared under another NOCASE is taken apart again.
+    uint8_t Score(const Query& query, std::string_view text) const;
 };
 
 }  // namespace fw

@@ -5,6 +5,13 @@
 
 namespace fw {
 
+namespace {
+std::string programFolder = "brindleworth";
+}  // namespace
+
+void SetProgramFolder(const std::string& folder) { programFolder = folder; }
+const std::string& ProgramFolder() { return programFolder; }
+
 std::string UserFilePath(const char* variable, const char* fallback, const std::string& name) {
     const char* value = std::getenv(variable);
     std::filesystem::path base;
@@ -14,9 +21,10 @@ std::string UserFilePath(const char* variable, const char* fallback, const std::
         const char* home = std::getenv("HOME");
         base = std::filesystem::path(home != nullptr ? home : ".") / fallback;
     }
-    return (base / "brindleworth" / name).string();
+    return (base / programFolder / name).string();
 }
 
 std::string StateFilePath(const std::string& name) { return UserFilePath("XDG_STATE_HOME", ".local/state", name); }
+std::string ConfigFilePath(const std::string& name) { return UserFilePath("XDG_CONFIG_HOME", ".config", name); }
 
 }  // namespace fw

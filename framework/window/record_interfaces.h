@@ -1,5 +1,5 @@
-// The record source of a record form, as the window controller calls it. The implementations
-// lie outside this program; the controller relies only on the results stated here.
+// The record source of a record form, as the window controller calls it. The framework's own is
+// fw::SqlRecordSource (framework/records/); the controller relies only on the results stated here.
 #pragma once
 
 #include <cstdint>

@@ -2,8 +2,11 @@
 
 #include <QAccessible>
 #include <QApplication>
+#include <QHeaderView>
 #include <QPainter>
+#include <QResizeEvent>
 #include <QStyle>
+#include <QWheelEvent>
 #include <algorithm>
 
 #include "runtime/presentation.h"
@@ -42,6 +45,19 @@ QString Shown(const std::string& text) {
     s.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     s.replace(QChar('\r'), QChar('\n'));
     return s;
+}
+
+QString WithVisibleControls(const QString& text) {
+    QString shown;
+    for (const QChar c : text) {
+        if (c.unicode() < 0x20 || c.unicode() == 0x7f) {
+            shown += QChar('^');
+            shown += QChar(c.unicode() ^ 0x40);
+        } else {
+            shown += c;
+        }
+    }
+    return shown;
 }
 
 QString WithoutAccelerator(const QString& label) {
@@ -107,19 +123,30 @@ void ListModel::Detach() {
 }
 
 void ListModel::Refresh() {
+    top_ = std::clamp(top_, 0, std::max(0, ListRows() - room_));
     const int rows = rowCount(), columns = columnCount();
-    if (rows == shownRows_ && columns == shownColumns_) {
+    // Scrolled, the model's rows are other rows of the list: the view's selection goes with them.
+    if (rows == shownRows_ && columns == shownColumns_ && top_ == shownTop_) {
         if (rows > 0 && columns > 0) emit dataChanged(index(0, 0), index(rows - 1, columns - 1));
         return;
     }
     beginResetModel();
     shownRows_ = rows;
     shownColumns_ = columns;
+    shownTop_ = top_;
     endResetModel();
 }
 
+void ListModel::ShowFrom(int top, int room) {
+    top_ = top;
+    room_ = std::max(1, room);
+    Refresh();
+}
+
+int ListModel::ListRows() const { return window_ ? present::ListRowCount(*window_, control_) : 0; }
+
 int ListModel::rowCount(const QModelIndex& parent) const {
-    return parent.isValid() || !window_ ? 0 : present::ListRowCount(*window_, control_);
+    return parent.isValid() || !window_ ? 0 : std::clamp(ListRows() - top_, 0, room_);
 }
 
 int ListModel::columnCount(const QModelIndex& parent) const {
@@ -130,7 +157,8 @@ QVariant ListModel::data(const QModelIndex& index, int role) const {
     if (!index.isValid()) return {};
     if (role == Qt::DisplayRole || role == Qt::ToolTipRole) {
         if (!window_) return {};
-        return QString::fromStdString(present::ListCell(*window_, control_, index.row() + 1, index.column() + 1));
+        return WithVisibleControls(
+            QString::fromStdString(present::ListCell(*window_, control_, top_ + index.row() + 1, index.column() + 1)));
     }
     if (role == Qt::TextAlignmentRole && index.column() < static_cast<int>(columns_.size())) {
         char a = columns_[index.column()].align;
@@ -146,5 +174,63 @@ QVariant ListModel::headerData(int section, Qt::Orientation orientation, int rol
     }
     return QAbstractTableModel::headerData(section, orientation, role);
 }
+
+ListView::ListView(ListModel* model, QWidget* parent)
+    : QTableView(parent), model_(model), scroll_(new QScrollBar(Qt::Vertical, this)) {
+    setModel(model);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    connect(scroll_, &QScrollBar::valueChanged, this, [this](int top) {
+        if (top == model_->Top()) return;
+        model_->ShowFrom(top, model_->Room());
+        if (Scrolled) Scrolled();
+    });
+}
+
+int ListView::WholeRows() const {
+    return std::max(1, viewport()->height() / std::max(1, verticalHeader()->defaultSectionSize()));
+}
+
+void ListView::ScrollTo(int top) {
+    model_->ShowFrom(top, model_->Room());
+    ShowScrollBar();
+}
+
+void ListView::ShowScrollBar() {
+    const QSignalBlocker quiet(scroll_);
+    const int whole = WholeRows();
+    scroll_->setRange(0, std::max(0, model_->ListRows() - whole));
+    scroll_->setPageStep(whole);
+    scroll_->setValue(model_->Top());
+    scroll_->setVisible(model_->ListRows() > whole);
+}
+
+void ListView::updateGeometries() {
+    QTableView::updateGeometries();
+    // The scroll bar takes the right edge of the rows' area, below the column headers.
+    const QMargins margins = viewportMargins();
+    const int width = scroll_->sizeHint().width();
+    if (margins.right() != width) setViewportMargins(margins.left(), margins.top(), width, margins.bottom());
+    const QRect rows = viewport()->geometry();
+    scroll_->setGeometry(rows.right() + 1, rows.top(), width, rows.height());
+    ShowScrollBar();
+}
+
+void ListView::resizeEvent(QResizeEvent* event) {
+    QTableView::resizeEvent(event);
+    // Room for the rows seen whole: the view has nothing of its own to scroll.
+    const int room = WholeRows();
+    if (room != model_->Room()) {
+        QMetaObject::invokeMethod(
+            this,
+            [this, room] {
+                model_->ShowFrom(model_->Top(), room);
+                ShowScrollBar();
+                if (Scrolled) Scrolled();
+            },
+            Qt::QueuedConnection);
+    }
+}
+
+void ListView::wheelEvent(QWheelEvent* event) { QCoreApplication::sendEvent(scroll_, event); }
 
 }  // namespace rt::qt

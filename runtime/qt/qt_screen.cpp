@@ -107,9 +107,13 @@ void QtScreen::ShowWindows() {
     for (Window* w : stack_.Windows()) Of(*w)->ShowOnScreen();
 }
 
-void QtScreen::WaitForInput(Window& window) {
+void QtScreen::ShowWindowsWith(Window& window) {
     if (!Of(window) && window.open) Opened(window);
     ShowWindows();
+}
+
+void QtScreen::WaitForInput(Window& window) {
+    ShowWindowsWith(window);
     Window* outer = waiting_;
     waiting_ = &window;
     while (window.open && window.queue.empty() && !quit::Requested()) {
@@ -126,6 +130,8 @@ void QtScreen::WaitForInput(Window& window) {
 }
 
 void QtScreen::TakeInput(Window& window) {
+    // A window whose queue never ran empty is shown now, so that it is seen and takes input.
+    ShowWindowsWith(window);
     Window* outer = waiting_;
     waiting_ = &window;
     QCoreApplication::processEvents(QEventLoop::AllEvents);

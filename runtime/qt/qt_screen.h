@@ -54,7 +54,8 @@ private:
     };
 
     static QtWindow* Of(const Window& window);
-    QWidget* Topmost() const;  // the newest window on the screen, null when there is none
+    QWidget* Topmost() const;              // the newest window on the screen, null when there is none
+    void ShowWindowsWith(Window& window);  // ShowWindows, `window` among them (on this screen first)
 
     present::WindowStack stack_;             // open windows; each one's QtWindow is its screenData
     std::vector<const Window*> unattended_;  // open windows whose native window is gone

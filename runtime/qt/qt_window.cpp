@@ -197,6 +197,7 @@ QWidget* QtWindow::Create(const Control& c, QWidget* parent) {
             // No validator and no length limit: what the user types or pastes reaches the core as it
             // is, and the core reads it by the picture or refuses it.
             auto* edit = new QLineEdit(parent);
+            edit->setMaxLength(std::numeric_limits<int>::max());  // Qt's own limit is 32,767
             if (c.picture.kind == Picture::Kind::Number) edit->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
             return edit;
         }
@@ -219,10 +220,10 @@ QWidget* QtWindow::Create(const Control& c, QWidget* parent) {
             return page;
         }
         case ControlKind::List: {
-            auto* view = new QTableView(parent);
-            auto* model = new ListModel(*window_, c.number, view);
+            auto* model = new ListModel(*window_, c.number, nullptr);
+            auto* view = new ListView(model, parent);
+            model->setParent(view);
             lists_[c.number] = model;
-            view->setModel(model);
             view->verticalHeader()->hide();
             view->setSelectionBehavior(QAbstractItemView::SelectRows);
             view->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -398,16 +399,19 @@ void QtWindow::Connect(const Control& c, QWidget* widget) {
                     [this, n](int index) { Input([&](Window& w) { input::PickTab(w, n, index + 1); }); });
             break;
         case ControlKind::List: {
-            auto* view = static_cast<QTableView*>(widget);
+            auto* view = static_cast<ListView*>(widget);
             // A click selects a row; the core hears of it, and the row it keeps is shown again should
             // the view have lost it (a Ctrl+click takes a single selection away). The current row
-            // the view takes by itself as it gains the focus is no selection.
+            // the view takes by itself as it gains the focus is no selection. The view's rows are
+            // those from the row after its model's top.
             connect(view->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this, n, view] {
                 if (const QModelIndexList rows = view->selectionModel()->selectedRows(); rows.size() == 1)
-                    Input([&](Window& w) { input::SelectRow(w, n, rows.front().row() + 1); });
+                    Input([&](Window& w) { input::SelectRow(w, n, lists_[n]->Top() + rows.front().row() + 1); });
                 QMetaObject::invokeMethod(
-                    this, [this, n] { ShowSelection(n); }, Qt::QueuedConnection);
+                    this, [this, n] { ShowSelection(n, false); }, Qt::QueuedConnection);
             });
+            // Scrolled by the scroll bar or the wheel: the selected row is marked while it is in view.
+            view->Scrolled = [this, n] { ShowSelection(n, false); };
             connect(view, &QAbstractItemView::doubleClicked, this,
                     [this, n] { Input([&](Window& w) { input::Activate(w, n); }); });
             break;
@@ -509,7 +513,7 @@ void QtWindow::ApplyControl(Control& c, QWidget* widget) {
         }
         case ControlKind::List:
             lists_[c.number]->Refresh();
-            ShowSelection(c.number);
+            ShowSelection(c.number, true);
             break;
         case ControlKind::Image: {
             auto* image = static_cast<QLabel*>(widget);
@@ -572,20 +576,32 @@ void QtWindow::ApplyFocus() {
     if (auto* edit = qobject_cast<QLineEdit*>(target)) edit->selectAll();
 }
 
-void QtWindow::ShowSelection(int list) {
-    auto* view = qobject_cast<QTableView*>(ControlWidget(list));
+void QtWindow::ShowSelection(int list, bool intoView) {
+    auto* view = dynamic_cast<ListView*>(ControlWidget(list));
     if (!view || !window_) return;
     QItemSelectionModel& selection = *view->selectionModel();
-    const int row = present::SelectedRow(*window_, list) - 1;
+    const int selected = present::SelectedRow(*window_, list);
+    if (intoView && selected > 0) {
+        // Scrolled as little as brings the selected row into view whole.
+        const int top = lists_[list]->Top(), whole = view->WholeRows();
+        if (selected <= top)
+            view->ScrollTo(selected - 1);
+        else if (selected > top + whole)
+            view->ScrollTo(selected - whole);
+    }
+    const int row = selected - 1 - lists_[list]->Top();
     const QModelIndex current = selection.currentIndex();
-    if (row < 0) {
-        if (current.isValid() || selection.hasSelection()) selection.clear();
+    if (selected == 0 || row < 0 || row >= view->model()->rowCount()) {
+        if (current.isValid() || selection.hasSelection()) {
+            const QSignalBlocker quiet(selection);  // out of view, not taken away
+            selection.clear();
+            view->viewport()->update();
+        }
         return;
     }
     if (current.row() == row && selection.isRowSelected(row, QModelIndex())) return;
     const QModelIndex at = view->model()->index(row, std::max(0, current.column()));
     selection.setCurrentIndex(at, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
-    view->scrollTo(at);
 }
 
 bool QtWindow::ListKeyPress(int list, const QKeyEvent& key) {
@@ -606,8 +622,7 @@ bool QtWindow::ListKeyPress(int list, const QKeyEvent& key) {
         case Qt::Key_End: move = present::ListKey::End; break;
         default: return false;
     }
-    auto* view = static_cast<QTableView*>(ControlWidget(list));
-    const int shownRows = view->viewport()->height() / std::max(1, view->verticalHeader()->defaultSectionSize());
+    const int shownRows = static_cast<ListView*>(ControlWidget(list))->WholeRows();
     Input([&](Window& w) { input::SelectRow(w, list, present::RowAfterKey(w, list, move, shownRows)); });
     return true;
 }

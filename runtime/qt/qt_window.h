@@ -68,7 +68,9 @@ private:
     void ApplyControl(Control& c, QWidget* widget);
     void ApplyWindow();
     void ApplyFocus();
-    void ShowSelection(int list);                       // the core's selected row, selected in the view
+    // The core's selected row, selected in the view while it shows it; `intoView`: the view is first
+    // scrolled as little as shows it.
+    void ShowSelection(int list, bool intoView);
     bool ListKeyPress(int list, const QKeyEvent& key);  // a key that moves or activates the selection
     QWidget* FocusTarget(int control) const;            // the widget that takes the focus for a control
     QPoint Reachable(QPoint framePos) const;

@@ -279,9 +279,13 @@ void TerminalScreen::Mouse(const MouseReport& mouse) {
 
 void TerminalScreen::ShowWindows() { stack_.ShowAll(); }
 
-void TerminalScreen::WaitForInput(Window& window) {
+void TerminalScreen::ShowWindowsWith(Window& window) {
     if (!Of(window) && window.open) Opened(window);
     ShowWindows();
+}
+
+void TerminalScreen::WaitForInput(Window& window) {
+    ShowWindowsWith(window);
     while (window.open && window.queue.empty()) {
         Redraw();
         KeyPress key;
@@ -298,7 +302,11 @@ void TerminalScreen::WaitForInput(Window& window) {
 }
 
 void TerminalScreen::TakeInput(Window& window) {
-    bool took = false;
+    // A window whose queue never ran empty is shown now, so that it is seen, and every key read
+    // has a window to go to.
+    const bool appeared = !stack_.IsShown(window);
+    ShowWindowsWith(window);
+    bool took = appeared;
     while (window.open) {
         KeyPress key;
         MouseReport mouse;

@@ -60,8 +60,9 @@ private:
     // whole key or mouse report.
     Got AfterEscape(std::u32string after, KeyPress& key, MouseReport& mouse);
     void Deliver(Got got, const KeyPress& key, const MouseReport& mouse);  // to the active window
-    TerminalWindow* Active() const;                                        // the newest window on the screen
-    Cells Needed() const;  // the terminal size the open windows need, frames included
+    void ShowWindowsWith(Window& window);  // ShowWindows, `window` among them (on this screen first)
+    TerminalWindow* Active() const;        // the newest window on the screen
+    Cells Needed() const;                  // the terminal size the open windows need, frames included
     bool TooSmall() const;
     void DrawWindows();
     // The windows beneath the active one, as drawn into the screen; kept (in `beneath_`) while

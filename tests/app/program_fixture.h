@@ -10,9 +10,9 @@
 #include <sstream>
 #include <string>
 
-#include "app/main_sequence.h"
 #include "app/modules.h"
 #include "app/thread_variables.h"
+#include "framework/program/program.h"
 #include "runtime/headless/headless_screen.h"
 #include "runtime/process.h"
 
@@ -35,7 +35,7 @@ protected:
         lastResponse = 0xFF;
         if (!rt::sysinit(0, &app::Header(), 0)) return -1;
         return rt::sysstart([] {
-            app::MainSequence();
+            fw::MainSequence();
             lastResponse = static_cast<int>(app::LastResponse());
         });
     }

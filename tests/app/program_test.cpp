@@ -6,7 +6,7 @@
 #include <cstdio>
 
 #include "app/Brindleworth001/window_controls.h"
-#include "app/globals.h"
+#include "framework/program/program.h"
 #include "program_fixture.h"
 #include "runtime/files.h"
 #include "runtime/threads.h"
@@ -37,11 +37,11 @@ TEST_F(ProgramTest, EveryThreadGetsItsOwnVariablesFromTheThreadSteps) {
             otherResponse = static_cast<int>(app::LastResponse());
             otherPending = static_cast<int>(app::PendingRequest());
             app::LastResponse() = static_cast<fw::Response>(7);
-            otherProcedure = app::GlobalErrors().CurrentProcedure();
+            otherProcedure = fw::Errors().CurrentProcedure();
         });
         t.join();
         EXPECT_EQ(app::LastResponse(), static_cast<fw::Response>(9));
-        EXPECT_EQ(app::GlobalErrors().CurrentProcedure(), "Main");
+        EXPECT_EQ(fw::Errors().CurrentProcedure(), "Main");
     }));
     RunProgram();
     EXPECT_EQ(otherResponse.load(), 0);

@@ -1,8 +1,8 @@
 #!/usr/bin/env python3
 """The ledger as people meet it on a desktop: the built brindleworth-ledger on its own Xvfb under
 openbox, driven with xdotool; the delete question closed without a button, by a signal, and read
-aloud by Orca. Usage: ledger_desktop_test.py BINARY SCREENSHOT_DIR LAUNCHER [story|delete]
-(LAUNCHER: the ledger's built .desktop file)"""
+aloud by Orca; a ledger of 1,000,005 records from its end back. Usage: ledger_desktop_test.py
+BINARY SCREENSHOT_DIR LAUNCHER [story|delete|long] (LAUNCHER: the ledger's built .desktop file)"""
 import configparser
 import os
 import signal
@@ -243,6 +243,47 @@ def delete_selected(d, binary, config, launcher):
     assert p.exit_code() == 0
 
 
+def shown_notes(r, table, selected=False):
+    """The notes of the rows a reader is told of (those in view), or of those it is told are selected."""
+    return [c.name for c in r.nodes(table) if c.getRoleName() == "table cell" and c.name.startswith("entry ")
+            and (not selected or c.getState().contains(r.atspi.STATE_SELECTED))]
+
+
+def long_list(d, binary, config, launcher):
+    """A ledger of 1,000,005 records: End shows the oldest, selected; the wheel scrolls the rows
+    without moving the selection, and Home shows the newest again."""
+    p = Program(d, binary, config)  # makes the file
+    activate(d, d.wait_window(BROWSE))
+    d.key("Escape")
+    assert p.exit_code() == 0
+    db = sqlite3.connect(os.path.join(config, ".local", "share", "brindleworth", "ledger.sqlite3"))
+    db.execute("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 1000005) "
+               "INSERT INTO entries (day, method, quantity, fee, note, version) "
+               "SELECT '2026-12-25', 2, 1, '23.75', 'entry ' || i, 1 FROM n")
+    db.commit()
+    db.close()
+    p, r, browse = start(d, binary, config, launcher)
+    table = r.find(r.window(BROWSE), "table", "Saved fees")
+    until("the newest shown", lambda: "entry 1000005" in shown_notes(r, table))
+    click_row(d, r, table, "entry 1000005")
+    until("the newest selected", lambda: shown_notes(r, table, selected=True) == ["entry 1000005"])
+    d.key("End")
+    until("the oldest selected", lambda: shown_notes(r, table, selected=True) == ["entry 1"])
+    d.shot("ledger-long-end")
+    shown = shown_notes(r, table)
+    assert shown[-1] == "entry 1", shown
+    cell = next(c for c in r.nodes(table) if c.getRoleName() == "table cell" and c.name == "entry 1")
+    box = cell.queryComponent().getExtents(r.atspi.DESKTOP_COORDS)
+    d.x("xdotool", "mousemove", str(box.x), str(box.y + box.height // 2), "click", "4", "click", "4")
+    until("scrolled up six rows", lambda: shown_notes(r, table)[-1:] == ["entry 7"])
+    assert shown_notes(r, table, selected=True) == [], shown_notes(r, table, selected=True)
+    d.shot("ledger-long-scrolled")
+    d.key("Home")
+    until("the newest selected again", lambda: shown_notes(r, table, selected=True) == ["entry 1000005"])
+    d.key("Escape")
+    assert p.exit_code() == 0
+
+
 def main():
     binary, shots, launcher = sys.argv[1:4]
     case = sys.argv[4] if len(sys.argv) > 4 else "story"
@@ -254,6 +295,8 @@ def main():
                 quit_while_asked(d, binary, config)
                 with tempfile.TemporaryDirectory(prefix="brw-ledger-reader-") as home:
                     read_aloud(d, binary, config, home)
+            elif case == "long":
+                long_list(d, binary, config, launcher)
             else:
                 delete_selected(d, binary, config, launcher)
     finally:

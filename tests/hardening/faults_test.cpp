@@ -11,7 +11,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "app/globals.h"
+#include "framework/program/program.h"
 #include "runtime/ini_document.h"
 #include "tests/hardening/sandbox.h"
 
@@ -59,8 +59,8 @@ std::vector<std::string> Names(const std::string& dir) {
 std::vector<H::Action> Session(std::function<void()> during = [] {}) {
     return {H::Look([during](rt::Window&) {
                 during();
-                app::GlobalErrors().SetLogErrors(true);
-                app::GlobalErrors().Raise(2);
+                fw::Errors().SetLogErrors(true);
+                fw::Errors().Raise(2);
             }),
             H::Move(300, 200), H::Press(8)};
 }

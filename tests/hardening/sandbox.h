@@ -15,9 +15,9 @@
 #include <string>
 #include <vector>
 
-#include "app/main_sequence.h"
 #include "app/modules.h"
 #include "app/thread_variables.h"
+#include "framework/program/program.h"
 #include "runtime/headless/headless_screen.h"
 #include "runtime/process.h"
 
@@ -58,7 +58,7 @@ inline int RunProgram(const std::vector<rt::HeadlessScreen::Action>& script) {
     lastResponse = -1;
     if (!rt::sysinit(0, &app::Header(), 0)) return 1;
     int code = rt::sysstart([] {
-        app::MainSequence();
+        fw::MainSequence();
         lastResponse = static_cast<int>(app::LastResponse());
     });
     return code != 0 ? code : ProgramEnded + lastResponse;

@@ -10,7 +10,7 @@
 #include <regex>
 #include <thread>
 
-#include "app/globals.h"
+#include "framework/program/program.h"
 #include "runtime/settings.h"
 #include "runtime/threads.h"
 #include "tests/hardening/sandbox.h"
@@ -36,14 +36,14 @@ std::string Expected(int t, int i) {
 
 // One thread's round of work until the deadline; counts what it saw of another thread's state.
 void Work(int t, Clock::time_point deadline, int& rounds, std::atomic<int>& mixed) {
-    fw::ErrorManager& errors = app::GlobalErrors();
-    fw::SettingsStore& settings = app::GlobalSettings();
+    fw::ErrorManager& errors = fw::Errors();
+    fw::SettingsStore& settings = fw::Settings();
     const std::string me = Name(t);
     errors.TrackProcedure(me, false);
     for (int i = 0; Clock::now() < deadline; ++i, ++rounds) {
         const std::string inner = me + "." + std::to_string(i);
         errors.TrackProcedure(inner, false);
-        app::ThreadErrorContext().V.FILENAME = "file" + std::to_string(t) + "-" + std::to_string(i);
+        fw::ThreadErrorContext().V.FILENAME = "file" + std::to_string(t) + "-" + std::to_string(i);
         const fw::Severity result = errors.Raise(static_cast<uint16_t>(FirstId + t));
         if (result != fw::SeverityInform || errors.CurrentErrorId() != FirstId + t ||
             errors.ExpandText() != Expected(t, i))
@@ -94,7 +94,7 @@ TEST(Stress, EightThreadsOnTheErrorManagerAndTheSettingsStoreKeepTheirOwnState) 
     std::atomic<int> mixed{0};
     std::vector<std::string> history;
     auto hammer = [&](rt::Window&) {
-        fw::ErrorManager& errors = app::GlobalErrors();
+        fw::ErrorManager& errors = fw::Errors();
         for (int t = 0; t < Threads; ++t)
             errors.DefineEntry(static_cast<uint16_t>(FirstId + t), Text, "Stress", fw::SeverityInform, "");
         errors.SetLogErrors(true);

@@ -10,6 +10,8 @@
 #include <thread>
 
 #include "ledger/ledger_book.h"
+#include "ledger/ledger_program.h"
+#include "ledger/window_controls.h"
 #include "ledger_fixture.h"
 
 namespace {
@@ -99,7 +101,31 @@ TEST_F(Faults, AFirstSchemaLedgerIsUpgradedInPlaceAndGivesNoKeyAgain) {
     EXPECT_EQ(Sql("PRAGMA integrity_check"), "ok");
 }
 
-// The program ends with the fatal error's code after telling why, and the file stays as it was.
+// Runs the ledger as nobody (root meets no permissions), which must end with the fatal error's
+// code after telling in its log that its file could not be used and why (`told`), and leave the
+// file as it was.
+void ExpectToldAndLeftAsItWas(LedgerTest& test, const std::string& home, const std::string& file,
+                              const std::string& logFile, const char* told) {
+    ::chmod(home.c_str(), 0777);
+    ::chmod(file.c_str(), 0666);
+    const std::string before = Bytes(file);
+    const pid_t child = ::fork();
+    if (child == 0) {
+        if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) ::_exit(10);
+        ::_exit(test.Run());
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), fw::FatalExitCode);
+    EXPECT_EQ(Bytes(file), before);
+    std::ifstream log(logFile);
+    const std::string logged{std::istreambuf_iterator<char>(log), {}};
+    EXPECT_NE(logged.find("ledger.sqlite3 could not be opened."), std::string::npos) << logged;
+    EXPECT_NE(logged.find(told), std::string::npos) << logged;
+    std::filesystem::remove(logFile);
+}
+
 TEST_F(Faults, AnUnusableDatabaseIsToldAndLeftAsItWas) {
     const std::string folder = home_ + "/data/brindleworth";
     struct Case {
@@ -111,32 +137,78 @@ TEST_F(Faults, AnUnusableDatabaseIsToldAndLeftAsItWas) {
         {"another program's database", [&] { Sql("CREATE TABLE songs (title TEXT)"); }, "(foreign)"},
         {"a read-only folder", [&] { ::chmod(folder.c_str(), 0555); }, "(not writable)"},
     };
-    ::chmod(home_.c_str(), 0777);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         std::filesystem::remove_all(folder);
         std::filesystem::create_directories(folder);
         ::chmod(folder.c_str(), 0777);
         c.make();
-        ::chmod(DatabaseFile().c_str(), 0666);
-        const std::string before = Bytes(DatabaseFile());
-        const pid_t child = ::fork();
-        if (child == 0) {
-            // Root meets no permissions: the program runs as nobody.
-            if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) ::_exit(10);
-            ::_exit(RunLedger());
-        }
-        int status = 0;
-        ::waitpid(child, &status, 0);
-        ASSERT_TRUE(WIFEXITED(status));
-        EXPECT_EQ(WEXITSTATUS(status), fw::FatalExitCode);
-        EXPECT_EQ(Bytes(DatabaseFile()), before);
-        std::ifstream log(LogFile());
-        const std::string logged{std::istreambuf_iterator<char>(log), {}};
-        EXPECT_NE(logged.find("ledger.sqlite3 could not be opened."), std::string::npos) << logged;
-        EXPECT_NE(logged.find(c.told), std::string::npos) << logged;
-        std::filesystem::remove(LogFile());
+        ExpectToldAndLeftAsItWas(*this, home_, DatabaseFile(), LogFile(), c.told);
     }
+}
+
+constexpr std::size_t PageSize = 4096;  // SQLite's default, which the ledger keeps
+
+// A ledger of 300 entries, the newest in the file's last page.
+void MakeLedgerOf300(LedgerTest& test, const std::string& file) {
+    {
+        fw::SqliteDatabase database;
+        ASSERT_EQ(database.Open(file, ledger::Schema()), fw::OpenOutcome::Created);
+    }
+    test.Query(
+        "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 300) "
+        "INSERT INTO entries (version, day, method, quantity, fee, note) "
+        "SELECT 1, '2026-01-02', 1, i, '1.25', 'entry ' || i FROM n");
+    ASSERT_EQ(test.Query("SELECT count(*) || '/' || (SELECT n FROM entries_count) FROM entries"), "300/300");
+    ASSERT_EQ(std::filesystem::file_size(file) % PageSize, 0u);
+    ::chmod(std::filesystem::path(file).parent_path().c_str(), 0777);
+}
+
+// Writes over one page of the file (from 1), as a failing disk or a stray write would.
+void DamagePage(const std::string& file, std::size_t page) {
+    std::fstream out(file, std::ios::in | std::ios::out | std::ios::binary);
+    out.seekp(static_cast<std::streamoff>((page - 1) * PageSize));
+    out << std::string(PageSize, '\x5a');
+}
+
+// One damaged page anywhere (the entries' counter, the entries' root, the page of the newest
+// entries) is found when the ledger opens, instead of showing a list cut short or empty.
+TEST_F(Faults, ALedgerWithADamagedPageIsToldAtOpenAndLeftAsItWas) {
+    MakeLedgerOf300(*this, DatabaseFile());
+    const std::string sound = Bytes(DatabaseFile());
+    const std::size_t last = sound.size() / PageSize;
+    for (std::size_t page : {std::size_t{3}, std::size_t{2}, last}) {
+        SCOPED_TRACE("page " + std::to_string(page));
+        std::ofstream(DatabaseFile(), std::ios::binary) << sound;
+        DamagePage(DatabaseFile(), page);
+        ExpectToldAndLeftAsItWas(*this, home_, DatabaseFile(), LogFile(), "(damaged)");
+    }
+}
+
+// Damage that comes while the ledger runs is told as soon as a read meets it.
+TEST_F(Faults, DamageFoundWhileTheLedgerRunsIsToldAndTheFileLeftAsItIs) {
+    MakeLedgerOf300(*this, DatabaseFile());
+    const std::size_t last = std::filesystem::file_size(DatabaseFile()) / PageSize;
+    namespace bc = ledger::browse_controls;
+    screen.Play({
+        rt::HeadlessScreen::Look([&](rt::Window&) {
+            DamagePage(DatabaseFile(), last);
+            // What SQLite keeps of the file is dropped, so that the next read reads the disk.
+            sqlite3_db_release_memory(ledger::Database().Handle());
+        }),
+        rt::HeadlessScreen::Press(bc::Change),
+        rt::HeadlessScreen::Press(bc::Close),
+    });
+    const pid_t child = ::fork();
+    if (child == 0) ::_exit(Run());
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), fw::FatalExitCode);
+    EXPECT_EQ(Bytes(DatabaseFile()).substr((last - 1) * PageSize), std::string(PageSize, '\x5a'));
+    std::ifstream log(LogFile());
+    const std::string logged{std::istreambuf_iterator<char>(log), {}};
+    EXPECT_NE(logged.find("(damaged)"), std::string::npos) << logged;
 }
 
 }  // namespace

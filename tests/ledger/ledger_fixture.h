@@ -36,7 +36,7 @@ protected:
 
     static int RunLedger() {
         if (!rt::sysinit(0, &ledger::Header(), 0)) return -1;
-        return rt::sysstart(ledger::MainSequence);
+        return rt::sysstart(fw::MainSequence);
     }
     std::string DatabaseFile() const { return home_ + "/data/brindleworth/ledger.sqlite3"; }
     std::string LogFile() const { return home_ + "/state/brindleworth/ledger.log"; }
@@ -57,6 +57,8 @@ protected:
     }
 
 public:
+    int Run() { return RunLedger(); }
+    std::string Query(const std::string& sql) const { return Sql(sql); }
     // The message dialog's button with the text, as the user finds it.
     static int DialogButton(const rt::Window& dialog, const std::string& text) {
         for (int n = fw::DialogButtonBase + 1; n <= fw::DialogButtonBase + fw::DialogButtons; ++n) {

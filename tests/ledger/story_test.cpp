@@ -3,8 +3,10 @@
 #include <fstream>
 #include <sstream>
 
+#include "ledger/ledger_book.h"
 #include "ledger/window_controls.h"
 #include "ledger_fixture.h"
+#include "runtime/presentation.h"
 #include "runtime/window.h"
 
 namespace {
@@ -292,6 +294,28 @@ TEST_F(LedgerTest, TheRowSelectedIsTheOneChangeAndDeleteActOn) {
     EXPECT_EQ(Sql("SELECT group_concat(note || '/' || quantity, ';') FROM entries"), "Charlie/1");
 }
 
+// A note longer than any the form would make, written by another program, is shown whole and kept
+// whole when the user adds to it.
+TEST_F(LedgerTest, ALongNoteFromAnotherProgramIsShownWholeAndKeptWhenEdited) {
+    const std::string note(113, 'n');
+    {
+        fw::SqliteDatabase database;
+        ASSERT_EQ(database.Open(DatabaseFile(), ledger::Schema()), fw::OpenOutcome::Created);
+    }
+    Sql("INSERT INTO entries (version, day, method, quantity, fee, note) VALUES (1, '2026-01-02', 1, 3, '71.25', '" +
+        note + "')");
+    screen.Play({
+        H::Press(bc::Change),
+        H::Look([&](rt::Window& w) { EXPECT_EQ(H::Text(w, ec::Note), note); }),
+        H::Type(ec::Note, note + "!"),
+        H::Press(ec::Ok),
+        H::Press(bc::Close),
+    });
+    EXPECT_EQ(RunLedger(), 0);
+    EXPECT_EQ(screen.ActionsLeft(), 0u);
+    EXPECT_EQ(Sql("SELECT note FROM entries"), note + "!");
+}
+
 }  // namespace
 
 TEST_F(LedgerTest, EnterOnARefusedQuantityKeepsTheFormAndSavesNothing) {
@@ -314,4 +338,46 @@ TEST_F(LedgerTest, EnterOnARefusedQuantityKeepsTheFormAndSavesNothing) {
     });
     EXPECT_EQ(RunLedger(), 0);
     EXPECT_EQ(Sql("SELECT COUNT(*) FROM entries"), "0");
+}
+
+// A ledger of more than a million entries: End reaches the oldest, Change opens it, and a search
+// made there shows the first of the notes it keeps.
+TEST_F(LedgerTest, EveryEntryOfAMillionAndMoreIsReached) {
+    constexpr int Entries = 1000005;
+    {
+        fw::SqliteDatabase database;
+        database.Open(DatabaseFile(), ledger::Schema());
+        fw::Statement fill(database.Handle(),
+                           "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < ?1) "
+                           "INSERT INTO entries (day, method, quantity, fee, note, version) "
+                           "SELECT '2026-12-25', 2, 1, '23.75', 'entry ' || i, 1 FROM n");
+        fill.Bind(1, int64_t{Entries});
+        ASSERT_EQ(fill.Step(), SQLITE_DONE);
+    }
+    auto noteOn = [](const rt::Window& w, int row) { return rt::present::ListCell(w, bc::List, row, Note + 1); };
+    screen.Play({
+        H::Focus(bc::List),
+        H::ListKey(rt::present::ListKey::End),
+        H::Look([&](rt::Window& w) {
+            EXPECT_EQ(Selected(w), Entries);
+            EXPECT_EQ(noteOn(w, Entries), "entry 1");
+        }),
+        H::Enter(),
+        H::Look([](rt::Window& w) {
+            EXPECT_EQ(w.caption, "Ledger Entry");
+            EXPECT_EQ(H::Text(w, ec::Note), "entry 1");
+        }),
+        H::CloseBox(),
+        H::Look([&](rt::Window& w) { EXPECT_EQ(Selected(w), Entries); }),
+        H::Type(bc::Search, "100000"),  // 100000, 1000000 and 1000001 to 1000005
+        H::Look([&](rt::Window& w) {
+            EXPECT_EQ(rt::present::ListRowCount(w, bc::List), 7);
+            EXPECT_EQ(Selected(w), 1);
+            EXPECT_EQ(noteOn(w, 1), "entry 1000005");
+            EXPECT_EQ(noteOn(w, 7), "entry 100000");
+        }),
+        H::Press(bc::Close),
+    });
+    EXPECT_EQ(RunLedger(), 0);
+    EXPECT_EQ(screen.ActionsLeft(), 0u);
 }

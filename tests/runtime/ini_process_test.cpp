@@ -177,6 +177,16 @@ TEST_F(IniProcessTest, EveryUserWhoMayWriteTheFileMayTakeItsLock) {
     EXPECT_EQ(PutAs(Bob, old, "XPos", "1"), "ok");
     EXPECT_EQ(brwtest::ReadText(old), "[Main]\nYPos=2\nXPos=1\n");
 
+    // A lock that others may read but only its owner write (made before the file became the
+    // team's, or by an older version): Bob takes it read-only, and his write lands.
+    const std::string older = shared + "/older.ini";
+    brwtest::WriteText(older, "[Main]\n");
+    Own(older, Alice.uid, Team, 0664);
+    brwtest::WriteText(older + ".lock", "");
+    Own(older + ".lock", Alice.uid, Alice.gid, 0644);
+    EXPECT_EQ(PutAs(Bob, older, "XPos", "1"), "ok");
+    EXPECT_EQ(brwtest::ReadText(older), "[Main]\nXPos=1\n");
+
     // Root writes Alice's own file once: the lock it makes is Alice's, and her writes go on landing.
     const std::string mine = home + "/mine.ini";
     brwtest::WriteText(mine, "[Main]\n");

@@ -2,10 +2,14 @@
 // helpers, and Python's configparser as an independent reader and writer of INI files.
 #pragma once
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -23,6 +27,14 @@ inline std::string ReadText(const std::string& path) {
 inline void WriteText(const std::string& path, const std::string& text) {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out << text;
+}
+
+// Writes the byte `to` at `at` of the file, in place, as an editor that keeps the inode would.
+inline void ChangeInPlace(const std::string& file, off_t at, char to) {
+    const int fd = ::open(file.c_str(), O_WRONLY | O_CLOEXEC);
+    ASSERT_GE(fd, 0) << file << ": " << std::strerror(errno);
+    EXPECT_EQ(::pwrite(fd, &to, 1, at), 1);
+    ::close(fd);
 }
 
 // Runs a shell command; gives what it printed.

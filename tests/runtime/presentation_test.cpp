@@ -1,7 +1,10 @@
 // The presentation cases on the headless screen, which nearly every other test plays the user on.
 #include <gtest/gtest.h>
 
+#include <limits>
+#include <string>
 #include "presentation_cases.h"
+
 #include "runtime/headless/headless_screen.h"
 #include "runtime/presentation.h"
 #include "runtime/screen.h"
@@ -38,21 +41,27 @@ TEST(Presentation, TheHeadlessScreenAnswersEveryCase) {
     for (const std::string& failure : presentation::Run(probe, "headless")) ADD_FAILURE() << failure;
 }
 
-// The selection the user and the program see is the same row as the rows come and go: none until
-// one is set, kept within the rows the program says it has, and paged a screenful less one row.
-TEST(Presentation, AListsSelectionStaysWithinItsRows) {
-    static int rows = 5;
+// A window of one list, open, asking the query callback with its object.
+rt::Window* OpenList(void* query, void* object) {
     static const rt::WindowDef def{.module = "presentation",
                                    .label = "ROWS",
                                    .w = 200,
                                    .h = 100,
                                    .controls = {{.name = "?L", .kind = rt::ControlKind::List, .w = 100, .h = 80}}};
     rt::RegisterWindowDefinition(def);
-    H screen;
     rt::Window* w = rt::pwopen("presentation", "ROWS", {});
     rt::OPENwindow(w);
-    rt::SetPropV(w, rt::PropListObject, &rows, 1);
-    rt::SetPropV(w, rt::PropListQuery, reinterpret_cast<void*>(&presentation::ListCell), 1);
+    rt::SetPropV(w, rt::PropListObject, object, 1);
+    rt::SetPropV(w, rt::PropListQuery, query, 1);
+    return w;
+}
+
+// The selection the user and the program see is the same row as the rows come and go: none until
+// one is set, kept within the rows the program says it has, and paged a screenful less one row.
+TEST(Presentation, AListsSelectionStaysWithinItsRows) {
+    static int rows = 5;
+    H screen;
+    rt::Window* w = OpenList(reinterpret_cast<void*>(&presentation::ListCell), &rows);
     auto selected = [w] { return rt::GetPropS(w, rt::PropListSelected, 1); };
     using rt::present::ListKey;
     auto after = [w](ListKey key, int shown) { return rt::present::RowAfterKey(*w, 1, key, shown); };
@@ -70,6 +79,39 @@ TEST(Presentation, AListsSelectionStaysWithinItsRows) {
     rows = 0;
     EXPECT_EQ(selected(), "0");
     EXPECT_EQ(rt::present::ListForEnter(*w), 0);
+    rt::freewindow(w);
+}
+
+// A paged list has rows to the largest row number: every one is reached, and a page or a row
+// further at the last stays on it. An answer beyond that number lists up to it.
+TEST(Presentation, EveryRowOfALongListIsReached) {
+    static std::string count;
+    H screen;
+    rt::Window* w = OpenList(reinterpret_cast<void*>(
+                                 +[](void*, int32_t row, int16_t) { return row == -1 ? count : std::string(); }),
+                             nullptr);
+    using rt::present::ListKey;
+    const int most = std::numeric_limits<int>::max();
+    struct Case {
+        std::string count;
+        int rows;
+    } cases[] = {{"1000005", 1000005}, {std::to_string(most), most}, {"3000000000", most}, {"-5", 0}};
+    for (const Case& c : cases) {
+        count = c.count;
+        rt::SetPropS(w, rt::PropListRows, count, 1);
+        EXPECT_EQ(rt::present::ListRowCount(*w, 1), c.rows) << c.count;
+        H::ListKey(ListKey::End)(screen, *w);
+        EXPECT_EQ(H::SelectedRow(*w, 1), c.rows) << c.count;
+        H::ListKey(ListKey::PageDown)(screen, *w);
+        H::ListKey(ListKey::Down)(screen, *w);
+        EXPECT_EQ(H::SelectedRow(*w, 1), c.rows) << c.count;
+        if (c.rows == 0) continue;
+        H::ListKey(ListKey::PageUp)(screen, *w);
+        EXPECT_EQ(H::SelectedRow(*w, 1), c.rows - (H::ListShownRows - 1)) << c.count;
+        rt::SetPropS(w, rt::PropListSelected, std::to_string(c.rows), 1);  // the program's own move
+        EXPECT_EQ(rt::GetPropS(w, rt::PropListSelected, 1), std::to_string(c.rows)) << c.count;
+        H::ListKey(ListKey::Home)(screen, *w);
+    }
     rt::freewindow(w);
 }
 

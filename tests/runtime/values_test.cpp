@@ -279,7 +279,8 @@ TEST(Pictures, AValueOutOfRangeNamesItsSideAndTheLimits) {
              Case{"n-10.2", Binding(fee), "-123456.5",
                   "-123456.5 is too small for this field (from -99,999.99 to 99,999.99)"},
              Case{"n-8.2", Binding(fine), "1000", "1000 is too large for this field (from -999.99 to 999.99)"},
-             Case{"n-30.20", Binding(longValue), "7", "7 is too large for this field"},
+             Case{"n-30.20", Binding(longValue), "5", "this field cannot take numbers with 20 decimals"},
+             Case{"n-30.20", Binding(longValue), "-5", "this field cannot take numbers with 20 decimals"},
              Case{"n-14", Binding(longValue),
                   std::string("12\0"
                               "34",

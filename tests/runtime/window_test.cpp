@@ -10,6 +10,8 @@
 #include "runtime/messagebox.h"
 #include "runtime/quit.h"
 
+#include <unistd.h>
+
 #include <csignal>
 #include <cstdlib>
 
@@ -401,6 +403,76 @@ TEST_F(WindowCore, TheUserGetsInWhileOtherThreadsFloodTheWindow) {
     EXPECT_LE(longest, Bound + 2) << "the queue grew beyond its bound";
     EXPECT_TRUE(inOrder);
     freewindow(w);
+}
+
+// A handler stops a worker that notifies its window, and waits for it to end, while the inbox is
+// full: the worker is held up for a moment at most, and none of its notifications is lost.
+TEST_F(WindowCore, AHandlerThatJoinsANotifyingWorkerIsNotHeldUpForGood) {
+    ::alarm(20);  // a hang ends the test
+    Window* w = Prepare();
+    OPENwindow(w);
+    std::atomic<bool> stop{false};
+    std::atomic<int> sent{0};
+    std::thread worker;
+    int received = 0;
+    StartEventLoop();
+    do {
+        if (EVENT() == EventOpenWindow) {
+            worker = std::thread([&] {
+                while (!stop) {
+                    NOTIFY(w, 1, 0);
+                    ++sent;
+                }
+            });
+            // The worker fills the inbox and waits for room, or goes on past it.
+            for (int last = -1; sent != last && sent < 8 * static_cast<int>(EventQueue::InboxCapacity);) {
+                last = sent;
+                std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            }
+            stop = true;
+            worker.join();
+        }
+        if (EVENT() == EventNotify) ++received;
+    } while (!EndEventLoop(received == sent ? -1 : 0));
+    ::alarm(0);
+    EXPECT_GT(sent, static_cast<int>(EventQueue::InboxCapacity));
+    EXPECT_EQ(received, sent);
+    freewindow(w);
+}
+
+// Two threads whose windows are open, their loops not started yet, notify each other more than
+// the inbox holds, then take in what came: neither waits for the other.
+TEST_F(WindowCore, TwoThreadsWithOpenWindowsNotifyEachOtherWithoutWaiting) {
+    constexpr int Notifications = 3000;
+    ::alarm(20);
+    std::atomic<Window*> windows[2] = {nullptr, nullptr};
+    int received[2] = {0, 0};
+    std::atomic<int> finished{0};
+    auto run = [&](int me) {
+        Window* mine = Prepare();
+        OPENwindow(mine);
+        windows[me] = mine;
+        while (!windows[1 - me]) std::this_thread::yield();
+        for (int i = 0; i < Notifications; ++i) NOTIFY(windows[1 - me], 1, i);
+        // Both have sent all before either looks at its queue.
+        ++finished;
+        while (finished < 2) std::this_thread::yield();
+        StartEventLoop();
+        do {
+            if (EVENT() == EventNotify) ++received[me];
+        } while (!EndEventLoop(received[me] == Notifications ? -1 : 0));
+        CLOSEwindow(mine);
+    };
+    std::thread other(run, 1);
+    run(0);
+    other.join();
+    ::alarm(0);
+    EXPECT_EQ(received[0], Notifications);
+    EXPECT_EQ(received[1], Notifications);
+    for (auto& w : windows) {
+        Window* done = w;
+        freewindow(done);
+    }
 }
 
 TEST_F(WindowCore, ANestedWindowRunsItsOwnLoopAndTheOuterEventComesBack) {

@@ -3,8 +3,9 @@
 "add another", changed, a changed form closed with question 38, a search, and a delete confirmed;
 and the row selected by a click and the keys being the one Delete removes; Ctrl+Q on a changed
 entry; a ledger on a network file system; two copies on one ledger in two panes, with a third
-process holding it busy; and the delete question closed by Escape, by each quit signal and by
-the terminal going away. The panes are kept as artifacts."""
+process holding it busy; the delete question closed by Escape, by each quit signal and by the
+terminal going away; and a note with control characters in the list. The panes are kept as
+artifacts."""
 
 import argparse
 import os
@@ -333,13 +334,36 @@ def case_too_small(s, a, work):
     ends_well(s)
 
 
+def case_controls(s, a, work):
+    """A note that another program stored with a tab and an escape in it: the list shows each
+    where it stands, and its border stays whole."""
+    add_kitchen_wall(s)
+    db = sqlite3.connect(database(work))
+    try:
+        db.execute("UPDATE entries SET note = ? WHERE note = 'Kitchen wall'", ("tab\there, escape\x1b]0;x",))
+        db.commit()
+    finally:
+        db.close()
+    s.send("M-s", "here", "Tab")  # the search reads the list again
+    p = s.wait("\u2409here")
+    s.keep("controls", a.captures)
+    lines = p.splitlines()
+    row, header = lines[row_of(p, "\u2409here")], lines[row_of(p, "Quantity")]
+    check("escape\u241b]0;x" in row, "the escape is not shown where it stands", p)
+    check(len(row) == len(header) and row.rstrip()[-1] == header.rstrip()[-1],
+          "the list's border is not whole on the row", p)
+    s.send("M-s", "", "Tab")
+    s.send("Escape")
+    ends_well(s)
+
+
 CASES = {"story": (case_story, 100, 30), "delete": (case_delete, 100, 30), "ctrl_q": (case_ctrl_q, 100, 30),
          "network_file_system": (case_network_file_system, 100, 30), "two_copies": (case_two_copies, 100, 30),
          "erase_is_ctrl_h": (case_erase_is_ctrl_h, 100, 30), "too_small": (case_too_small, 70, 20),
          "sigterm": (lambda s, a, work: case_quit(s, a, work, signal.SIGTERM), 100, 30),
          "sighup": (lambda s, a, work: case_quit(s, a, work, signal.SIGHUP), 100, 30),
          "sigint": (lambda s, a, work: case_quit(s, a, work, signal.SIGINT), 100, 30),
-         "hangup": (case_hangup, 100, 30)}
+         "hangup": (case_hangup, 100, 30), "controls": (case_controls, 100, 30)}
 
 
 def main():

@@ -30,6 +30,13 @@ TEST(FuzzyScore, EachWordFoundAddsItsShareByItsPlaceInTheQuery) {
         matcher.Configure(fw::MatchOptionNoCase, c.noCase);
         matcher.Configure(fw::MatchOptionWordOnly, c.wordOnly);
         EXPECT_EQ(matcher.Score(c.query, c.text), c.points) << c.query << " / " << c.text;
+        // A query prepared once scores as its text does, also when prepared under the other case
+        // rule than the one that holds when it scores.
+        EXPECT_EQ(matcher.Score(matcher.Prepare(c.query), c.text), c.points) << c.query << " / " << c.text;
+        matcher.Configure(fw::MatchOptionNoCase, c.noCase == 0 ? 1 : 0);
+        const fw::FuzzyMatcher::Query other = matcher.Prepare(c.query);
+        matcher.Configure(fw::MatchOptionNoCase, c.noCase);
+        EXPECT_EQ(matcher.Score(other, c.text), c.points) << c.query << " / " << c.text;
     }
 }
 

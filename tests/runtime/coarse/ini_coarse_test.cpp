@@ -137,10 +137,7 @@ TEST_F(CoarseTest, ALinkRePointedWithinTheSecondLeadsToTheOtherFile) {
 
 // Changes the entry k of `file` to `to` (one letter) in place, as an editor that keeps the inode would.
 void ChangeInPlace(const std::string& file, char to) {
-    const int fd = ::open(file.c_str(), O_WRONLY | O_CLOEXEC);
-    ASSERT_GE(fd, 0) << file << ": " << std::strerror(errno);
-    EXPECT_EQ(::pwrite(fd, &to, 1, 6), 1);  // "[s]\nk=" is six bytes
-    ::close(fd);
+    brwtest::ChangeInPlace(file, 6, to);  // "[s]\nk=" is six bytes
 }
 
 // The file this process wrote is vouched for by the watch its write took: another's change in

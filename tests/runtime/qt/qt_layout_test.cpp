@@ -1,6 +1,7 @@
 // Controls placed in definition units on real windows, whatever the window font.
 #include <QApplication>
 #include <QDir>
+#include <QTableView>
 #include <QTest>
 #include <algorithm>
 
@@ -121,6 +122,37 @@ private slots:
         QVERIFY2(BestContrast(image, line, windowColour) >= rt::present::MinLineContrast, "the line on the window");
         rt::freewindow(window);
         QApplication::setPalette(before);
+    }
+
+    // A stored text's control characters show in a list cell written out, as caret notation.
+    void AControlCharacterInAListCellIsWrittenOut() {
+        static const rt::WindowDef def{.module = "LayoutTest",
+                                       .label = "LIST",
+                                       .caption = "List",
+                                       .w = 200,
+                                       .h = 80,
+                                       .controls = {{.name = "?LIST",
+                                                     .kind = rt::ControlKind::List,
+                                                     .x = 4,
+                                                     .y = 4,
+                                                     .w = 190,
+                                                     .h = 70,
+                                                     .format = "120L(2)|M~Note~@s60@"}}};
+        rt::RegisterWindowDefinition(def);
+        rt::qt::QtScreen screen;
+        rt::Window* window = rt::pwopen("LayoutTest", "LIST", {});
+        rt::ListQuery query = [](void*, int32_t row, int16_t) -> std::string {
+            return row == -1 ? "1" : "tab\there, escape\x1b]0;x";
+        };
+        rt::SetPropV(window, rt::PropListQuery, reinterpret_cast<void*>(query), 1);
+        rt::OPENwindow(window);
+        screen.ShowWindows();
+        auto* list = qobject_cast<QTableView*>(screen.ControlWidget(*window, 1));
+        QVERIFY(list);
+        QCOMPARE(list->model()->index(0, 0).data().toString(), QString("tab^Ihere, escape^[]0;x"));
+        QDir().mkpath(BRW_SCREENSHOTS);
+        screen.WindowWidget(*window)->grab().save(QStringLiteral(BRW_SCREENSHOTS "/list-control-pictures.png"));
+        rt::freewindow(window);
     }
 };
 

@@ -11,9 +11,9 @@
 #include <cmath>
 
 #include "../history_sequence.h"
-#include "app/globals.h"
 #include "app/thread_variables.h"
 #include "framework/errors/error_manager.h"
+#include "framework/program/program.h"
 #include "player.h"
 #include "program_run.h"
 #include "runtime/messagebox.h"

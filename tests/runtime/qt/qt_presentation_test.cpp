@@ -4,6 +4,7 @@
 #include <QTest>
 
 #include "../presentation_cases.h"
+#include "runtime/qt/control_widgets.h"
 #include "runtime/qt/qt_screen.h"
 #include "runtime/qt/qt_window.h"
 
@@ -41,11 +42,14 @@ public:
     }
     // The centre is found in pixels; the core is told the nearest units.
     int PositionSlack() const override { return 1; }
+    // The view shows the rows from the row after its model's top: the user scrolls to a row not in
+    // view before clicking it.
     void ClickRow(rt::Window& window, int list, int row) override {
-        auto* view = qobject_cast<QTableView*>(screen_.ControlWidget(window, list));
+        auto* view = dynamic_cast<rt::qt::ListView*>(screen_.ControlWidget(window, list));
         if (!view) return;
         QApplication::processEvents();
-        const QRect cell = view->visualRect(view->model()->index(row - 1, 0));
+        if (const int top = Top(*view); row <= top || row > top + view->WholeRows()) view->ScrollTo(row - 1);
+        const QRect cell = view->visualRect(view->model()->index(row - 1 - Top(*view), 0));
         QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, cell.center());
     }
     void ListKey(rt::Window& window, rt::present::ListKey key) override {
@@ -62,12 +66,13 @@ public:
     // The rows the view's selection holds, as a reader is told them too.
     int SelectedRow(rt::Window& window, int list) override {
         QApplication::processEvents();
-        auto* view = qobject_cast<QTableView*>(screen_.ControlWidget(window, list));
+        auto* view = dynamic_cast<rt::qt::ListView*>(screen_.ControlWidget(window, list));
         const QModelIndexList rows = view ? view->selectionModel()->selectedRows() : QModelIndexList();
-        return rows.size() > 1 ? -1 : rows.isEmpty() ? 0 : rows.front().row() + 1;
+        return rows.size() > 1 ? -1 : rows.isEmpty() ? 0 : Top(*view) + rows.front().row() + 1;
     }
 
 private:
+    static int Top(const QTableView& view) { return static_cast<const rt::qt::ListModel*>(view.model())->Top(); }
     QWidget* Target(rt::Window& window) {
         QWidget* focused = QApplication::focusWidget();
         return focused ? focused : screen_.WindowWidget(window);

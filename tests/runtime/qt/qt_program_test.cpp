@@ -12,8 +12,8 @@
 #include <QWindow>
 
 #include "app/Brindleworth001/window_controls.h"
-#include "app/main_sequence.h"
 #include "app/thread_variables.h"
+#include "framework/program/program.h"
 #include "player.h"
 #include "program_run.h"
 #include "runtime/qt/definition_units.h"
@@ -39,7 +39,7 @@ public:
 int RunProgram() {
     lastResponse = -1;
     return ProgramRun::Run([] {
-        app::MainSequence();
+        fw::MainSequence();
         lastResponse = static_cast<int>(app::LastResponse());
     });
 }

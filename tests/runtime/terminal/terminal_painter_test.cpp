@@ -77,8 +77,25 @@ TEST_F(PainterTest, EachCharacterLandsOnItsOwnCellInsideTheClip) {
         {"plain and line drawing", {0, 0, Columns, Rows}, 2, "ab\u2500\u2502c", "  ab\u2500\u2502c             "},
         {"cut by the clip on both sides", {3, 0, 3, Rows}, 1, "abcdef", "   cde              "},
         {"the clip's last column", {0, 0, Columns, Rows}, 18, "xyz", "                  xy"},
-        {"a tab keeps the next character on the next cell", {0, 0, Columns, Rows}, 2, "a\tb", "  a b               "},
-        {"a character cut short at the text's end", {0, 0, Columns, Rows}, 2, "ab\xe2\x94", "  ab                "},
+        // A control character, or one that cannot be shown, is seen in its own cell, and only there.
+        {"a tab", {0, 0, Columns, Rows}, 2, "a\tb", "  a\u2409b" + std::string(15, ' ')},
+        {"an escape sequence",
+         {0, 0, Columns, Rows},
+         2,
+         "a\x1b]0;x\x07"
+         "b",
+         "  a\u241b]0;x\u2407b" + std::string(10, ' ')},
+        {"a delete, a C1 control, a stray byte",
+         {0, 0, Columns, Rows},
+         2,
+         "a\x7f\u0085\x80"
+         "b",
+         "  a\u2421\ufffd\ufffdb" + std::string(13, ' ')},
+        {"a character cut short at the text's end",
+         {0, 0, Columns, Rows},
+         2,
+         "ab\xe2\x94",
+         "  ab\ufffd" + std::string(15, ' ')},
         // The wide character's second cell reads as nothing; curses keeps the character whole.
         {"a wide character, then text", {0, 0, Columns, Rows}, 2, "\u6f22x", "  \u6f22x                "},
     };
@@ -89,6 +106,14 @@ TEST_F(PainterTest, EachCharacterLandsOnItsOwnCellInsideTheClip) {
         EXPECT_EQ(RowText(0), std::string(Columns, ' ')) << c.what << ": nothing above the row";
         EXPECT_EQ(RowText(2), std::string(Columns, ' ')) << c.what << ": nothing below the row";
     }
+}
+
+// A tab inside a clip leaves what lies beside the clip (a list's border) as it was.
+TEST_F(PainterTest, AControlCharacterNeverReachesBeyondTheClip) {
+    erase();
+    mvaddstr(1, 6, "|");
+    Painter(Cells{0, 0, Columns, Rows}).Within(Cells{0, 0, 6, Rows}).Text(2, 1, "a\tbcd");
+    EXPECT_EQ(RowText(1), "  a\u2409bc|" + std::string(13, ' '));
 }
 
 // A fill blanks the cells of its rectangle inside the clip, in its attributes, and no others.

@@ -7,9 +7,9 @@
 #include <fstream>
 #include <sstream>
 
-#include "app/main_sequence.h"
 #include "app/modules.h"
 #include "app/thread_variables.h"
+#include "framework/program/program.h"
 #include "runtime/process.h"
 
 namespace {
@@ -100,7 +100,7 @@ int TerminalTest::RunProgram() {
     lastResponse = 0xFF;
     if (!rt::sysinit(0, &app::Header(), 0)) return -1;
     return rt::sysstart([] {
-        app::MainSequence();
+        fw::MainSequence();
         lastResponse = static_cast<int>(app::LastResponse());
     });
 }

@@ -1,4 +1,4 @@
-#include "app/module_loader.h"
+#include "framework/program/module_loader.h"
 
 #include <dlfcn.h>
 #include <limits.h>
@@ -7,8 +7,9 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <vector>
 
-namespace app {
+namespace fw {
 namespace {
 
 constexpr int NoModule = 2;  // also: no screen at all
@@ -37,14 +38,17 @@ std::string ProgramFolder(std::string& why) {
 // The named entry of a module, or null after one line on stderr that says why.
 void* Entry(const char* program, const char* file, const char* symbol) {
     std::string why;
+    std::vector<std::string> places;
     if (const std::string folder = ProgramFolder(why); !folder.empty()) {
         const std::string prefix = folder.substr(0, folder.find_last_of('/', folder.size() - 2) + 1);
-        for (const std::string& place : {folder, prefix + BRW_MODULE_DIR "/"}) {
-            const std::string path = place + file;
-            void* module = dlopen(path.c_str(), RTLD_LAZY | ModuleScope);
-            if (void* entry = module ? dlsym(module, symbol) : nullptr) return entry;
-            if (const char* e = dlerror(); why.empty() && e) why = e;
-        }
+        places.push_back(prefix + BRW_MODULE_DIR "/");
+    }
+    if (*PackageModuleFolder) places.push_back(std::string(PackageModuleFolder) + "/");
+    for (const std::string& place : places) {
+        const std::string path = place + file;
+        void* module = dlopen(path.c_str(), RTLD_LAZY | ModuleScope);
+        if (void* entry = module ? dlsym(module, symbol) : nullptr) return entry;
+        if (const char* e = dlerror(); e) why = why.empty() ? e : why + "; " + e;
     }
     std::fprintf(stderr, "%s: cannot load %s (%s)\n", program, file, why.c_str());
     return nullptr;
@@ -71,4 +75,4 @@ int RunWithScreenModule(ScreenKind screen, int argc, char** argv, const std::fun
     return run ? run(argc, argv, CallProgram, const_cast<std::function<int()>*>(&program)) : NoModule;
 }
 
-}  // namespace app
+}  // namespace fw

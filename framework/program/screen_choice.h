@@ -1,7 +1,7 @@
 // Which screen the program shows its windows on.
 #pragma once
 
-namespace app {
+namespace fw {
 
 enum class ScreenKind { Qt, Terminal, None };
 
@@ -10,4 +10,4 @@ enum class ScreenKind { Qt, Terminal, None };
 // else Qt where a display is named (Qt then says why it does not open), else None.
 ScreenKind ChooseScreen(int& argc, char** argv);
 
-}  // namespace app
+}  // namespace fw

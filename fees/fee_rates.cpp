@@ -1,4 +1,4 @@
-#include "app/fees/fee_rates.h"
+#include "fees/fee_rates.h"
 
 namespace fees {
 

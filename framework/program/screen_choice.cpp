@@ -1,4 +1,4 @@
-#include "app/screen_choice.h"
+#include "framework/program/screen_choice.h"
 
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -9,7 +9,7 @@
 #include <cstring>
 #include <string>
 
-namespace app {
+namespace fw {
 namespace {
 
 const char* Set(const char* variable) {
@@ -91,4 +91,4 @@ ScreenKind ChooseScreen(int& argc, char** argv) {
     return Set("DISPLAY") || Set("WAYLAND_DISPLAY") || NamesDisplay(argc, argv) ? ScreenKind::Qt : ScreenKind::None;
 }
 
-}  // namespace app
+}  // namespace fw

@@ -1,0 +1,83 @@
+// A program's standard set-up: its main module's steps, its three global services, the per-thread
+// error context and navigation request, and its main sequence. A program gives its own parts in a
+// ProgramDefinition; the framework runs them in one order:
+//   process start: the runtime's init; the matcher, the error manager, the settings store; the
+//                  program's processStart
+//   thread start:  the thread's ErrorContext, NavigationRequest 0; the program's threadStart; on
+//                  every thread but the first, its threadSetUp
+//   main sequence: the error log named, the error manager set up with the first thread's context,
+//                  the matcher set up and configured, the settings store set up; the program's
+//                  threadSetUp for the first thread, its setUp, its first window (run), its
+//                  shutDown; the settings store shut down and torn down, the matcher torn down
+//   thread end:    the program's threadCleanup, its threadEnd; the thread's ErrorContext destroyed
+//   process end:   the program's processEnd; the settings store, then the error manager destroyed
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <string>
+
+#include "framework/errors/error_context.h"
+#include "framework/errors/error_manager.h"
+#include "framework/settings/settings_store.h"
+#include "framework/util/fuzzy_matcher.h"
+#include "runtime/process.h"
+
+namespace fw {
+
+// The framework's per-thread variables. A program's per-thread block begins with them.
+struct ThreadVariables {
+    // The thread's ErrorContext, constructed in place by the thread-start step.
+    alignas(ErrorContext) unsigned char ErrorContextStorage[sizeof(ErrorContext)];
+    int32_t NavigationRequest;  // the thread's record-navigation request
+};
+
+struct ProgramDefinition {
+    // The program's name, given once: its folder under the user's XDG folders, where its settings
+    // (<name>.ini), data (DataFilePath) and error log (<name>.log) go. Null: "brindleworth",
+    // with the calculator's settings file and "QOXError.Log" in the current folder.
+    const char* name = nullptr;
+    std::span<const rt::ModuleEntry> modules;  // MainModule first, ErrorModule among them
+    void* threadBlock = nullptr;               // the program's block, beginning with ThreadVariables
+    std::size_t threadBlockSize = 0;
+    // The program's own error manager (null: fw::ErrorManager).
+    std::unique_ptr<ErrorManager> (*makeErrors)() = nullptr;
+    // Where the error log and the settings go, when not where the name puts them.
+    std::string (*logFile)() = nullptr;
+    std::string (*settingsFile)() = nullptr;
+    rt::Step processStart = nullptr, processEnd = nullptr;    // the program's process-wide objects
+    rt::Step threadStart = nullptr, threadEnd = nullptr;      // its own per-thread variables
+    rt::Step threadSetUp = nullptr, threadCleanup = nullptr;  // its modules' per-thread set-up
+    rt::Step setUp = nullptr;                                 // before the first window
+    rt::Step run = nullptr;                                   // the first window, until it closes
+    rt::Step shutDown = nullptr;                              // after it
+};
+
+// The main module's steps, run for the program last handed to ProgramHeader.
+void MainProcessStart();
+void MainProcessEnd();
+void MainThreadStart();
+void MainThreadEnd();
+inline constexpr rt::ModuleEntry MainModule{.ProcessStartStep = MainProcessStart,
+                                            .ProcessEndStep = MainProcessEnd,
+                                            .ThreadStartStep = MainThreadStart,
+                                            .ThreadEndStep = MainThreadEnd};
+
+// The runtime's header for the program; the main module's steps and MainSequence run its parts.
+const rt::ProgramHeader& ProgramHeader(const ProgramDefinition& program);
+void MainSequence();
+// sysinit and sysstart around MainSequence: the process's exit code (0 when sysinit refuses).
+int RunProgram(const ProgramDefinition& program);
+
+// The process-wide services, alive from the main module's process-start step to its end step.
+FuzzyMatcher& Matcher();
+ErrorManager& Errors();
+SettingsStore& Settings();
+
+// The calling thread's framework variables.
+ErrorContext& ThreadErrorContext();
+int32_t& NavigationRequest();
+
+}  // namespace fw
