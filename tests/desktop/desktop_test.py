@@ -379,15 +379,12 @@ def case_closed_from_outside(d, binary, config):
     # Destroyed while the program is busy (stopped here, as a loaded machine may hold it): the
     # window manager gives the main window the keyboard at once, and a key typed there before the
     # program has taken the closed window down still counts, once it runs.
-    p.signal(signal.SIGSTOP)
-    try:
+    with p.stopped():
         d.x("xdotool", "windowclose", data)
         d.wait_gone(DATA)
         # As a user clicks it, should the window manager not have moved the focus yet.
         d.x("xdotool", "windowactivate", "--sync", d.window(MAIN))
         d.key("alt+o")  # the method is still chosen
-    finally:
-        p.signal(signal.SIGCONT)
     data = d.wait_window(DATA)
     assert near(d.frame(data), left), f"reopened at {d.frame(data)}, left at {left}"
     d.shot("closed-from-outside-reopened")

@@ -109,14 +109,11 @@ def story(d, binary, config, launcher):
     activate(d, browse)
     d.key("alt+d")
     question = d.wait_window("Confirm Delete")
-    p.signal(signal.SIGSTOP)
-    try:
+    with p.stopped():
         d.x("xdotool", "windowclose", question)
         d.wait_gone("Confirm Delete")
         activate(d, browse)
         d.key("alt+d")
-    finally:
-        p.signal(signal.SIGCONT)
     answer(d, "Confirm Delete", "alt+y")
     assert notes(config) == ["Kitchen wall"], notes(config)
     activate(d, browse)
