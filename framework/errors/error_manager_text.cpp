@@ -24,8 +24,11 @@ std::size_t FindIgnoringCase(std::string_view text, std::string_view what, std::
 }
 
 std::string ErrorTextValue(const ErrorContext::Group& v) {
-    if (v.SAVEERRORCODE == 90 || v.SAVEERRORCODE == 100)
+    if (v.SAVEERRORCODE == 90 || v.SAVEERRORCODE == 100) {
+        // A reason the framework gives itself has no driver code: no empty "()" after it.
+        if (v.SAVEFILEERRORCODE.str().empty()) return v.SAVEFILEERROR.str();
         return v.SAVEFILEERROR.str() + " (" + v.SAVEFILEERRORCODE.str() + ")";
+    }
     return v.SAVEERROR.str() + " (" + std::to_string(v.SAVEERRORCODE) + ")";
 }
 

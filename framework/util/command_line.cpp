@@ -1,6 +1,7 @@
 #include "framework/util/command_line.h"
 
 #include <getopt.h>
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -9,6 +10,7 @@ namespace fw {
 namespace {
 
 constexpr int UsageError = 2;
+constexpr int NotWritten = 1;
 constexpr const char* Usage = "[--help] [--version] [--screen=qt|terminal] [Qt options]";
 
 constexpr int Help = 'h', Version = 'v', Screen = 's', QtOwn = 'q';
@@ -69,6 +71,14 @@ int Refuse(const std::string& program, const std::string& why) {
     return UsageError;
 }
 
+// 0 once what was printed on stdout is written; else, after saying so on stderr, the failure's code.
+int Written(const std::string& program) {
+    if (std::fflush(stdout) == 0 && std::ferror(stdout) == 0) return 0;
+    const int error = errno;
+    std::fprintf(stderr, "%s: cannot write to standard output (%s)\n", program.c_str(), std::strerror(error));
+    return NotWritten;
+}
+
 }  // namespace
 
 int ReadCommandLine(int argc, char** argv, const char* summary, const char* version) {
@@ -95,11 +105,11 @@ int ReadCommandLine(int argc, char** argv, const char* summary, const char* vers
     optind = 1;  // the argument vector goes on to the screen's start-up as it was
     if (help) {
         std::printf("usage: %s %s\n%s\n\n%s", program.c_str(), Usage, summary, OptionsText);
-        return 0;
+        return Written(program);
     }
     if (showVersion) {
         std::printf("%s %s\n", program.c_str(), version);
-        return 0;
+        return Written(program);
     }
     return -1;
 }

@@ -11,6 +11,7 @@
 #include <cstring>
 
 #include "runtime/process.h"
+#include "runtime/stack.h"
 #include "runtime/terminal/glyphs.h"
 
 namespace rt::terminal {
@@ -157,6 +158,7 @@ Terminal::Terminal(std::FILE* in, std::FILE* out, const char* type) : inputFd_(f
     if (!current) return;
     open_ = true;
     set_term(current);
+    HoldStackReports();
     static bool registered = false;
     if (!registered) {
         registered = true;
@@ -204,6 +206,7 @@ void Terminal::Restore() {
     }
     crash.length = 0;  // given back: a later crash has nothing to undo
     crash.haveShell = false;
+    ReleaseStackReports();
 }
 
 }  // namespace rt::terminal

@@ -321,6 +321,25 @@ def case_erase_is_ctrl_h(s, a, work):
         h.close()
 
 
+def case_unwritable_log(s, a, work):
+    """A log that cannot be written is reported on stderr once the terminal is given back, not
+    over the windows while they are shown."""
+    s.wait("Fee Ledger")
+    s.send("M-i")
+    s.wait("Ledger Entry")
+    s.send("4", "Tab", "Porch", "Tab", "M-o")
+    p = s.wait("Record Added")
+    # Written on the terminal, the report's words stand where the windows leave them.
+    check(not any(w in p for w in ("Unable", "error log", "Not Found")), "the log's failure is written over the windows",
+          p)
+    s.send("M-n")
+    s.wait("Ledger Entry", gone=True)
+    s.send("Escape")
+    p = s.wait("SHELL-READY")
+    check("Unable to Open error log" in p, "the log's failure is not reported after the end", p)
+    ends_well(s)
+
+
 def case_too_small(s, a, work):
     """The note on a terminal too small names the program that runs, and the size it needs."""
     p = s.wait("too small")
@@ -363,7 +382,8 @@ CASES = {"story": (case_story, 100, 30), "delete": (case_delete, 100, 30), "ctrl
          "sigterm": (lambda s, a, work: case_quit(s, a, work, signal.SIGTERM), 100, 30),
          "sighup": (lambda s, a, work: case_quit(s, a, work, signal.SIGHUP), 100, 30),
          "sigint": (lambda s, a, work: case_quit(s, a, work, signal.SIGINT), 100, 30),
-         "hangup": (case_hangup, 100, 30), "controls": (case_controls, 100, 30)}
+         "hangup": (case_hangup, 100, 30), "controls": (case_controls, 100, 30),
+         "unwritable_log": (case_unwritable_log, 100, 30)}
 
 
 def main():
@@ -378,6 +398,8 @@ def main():
         return 1
     a.env["XDG_DATA_HOME"] = os.path.join(work, "data")
     a.env["XDG_STATE_HOME"] = os.path.join(work, "state")
+    if a.case == "unwritable_log":
+        open(a.env["XDG_STATE_HOME"], "w").close()  # a file where the log's folder would be made
     if a.case == "network_file_system":
         os.mkdir(os.path.join(work, "data"))
         # The data folder's file system reads as NFS; a sanitizer's runtime lets the overlay come first.

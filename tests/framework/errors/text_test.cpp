@@ -53,6 +53,9 @@ TEST_F(ExpandTextTest, FillsEachPlaceholderFromTheContext) {
     for (int code : {90, 100}) {
         context.V.SAVEERRORCODE = code;
         EXPECT_EQ(Expand("%ErrorText"), "bad disk (E7)");
+        context.V.SAVEFILEERRORCODE = "";  // a reason of the framework's own, with no driver code
+        EXPECT_EQ(Expand("%ErrorText"), "bad disk");
+        context.V.SAVEFILEERRORCODE = "E7";
     }
     for (int code : {0, 2, 89, 101}) {
         context.V.SAVEERRORCODE = code;

@@ -63,9 +63,17 @@ def main():
             screens = sorted(set(re.findall(r"file=(\S*(?:libQt6|libncurses|libbrw_)\S*)", loaded)))
             if screens:
                 failures.append("%s: loaded %s" % (case, ", ".join(screens)))
+    # What --help and --version print that cannot be written is not a success.
+    for args in (["--help"], ["--version"]):
+        with open("/dev/full", "w") as full:
+            r = subprocess.run([program] + args, env=base, stdin=subprocess.DEVNULL, stdout=full,
+                               stderr=subprocess.PIPE, text=True, timeout=20)
+        want = "%s: cannot write to standard output (No space left on device)\n" % name
+        if r.returncode != 1 or r.stderr != want:
+            failures.append("%s to a full device: exit code %d, stderr %r" % (args, r.returncode, r.stderr))
     for f in failures:
         print(f)
-    print("%d cases, %d failures" % (2 * len(CASES), len(failures)))
+    print("%d cases, %d failures" % (2 * len(CASES) + 2, len(failures)))
     return 1 if failures else 0
 
 
