@@ -42,8 +42,14 @@ bool QtScreen::NativeWindowWatch::nativeEventFilter(const QByteArray& type, void
     const xcb_window_t destroyed = static_cast<const xcb_destroy_notify_event_t*>(message)->window;
     // Qt's own destruction of a window comes after the window was detached, or gave it a new one.
     for (Window* core : screen_.stack_.Windows()) {
-        const QtWindow* w = screen_.Of(*core);
-        if (w && w->Core() && w->internalWinId() == destroyed) screen_.unattended_.push_back(core);
+        QtWindow* w = screen_.Of(*core);
+        if (!w || !w->Core() || w->internalWinId() != destroyed) continue;
+        screen_.unattended_.push_back(core);
+        // Hidden at once, so that it blocks the window below no longer: the window manager has
+        // already given that one the keyboard, and the focus and keys that follow in this batch
+        // of events, before the core closes this window, would be dropped by a modal window
+        // that is no longer there. The core receives them once it has closed this window.
+        w->hide();
     }
     return false;
 }

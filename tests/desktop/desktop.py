@@ -276,6 +276,16 @@ class Program:
     def signal(self, number):
         self.proc.send_signal(number)
 
+    @contextlib.contextmanager
+    def stopped(self):
+        """The program held still, as a loaded machine may hold it: what the desktop does meanwhile
+        waits in its X queue until it runs again."""
+        self.signal(signal.SIGSTOP)
+        try:
+            yield
+        finally:
+            self.signal(signal.SIGCONT)
+
     def settings(self):
         parser = configparser.ConfigParser(interpolation=None)
         parser.optionxform = str

@@ -376,21 +376,15 @@ def case_closed_from_outside(d, binary, config):
     data = choose_method(d, 2)
     d.drag(data, (260, 230))
     left = d.frame(data)
-    d.x("xdotool", "windowclose", data)
-    d.wait_gone(DATA)
-    main = d.wait_window(MAIN)
-    # As a user clicks it: on a loaded machine the window manager may not yet have moved the focus.
-    d.x("xdotool", "windowactivate", "--sync", main)
-    # The main window takes input again; the method is still chosen. A key that comes while the
-    # program is still taking the closed window down is dropped, as Qt drops input to a blocked
-    # window, so the user presses again; a main window that stays blocked fails all three.
-    for _ in range(3):
-        d.key("alt+o")
-        try:
-            data = until(f'the window "{DATA}"', lambda: d.window(DATA), timeout=5)
-            break
-        except AssertionError:
-            continue
+    # Destroyed while the program is busy (stopped here, as a loaded machine may hold it): the
+    # window manager gives the main window the keyboard at once, and a key typed there before the
+    # program has taken the closed window down still counts, once it runs.
+    with p.stopped():
+        d.x("xdotool", "windowclose", data)
+        d.wait_gone(DATA)
+        # As a user clicks it, should the window manager not have moved the focus yet.
+        d.x("xdotool", "windowactivate", "--sync", d.window(MAIN))
+        d.key("alt+o")  # the method is still chosen
     data = d.wait_window(DATA)
     assert near(d.frame(data), left), f"reopened at {d.frame(data)}, left at {left}"
     d.shot("closed-from-outside-reopened")

@@ -103,13 +103,17 @@ def story(d, binary, config, launcher):
     d.key("alt+d")
     answer(d, "Confirm Delete", "Escape")
     assert notes(config) == ["Hall", "Kitchen wall"], notes(config)
+    # Its window destroyed while the program is busy (stopped here, as a loaded machine may hold
+    # it): the window manager gives the browse window the keyboard at once, and Alt+D typed there
+    # before the program has seen the close asks again, as soon as it runs.
     activate(d, browse)
     d.key("alt+d")
-    d.x("xdotool", "windowclose", d.wait_window("Confirm Delete"))
-    d.wait_gone("Confirm Delete")
-    assert notes(config) == ["Hall", "Kitchen wall"], notes(config)
-    activate(d, browse)
-    d.key("alt+d")
+    question = d.wait_window("Confirm Delete")
+    with p.stopped():
+        d.x("xdotool", "windowclose", question)
+        d.wait_gone("Confirm Delete")
+        activate(d, browse)
+        d.key("alt+d")
     answer(d, "Confirm Delete", "alt+y")
     assert notes(config) == ["Kitchen wall"], notes(config)
     activate(d, browse)
