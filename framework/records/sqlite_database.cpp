@@ -40,15 +40,30 @@ bool IsUnwritable(int rc) {
 
 constexpr const char* DamagedProblem = "it is damaged or is not a database; it was left as it is";
 
+// The connection's page cache setting, as PRAGMA cache_size gives it.
+int64_t CacheSize(sqlite3* db) {
+    Statement size(db, "PRAGMA cache_size");
+    return size.Step() == SQLITE_ROW ? size.Integer(0) : -2000;
+}
 // Whether every page of the file reads as part of a sound table or index. The header alone says
-// nothing of the pages: a damaged one would read as a table cut short, or an empty one.
+// nothing of the pages: a damaged one would read as a table cut short, or an empty one. The check
+// runs with a page cache of a few pages: it reads every page once, and a full cache would keep
+// megabytes of a large ledger resident for the rest of the run.
 bool Intact(sqlite3* db, int& rc) {
-    Statement check(db, "PRAGMA quick_check");
-    rc = check.Step();
-    if (rc != SQLITE_ROW) return false;
-    const bool ok = check.Text(0) == "ok";
-    rc = check.Step();
-    return ok && rc == SQLITE_DONE;
+    const int64_t cacheSize = CacheSize(db);
+    Execute(db, "PRAGMA cache_size = 16");
+    bool ok = false;
+    {
+        Statement check(db, "PRAGMA quick_check");
+        rc = check.Step();
+        if (rc == SQLITE_ROW) {
+            ok = check.Text(0) == "ok";
+            rc = check.Step();
+            ok = ok && rc == SQLITE_DONE;
+        }
+    }
+    Execute(db, "PRAGMA cache_size = " + std::to_string(cacheSize));
+    return ok;
 }
 
 // The databases open in this process, by handle, so that a statement that finds damage tells the
