@@ -14,6 +14,10 @@ namespace fw {
 
 namespace {
 constexpr int DefaultBusyMilliseconds = 200;
+// How long the open's changes to the file (its journal mode, setting up or upgrading the tables)
+// wait for another holder: another copy upgrading a large ledger at the same start, or a save in
+// progress, holds it for a moment.
+constexpr int SchemaBusyMilliseconds = 10000;
 
 // One integer a PRAGMA answers; the SQLite result code in `rc`.
 int64_t PragmaValue(sqlite3* db, const std::string& pragma, int& rc) {
@@ -157,6 +161,7 @@ OpenOutcome SqliteDatabase::Open(const std::string& path, const DatabaseSchema& 
         if (IsDamage(rc) || rc == SQLITE_ROW || rc == SQLITE_DONE) return Refuse(OpenOutcome::Damaged, DamagedProblem);
         return Refuse(OpenOutcome::Unwritable, std::string("it cannot be read (") + sqlite3_errmsg(db_) + ")");
     }
+    sqlite3_busy_timeout(db_, SchemaBusyMilliseconds);
     PragmaValue(db_, "journal_mode=WAL", rc);
     if (rc != SQLITE_OK) {
         return Refuse(IsUnwritable(rc) ? OpenOutcome::Unwritable : OpenOutcome::Damaged,
@@ -167,6 +172,7 @@ OpenOutcome SqliteDatabase::Open(const std::string& path, const DatabaseSchema& 
         outcome = existed && version > 0 && application == schema.applicationId ? UpgradeSchema(schema)
                                                                                 : CreateSchema(schema);
     }
+    sqlite3_busy_timeout(db_, DefaultBusyMilliseconds);
     if (outcome == OpenOutcome::Opened || outcome == OpenOutcome::Created) {
         std::lock_guard<std::mutex> guard(openLock);
         OpenDatabases()[db_] = this;

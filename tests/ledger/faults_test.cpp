@@ -16,7 +16,10 @@
 
 namespace {
 
-using Faults = LedgerTest;
+class Faults : public LedgerTest {
+protected:
+    void MakeFirstSchemaLedger();
+};
 
 std::string Bytes(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
@@ -65,9 +68,9 @@ TEST_F(Faults, ACopyKilledWhileSavingLeavesTheDatabaseWholeWithEachRecordSavedOr
     EXPECT_NE(Sql("SELECT count(*) FROM entries"), "0");
 }
 
-// A ledger of schema 1 is upgraded in place when it is opened: its rows keep their keys, versions
-// and values, the count stays, and no key is given again, not even the highest one deleted.
-TEST_F(Faults, AFirstSchemaLedgerIsUpgradedInPlaceAndGivesNoKeyAgain) {
+// Makes the test's ledger file one of schema 1, as the first version of the program left it (in
+// WAL mode, as it kept it).
+void Faults::MakeFirstSchemaLedger() {
     std::filesystem::create_directories(home_ + "/data/brindleworth");
     for (const char* statement : {
              "CREATE TABLE entries (id INTEGER PRIMARY KEY, version INTEGER NOT NULL, day TEXT NOT NULL, "
@@ -81,8 +84,15 @@ TEST_F(Faults, AFirstSchemaLedgerIsUpgradedInPlaceAndGivesNoKeyAgain) {
              "INSERT INTO entries VALUES (3, 1, '2026-01-07', 4, 1, '8', 'to go')",
              "PRAGMA application_id=1113017393",
              "PRAGMA user_version=1",
+             "PRAGMA journal_mode=WAL",
          })
         Sql(statement);
+}
+
+// A ledger of schema 1 is upgraded in place when it is opened: its rows keep their keys, versions
+// and values, the count stays, and no key is given again, not even the highest one deleted.
+TEST_F(Faults, AFirstSchemaLedgerIsUpgradedInPlaceAndGivesNoKeyAgain) {
+    MakeFirstSchemaLedger();
     fw::SqliteDatabase database;
     ASSERT_EQ(database.Open(DatabaseFile(), ledger::Schema()), fw::OpenOutcome::Opened) << database.Problem();
     EXPECT_EQ(Sql("PRAGMA user_version"), "2");
@@ -99,6 +109,26 @@ TEST_F(Faults, AFirstSchemaLedgerIsUpgradedInPlaceAndGivesNoKeyAgain) {
     EXPECT_EQ(source.CurrentKey(), 4);
     EXPECT_EQ(Sql("SELECT n FROM entries_count"), "3");
     EXPECT_EQ(Sql("PRAGMA integrity_check"), "ok");
+}
+
+// A ledger that another process holds for a moment when it needs its upgrade (another copy
+// upgrading it, a save in progress) is upgraded once it is free, not refused.
+TEST_F(Faults, AFirstSchemaLedgerHeldForAMomentIsUpgradedOnceFree) {
+    MakeFirstSchemaLedger();
+    sqlite3* holder = nullptr;
+    ASSERT_EQ(sqlite3_open(DatabaseFile().c_str(), &holder), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(holder, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+    std::thread release([holder] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(800));
+        sqlite3_exec(holder, "COMMIT", nullptr, nullptr, nullptr);
+    });
+    fw::SqliteDatabase database;
+    const fw::OpenOutcome outcome = database.Open(DatabaseFile(), ledger::Schema());
+    release.join();
+    sqlite3_close(holder);
+    EXPECT_EQ(outcome, fw::OpenOutcome::Opened) << database.Problem();
+    EXPECT_EQ(Sql("PRAGMA user_version"), "2");
+    EXPECT_EQ(Sql("SELECT count(*) FROM entries"), "3");
 }
 
 // Runs the ledger as nobody (root meets no permissions), which must end with the fatal error's
