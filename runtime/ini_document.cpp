@@ -76,10 +76,6 @@ std::string_view EolText(int eol) {
     }
 }
 
-// The bytes of each line end (Document::Eol), for the walks over every line.
-constexpr uint8_t EolLengths[] = {0, 1, 2, 1};
-std::size_t EolLength(uint8_t eol) { return EolLengths[eol & 3]; }
-
 bool IsLineEnd(char c) { return c == '\n' || c == '\r'; }
 
 // Where the line from `from` ends: its first CR or LF, else the text's end. A plain loop: lines
@@ -523,7 +519,7 @@ std::string Document::Write(Self& self) {
         const std::size_t runBegin = line->begin, written = out.size();
         std::size_t runEnd = runBegin;
         for (; line != last && line->owned < 0 && line->begin == runEnd; ++line) {
-            runEnd += line->length + EolLength(line->eol);
+            runEnd += line->length + EolText(line->eol).size();
             if constexpr (flatten) line->begin = line->begin - runBegin + written;
         }
         out.append(self.text_, runBegin, runEnd - runBegin);
