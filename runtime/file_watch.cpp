@@ -42,10 +42,6 @@ bool Local(const struct statfs& fs) {
         default: return false;
     }
 }
-bool Local(int fd) {
-    struct statfs fs;
-    return ::fstatfs(fd, &fs) == 0 && Local(fs);
-}
 bool Local(const std::string& path) {
     struct statfs fs;
     return ::statfs(path.c_str(), &fs) == 0 && Local(fs);
@@ -53,7 +49,10 @@ bool Local(const std::string& path) {
 
 }  // namespace
 
-bool LocalFileSystem(int fd) { return Local(fd); }
+bool LocalFileSystem(int fd) {
+    struct statfs fs;
+    return ::fstatfs(fd, &fs) == 0 && Local(fs);
+}
 
 FileWatch::~FileWatch() {
     if (fd_ >= 0 && forks_ == Forks()) ::close(fd_);
@@ -116,7 +115,7 @@ FileWatch::Mark FileWatch::Watch(int fd, const std::string& folder, const Mark& 
         auto it = watches_.find(kept.watch);
         if (it != watches_.end() && !it->second.gone) mark.watch = Marked(kept.watch);
     }
-    if (mark.watch < 0 && Local(fd)) {
+    if (mark.watch < 0 && LocalFileSystem(fd)) {
         // The inode open as `fd`, not whatever the path names by now.
         char name[32];
         std::snprintf(name, sizeof name, "/proc/self/fd/%d", fd);
