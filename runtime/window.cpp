@@ -35,6 +35,17 @@ using detail::Show;
 
 namespace {
 
+// The control's number: its own, else the one after the control before it (`position`, which
+// moves on to it).
+int NextNumber(const ControlDef& control, int& position) {
+    position = control.number != 0 ? control.number : position + 1;
+    return position;
+}
+
+}  // namespace
+
+namespace {
+
 std::mutex definitionsMutex;
 std::map<std::string, const WindowDef*>& Definitions() {
     static std::map<std::string, const WindowDef*> definitions;
@@ -122,8 +133,7 @@ Window* pwopen(const std::string& module, const std::string& label, std::vector<
     for (const ControlDef& cd : def->controls) {
         Control c;
         c.def = &cd;
-        c.number = cd.number != 0 ? cd.number : ++position;
-        if (cd.number != 0) position = cd.number;
+        c.number = NextNumber(cd, position);
         c.parent = cd.parent;
         c.visible = !cd.hidden;
         if (cd.kind == ControlKind::Entry) c.picture = Picture::Parse(cd.text);
@@ -166,8 +176,7 @@ std::string BindingMismatch(const WindowDef& definition, const std::vector<Bindi
     std::size_t variables = 0;
     for (const ControlDef& cd : definition.controls) variables += detail::IsVariable(cd.kind) ? 1 : 0;
     for (const ControlDef& cd : definition.controls) {
-        const int number = cd.number != 0 ? cd.number : ++position;
-        if (cd.number != 0) position = cd.number;
+        const int number = NextNumber(cd, position);
         if (!detail::IsVariable(cd.kind)) continue;
         const std::string control = "control " + std::to_string(number) + " " + cd.name + " (" + KindName(cd.kind) +
                                     (cd.kind == ControlKind::Entry ? " " + cd.text : std::string()) + ")";
