@@ -138,9 +138,7 @@ FileWatch::Mark FileWatch::Settle(const Mark& mark, uint64_t fileEvents, uint64_
         auto it = watches_.find(watch);
         return it == watches_.end() || it->second.gone ? UINT64_MAX : it->second.events;
     };
-    if (fd_ < 0 || forks_ != Forks() || mark.watch < 0 || mark.since < instanceFrom_ ||
-        events(mark.watch) != mark.events + fileEvents)
-        return mark;
+    if (!Current(mark.since) || mark.watch < 0 || events(mark.watch) != mark.events + fileEvents) return mark;
     Mark settled = mark;
     settled.since = clock_;
     settled.events = events(mark.watch);
@@ -160,8 +158,10 @@ int FileWatch::Marked(int watch) {
     return watch;
 }
 
+bool FileWatch::Current(uint64_t since) const { return fd_ >= 0 && forks_ == Forks() && since >= instanceFrom_; }
+
 bool FileWatch::Quiet(int watch, uint64_t since) const {
-    if (fd_ < 0 || forks_ != Forks() || watch < 0 || since < instanceFrom_) return false;
+    if (!Current(since) || watch < 0) return false;
     auto it = watches_.find(watch);
     return it != watches_.end() && !it->second.gone && it->second.changed <= since;
 }
@@ -173,7 +173,7 @@ bool FileWatch::NameUnchanged(const Mark& mark) const {
 }
 
 void FileWatch::Forget(const Mark& mark) {
-    if (fd_ < 0 || forks_ != Forks() || mark.since < instanceFrom_) return;
+    if (!Current(mark.since)) return;
     Unmark(mark.watch);
     Unmark(mark.folder);
 }

@@ -66,6 +66,8 @@ private:
     bool Usable();
     // Takes in one read's events; false when the kernel lost some.
     bool Take(const char* events, std::size_t size);
+    // Whether what was taken at `since` belongs to this process's instance as it is now.
+    bool Current(uint64_t since) const;
     // Whether the watch `watch` has seen no event since `since`, and is trusted.
     bool Quiet(int watch, uint64_t since) const;
     // One more mark of the watch `watch` (new or given again) as of now; -1 when it is not one.
