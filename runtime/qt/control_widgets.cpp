@@ -197,11 +197,11 @@ void ListView::ScrollTo(int top) {
 
 void ListView::ShowScrollBar() {
     const QSignalBlocker quiet(scroll_);
-    const int whole = WholeRows();
-    scroll_->setRange(0, std::max(0, model_->ListRows() - whole));
+    const int whole = WholeRows(), rows = model_->ListRows();  // rows: asked of the list's callback once
+    scroll_->setRange(0, std::max(0, rows - whole));
     scroll_->setPageStep(whole);
     scroll_->setValue(model_->Top());
-    scroll_->setVisible(model_->ListRows() > whole);
+    scroll_->setVisible(rows > whole);
 }
 
 void ListView::updateGeometries() {

@@ -77,6 +77,12 @@ void Append(const char* text) {
     crash.length += n;
 }
 
+// A terminal without an alternate screen (linux, vt100) would keep the windows on its one screen
+// once given back: its clear, so that the shell starts at its top; null for one that has it.
+const char* ClearForOneScreen() {
+    return Usable(tigetstr(const_cast<char*>("smcup"))) ? nullptr : tigetstr(const_cast<char*>("clear"));
+}
+
 // Straight to the terminal the screen draws on, ahead of what curses still holds to draw.
 void WriteOut(const char* text) {
     if (Usable(text)) (void)!write(crash.fd, text, std::strlen(text));
@@ -86,7 +92,7 @@ void PrepareCrashRestore() {
     crash.length = 0;
     for (const char* name : {"rmcup", "cnorm", "sgr0", "rmkx"}) Append(tigetstr(const_cast<char*>(name)));
     if (mouseOn) Append(MouseOff);
-    if (!Usable(tigetstr(const_cast<char*>("smcup")))) Append(tigetstr(const_cast<char*>("clear")));
+    Append(ClearForOneScreen());
 }
 
 // Gives the terminal back, then lets the signal do what it did before: the program still ends
@@ -200,9 +206,7 @@ void Terminal::Restore() {
         mouseOn = false;
         curs_set(1);
         endwin();
-        // A terminal without an alternate screen (linux, vt100) would keep the windows on its
-        // one screen: it is cleared, and the shell starts at its top.
-        if (!Usable(tigetstr(const_cast<char*>("smcup")))) WriteOut(tigetstr(const_cast<char*>("clear")));
+        WriteOut(ClearForOneScreen());
     }
     crash.length = 0;  // given back: a later crash has nothing to undo
     crash.haveShell = false;
