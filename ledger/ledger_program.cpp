@@ -37,8 +37,7 @@ const char* OutcomeName(fw::OpenOutcome outcome) {
 // Tells that the ledger's file cannot be used, as a fatal error, which ends the program.
 void TellUnusable(fw::OpenOutcome outcome) {
     rt::SetFileError(rt::ErrFileSystem, OutcomeName(outcome), Database().Problem());
-    if (fw::ErrorContext* context = Errors().ThreadContext()) context->V.FILENAME = DatabasePath();
-    Errors().Raise(MsgDatabaseUnusable);
+    Errors().RaiseAbout(MsgDatabaseUnusable, DatabasePath());
 }
 
 // Opens the ledger's file; one that cannot be used, now or once damage is found in it later, is

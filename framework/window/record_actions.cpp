@@ -39,9 +39,11 @@ std::string FieldName(const rt::Window& window, const rt::Control& entry) {
 }
 }  // namespace
 
+Request WindowController::SavedRequest() const { return REQUEST == Request::RequestSave ? BEFORESAVEREQUEST : REQUEST; }
+
 bool WindowController::WritesRecord() {
     if (PRIMARY == nullptr) return false;
-    const Request request = REQUEST == Request::RequestSave ? BEFORESAVEREQUEST : REQUEST;
+    const Request request = SavedRequest();
     if (request == Request::RequestInsert) return true;
     return request == Request::RequestChange && PrimaryFile().MatchesSnapshot(SAVED) == 0;
 }
@@ -54,9 +56,7 @@ bool WindowController::ValuesFit() {
         rt::SetFileError(rt::ErrFileSystem, "",
                          FieldName(*MYWINDOW, c) +
                              (negative ? " is below what its field takes" : " is too large for its field"));
-        const bool inserting = (REQUEST == Request::RequestSave ? BEFORESAVEREQUEST : REQUEST) ==
-                               Request::RequestInsert;
-        ERRORS->RaiseAbout(inserting ? MsgInsertError : MsgUpdateFailed,
+        ERRORS->RaiseAbout(SavedRequest() == Request::RequestInsert ? MsgInsertError : MsgUpdateFailed,
                            PrimaryFile().DATAFILE != nullptr ? PrimaryFile().DATAFILE->name : "");
         return false;
     }

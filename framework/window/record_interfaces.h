@@ -20,7 +20,7 @@ enum class DeleteOutcome : uint8_t {
 // What UpdateCurrent answers (UpdateRetryable: failed, the user may try again); any value above
 // it: failed, and trying again would not help.
 enum class UpdateOutcome : uint8_t { Written = 0, UpdateRetryable = 1 };
-constexpr bool FailedForGood(UpdateOutcome outcome) { return static_cast<uint8_t>(outcome) > 1; }
+constexpr bool FailedForGood(UpdateOutcome outcome) { return outcome > UpdateOutcome::UpdateRetryable; }
 
 // The primary record source of a form; its first field is the primary file.
 class RelationAccessor {

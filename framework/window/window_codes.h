@@ -39,7 +39,7 @@ enum class CancelAction : uint8_t { CancelSilently = 0, CancelSaves = 1, CancelA
 constexpr CancelAction operator|(CancelAction a, CancelAction b) {
     return static_cast<CancelAction>(static_cast<uint8_t>(a) | static_cast<uint8_t>(b));
 }
-// Whether the set `a` holds every bit of `b`.
+// Whether the set `a` holds the bit `b` (any of them, for a set).
 constexpr bool Has(CancelAction a, CancelAction b) { return (static_cast<uint8_t>(a) & static_cast<uint8_t>(b)) != 0; }
 
 // Bits of INITED.

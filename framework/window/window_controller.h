@@ -165,7 +165,8 @@ private:
 
     // Steps the record form actions share.
     FileAccessor& PrimaryFile() { return *PRIMARY->PRIMARYFILE; }
-    bool WritesRecord();  // whether this completion would write the primary record
+    Request SavedRequest() const;  // the request this completion carries out; a save's is the one it saves
+    bool WritesRecord();           // whether this completion would write the primary record
     // Whether every number the window shows fits its entry's picture; the first that does not is
     // told (message 4 or 28, with the reason), so that no value is stored other than as shown.
     bool ValuesFit();
