@@ -23,6 +23,13 @@ bool FileExists(const std::string& name) {
     return !name.empty() && ::stat(name.c_str(), &info) == 0;
 }
 
+void MakeFolders(const std::string& dir) {
+    for (std::size_t slash = dir.find('/', 1);; slash = dir.find('/', slash + 1)) {
+        ::mkdir(dir.substr(0, slash).c_str(), 0700);
+        if (slash == std::string::npos) return;
+    }
+}
+
 // Runs the driver's operation, or leaves ErrNoDriver for a definition its link step never bound.
 template <class Operation, class... Args>
 static void Drive(FileDef& file, Operation FileDriver::*operation, Args... args) {

@@ -51,7 +51,10 @@ inline constexpr int ErrFileSystem = 90;
 
 std::string FILE_NAME(const FileDef& file);  // the name the file is opened by
 bool FileExists(const std::string& name);    // something of that name exists
-void FILE_CREATE(FileDef& file);             // creates the file when missing; never truncates
+// Makes each missing folder of the path `dir`, private to the user (0700, as the XDG rules ask);
+// one that cannot be made shows in the create or write that follows.
+void MakeFolders(const std::string& dir);
+void FILE_CREATE(FileDef& file);  // creates the file when missing; never truncates
 void FILE_OPEN(FileDef& file, int mode);
 void FILE_ADDf(FileDef& file);  // appends the record buffer
 void FILE_CLOSE(FileDef& file);

@@ -379,13 +379,6 @@ std::string Directory(const std::string& path) {
     return path.substr(0, slash);
 }
 
-void MakeDirectories(const std::string& dir) {
-    for (std::size_t slash = dir.find('/', 1);; slash = dir.find('/', slash + 1)) {
-        ::mkdir(dir.substr(0, slash).c_str(), 0700);
-        if (slash == std::string::npos) return;
-    }
-}
-
 bool WriteAll(int fd, const std::string& text) {
     std::size_t done = 0;
     while (done < text.size()) {
@@ -537,7 +530,7 @@ void PutIniEntries(const std::vector<IniChange>& changes, const std::string& fil
         }
     }
     std::string path = WriteTarget(Resolve(fileName));
-    MakeDirectories(Directory(path));
+    MakeFolders(Directory(path));
 
     // The lock is held from reading the file to replacing it, so that no writer works on a
     // state another writer has already replaced.

@@ -1,5 +1,3 @@
-#include <sys/stat.h>
-
 #include <filesystem>
 #include <string>
 
@@ -17,18 +15,6 @@ rt::FileDef& ErrorLogDefinition() {
 
 void SetErrorLogFile(const std::string& path) { ErrorLogDefinition().name = path; }
 
-namespace {
-// The folders of a log named with them, made when missing and private to the user (0700, as the
-// XDG rules ask); a failure shows in the create that follows.
-void MakeLogFolder(const std::string& name) {
-    std::filesystem::path folder;
-    for (const std::filesystem::path& part : std::filesystem::path(name).parent_path()) {
-        folder /= part;
-        ::mkdir(folder.c_str(), 0700);
-    }
-}
-}  // namespace
-
 ErrorLogFile::~ErrorLogFile() { CloseLog(true); }
 
 uint8_t ErrorLogFile::OpenLog(bool force) {
@@ -36,7 +22,7 @@ uint8_t ErrorLogFile::OpenLog(bool force) {
     rt::FileDef& file = ErrorLogDefinition();
     if (USAGE == 0 || force) {
         if (!rt::FileExists(rt::FILE_NAME(file))) {
-            MakeLogFolder(rt::FILE_NAME(file));
+            rt::MakeFolders(std::filesystem::path(rt::FILE_NAME(file)).parent_path());
             rt::FILE_CREATE(file);
             if (rt::ERRORCODE() != 0) return 5;
         }
