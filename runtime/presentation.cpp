@@ -281,6 +281,13 @@ int SelectedRow(const Window& window, int list) {
     return std::min(c->choice, count);
 }
 
+int TopShowingSelected(const Window& window, int list, int top, int shownRows) {
+    const int count = ListRowCount(window, list), row = SelectedRow(window, list);
+    if (row > 0 && row <= top) top = row - 1;
+    if (row > top + shownRows) top = row - shownRows;
+    return std::clamp(top, 0, std::max(0, count - shownRows));
+}
+
 int RowAfterKey(const Window& window, int list, ListKey key, int shownRows) {
     // From no selection (row 0) the keys step as from above the first row.
     const int count = ListRowCount(window, list), row = SelectedRow(window, list);

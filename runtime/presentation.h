@@ -112,6 +112,9 @@ int SelectedRow(const Window& window, int list);
 // screen shows at once; a page keeps one of them in view.
 enum class ListKey { Up, Down, PageUp, PageDown, Home, End };
 int RowAfterKey(const Window& window, int list, ListKey key, int shownRows);
+// The first row (from 0) a list shows so that its selected row is in view, scrolled from `top` as
+// little as brings it in whole, and never past the last screenful.
+int TopShowingSelected(const Window& window, int list, int top, int shownRows);
 // The focused list, when it has a selected row: Enter activates that row (event 1 for the list),
 // as a double-click does, rather than pressing a button. 0 for none.
 int ListForEnter(const Window& window);

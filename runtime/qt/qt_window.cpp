@@ -582,12 +582,9 @@ void QtWindow::ShowSelection(int list, bool intoView) {
     QItemSelectionModel& selection = *view->selectionModel();
     const int selected = present::SelectedRow(*window_, list);
     if (intoView && selected > 0) {
-        // Scrolled as little as brings the selected row into view whole.
-        const int top = lists_[list]->Top(), whole = view->WholeRows();
-        if (selected <= top)
-            view->ScrollTo(selected - 1);
-        else if (selected > top + whole)
-            view->ScrollTo(selected - whole);
+        const int top = lists_[list]->Top();
+        const int wanted = present::TopShowingSelected(*window_, list, top, view->WholeRows());
+        if (wanted != top) view->ScrollTo(wanted);
     }
     const int row = selected - 1 - lists_[list]->Top();
     const QModelIndex current = selection.currentIndex();

@@ -221,9 +221,7 @@ void TerminalWindow::DrawList(const Painter& p, Cells r, const Control& c, bool 
     const int shownRows = std::max(0, r.h - 1);
     const int row = present::SelectedRow(*window_, c.number);
     int& top = listTop_[c.number];
-    if (row > 0 && row <= top) top = row - 1;
-    if (row > top + shownRows) top = row - shownRows;
-    top = std::clamp(top, 0, std::max(0, count - shownRows));
+    top = present::TopShowingSelected(*window_, c.number, top, shownRows);
     auto cell = [&](int x, int y, const std::string& text, int width, char align, int attributes) {
         std::string shown = FirstCells(text, std::max(0, width - 1));
         const int pad = std::max(0, width - 1 - CellCount(shown));
