@@ -248,7 +248,9 @@ ReadResult ReadFile(const std::string& path, std::string& text, Identity& id, Ow
     }
     text.resize(filled);
     id = Identity::Of(st);
-    id.local = LocalFileSystem(file.fd);
+    // A watch is had only on a local file system: Watch asked, or kept one on this inode, which
+    // its file system, still mounted while the watch lives, holds.
+    id.local = mark.watch >= 0 || LocalFileSystem(file.fd);
     ownership = {static_cast<mode_t>(st.st_mode & 07777), st.st_uid, st.st_gid};
     return ReadResult::Read;
 }
@@ -325,10 +327,11 @@ namespace rt {
 
 std::string GETINI(const std::string& section, const std::string& entry, const std::string& defaultText,
                    const std::string& fileName) {
+    if (fileName.empty()) return GETINI(section, entry, defaultText, DefaultIniFile());
     if (!IniNameIsValid(section, true) || !IniNameIsValid(entry, false)) return defaultText;
     std::optional<std::string> value;
-    if (ini::LookUp(ini::Resolve(fileName), section, entry, value) != ini::ReadResult::Read) return defaultText;
-    return value ? *value : defaultText;
+    if (ini::LookUp(fileName, section, entry, value) != ini::ReadResult::Read) return defaultText;
+    return value ? std::move(*value) : defaultText;
 }
 
 std::vector<std::string> IniEntryNames(const std::string& section, const std::string& fileName) {

@@ -17,6 +17,9 @@ char Fold(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 
 
 bool SameName(std::string_view a, std::string_view b) {
     if (a.size() != b.size()) return false;
+    // Names of one file often differ only in their last character (Entry1, Entry2), so it is
+    // compared first.
+    if (!a.empty() && Fold(a.back()) != Fold(b.back())) return false;
     for (std::size_t i = 0; i < a.size(); ++i) {
         if (Fold(a[i]) != Fold(b[i])) return false;
     }
@@ -175,8 +178,8 @@ void Document::EachLine(std::string_view all, bool& bom, Eol& fileEol, Visit vis
         std::string_view raw = all.substr(pos, length);
         Line line = Classify(all, pos, length, eol);
         // Blank and comment lines neither continue an entry's value nor end it.
-        if (!IsBlankOrComment(raw)) {
-            std::size_t indent = Indent(raw);
+        const std::size_t indent = Indent(raw);
+        if (indent < raw.size() && raw[indent] != ';' && raw[indent] != '#') {
             if (entryIndent != NoEntry && indent > entryIndent) {
                 line.kind = Kind::Continuation;
             } else {

@@ -49,9 +49,13 @@ std::string RegistryFile() { return ConfigHome() + "/brindleworth/registry.ini";
 
 bool IniNameIsValid(const std::string& name, bool isSection) {
     std::string_view t = ini::Trim(name);
-    if (t.empty() || t.find_first_of(std::string_view("\r\n\0", 3)) != std::string_view::npos) return false;
-    if (isSection) return t.find(']') == std::string_view::npos;
-    return t.find('=') == std::string_view::npos && t.front() != ';' && t.front() != '#' && t.front() != '[';
+    if (t.empty() || (!isSection && (t.front() == ';' || t.front() == '#' || t.front() == '['))) return false;
+    // One pass over the name, as every read checks both of its names.
+    const char refused = isSection ? ']' : '=';
+    for (char c : t) {
+        if (c == '\r' || c == '\n' || c == '\0' || c == refused) return false;
+    }
+    return true;
 }
 
 }  // namespace rt
