@@ -334,6 +334,24 @@ std::string GETINI(const std::string& section, const std::string& entry, const s
     return value ? std::move(*value) : defaultText;
 }
 
+std::vector<std::optional<std::string>> GetIniEntries(const std::string& section,
+                                                      const std::vector<std::string>& entries,
+                                                      const std::string& fileName) {
+    if (fileName.empty()) return GetIniEntries(section, entries, DefaultIniFile());
+    std::vector<std::optional<std::string>> values(entries.size());
+    if (!IniNameIsValid(section, true)) return values;
+    ini::Ownership ownership;
+    ini::UseFile(
+        fileName, ownership,
+        [&](ini::Item& item) {
+            for (std::size_t i = 0; i < entries.size(); ++i) {
+                if (IniNameIsValid(entries[i], false)) values[i] = item.Find(section, entries[i]);
+            }
+        },
+        true);
+    return values;
+}
+
 std::vector<std::string> IniEntryNames(const std::string& section, const std::string& fileName) {
     std::vector<std::string> names;
     if (!IniNameIsValid(section, true)) return names;
