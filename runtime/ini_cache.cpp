@@ -46,11 +46,12 @@ struct Item {
     Identity id;
     timespec seen{};  // the coarse clock just before the file was last seen to hold the text
     std::optional<TextLookup> text;
-    std::unique_ptr<Document> doc;  // flat (Document::Flatten): its Source is the text
+    std::unique_ptr<Document> doc;
     FileWatch::Mark mark;
 
     bool Held() const { return text || doc; }
-    const std::string& Text() const { return doc ? doc->Source() : text->Text(); }
+    // Whether it holds `t` as the file's text.
+    bool Holds(std::string_view t) const { return doc ? doc->Writes(t) : text->Text() == t; }
     std::optional<std::string> Find(std::string_view section, std::string_view entry) {
         return doc ? doc->Find(section, entry) : text->Find(section, entry);
     }
@@ -144,7 +145,7 @@ public:
                  std::string text, Use use) {
         std::lock_guard<std::mutex> guard(mutex_);
         auto it = files_.find(path);
-        if (it == files_.end() || !it->second.Held() || it->second.Text() != text) {
+        if (it == files_.end() || !it->second.Held() || !it->second.Holds(text)) {
             it = Put(path, {id, seen, TextLookup(std::move(text)), nullptr, mark});
         } else {
             watch_.Forget(it->second.mark);
@@ -154,7 +155,7 @@ public:
         }
         use(it->second);
     }
-    // The file as this process just wrote it, parsed as `doc` (flat), with the mark WatchWritten
+    // The file as this process just wrote it, parsed as `doc`, with the mark WatchWritten
     // took on the new inode. The writer's own rename and close came after that mark: when the
     // watches heard nothing else, the mark vouches for the text from here on; else the next read
     // within its tick reads the file, and watches it.

@@ -77,7 +77,7 @@ void GiveBack(const std::string& path, std::unique_ptr<Document> doc);
 FileWatch::Mark WatchWritten(const std::string& path, int fd);
 void Forget(const FileWatch::Mark& mark);
 
-// The file as this process just wrote it, as `id` after `seen`, parsed as `doc` (flat), with the
+// The file as this process just wrote it, as `id` after `seen`, parsed as `doc`, with the
 // mark WatchWritten took on the new inode.
 void Store(const std::string& path, const Identity& id, timespec seen, std::unique_ptr<Document> doc,
            const FileWatch::Mark& mark);

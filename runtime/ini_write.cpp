@@ -4,6 +4,7 @@
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/uio.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -12,6 +13,8 @@
 #include <cstring>
 #include <ctime>
 #include <memory>
+#include <string_view>
+#include <vector>
 
 #include "runtime/errorstate.h"
 #include "runtime/file_watch.h"
@@ -32,15 +35,31 @@ using ini::ReadResult;
 
 std::atomic<bool> syncWrites{true};
 
-bool WriteAll(int fd, const std::string& text) {
-    std::size_t done = 0;
-    while (done < text.size()) {
-        ssize_t n = ::write(fd, text.data() + done, text.size() - done);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return false;
+// The lines a written document may carry beside its text before it is flattened: a flatten copies
+// the whole text, once in so many writes.
+constexpr std::size_t MaxOwnedLines = 64;
+
+// Writes the pieces in order, as many at a time as one writev takes.
+bool WriteAll(int fd, std::vector<std::string_view> pieces) {
+    constexpr std::size_t Batch = 64;
+    std::size_t next = 0;
+    while (next < pieces.size()) {
+        iovec io[Batch];
+        std::size_t count = 0;
+        for (std::size_t i = next; i < pieces.size() && count < Batch; ++i, ++count)
+            io[count] = {const_cast<char*>(pieces[i].data()), pieces[i].size()};
+        ssize_t n = ::writev(fd, io, static_cast<int>(count));
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        // What was written leaves the front; a piece written in part keeps its rest.
+        for (auto done = static_cast<std::size_t>(n); done > 0;) {
+            std::string_view& piece = pieces[next];
+            const std::size_t taken = std::min(done, piece.size());
+            piece.remove_prefix(taken);
+            done -= taken;
+            if (piece.empty()) ++next;
         }
-        done += static_cast<std::size_t>(n);
+        while (next < pieces.size() && pieces[next].empty()) ++next;
     }
     return true;
 }
@@ -76,7 +95,7 @@ bool Fail(const std::string& what, int error) {
 // moment. The new file gets the old one's owner and group where the process may give them
 // (root may; others keep their own), and its mode. Gives the new file's identity, and the coarse
 // clock before it was taken. Called under the file's lock.
-bool ReplaceFile(const std::string& path, const std::string& text, const Ownership& ownership, Identity& id,
+bool ReplaceFile(const std::string& path, std::vector<std::string_view> text, const Ownership& ownership, Identity& id,
                  timespec& seen, FileWatch::Mark& mark) {
     std::string temporary = path + TemporarySuffix;
     if (::unlink(temporary.c_str()) != 0 && errno != ENOENT) return Fail("Cannot remove " + temporary, errno);
@@ -87,7 +106,7 @@ bool ReplaceFile(const std::string& path, const std::string& text, const Ownersh
     if (::fchown(file.fd, ownership.owner, ownership.group) != 0) {
         (void)::fchown(file.fd, static_cast<uid_t>(-1), ownership.group);
     }
-    bool ok = ::fchmod(file.fd, ownership.mode) == 0 && WriteAll(file.fd, text);
+    bool ok = ::fchmod(file.fd, ownership.mode) == 0 && WriteAll(file.fd, std::move(text));
     if (ok) mark = ini::WatchWritten(path, file.fd);
     ok = ok && (!sync || ::fsync(file.fd) == 0) && ::rename(temporary.c_str(), path.c_str()) == 0;
     if (!ok) {
@@ -99,7 +118,7 @@ bool ReplaceFile(const std::string& path, const std::string& text, const Ownersh
     seen = ini::CoarseNow();
     struct stat st;
     if (::fstat(file.fd, &st) == 0) id = Identity::Of(st);
-    id.local = LocalFileSystem(file.fd);
+    id.local = mark.watch >= 0 || LocalFileSystem(file.fd);  // a watch is had only on a local one
     if (sync) {
         Fd dir(::open(Directory(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
         if (dir.fd >= 0) ::fsync(dir.fd);
@@ -155,15 +174,15 @@ void PutIniEntries(const std::vector<IniChange>& changes, const std::string& fil
         }
     }
     std::string path = WriteTarget(ini::Resolve(fileName));
-    MakeFolders(Directory(path));
 
     // The lock is held from reading the file to replacing it, so that no writer works on a
     // state another writer has already replaced.
     Identity id;
     Ownership ownership;
-    if (ini::Stat(path, id, ownership) == ReadResult::Failed) {
-        Fail("Cannot read " + path, errno);
-        return;
+    switch (ini::Stat(path, id, ownership)) {
+        case ReadResult::Failed: Fail("Cannot read " + path, errno); return;
+        case ReadResult::Absent: MakeFolders(Directory(path)); break;  // a file there has its folders
+        case ReadResult::Read: break;
     }
     Fd lock(OpenLock(path, ownership));
     if (lock.fd < 0) return;
@@ -195,13 +214,14 @@ void PutIniEntries(const std::vector<IniChange>& changes, const std::string& fil
         ini::GiveBack(path, std::move(doc));
         return;
     }
-    // The cache keeps the document as written, flattened onto its text: the next writer edits it,
-    // and no replaced line is carried along.
-    const std::string& written = doc->Flatten();
+    // The cache keeps the document as written, for the next writer to edit: its text as read and
+    // its edited lines, written from where they lie. Once it carries many lines beside its text
+    // (edited ones, and those they replaced), it is flattened onto the text it writes.
+    if (doc->OwnedLines() > MaxOwnedLines) doc->Flatten();
     doc->IndexEntries();
     timespec seen{};
     FileWatch::Mark mark;
-    if (!ReplaceFile(path, written, ownership, id, seen, mark)) return;
+    if (!ReplaceFile(path, doc->Pieces(), ownership, id, seen, mark)) return;
     ini::Store(path, id, seen, std::move(doc), mark);
 }
 
