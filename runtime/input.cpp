@@ -4,6 +4,7 @@
 
 #include "runtime/presentation.h"
 #include "runtime/screen.h"
+#include "runtime/typed_text.h"
 #include "runtime/window_state_p.h"
 
 namespace rt::detail {

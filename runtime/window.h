@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "runtime/event_queue.h"
+#include "runtime/picture.h"
 #include "runtime/threads.h"
-#include "runtime/values.h"
 
 namespace rt {
 

@@ -2,7 +2,7 @@
 
 #include "framework/errors/message_dialog_window.h"
 #include "framework/window/window_codes.h"
-#include "runtime/values.h"
+#include "runtime/decimal.h"
 
 namespace fw {
 
