@@ -120,8 +120,8 @@ void WindowController::RequestCompletion() {
 
 void WindowController::Respond(Response response) {
     RESPONSE = response;
-    rt::POST(MYWINDOW, rt::Event::EventCloseWindow, 0,
-             0);  // into the controller's own window, even when a newer one is open
+    // Into the controller's own window, even when a newer one is open.
+    rt::POST(MYWINDOW, rt::Event::EventCloseWindow, 0, 0);
     // A cancelled window drops the record navigation it was asked for.
     if (response == Response::ResponseCancelled && TOOLBAR != nullptr && VCRREQUEST != nullptr) *VCRREQUEST = 0;
 }
