@@ -79,6 +79,14 @@ public:
     static std::vector<std::vector<std::string>> ListRows(const Window& window, int control);
     static int SelectedRow(const Window& window, int list);  // the row shown as selected, 0 for none
 
+    // The windows as the screen shows them: they appear when the program first waits for input
+    // (ShowWindows); the newest shown one is active, modal over the one below it.
+    void ShowWindows();
+    bool IsShown(const Window& window) const;
+    Window* Active() const;                            // null for none
+    Window* Below(const Window& window) const;         // the window it is modal over; null for none
+    static present::Area Frame(const Window& window);  // where it stands, as large as shown, in units
+
     std::vector<ShownBox> Boxes() const;
     std::vector<std::string> OpenedCaptions() const;  // every window opened, in order
     int Beeps() const { return beeps_; }

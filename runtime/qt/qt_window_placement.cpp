@@ -111,16 +111,16 @@ void QtWindow::PlaceIn(QWidget* parent) {
 }
 
 // The runtime's choice, made when the window opens so that the program reads it and any
-// position the program sets (the screen's corner too) differs from it: centred over the window
-// below, or on the screen.
-void QtWindow::PlaceByRuntime() {
+// position the program sets (the screen's corner too) differs from it: centred over `over`, or on
+// the screen.
+void QtWindow::PlaceByRuntime(const QWidget* over) {
     // In pixels, so that the window stands exactly centred; the core is told the nearest units.
     // Positions are the frame's, as every move is; sizes are the inner ones the core keeps.
     auto area = [](QPoint at, QSize size) { return present::Area{at.x(), at.y(), size.width(), size.height()}; };
     const QRect screenArea = screen()->availableGeometry();
-    const present::Area over = below_ ? area(below_->frameGeometry().topLeft(), below_->size())
+    const present::Area within = over ? area(over->frameGeometry().topLeft(), over->size())
                                       : area(screenArea.topLeft(), screenArea.size());
-    const present::Area placed = present::RuntimePlacement(width(), height(), over,
+    const present::Area placed = present::RuntimePlacement(width(), height(), within,
                                                            area(screenArea.topLeft(), screenArea.size()));
     placedPixels_ = QPoint(placed.x, placed.y);
     move(placedPixels_);

@@ -110,9 +110,9 @@ bool TerminalScreen::TooSmall() const {
 }
 
 void TerminalScreen::Opened(Window& window) {
-    const Window* below = stack_.Top();
-    windows_.Add(window, std::make_unique<TerminalWindow>(window, below ? windows_.Of(*below) : nullptr, COLS, LINES));
     stack_.Push(window);
+    const Window* over = stack_.CentredOver(window);
+    windows_.Add(window, std::make_unique<TerminalWindow>(window, over ? windows_.Of(*over) : nullptr, COLS, LINES));
     Unkeep();
 }
 

@@ -15,7 +15,7 @@ using H = rt::HeadlessScreen;
 
 class HeadlessProbe : public presentation::Probe {
 public:
-    void Show() override {}
+    void Show() override { screen_.ShowWindows(); }
     bool Shown(rt::Window& window, int control) override { return H::Visible(window, control); }
     void Tab(rt::Window& window, int step) override { H::Tab(step)(screen_, window); }
     int Focus(rt::Window& window) override { return window.focus; }
