@@ -86,7 +86,10 @@ HeadlessScreen::Action HeadlessScreen::Size(int width, int height) {
     return [width, height](HeadlessScreen&, Window& w) { input::Sized(w, width, height); };
 }
 HeadlessScreen::Action HeadlessScreen::Maximize(bool on) {
-    return [on](HeadlessScreen&, Window& w) { input::Maximized(w, on); };
+    // Only a window that offers maximizing is maximized by the user.
+    return [on](HeadlessScreen&, Window& w) {
+        if (!on || present::Maximizable(w)) input::Maximized(w, on);
+    };
 }
 HeadlessScreen::Action HeadlessScreen::Minimize(bool on) {
     return [on](HeadlessScreen&, Window& w) { input::Minimized(w, on); };

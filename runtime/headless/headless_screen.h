@@ -56,7 +56,7 @@ public:
     static Action Key(int control, int keycode);
     static Action Move(int x, int y);
     static Action Size(int w, int h);
-    static Action Maximize(bool on = true);
+    static Action Maximize(bool on = true);  // nothing for a window that offers no maximizing
     static Action Minimize(bool on = true);
     static Action Tab(int step = 1);  // Tab (1) or Shift+Tab (-1): the focus to the next stop
     static Action Enter();            // leaves the entry and presses the button Enter presses

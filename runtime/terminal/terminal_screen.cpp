@@ -272,6 +272,11 @@ void TerminalScreen::Mouse(const MouseReport& mouse) {
 
 void TerminalScreen::ShowWindows() { stack_.ShowAll(); }
 
+Cells TerminalScreen::FrameOf(const Window& window) const {
+    const TerminalWindow* w = windows_.Of(window);
+    return w ? w->Frame(COLS, LINES) : Cells{};
+}
+
 void TerminalScreen::ShowWindowsWith(Window& window) {
     if (!windows_.Of(window) && window.open) Opened(window);
     ShowWindows();
