@@ -250,7 +250,8 @@ Area MinimumSize(const Window& window) {
         }
         if (d.x == Default || d.y == Default) continue;
         right = std::max(right, d.x + (d.w == Default ? 0 : d.w));
-        bottom = std::max(bottom, d.y + MovedDown(window, c) + (d.h == Default ? 0 : HeightOf(c)));
+        const int open = d.kind == ControlKind::Button ? ButtonHeight : 0;
+        bottom = std::max(bottom, d.y + MovedDown(window, c) + (d.h == Default ? open : HeightOf(c)));
     }
     const Area opens = DefinedSize(*window.def);
     return Area{0, 0, std::min(right, opens.w), std::min(bottom, opens.h + grown)};

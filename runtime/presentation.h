@@ -81,9 +81,12 @@ Area DefinedSize(const WindowDef& def);
 bool Resizable(const Window& window);
 // The window manager offers maximizing: only a window the user can resize.
 bool Maximizable(const Window& window);
+// A push button's height where the definition leaves it to the runtime, in definition units.
+inline constexpr int ButtonHeight = 14;
 // The smallest a window is shown at, in definition units: every control lies wholly inside it,
-// by its definition's place and size and what a growing prompt grew; never more than the size
-// the window opens at, which a definition may give smaller.
+// by its definition's place and size (a button's open height ButtonHeight, any other open size
+// none) and what a growing prompt grew; never more than the size the window opens at, which a
+// definition may give smaller.
 Area MinimumSize(const Window& window);
 // The size a window is shown at when not maximized: its own, never below its minimum.
 Area ShownSize(const Window& window);

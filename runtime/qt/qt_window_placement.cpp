@@ -18,8 +18,6 @@ namespace {
 
 // The option group's and the sheet's inner margins, in definition units.
 constexpr int GroupMarginX = 6, GroupMarginY = 4;
-// A push button's height where the definition leaves it to the runtime.
-constexpr int ButtonHeight = 14;
 
 }  // namespace
 
@@ -69,7 +67,7 @@ QRect QtWindow::Place(const Control& c, QWidget* widget) const {
     const QSize hint = d.w == Default || d.h == Default ? widget->sizeHint() : QSize();
     int w = d.w == Default ? hint.width() : units_.X(ux + d.w) - x;
     int h = d.h == Default ? hint.height() : units_.Y(uy + present::HeightOf(c)) - y;
-    if (d.kind == ControlKind::Button && d.h == Default) h = std::max(units_.Y(ButtonHeight), hint.height());
+    if (d.kind == ControlKind::Button && d.h == Default) h = std::max(units_.Y(present::ButtonHeight), hint.height());
     // An entry is never lower than its text; one that grows keeps its middle where the definition has it.
     if (d.kind == ControlKind::Entry && widget->minimumSizeHint().height() > h) {
         int grown = widget->minimumSizeHint().height();

@@ -336,10 +336,9 @@ inline std::vector<WindowCase>& WindowCases() {
         const rt::WindowDef small{.caption = "Small", .w = 100, .h = 50, .controls = {Button("S", 10, 10)}};
         // Small enough that the title of the window below stays in view.
         const rt::WindowDef third{.caption = "Third", .w = 60, .h = 20, .controls = {Button("T", 4, 4)}};
-        // Controls reaching to 190 by 94 units.
+        // Controls reaching to 190 by 94 units: the button is as high as the runtime makes it.
         auto sized = [](bool resizable) {
-            rt::ControlDef far = Button("Far", 150, 80);
-            far.h = 14;
+            const rt::ControlDef far = Button("Far", 150, 80);
             return rt::WindowDef{.caption = resizable ? "Sizable" : "Fixed",
                                  .x = 0,
                                  .y = 0,
