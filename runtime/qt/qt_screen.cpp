@@ -97,8 +97,7 @@ void QtScreen::Changed(Window& window, int control) {
 }
 
 void QtScreen::ShowWindows() {
-    stack_.ShowAll();
-    for (Window* w : stack_.Windows()) Of(*w)->ShowOnScreen();
+    for (Window* w : stack_.ShowAll()) Of(*w)->ShowOnScreen();
 }
 
 void QtScreen::ShowWindowsWith(Window& window) {
