@@ -617,6 +617,10 @@ inline std::vector<std::string> Run(Probe& probe, const std::string& screen) {
             if (probe.LooksReadOnly(*w, n)) fail("entry " + std::to_string(n) + " looks read-only", 1, 0);
         }
         if (c.placed) {
+            // Where the screen shows it, and what the program reads.
+            const rt::present::Area f = probe.Frame(*w);
+            if (std::abs(f.x - c.x) > probe.PositionSlack()) fail("the x shown", f.x, c.x);
+            if (std::abs(f.y - c.y) > probe.PositionSlack()) fail("the y shown", f.y, c.y);
             if (std::abs(w->x - c.x) > probe.PositionSlack()) fail("the runtime's x", w->x, c.x);
             if (std::abs(w->y - c.y) > probe.PositionSlack()) fail("the runtime's y", w->y, c.y);
         }
