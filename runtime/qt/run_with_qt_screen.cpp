@@ -42,11 +42,12 @@ void StartupMessages(QtMsgType type, const QMessageLogContext&, const QString& m
     _exit(NoDisplay);
 }
 
-// The program's icon, rendered when it was built.
+// The program's icon, rendered when it was built, in the pixmap's own form (no conversion at start).
 QIcon WindowIcon() {
     QIcon icon;
     for (const WindowIconSize& s : Identity().windowIcon) {
-        const QImage image(reinterpret_cast<const uchar*>(s.pixels), s.size, s.size, QImage::Format_ARGB32);
+        const QImage image(reinterpret_cast<const uchar*>(s.pixels), s.size, s.size,
+                           QImage::Format_ARGB32_Premultiplied);
         icon.addPixmap(QPixmap::fromImage(image));
     }
     return icon;
