@@ -82,6 +82,9 @@ int Written(const std::string& program) {
 }  // namespace
 
 int ReadCommandLine(int argc, char** argv, const char* summary, const char* version) {
+    // No arguments, as a launcher starts the program: nothing to read, and the C library's option
+    // reader, which nothing else at start calls, stays out of the process's resident pages.
+    if (argc <= 1) return -1;
     std::string program = argc > 0 && argv[0] ? argv[0] : "brindleworth";
     program = program.substr(program.find_last_of('/') + 1);
     bool help = false, showVersion = false;
