@@ -3,6 +3,7 @@
 #include <curses.h>
 #include <algorithm>
 #include <cwchar>
+#include <vector>
 
 #include "runtime/terminal/glyphs.h"
 #include "runtime/terminal/text_cells.h"
@@ -130,18 +131,21 @@ void Painter::Shadow(Cells area) const {
     const short pair = static_cast<short>(PAIR_NUMBER(ColourOf(PairShadow)));
     auto dim = [&](Cells part) {
         const Cells inside = Within(part).clip_;
+        if (inside.w <= 0) return;
+        // A row of the part at a time, read and put back in one call each.
+        std::vector<cchar_t> row(static_cast<std::size_t>(inside.w) + 1);
         for (int y = inside.y; y < inside.y + inside.h; ++y) {
-            for (int x = inside.x; x < inside.x + inside.w; ++x) {
+            if (mvin_wchnstr(y, inside.x, row.data(), inside.w) == ERR) continue;
+            for (int i = 0; i < inside.w; ++i) {
                 // The character drawn there so far, with only its line-drawing attribute kept.
-                cchar_t cell;
+                cchar_t& cell = row[static_cast<std::size_t>(i)];
                 wchar_t text[CCHARW_MAX + 1] = {};
                 attr_t attributes = 0;
                 short under = 0;
-                if (mvin_wch(y, x, &cell) == ERR || getcchar(&cell, text, &attributes, &under, nullptr) == ERR)
-                    continue;
+                if (getcchar(&cell, text, &attributes, &under, nullptr) == ERR) continue;
                 setcchar(&cell, text, (attributes & A_ALTCHARSET) | dimmed, pair, nullptr);
-                mvadd_wch(y, x, &cell);
             }
+            mvadd_wchnstr(y, inside.x, row.data(), inside.w);
         }
     };
     dim(Cells{area.x + area.w, area.y + ShadowRows, ShadowColumns, area.h});
