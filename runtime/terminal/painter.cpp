@@ -2,7 +2,6 @@
 
 #include <curses.h>
 #include <algorithm>
-#include <cwchar>
 #include <vector>
 
 #include "runtime/terminal/glyphs.h"
@@ -16,16 +15,6 @@ Painter Painter::Within(Cells inner) const {
 }
 
 namespace {
-
-// Whether a character of one cell is drawn by curses as it is: such characters go to curses
-// together, while any other stands in by another (see StandIn), so that the next character still
-// lands on the cell after it. A sequence of n > 1 bytes counts only in a UTF-8 locale, the only one
-// that shows it.
-bool OneCell(const char* at, std::size_t n) {
-    if (n == 1) return at[0] >= 0x20 && at[0] < 0x7f;
-    const long c = CodePoint(at, n);
-    return c >= 0 && wcwidth(static_cast<wchar_t>(c)) == 1;
-}
 
 // What is drawn in the one cell of a character that curses would not draw there: a control
 // character (a tab would move on across other cells, an escape shows as two) as its control
@@ -63,7 +52,9 @@ void Painter::Text(int x, int y, const std::string& text, int attributes) const 
     const auto inside = [&](int column) { return column >= clip_.x && column < clip_.x + clip_.w; };
     int column = x;
     ForCells(text, [&](std::size_t at, std::size_t n) {
-        const int cells = lineDrawing ? CharacterCells(text.data() + at, n) : 1;
+        // A sequence of n > 1 bytes shows as it is only in a UTF-8 locale.
+        const CharacterLook look = n == 1 || lineDrawing ? Look(text.data() + at, n) : CharacterLook{};
+        const int cells = look.cells;
         if (cells == 2) {
             // Drawn only whole: a wide character the clip cuts leaves blanks in its cells inside.
             putRun();
@@ -78,7 +69,9 @@ void Painter::Text(int x, int y, const std::string& text, int attributes) const 
             putRun();
             if (inside(column - 1)) mvaddnstr(y, column, text.data() + at, static_cast<int>(n));
         } else if (inside(column)) {
-            if ((n == 1 || lineDrawing) && OneCell(text.data() + at, n)) {
+            // Characters curses draws as they are go to it together; any other stands in by
+            // another (see StandIn), so that the next character still lands on the cell after it.
+            if (look.asIs) {
                 if (to == from) {
                     from = at;
                     runColumn = column;

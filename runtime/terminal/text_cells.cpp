@@ -24,13 +24,15 @@ long CodePoint(const char* at, std::size_t n) {
     return c >= Least[n] ? static_cast<long>(c) : -1;
 }
 
-int CharacterCells(const char* at, std::size_t n) {
-    if (n == 1) return 1;
+CharacterLook Look(const char* at, std::size_t n) {
+    if (n == 1) return {1, at[0] >= 0x20 && at[0] < 0x7f};
     const long c = CodePoint(at, n);
-    if (c <= 0x9f) return 1;  // malformed, or a C1 control: a stand-in
+    if (c <= 0x9f) return {};  // malformed, or a C1 control
     const int width = wcwidth(static_cast<wchar_t>(c));
-    return width == 0 || width == 2 ? width : 1;
+    return width >= 0 && width <= 2 ? CharacterLook{width, true} : CharacterLook{};
 }
+
+int CharacterCells(const char* at, std::size_t n) { return Look(at, n).cells; }
 
 int CellCount(const std::string& text) {
     int count = 0;

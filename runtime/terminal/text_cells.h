@@ -23,10 +23,16 @@ void ForCells(const std::string& text, Each each) {
 // The code point of the UTF-8 sequence of n bytes at `at`; -1 for one cut short, malformed or
 // longer than needed.
 long CodePoint(const char* at, std::size_t n);
-// The cells the character of n bytes at `at` takes where the painter draws it: 2 for a wide one,
-// 0 for a combining one, 1 for any other (a control or a byte that cannot be shown takes the one
-// cell of what stands in for it). Outside a UTF-8 locale every character takes one.
-int CharacterCells(const char* at, std::size_t n);
+// How the character of n bytes at `at` is drawn: the cells it takes (2 for a wide one, 0 for a
+// combining one, 1 for any other), and whether curses draws it as it is; a control or a byte that
+// cannot be shown is not, and something else stands in for it in its one cell. Outside a UTF-8
+// locale every character beyond ASCII takes one cell and stands in by another.
+struct CharacterLook {
+    int cells = 1;
+    bool asIs = false;
+};
+CharacterLook Look(const char* at, std::size_t n);
+int CharacterCells(const char* at, std::size_t n);  // Look(at, n).cells
 
 int CellCount(const std::string& text);
 // The leading characters that fill at most `cells` cells; the trailing ones, likewise. A wide
