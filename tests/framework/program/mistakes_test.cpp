@@ -5,8 +5,10 @@
 
 #include <stdlib.h>
 #include <cctype>
+#include <cstdio>
 #include <filesystem>
 #include <ostream>
+#include <span>
 #include <string>
 
 #include "framework/errors/error_module.h"
@@ -93,7 +95,8 @@ const Mistake mistakes[] = {
 fw::ThreadVariables threadBlock{};
 const rt::ModuleEntry modules[] = {fw::MainModule, fw::ErrorModule};
 
-class ProgramMistakes : public ::testing::TestWithParam<Mistake> {
+// Each program in a home of its own.
+class ProgramHome : public ::testing::Test {
 protected:
     void SetUp() override {
         GTEST_FLAG_SET(death_test_style, "threadsafe");
@@ -105,6 +108,7 @@ protected:
 
     std::string home_;
 };
+class ProgramMistakes : public ProgramHome, public ::testing::WithParamInterface<Mistake> {};
 
 TEST_P(ProgramMistakes, EndTheStartNamingTheWindowAndTheControl) {
     const Mistake& mistake = GetParam();
@@ -122,12 +126,108 @@ TEST_P(ProgramMistakes, EndTheStartNamingTheWindowAndTheControl) {
         << mistake.what;
 }
 
+std::string TestName(const char* what) {
+    std::string test = what;
+    for (char& c : test) c = std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
+    return test;
+}
+
 INSTANTIATE_TEST_SUITE_P(Each, ProgramMistakes, ::testing::ValuesIn(mistakes),
-                         [](const ::testing::TestParamInfo<Mistake>& param) {
-                             std::string test = param.param.what;
-                             for (char& c : test) c = std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
-                             return test;
+                         [](const ::testing::TestParamInfo<Mistake>& param) { return TestName(param.param.what); });
+
+// The same mistakes in the windows and tables a program declares end its start, before its first
+// window: a program that got as far as running would exit 0 here.
+const std::vector<rt::FieldDesc> numberFirst{{rt::Binding::Type::Long, 0},
+                                             {rt::Binding::Type::Text, 0},
+                                             {rt::Binding::Type::Long, 0}};
+const std::vector<rt::FieldDesc> fits{{rt::Binding::Type::Text, 0},
+                                      {rt::Binding::Type::Long, 0},
+                                      {rt::Binding::Type::Long, 0}};
+const fw::RecordTable people{"people", {"name"}};
+const fw::ProgramWindow fewer[] = {{&form, &Person::Layout()}};
+const fw::ProgramWindow swapped[] = {{&form, &numberFirst}};
+const fw::ProgramWindow right[] = {{&form, &fits}};
+const fw::ProgramTable shortTable[] = {{&people, &Person::Layout()}};
+
+struct StartMistake {
+    const char* what;
+    std::span<const fw::ProgramWindow> windows;
+    std::span<const fw::ProgramTable> tables;
+    const char* told;
+};
+void PrintTo(const StartMistake& mistake, std::ostream* out) { *out << mistake.what; }
+
+const StartMistake startMistakes[] = {
+    {"a field too few",
+     fewer,
+     {},
+     "window FORM of Mistakes: controls taking a value: 3, bindings: 2; control 3 \\?MEMBER \\(check box\\) has none"},
+    {"fields in the wrong order",
+     swapped,
+     {},
+     "window FORM of Mistakes: binding 1 is a number, which control 1 \\?NAME \\(entry s20\\) cannot take"},
+    {"a table with a column too few", right, shortTable,
+     "record table people: 1 columns for 2 fields of its record: field 2 has no column"},
+};
+
+class StartMistakes : public ProgramHome, public ::testing::WithParamInterface<StartMistake> {};
+
+TEST_P(StartMistakes, EndTheStartBeforeTheFirstWindow) {
+    const StartMistake& mistake = GetParam();
+    const fw::ProgramDefinition program{.windows = mistake.windows, .tables = mistake.tables, .run = [] {
+                                            std::exit(0);
+                                        }};
+    EXPECT_EXIT(
+        {
+            rt::HeadlessScreen screen;
+            fw::RunProgram(program);
+            std::exit(0);
+        },
+        ::testing::ExitedWithCode(rt::ProgramMistakeExit), mistake.told)
+        << mistake.what;
+}
+
+INSTANTIATE_TEST_SUITE_P(Each, StartMistakes, ::testing::ValuesIn(startMistakes),
+                         [](const ::testing::TestParamInfo<StartMistake>& param) {
+                             return TestName(param.param.what);
                          });
+
+// A program whose windows fit runs, and opens them by their definitions.
+TEST_F(ProgramHome, DeclaredWindowsThatFitAreRegisteredAndOpen) {
+    const fw::ProgramDefinition program{
+        .windows = right, .run = [] {
+            struct {
+                std::string name;
+                int32_t age = 0, member = 0;
+            } person;
+            const std::vector<rt::FieldDesc> layout{{rt::Binding::Type::Text, offsetof(decltype(person), name)},
+                                                    {rt::Binding::Type::Long, offsetof(decltype(person), age)},
+                                                    {rt::Binding::Type::Long, offsetof(decltype(person), member)}};
+            const rt::OwnedWindow window(fw::PrepareWindow(form, {&person, &layout, sizeof person}));
+            std::fprintf(stderr, "opened %d controls\n", static_cast<int>(window->controls.size()));
+            std::exit(0);
+        }};
+    EXPECT_EXIT(
+        {
+            rt::HeadlessScreen screen;
+            fw::RunProgram(program);
+        },
+        ::testing::ExitedWithCode(0), "opened 4 controls");
+}
+
+// A definition the program never declared is refused when it is opened by it.
+TEST_F(ProgramHome, AnUndeclaredDefinitionIsNamed) {
+    static const rt::WindowDef stray{.module = "Mistakes", .label = "STRAY"};
+    const fw::ProgramDefinition program{.windows = right, .run = [] { fw::PrepareWindow(stray); }};
+    EXPECT_EXIT(
+        {
+            rt::HeadlessScreen screen;
+            fw::RunProgram(program);
+            std::exit(0);
+        },
+        ::testing::ExitedWithCode(rt::ProgramMistakeExit),
+        "window STRAY of Mistakes is not among the program's windows");
+}
 
 TEST(ProgramMistakes, BindingsThatFitPrepareTheWindow) {
     rt::RegisterWindowDefinition(form);
