@@ -16,7 +16,10 @@ namespace {
 constexpr int32_t HistoryKept = 20;  // messages the history dialog lists
 std::unique_ptr<fw::SqliteDatabase> database;
 
-void ProcessStart() { database = std::make_unique<fw::SqliteDatabase>(); }
+void ProcessStart() {
+    database = std::make_unique<fw::SqliteDatabase>();
+    MoveToOwnFolders();
+}
 void ProcessEnd() { database.reset(); }
 
 const fw::RecordTable Entries = Table();
@@ -35,10 +38,11 @@ void SetUp() {
 void ShutDown() { Database().Close(); }
 
 const fw::ProgramDefinition program{
+    .name = BRW_PROGRAM_NAME,
     .windows = Windows,
     .tables = Tables,
     .makeErrors = [] { return std::unique_ptr<fw::ErrorManager>(std::make_unique<LedgerErrors>()); },
-    .logFile = LogPath,  // the ledger's own log, wherever it was started from
+    .logFile = LogPath,  // where MoveToOwnFolders left them for this run
     .settingsFile = SettingsPath,
     .processStart = ProcessStart,
     .processEnd = ProcessEnd,

@@ -30,7 +30,7 @@ protected:
     void TearDown() override {
         std::filesystem::current_path(previous_);
         std::error_code ignored;
-        std::filesystem::permissions(home_ + "/data/brindleworth", std::filesystem::perms::owner_all, ignored);
+        std::filesystem::permissions(home_ + "/data/brindleworth-ledger", std::filesystem::perms::owner_all, ignored);
         std::filesystem::remove_all(home_, ignored);
     }
 
@@ -38,8 +38,8 @@ protected:
         if (!rt::sysinit(0, &ledger::Header(), 0)) return -1;
         return rt::sysstart(fw::MainSequence);
     }
-    std::string DatabaseFile() const { return home_ + "/data/brindleworth/ledger.sqlite3"; }
-    std::string LogFile() const { return home_ + "/state/brindleworth/ledger.log"; }
+    std::string DatabaseFile() const { return home_ + "/data/brindleworth-ledger/ledger.sqlite3"; }
+    std::string LogFile() const { return home_ + "/state/brindleworth-ledger/brindleworth-ledger.log"; }
 
     // One SQL statement on the database from outside the program; the first column of its first
     // row as text.
