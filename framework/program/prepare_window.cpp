@@ -26,7 +26,15 @@ void CheckBindings(const rt::WindowDef& definition, const std::vector<rt::Bindin
 }  // namespace
 
 void RegisterProgramWindows(const ProgramDefinition& program) {
-    for (const ProgramWindow& window : program.windows) {
+    for (std::size_t n = 0; n < program.windows.size(); ++n) {
+        const ProgramWindow& window = program.windows[n];
+        // A second definition by the same name would take the first one's place.
+        for (std::size_t m = 0; m < n; ++m) {
+            const rt::WindowDef& earlier = *program.windows[m].definition;
+            if (earlier.module == window.definition->module && earlier.label == window.definition->label) {
+                rt::HALT(rt::ProgramMistakeExit, Named(earlier) + " is named by two of the program's windows");
+            }
+        }
         CheckBindings(*window.definition, Kinds(window.fields));
         rt::RegisterWindowDefinition(*window.definition);
     }

@@ -148,6 +148,8 @@ const fw::ProgramWindow fewer[] = {{&form, &Person::Layout()}};
 const fw::ProgramWindow swapped[] = {{&form, &numberFirst}};
 const fw::ProgramWindow right[] = {{&form, &fits}};
 const fw::ProgramTable shortTable[] = {{&people, &Person::Layout()}};
+const rt::WindowDef sameName{.module = "Mistakes", .label = "FORM", .caption = "Another form"};
+const fw::ProgramWindow twice[] = {{&form, &fits}, {&sameName}};
 
 struct StartMistake {
     const char* what;
@@ -168,6 +170,7 @@ const StartMistake startMistakes[] = {
      "window FORM of Mistakes: binding 1 is a number, which control 1 \\?NAME \\(entry s20\\) cannot take"},
     {"a table with a column too few", right, shortTable,
      "record table people: 1 columns for 2 fields of its record: field 2 has no column"},
+    {"two windows by one name", twice, {}, "window FORM of Mistakes is named by two of the program's windows"},
 };
 
 class StartMistakes : public ProgramHome, public ::testing::WithParamInterface<StartMistake> {};
