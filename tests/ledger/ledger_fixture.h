@@ -15,6 +15,7 @@
 #include "runtime/headless/headless_screen.h"
 #include "runtime/process.h"
 #include "tests/framework/records/hooked_screen.h"
+#include "tests/sqlite_copy.h"
 
 class LedgerTest : public ::testing::Test {
 protected:
@@ -43,18 +44,7 @@ protected:
 
     // One SQL statement on the database from outside the program; the first column of its first
     // row as text.
-    std::string Sql(const std::string& sql) const {
-        sqlite3* db = nullptr;
-        sqlite3_open(DatabaseFile().c_str(), &db);
-        sqlite3_stmt* statement = nullptr;
-        std::string first;
-        if (sqlite3_prepare_v2(db, sql.c_str(), -1, &statement, nullptr) == SQLITE_OK &&
-            sqlite3_step(statement) == SQLITE_ROW && sqlite3_column_text(statement, 0) != nullptr)
-            first = reinterpret_cast<const char*>(sqlite3_column_text(statement, 0));
-        sqlite3_finalize(statement);
-        sqlite3_close(db);
-        return first;
-    }
+    std::string Sql(const std::string& sql) const { return testing_sqlite::FirstColumn(DatabaseFile(), sql); }
 
 public:
     int Run() { return RunLedger(); }

@@ -1,9 +1,6 @@
 // The ledger's files move from beside the calculator's, where it kept them before it had folders
 // of its own, on its first start with no other copy running; a copy still running on the old
 // files keeps them where they are for both.
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -11,6 +8,7 @@
 #include "ledger/ledger_book.h"
 #include "ledger/window_controls.h"
 #include "ledger_fixture.h"
+#include "tests/sqlite_copy.h"
 
 namespace {
 
@@ -67,29 +65,12 @@ TEST_F(OwnFolders, AloneTheLedgerMovesItsFilesAndTheOldNamesReachThem) {
 }
 
 TEST_F(OwnFolders, ACopyStillRunningOnTheOldFilesKeepsThemWhereTheyAre) {
-    int ready[2], go[2];
-    ASSERT_EQ(pipe(ready), 0);
-    ASSERT_EQ(pipe(go), 0);
-    const pid_t other = fork();
-    if (other == 0) {  // an earlier version, its ledger open
-        sqlite3* db = nullptr;
-        sqlite3_open(oldDatabase_.c_str(), &db);
-        sqlite3_exec(db, "SELECT count(*) FROM entries", nullptr, nullptr, nullptr);
-        char c = 0;
-        (void)!write(ready[1], "r", 1);
-        (void)!read(go[0], &c, 1);
-        sqlite3_exec(db, "UPDATE entries SET note = 'changed by the other copy'", nullptr, nullptr, nullptr);
-        sqlite3_close(db);
-        _exit(0);
-    }
-    char c = 0;
-    ASSERT_EQ(read(ready[0], &c, 1), 1);
+    testing_sqlite::OtherCopy other(oldDatabase_, "SELECT count(*) FROM entries",
+                                    "UPDATE entries SET note = 'changed by the other copy'");  // an earlier version
     EXPECT_EQ(RunAndList(), "kept;");
     EXPECT_FALSE(fs::exists(DatabaseFile()));
     EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(oldDatabase_)));
-    (void)!write(go[1], "g", 1);
-    int status = 0;
-    waitpid(other, &status, 0);
+    other.End();
     // Once it has ended, the next start moves the one ledger both copies wrote.
     EXPECT_EQ(RunAndList(), "changed by the other copy;");
     EXPECT_TRUE(fs::is_symlink(oldDatabase_));

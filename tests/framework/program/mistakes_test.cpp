@@ -106,6 +106,18 @@ protected:
     }
     void TearDown() override { std::filesystem::remove_all(home_); }
 
+    // The program, run on the headless screen, ends with the mistake's code and `told` on stderr.
+    static void ExpectTold(const fw::ProgramDefinition& program, const char* told, const char* what) {
+        EXPECT_EXIT(
+            {
+                rt::HeadlessScreen screen;
+                fw::RunProgram(program);
+                std::exit(0);
+            },
+            ::testing::ExitedWithCode(rt::ProgramMistakeExit), told)
+            << what;
+    }
+
     std::string home_;
 };
 class ProgramMistakes : public ProgramHome, public ::testing::WithParamInterface<Mistake> {};
@@ -116,14 +128,7 @@ TEST_P(ProgramMistakes, EndTheStartNamingTheWindowAndTheControl) {
                                         .threadBlock = &threadBlock,
                                         .threadBlockSize = sizeof threadBlock,
                                         .run = mistake.run};
-    EXPECT_EXIT(
-        {
-            rt::HeadlessScreen screen;
-            fw::RunProgram(program);
-            std::exit(0);
-        },
-        ::testing::ExitedWithCode(rt::ProgramMistakeExit), mistake.told)
-        << mistake.what;
+    ExpectTold(program, mistake.told, mistake.what);
 }
 
 std::string TestName(const char* what) {
@@ -180,14 +185,7 @@ TEST_P(StartMistakes, EndTheStartBeforeTheFirstWindow) {
     const fw::ProgramDefinition program{.windows = mistake.windows, .tables = mistake.tables, .run = [] {
                                             std::exit(0);
                                         }};
-    EXPECT_EXIT(
-        {
-            rt::HeadlessScreen screen;
-            fw::RunProgram(program);
-            std::exit(0);
-        },
-        ::testing::ExitedWithCode(rt::ProgramMistakeExit), mistake.told)
-        << mistake.what;
+    ExpectTold(program, mistake.told, mistake.what);
 }
 
 INSTANTIATE_TEST_SUITE_P(Each, StartMistakes, ::testing::ValuesIn(startMistakes),
@@ -222,14 +220,7 @@ TEST_F(ProgramHome, DeclaredWindowsThatFitAreRegisteredAndOpen) {
 TEST_F(ProgramHome, AnUndeclaredDefinitionIsNamed) {
     static const rt::WindowDef stray{.module = "Mistakes", .label = "STRAY"};
     const fw::ProgramDefinition program{.windows = right, .run = [] { fw::PrepareWindow(stray); }};
-    EXPECT_EXIT(
-        {
-            rt::HeadlessScreen screen;
-            fw::RunProgram(program);
-            std::exit(0);
-        },
-        ::testing::ExitedWithCode(rt::ProgramMistakeExit),
-        "window STRAY of Mistakes is not among the program's windows");
+    ExpectTold(program, "window STRAY of Mistakes is not among the program's windows", "an undeclared definition");
 }
 
 TEST(ProgramMistakes, BindingsThatFitPrepareTheWindow) {

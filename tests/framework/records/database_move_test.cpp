@@ -3,9 +3,6 @@
 // state a move cut short leaves; whoever reaches a file by its old name afterwards reaches the
 // moved one. The other copies are real processes on the same files.
 #include <gtest/gtest.h>
-#include <sqlite3.h>
-#include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -14,25 +11,16 @@
 #include <string>
 
 #include "framework/records/database_move.h"
+#include "tests/sqlite_copy.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-// One statement on the database by `path`, in WAL mode as the programs keep it; its first column.
-std::string Sql(const std::string& path, const std::string& sql) {
-    sqlite3* db = nullptr;
-    sqlite3_open(path.c_str(), &db);
-    sqlite3_exec(db, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr);
-    sqlite3_stmt* statement = nullptr;
-    std::string first;
-    if (sqlite3_prepare_v2(db, sql.c_str(), -1, &statement, nullptr) == SQLITE_OK &&
-        sqlite3_step(statement) == SQLITE_ROW && sqlite3_column_text(statement, 0) != nullptr)
-        first = reinterpret_cast<const char*>(sqlite3_column_text(statement, 0));
-    sqlite3_finalize(statement);
-    sqlite3_close(db);
-    return first;
-}
+using testing_sqlite::OtherCopy;
+
+// One statement on the database by `path`, a copy's or an earlier version's; its first column.
+std::string Sql(const std::string& path, const std::string& sql) { return testing_sqlite::FirstColumn(path, sql); }
 
 std::string Read(const std::string& path) {
     std::ifstream in(path);
@@ -43,55 +31,9 @@ std::string Read(const std::string& path) {
 
 bool IsLink(const std::string& path) { return fs::is_symlink(fs::symlink_status(path)); }
 
-// Another copy of the program: a process with the database open, until Step tells it to write a
-// row and end. Without the step (`crash`), it ends at once after a write, leaving its journal.
-class OtherCopy {
-public:
-    explicit OtherCopy(const std::string& path, bool crash = false) : crash_(crash) {
-        int ready[2], go[2];
-        EXPECT_EQ(pipe(ready), 0);
-        EXPECT_EQ(pipe(go), 0);
-        pid_ = fork();
-        if (pid_ == 0) {
-            sqlite3* db = nullptr;
-            sqlite3_open(path.c_str(), &db);
-            sqlite3_exec(db, "PRAGMA journal_mode=WAL; SELECT count(*) FROM t", nullptr, nullptr, nullptr);
-            if (crash) {
-                sqlite3_exec(db, "INSERT INTO t VALUES ('before the crash')", nullptr, nullptr, nullptr);
-                _exit(0);  // no close: its journal stays
-            }
-            char c = 0;
-            (void)!write(ready[1], "r", 1);
-            (void)!read(go[0], &c, 1);
-            sqlite3_exec(db, "INSERT INTO t VALUES ('the other copy')", nullptr, nullptr, nullptr);
-            sqlite3_close(db);
-            _exit(0);
-        }
-        close(ready[1]);
-        close(go[0]);
-        char c = 0;
-        if (!crash) {
-            EXPECT_EQ(read(ready[0], &c, 1), 1);
-        }
-        close(ready[0]);
-        go_ = go[1];
-        if (crash) End();
-    }
-    ~OtherCopy() { End(); }
-    void End() {
-        if (pid_ <= 0) return;
-        if (!crash_) (void)!write(go_, "g", 1);
-        close(go_);
-        int status = 0;
-        waitpid(pid_, &status, 0);
-        pid_ = 0;
-    }
-
-private:
-    bool crash_;
-    pid_t pid_ = 0;
-    int go_ = -1;
-};
+// Another copy of the program, with the database open; it writes a row as it ends.
+constexpr const char* Reads = "SELECT count(*) FROM t";
+constexpr const char* WritesAtItsEnd = "INSERT INTO t VALUES ('the other copy')";
 
 class DatabaseMove : public ::testing::Test {
 protected:
@@ -101,6 +43,7 @@ protected:
         fs::create_directories(home_ + "/old");
         oldDb_ = home_ + "/old/ledger.sqlite3", newDb_ = home_ + "/new/ledger.sqlite3";
         oldIni_ = home_ + "/old/ledger.ini", newIni_ = home_ + "/new/program.ini";
+        Sql(oldDb_, "PRAGMA journal_mode=WAL");  // as the programs keep it
         Sql(oldDb_, "CREATE TABLE t (x TEXT)");
         Sql(oldDb_, "INSERT INTO t VALUES ('kept')");
         std::ofstream(oldIni_) << "[Browse]\nXPos=10\n";
@@ -130,7 +73,7 @@ TEST_F(DatabaseMove, AloneItMovesAndTheOldNamesReachTheMovedFiles) {
 
 TEST_F(DatabaseMove, AnotherCopyRunningKeepsEveryFileWhereItIsUntilItEnds) {
     {
-        OtherCopy other(oldDb_);
+        OtherCopy other(oldDb_, Reads, WritesAtItsEnd);
         EXPECT_EQ(Move(), (std::vector<std::string>{oldDb_, oldIni_}));
         EXPECT_FALSE(fs::exists(home_ + "/new"));
         other.End();  // its write after the start lands in the file this run uses
@@ -141,7 +84,7 @@ TEST_F(DatabaseMove, AnotherCopyRunningKeepsEveryFileWhereItIsUntilItEnds) {
 }
 
 TEST_F(DatabaseMove, AJournalACrashLeftStaysWithItsDatabase) {
-    OtherCopy crashed(oldDb_, true);
+    OtherCopy crashed(oldDb_, Reads, "INSERT INTO t VALUES ('before the crash')", true);
     ASSERT_TRUE(fs::exists(oldDb_ + "-wal"));
     EXPECT_EQ(Move(), (std::vector<std::string>{oldDb_, oldIni_}));
     EXPECT_EQ(Rows(oldDb_), "kept,before the crash");  // recovered where it is, and closed
@@ -159,6 +102,7 @@ TEST_F(DatabaseMove, AMoveCutShortAfterTheNewNameIsFinished) {
 
 TEST_F(DatabaseMove, AFileAlreadyInTheNewPlaceIsUsedAndNeitherIsTouched) {
     fs::create_directories(home_ + "/new");
+    Sql(newDb_, "PRAGMA journal_mode=WAL");
     Sql(newDb_, "CREATE TABLE t (x TEXT)");
     Sql(newDb_, "INSERT INTO t VALUES ('newer')");
     EXPECT_EQ(Move(), (std::vector<std::string>{newDb_, newIni_}));
