@@ -23,9 +23,6 @@ public:
     // opens; a row no longer there ends the form at once.
     HandlerResult Setup() override;
 
-protected:
-    SqlRecordSource& Source() { return source_; }
-
 private:
     rt::OwnedWindow window_;
     SqlRecordSource source_;

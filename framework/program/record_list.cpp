@@ -36,6 +36,11 @@ void RecordList::MoveTo(int32_t row) {
     rt::SetPropS(window_, rt::PropListSelected, std::to_string(count == 0 ? 0 : std::clamp(row, 1, count)), control_);
 }
 
+void RecordList::Reshow() {
+    rows_.Reread();
+    MoveTo(SelectedRow());
+}
+
 // The list's query callback: row -1 asks the count, -2 the columns, -3 whether the rows may have
 // changed since it last asked (always: the pages are read afresh when the table changes); any
 // other row, its cell in `column` (from 1).

@@ -30,7 +30,7 @@ public:
     int64_t SelectedKey() { return rows_.KeyAt(SelectedRow()); }  // 0 for none
     // Shows the rows as they are now, with `row` selected (kept within them).
     void MoveTo(int32_t row);
-    void Reshow() { rows_.Reread(), MoveTo(SelectedRow()); }  // the table changed: the same row selected
+    void Reshow();  // the table may have changed: its rows read again, the same row selected
 
 private:
     static std::string Answer(void* object, int32_t row, int16_t column);
