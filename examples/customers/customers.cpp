@@ -36,7 +36,9 @@ const std::vector<rt::FieldDesc> fields{{rt::Binding::Type::Text, offsetof(Custo
                                         {rt::Binding::Type::Text, offsetof(Customer, TOWN)}};
 const fw::RecordTable table{.name = "customers", .columns = {"name", "town"}};
 const fw::DatabaseSchema schema{
-    0x43555354, 1, {"CREATE TABLE customers (id INTEGER PRIMARY KEY, version INTEGER, name TEXT, town TEXT)"}};
+    .applicationId = 0x43555354,
+    .version = 1,
+    .create = {"CREATE TABLE customers (id INTEGER PRIMARY KEY AUTOINCREMENT, version INTEGER, name TEXT, town TEXT)"}};
 
 // The browse window: its list shows the table a page at a time, its buttons open the form on the
 // selected row.
