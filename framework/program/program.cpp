@@ -143,7 +143,11 @@ int RunProgram(const ProgramDefinition& definition) {
 FuzzyMatcher& Matcher() { return *matcher; }
 ErrorManager& Errors() { return *errors; }
 SettingsStore& Settings() { return *settings; }
-SqliteDatabase& Database() { return *programDatabase; }
+SqliteDatabase& Database() {
+    if (!programDatabase)
+        rt::HALT(rt::ProgramMistakeExit, "the program names no database (ProgramDefinition::database)");
+    return *programDatabase;
+}
 
 ErrorContext& ThreadErrorContext() { return *reinterpret_cast<ErrorContext*>(ThreadSlot(Block().ErrorContextStorage)); }
 int32_t& NavigationRequest() { return ThreadSlot(Block().NavigationRequest); }

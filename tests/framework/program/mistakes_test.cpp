@@ -88,6 +88,8 @@ const Mistake mistakes[] = {
          Prepare({rt::Binding(name), rt::Binding(age), rt::Binding(extra)});
      },
      "window FORM of Mistakes: binding 3 is a text, which control 3 \\?MEMBER \\(check box\\) cannot take"},
+    {"a table in a database never named", [] { fw::Database(); },
+     "the program names no database \\(ProgramDefinition::database\\)"},
     {"a table with a column too few", ShortTable,
      "record table people: 1 columns for 2 fields of its record: field 2 has no column"},
 };

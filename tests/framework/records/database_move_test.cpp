@@ -2,7 +2,9 @@
 // the database open or a crash left its journal, never over a file already there, and from any
 // state a move cut short leaves; whoever reaches a file by its old name afterwards reaches the
 // moved one. The other copies are real processes on the same files.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -90,6 +92,33 @@ TEST_F(DatabaseMove, AJournalACrashLeftStaysWithItsDatabase) {
     EXPECT_EQ(Rows(oldDb_), "kept,before the crash");  // recovered where it is, and closed
     EXPECT_EQ(Move(), (std::vector<std::string>{newDb_, newIni_}));
     EXPECT_EQ(Rows(newDb_), "kept,before the crash");
+}
+
+// A copy moving the files at the same moment holds the database's pending byte for as long: the
+// other waits for it, and then finds them moved, never opening the file by a second name.
+TEST_F(DatabaseMove, ACopyMovingAtTheSameMomentIsWaitedFor) {
+    int ready[2];
+    ASSERT_EQ(pipe(ready), 0);
+    const pid_t mover = fork();
+    if (mover == 0) {
+        const int fd = open(oldDb_.c_str(), O_RDWR);
+        struct flock pending = {};
+        pending.l_type = F_WRLCK;
+        pending.l_whence = SEEK_SET;
+        pending.l_start = 0x40000000;
+        pending.l_len = 1;
+        (void)!fcntl(fd, F_SETLK, &pending);
+        (void)!write(ready[1], "r", 1);
+        usleep(150000);
+        fw::MoveWithDatabase({{oldDb_, newDb_}, {oldIni_, newIni_}});  // under its own lock, as a copy moves
+        _exit(0);
+    }
+    char c = 0;
+    ASSERT_EQ(read(ready[0], &c, 1), 1);
+    EXPECT_EQ(Move(), (std::vector<std::string>{newDb_, newIni_}));
+    int status = 0;
+    waitpid(mover, &status, 0);
+    EXPECT_TRUE(IsLink(oldDb_));
 }
 
 TEST_F(DatabaseMove, AMoveCutShortAfterTheNewNameIsFinished) {
