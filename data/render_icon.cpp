@@ -1,6 +1,5 @@
 // Renders the application's SVG icon at the given sizes, at build time, into a C++ file of raw
-// premultiplied ARGB pixels, so that the program's window icon needs no image decoder when it
-// starts, nor a conversion into the form a pixmap holds. The file
+// ARGB pixels, so that the program's window icon needs no image decoder when it starts. The file
 // defines WindowIconSizes[], an array of WindowIconSize {size, pixels}, which its includer declares.
 //   brw_render_icon ICON.svg OUT.inc SIZE...
 #include <QFile>
@@ -18,13 +17,13 @@ int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication application(argc, argv);
     QByteArray out = "// Made from " + QByteArray(argv[1]).mid(QByteArray(argv[1]).lastIndexOf('/') + 1) +
-                     " by brw_render_icon at build time: premultiplied ARGB pixels row by row.\n";
+                     " by brw_render_icon at build time: ARGB pixels row by row.\n";
     QByteArray table = "const WindowIconSize WindowIconSizes[] = {\n";
     for (int i = 3; i < argc; ++i) {
         const int size = std::atoi(argv[i]);
         QImageReader reader(QString::fromLocal8Bit(argv[1]));
         reader.setScaledSize(QSize(size, size));
-        const QImage image = reader.read().convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        const QImage image = reader.read().convertToFormat(QImage::Format_ARGB32);
         if (size <= 0 || image.isNull()) {
             std::fprintf(stderr, "%s: cannot render %s at %s: %s\n", argv[0], argv[1], argv[i],
                          qPrintable(reader.errorString()));

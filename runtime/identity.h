@@ -8,7 +8,7 @@
 
 namespace rt {
 
-// One square of the window icon, premultiplied ARGB pixels row by row (as a pixmap holds them).
+// One square of the window icon, ARGB pixels row by row.
 struct WindowIconSize {
     int size;
     const uint32_t* pixels;
