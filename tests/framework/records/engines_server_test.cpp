@@ -285,6 +285,29 @@ TEST(RecordFormOnPostgres, ASerializationFailureIsRunAgain) {
     EXPECT_TRUE(mine.Stored(ada, "Ada", 60));
 }
 
+// The mark keeps the schema's version: an older one is brought up to the program's in place,
+// keeping its rows, and a newer one is refused untouched.
+TEST(RecordFormOnPostgres, TheSchemasVersionIsKeptUpgradedAndANewerOneRefused) {
+    postgres::ThrowawayDatabase database;
+    {
+        fw::PostgresDatabase first;
+        ASSERT_EQ(first.Open(database.Conninfo(), ServerSchema()), fw::OpenOutcome::Created) << first.Problem();
+    }
+    postgres::Session session(database.Conninfo());
+    ASSERT_EQ(session.Run("INSERT INTO people (version, name, age) VALUES (1, 'Ada', 36)"), "");
+    fw::DatabaseSchema second = ServerSchema();
+    second.version = 2;
+    second.upgrade = {{"ALTER TABLE people ADD COLUMN town text NOT NULL DEFAULT ''"}};
+    fw::PostgresDatabase upgraded;
+    EXPECT_EQ(upgraded.Open(database.Conninfo(), second), fw::OpenOutcome::Opened) << upgraded.Problem();
+    EXPECT_EQ(session.Value("SELECT version FROM brw_mark"), "2");
+    EXPECT_EQ(session.Value("SELECT name || '/' || town || '/' FROM people"), "Ada//");
+    fw::PostgresDatabase older;
+    EXPECT_EQ(older.Open(database.Conninfo(), ServerSchema()), fw::OpenOutcome::Newer);
+    EXPECT_FALSE(older.IsOpen());
+    EXPECT_EQ(session.Value("SELECT version FROM brw_mark"), "2");
+}
+
 INSTANTIATE_TEST_SUITE_P(Engines, RecordForm, ::testing::Values("sqlite", "postgres"),
                          [](const ::testing::TestParamInfo<std::string>& engine) { return engine.param; });
 
