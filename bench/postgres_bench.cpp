@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/ledger_user.h"
 #include "bench/paired.h"
 #include "framework/records/paged_rows.h"
 #include "framework/records/postgres_database.h"
@@ -171,10 +172,7 @@ void BM_ServerInsert_Vs_BareLibpq(benchmark::State& state) {
             bool ok = true;
             const double ns = bench::TimeOps(ops, [&] {
                 source.SetUpNewRecord();
-                entry.DATE = "2026-12-25";
-                entry.METHOD = 2;
-                entry.QUANTITY = 3;
-                entry.NOTE = "Kitchen outlets";
+                bench::TypeEntry(entry);
                 ok &= source.InsertCurrent() == 0 && source.CurrentKey() > 0;
             });
             return ok ? ns : -1;
@@ -199,9 +197,8 @@ BRW_PAIRED(BM_ServerInsert_Vs_BareLibpq);
 // the first screen read; against the same rule in SQL, counted and paged by the server.
 void BM_ServerSearch_Vs_BareSql(benchmark::State& state) {
     Ledger& ledger = ManyEntries();
-    fw::FuzzyMatcher matcher;  // as the ledger sets it up
-    matcher.Setup();
-    matcher.Configure(fw::MatchOptionNoCase, 1);
+    fw::FuzzyMatcher matcher;
+    bench::SetUpSearch(matcher);
     fw::PagedRows rows(ledger.database, ledger::Table(), ledger::ListColumns());
     int32_t kept = 0;
     bench::Pairs(

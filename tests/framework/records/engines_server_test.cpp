@@ -76,13 +76,7 @@ struct Copy {
     Copy(Engine& engine, fw::ErrorManager* errors) : database(engine.Connect()) {
         source = std::make_unique<fw::SqlRecordSource>(*database, people::Table(), fields.Ref(), errors);
     }
-    int64_t Add(const std::string& name, int32_t age) {
-        source->SetUpNewRecord();
-        fields.name = name;
-        fields.age = age;
-        EXPECT_EQ(source->InsertCurrent(), 0);
-        return source->CurrentKey();
-    }
+    int64_t Add(const std::string& name, int32_t age) { return people::Add(*source, fields, name, age); }
     bool Stored(int64_t key, const std::string& name, int32_t age) {
         return source->Fetch(key) && fields.name == name && fields.age == age;
     }
