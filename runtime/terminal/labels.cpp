@@ -1,8 +1,7 @@
 #include "runtime/terminal/labels.h"
 
 #include <curses.h>
-#include <cctype>
-
+#include "runtime/presentation.h"
 #include "runtime/terminal/text_cells.h"
 
 namespace rt::terminal {
@@ -14,10 +13,7 @@ Label ParseLabel(const std::string& label) {
         char ch = label[i];
         if (ch == '&' && i + 1 < label.size()) {
             ch = label[++i];
-            if (ch != '&' && out.mark < 0) {
-                out.mark = cell;
-                out.letter = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
-            }
+            if (ch != '&' && out.mark < 0) out.mark = cell;
         } else if (ch == '&') {
             continue;
         }
@@ -26,6 +22,7 @@ Label ParseLabel(const std::string& label) {
         out.text += ch;
         if ((static_cast<unsigned char>(ch) & 0xC0) != 0x80) ++cell;  // continuation bytes share a cell
     }
+    out.letter = present::AcceleratorOf(label);
     return out;
 }
 
