@@ -284,7 +284,7 @@ int TerminalWindow::ControlAt(int x, int y, int columns, int rows) const {
         const ControlKind kind = it->def->kind;
         const bool takesPointer = kind != ControlKind::Prompt && kind != ControlKind::Tab &&
                                   kind != ControlKind::Image && kind != ControlKind::Line;
-        if (takesPointer && OnScreen(*it) && it->enabled && items_.at(it->number).shown.Contains(ix, iy))
+        if (takesPointer && present::Reachable(*window_, *it) && items_.at(it->number).shown.Contains(ix, iy))
             return it->number;
     }
     return 0;
