@@ -7,6 +7,7 @@
 #include <QCursor>
 #include <algorithm>
 
+#include "runtime/qt/held_keys.h"
 #include "runtime/qt/message_box.h"
 #include "runtime/qt/qt_window.h"
 #include "runtime/quit.h"
@@ -30,6 +31,8 @@ QtScreen::QtScreen() {
     if (QGuiApplication::platformName() == QLatin1String("xcb")) {
         nativeWatch_ = std::make_unique<NativeWindowWatch>(*this);
         qApp->installNativeEventFilter(nativeWatch_.get());
+        heldKeys_ = std::make_unique<HeldKeys>([this] { return waiting_ && !waiting_->queue.empty(); });
+        qApp->installNativeEventFilter(heldKeys_.get());
     }
     dispatcher_ = QAbstractEventDispatcher::instance();
     SetScreen(this);
@@ -108,6 +111,7 @@ void QtScreen::WaitForInput(Window& window) {
     ShowWindowsWith(window);
     Window* outer = waiting_;
     waiting_ = &window;
+    if (heldKeys_) heldKeys_->Release();  // typed while the program was busy: for this window now
     while (window.open && window.queue.empty() && !quit::Requested()) {
         // No input reaches a window without its native window: closed by the one rule, as the
         // close box would, and regardless once its handlers refused.
@@ -126,6 +130,7 @@ void QtScreen::TakeInput(Window& window) {
     ShowWindowsWith(window);
     Window* outer = waiting_;
     waiting_ = &window;
+    if (heldKeys_) heldKeys_->Release();
     QCoreApplication::processEvents(QEventLoop::AllEvents);
     waiting_ = outer;
 }

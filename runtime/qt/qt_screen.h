@@ -16,6 +16,7 @@ class QWidget;
 
 namespace rt::qt {
 
+class HeldKeys;
 class QtWindow;
 
 class QtScreen : public Screen {
@@ -61,6 +62,7 @@ private:
     ScreenWindows<QtWindow> windows_;        // each open window's widget
     std::vector<const Window*> unattended_;  // open windows whose native window is gone
     std::unique_ptr<NativeWindowWatch> nativeWatch_;
+    std::unique_ptr<HeldKeys> heldKeys_;  // keys typed ahead of the program (X only)
     Window* waiting_ = nullptr;
     QMetaObject::Connection focus_;
     std::unique_ptr<QSocketNotifier> quitWake_;       // wakes the wait when a quit is requested
