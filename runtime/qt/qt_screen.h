@@ -64,6 +64,7 @@ private:
     std::unique_ptr<NativeWindowWatch> nativeWatch_;
     std::unique_ptr<HeldKeys> heldKeys_;  // keys typed ahead of the program (X only)
     Window* waiting_ = nullptr;
+    std::size_t queuedBefore_ = 0;  // the waiting window's events as this round of Qt's events began
     QMetaObject::Connection focus_;
     std::unique_ptr<QSocketNotifier> quitWake_;       // wakes the wait when a quit is requested
     QAbstractEventDispatcher* dispatcher_ = nullptr;  // the GUI thread's, which Wake interrupts
