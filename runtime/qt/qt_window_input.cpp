@@ -49,8 +49,10 @@ bool QtWindow::event(QEvent* event) {
 
 char QtWindow::AcceleratorKey(const QKeyEvent& key) const {
     if (!window_ || !window_->open || (key.modifiers() & ~Qt::KeypadModifier) != Qt::AltModifier) return 0;
-    if (key.key() < Qt::Key_A || key.key() > Qt::Key_Z) return 0;
-    const char letter = static_cast<char>('a' + (key.key() - Qt::Key_A));
+    char letter = 0;
+    if (key.key() >= Qt::Key_A && key.key() <= Qt::Key_Z) letter = static_cast<char>('a' + (key.key() - Qt::Key_A));
+    if (key.key() >= Qt::Key_0 && key.key() <= Qt::Key_9) letter = static_cast<char>('0' + (key.key() - Qt::Key_0));
+    if (letter == 0) return 0;
     return present::AcceleratedBy(*window_, letter) != 0 ? letter : 0;
 }
 

@@ -65,7 +65,7 @@ rt::Window* OpenList(void* query, void* object) {
 // The selection the user and the program see is the same row as the rows come and go: none until
 // one is set, kept within the rows the program says it has, and paged a screenful less one row.
 TEST(Presentation, AListsSelectionStaysWithinItsRows) {
-    static int rows = 5;
+    static long long rows = 5;  // as the cases' query callback reads it
     H screen;
     rt::Window* w = OpenList(reinterpret_cast<void*>(&presentation::ListCell), &rows);
     auto selected = [w] { return rt::GetPropS(w, rt::PropListSelected, 1); };
