@@ -47,7 +47,7 @@ void EndHeldCloseAll(const Window& waiting) {
 [[gnu::noinline]] void WhenQueueEmpty(Window& w) {
     if (w.closeAllDue) {
         w.closeAllDue = false;
-        detail::Queue(w, {EventCloseAll});
+        detail::Queue(w, {Event::EventCloseAll});
         return;
     }
     if (quit::Requested()) {
@@ -82,7 +82,7 @@ inline void NextEvent(LoopFrame& frame) {
         }
         if (w->queue.Pop(frame.current)) [[likely]] {
             frame.handedOverInARow = frame.current.handedOver ? frame.handedOverInARow + 1 : 0;
-            if (frame.current.event == EventCompleted) w->completing = false;
+            if (frame.current.event == Event::EventCompleted) w->completing = false;
             if (frame.current.keycode != 0) detail::ThisThread().keycode = frame.current.keycode;
             return;
         }
@@ -91,8 +91,8 @@ inline void NextEvent(LoopFrame& frame) {
 }
 
 void DefaultHandling(LoopFrame& frame) {
-    int event = frame.current.event;
-    if (event == EventCloseWindow || event == EventCloseAll) {
+    const Event event = frame.current.event;
+    if (event == Event::EventCloseWindow || event == Event::EventCloseAll) {
         CLOSEwindow(frame.window);
         frame.over = true;
     }
@@ -122,7 +122,7 @@ const QueuedEvent* TakeNextEvent(LoopAction action) {
     LoopFrame& frame = loops.back();
     // A window that refuses to close with the others keeps them open as well, unless it closes
     // before the user is waited for again.
-    if (action == LoopAction::SkipDefault && frame.current.event == EventCloseAll)
+    if (action == LoopAction::SkipDefault && frame.current.event == Event::EventCloseAll)
         detail::ThisThread().closeAllHeldBy = frame.window;
     if (action == LoopAction::EndLoop) {
         frame.over = true;
@@ -135,9 +135,9 @@ const QueuedEvent* TakeNextEvent(LoopAction action) {
     return nullptr;
 }
 
-int EVENT() {
+Event EVENT() {
     LoopFrame* f = Innermost();
-    return f ? f->current.event : 0;
+    return f ? f->current.event : Event::EventNone;
 }
 
 int FIELD() {
@@ -145,7 +145,7 @@ int FIELD() {
     return f ? f->current.field : 0;
 }
 
-int ACCEPTED() { return EVENT() == EventAccepted ? FIELD() : 0; }
+int ACCEPTED() { return EVENT() == Event::EventAccepted ? FIELD() : 0; }
 
 int FOCUS() {
     Window* w = TargetWindow();
@@ -157,7 +157,7 @@ void SETKEYCODE(int code) { detail::ThisThread().keycode = code; }
 
 int NOTIFICATION(int32_t& code, int32_t& thread, int32_t& parameter) {
     LoopFrame* f = Innermost();
-    if (!f || f->current.event != EventNotify) return 0;
+    if (!f || f->current.event != Event::EventNotify) return 0;
     code = f->current.notifyCode;
     thread = f->current.notifyThread;
     parameter = f->current.notifyParameter;
@@ -166,7 +166,7 @@ int NOTIFICATION(int32_t& code, int32_t& thread, int32_t& parameter) {
 
 void NOTIFY(Window* window, int32_t code, int32_t parameter) {
     if (!window) return;
-    QueuedEvent e{EventNotify};
+    QueuedEvent e{Event::EventNotify};
     e.notifyCode = code;
     e.notifyThread = THREAD();
     e.notifyParameter = parameter;
@@ -187,7 +187,7 @@ void SELECT(Window* w, int control, int a, int) {
                 return;
             }
         }
-        detail::Queue(*w, {EventCompleted});
+        detail::Queue(*w, {Event::EventCompleted});
         return;
     }
     Control* c = w->Find(control);

@@ -207,8 +207,8 @@ void OPENwindow(Window* window) {
     detail::newestWindow = window;
     DISPLAY(0);
     CurrentScreen().Opened(*window);
-    detail::Queue(*window, {EventOpenWindow});
-    detail::Queue(*window, {EventGainFocus});
+    detail::Queue(*window, {Event::EventOpenWindow});
+    detail::Queue(*window, {Event::EventGainFocus});
 }
 
 void OPENowned(Window* window, Window* owner) {
@@ -280,7 +280,7 @@ void BEEP(int, int) { CurrentScreen().Beep(); }
 void SETCURSOR(int cursor) { CurrentScreen().SetCursor(cursor); }
 void PushBind(int) {}
 void PopBind() {}
-void UNREGISTEREVENT(int, void*, void*, int, int, int, int) {}
+void UNREGISTEREVENT(Event, void*, void*, int, int, int, int) {}
 
 std::string GetPropS(Window* window, int prop, int control, int index) {
     Window* w = window ? window : TargetWindow();

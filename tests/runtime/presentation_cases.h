@@ -446,7 +446,7 @@ inline std::vector<std::string> Run(Probe& probe, const std::string& screen) {
                         probe.Show();
                         break;
                 }
-                while (w->queue.Pop(e)) moved += e.event == rt::EventNewSelection && e.field == c.list;
+                while (w->queue.Pop(e)) moved += e.event == rt::Event::EventNewSelection && e.field == c.list;
                 if (m.selected < 0) continue;
                 const std::string step = "move " + std::to_string(i + 1) + ": ";
                 if (int got = probe.SelectedRow(*w, c.list); got != m.selected)
@@ -486,9 +486,9 @@ inline std::vector<std::string> Run(Probe& probe, const std::string& screen) {
                 bool activated = false;
                 while (w->queue.Pop(e)) {
                     const rt::Control* control = w->Find(e.field);
-                    if (e.event == rt::EventAccepted && control && control->def->kind == ControlKind::Button)
+                    if (e.event == rt::Event::EventAccepted && control && control->def->kind == ControlKind::Button)
                         pressed = e.field;
-                    activated = activated || (e.event == rt::EventAccepted && c.list != 0 && e.field == c.list);
+                    activated = activated || (e.event == rt::Event::EventAccepted && c.list != 0 && e.field == c.list);
                 }
                 const std::string which = " (press " + std::to_string(press) + ")";
                 if (pressed != c.enterPresses) fail("the button Enter presses" + which, pressed, c.enterPresses);
@@ -517,7 +517,7 @@ inline std::vector<std::string> Run(Probe& probe, const std::string& screen) {
             int pressed = 0;
             while (w->queue.Pop(e)) {
                 const rt::Control* control = w->Find(e.field);
-                if (e.event == rt::EventAccepted && control && control->def->kind == ControlKind::Button)
+                if (e.event == rt::Event::EventAccepted && control && control->def->kind == ControlKind::Button)
                     pressed = e.field;
             }
             const std::string of = std::string("the accelerator ") + c.accelerator + ": ";
