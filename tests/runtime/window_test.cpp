@@ -231,6 +231,17 @@ TEST_F(WindowCore, WhatLiesOnATabNotSelectedTakesNoInput) {
     freewindow(w);
 }
 
+// A tab picked away from the entry being typed into, as a click on the other tab does before the
+// entry hears it was left: what was typed is still read.
+TEST_F(WindowCore, AnEntryLeftAfterItsTabWasPickedAwayIsRead) {
+    Window* w = Prepare();
+    OPENwindow(w);
+    screen.Play({H::Focus(10), H::SetText(10, "42"), H::PickTab(8, 2), H::Leave(10),
+                 H::Look([&](Window&) { EXPECT_EQ(a, 42); })});
+    RunLoop();
+    freewindow(w);
+}
+
 TEST_F(WindowCore, CompletionReadsEveryEntryThenDelivers549) {
     Window* w = Prepare();
     OPENwindow(w);
