@@ -196,8 +196,10 @@ void Moved(Window& window, int x, int y) {
 void Drawn(Window& window) { window.drawn = true; }
 
 void Sized(Window& window, int w, int h) {
-    window.w = w;
-    window.h = h;
+    // No smaller than its controls need, however the user drags it.
+    const present::Area least = present::MinimumSize(window);
+    window.w = std::max(w, least.w);
+    window.h = std::max(h, least.h);
     SizeEvents(window);
 }
 

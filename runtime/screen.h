@@ -90,8 +90,8 @@ void Key(Window& window, int control, int keycode);  // an alert key gives 15 wi
 // focused. The control it acted on; 0 for none.
 int Accelerator(Window& window, char letter);
 void Moved(Window& window, int x, int y);
-void Drawn(Window& window);  // the window is on the screen, where the user sees it
-void Sized(Window& window, int w, int h);
+void Drawn(Window& window);                // the window is on the screen, where the user sees it
+void Sized(Window& window, int w, int h);  // kept no smaller than present::MinimumSize
 void Maximized(Window& window, bool maximized);
 void Minimized(Window& window, bool minimized);
 void ForceClose(Window& window);  // closes and ends the loop, whatever handlers say

@@ -126,8 +126,9 @@ Window* pwopen(const std::string& module, const std::string& label, std::vector<
     window->caption = def->caption;
     window->x = def->x == Default ? 0 : def->x;
     window->y = def->y == Default ? 0 : def->y;
-    window->w = def->w == Default ? 200 : def->w;
-    window->h = def->h == Default ? 100 : def->h;
+    const present::Area size = present::DefinedSize(*def);
+    window->w = size.w;
+    window->h = size.h;
     std::size_t nextBinding = 0;
     int position = 0;
     for (const ControlDef& cd : def->controls) {

@@ -24,8 +24,9 @@ class RefusalNote;
 class QtWindow : public QWidget {
     Q_OBJECT
 public:
-    // `below`: the window this one is opened over; it is modal over it.
-    QtWindow(Window& window, QWidget* below);
+    // `below`: the window this one is opened over; it is modal over it. `over`: the window it is
+    // centred within (WindowStack::CentredOver); null for the screen.
+    QtWindow(Window& window, QWidget* below, const QWidget* over);
     ~QtWindow() override;
 
     void Detach();                            // the core closed the window: no input reaches it any more
@@ -67,8 +68,8 @@ private:
     void PlaceItem(const Control& c, Item& item);  // where the definition and the model put it
     bool Grow();                                   // true when anything moved
     void FitOptionGroups();
-    void PlaceIn(QWidget* parent);  // re-places the controls that lie in `parent`
-    void PlaceByRuntime();          // where the definition gives no position
+    void PlaceIn(QWidget* parent);             // re-places the controls that lie in `parent`
+    void PlaceByRuntime(const QWidget* over);  // where the definition gives no position
     QPoint Reachable(QPoint framePos) const;
 
     // The core's state

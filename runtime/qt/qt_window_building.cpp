@@ -33,7 +33,7 @@ QFont DefinitionFont(const WindowDef& def) {
 
 }  // namespace
 
-QtWindow::QtWindow(Window& window, QWidget* below)
+QtWindow::QtWindow(Window& window, QWidget* below, const QWidget* over)
     : QWidget(nullptr, below ? Qt::Dialog : Qt::Window), window_(&window), units_(DefinitionFont(*window.def)) {
     InstallWindowAccessibility();
     setFont(DefinitionFont(*window.def));
@@ -45,7 +45,7 @@ QtWindow::QtWindow(Window& window, QWidget* below)
     if (!below) buttons |= Qt::WindowMinimizeButtonHint;
     if (present::Maximizable(window)) buttons |= Qt::WindowMaximizeButtonHint;
     setWindowFlags((windowFlags() & Qt::WindowType_Mask) | buttons);
-    placed_ = window.def->x != Default || window.def->y != Default;
+    placed_ = !present::PlacedByRuntime(window);
     placedUnits_ = QPoint(window.x, window.y);
     if (below) {
         // Modal over the window below; kept above it by the window manager once shown.
@@ -55,7 +55,7 @@ QtWindow::QtWindow(Window& window, QWidget* below)
     Build();
     for (Control& c : window.controls) Apply(c.number);
     ApplyWindow();
-    if (!placed_) PlaceByRuntime();
+    if (!placed_) PlaceByRuntime(over);
     for (const Control& c : window.controls) {
         if (auto it = items_.find(c.number); it != items_.end()) Connect(c, it->second.widget);
     }

@@ -203,7 +203,7 @@ void QtWindow::moveEvent(QMoveEvent* event) {
 
 void QtWindow::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
-    if (!shown_ || !window_ || !window_->def->resizable || isMinimized() || isMaximized()) return;
+    if (!shown_ || !window_ || !present::Resizable(*window_) || isMinimized() || isMaximized()) return;
     int w = units_.FromX(width()), h = units_.FromY(height());
     if (w != window_->w || h != window_->h) Input([&](Window& win) { input::Sized(win, w, h); });
 }

@@ -18,8 +18,6 @@ namespace {
 
 // The option group's and the sheet's inner margins, in definition units.
 constexpr int GroupMarginX = 6, GroupMarginY = 4;
-// A push button's height where the definition leaves it to the runtime.
-constexpr int ButtonHeight = 14;
 
 }  // namespace
 
@@ -69,7 +67,7 @@ QRect QtWindow::Place(const Control& c, QWidget* widget) const {
     const QSize hint = d.w == Default || d.h == Default ? widget->sizeHint() : QSize();
     int w = d.w == Default ? hint.width() : units_.X(ux + d.w) - x;
     int h = d.h == Default ? hint.height() : units_.Y(uy + present::HeightOf(c)) - y;
-    if (d.kind == ControlKind::Button && d.h == Default) h = std::max(units_.Y(ButtonHeight), hint.height());
+    if (d.kind == ControlKind::Button && d.h == Default) h = std::max(units_.Y(present::ButtonHeight), hint.height());
     // An entry is never lower than its text; one that grows keeps its middle where the definition has it.
     if (d.kind == ControlKind::Entry && widget->minimumSizeHint().height() > h) {
         int grown = widget->minimumSizeHint().height();
@@ -111,16 +109,16 @@ void QtWindow::PlaceIn(QWidget* parent) {
 }
 
 // The runtime's choice, made when the window opens so that the program reads it and any
-// position the program sets (the screen's corner too) differs from it: centred over the window
-// below, or on the screen.
-void QtWindow::PlaceByRuntime() {
+// position the program sets (the screen's corner too) differs from it: centred over `over`, or on
+// the screen.
+void QtWindow::PlaceByRuntime(const QWidget* over) {
     // In pixels, so that the window stands exactly centred; the core is told the nearest units.
     // Positions are the frame's, as every move is; sizes are the inner ones the core keeps.
     auto area = [](QPoint at, QSize size) { return present::Area{at.x(), at.y(), size.width(), size.height()}; };
     const QRect screenArea = screen()->availableGeometry();
-    const present::Area over = below_ ? area(below_->frameGeometry().topLeft(), below_->size())
+    const present::Area within = over ? area(over->frameGeometry().topLeft(), over->size())
                                       : area(screenArea.topLeft(), screenArea.size());
-    const present::Area placed = present::RuntimePlacement(width(), height(), over,
+    const present::Area placed = present::RuntimePlacement(width(), height(), within,
                                                            area(screenArea.topLeft(), screenArea.size()));
     placedPixels_ = QPoint(placed.x, placed.y);
     move(placedPixels_);

@@ -162,8 +162,11 @@ void QtWindow::ApplyControl(Control& c, QWidget* widget) {
 
 void QtWindow::ApplyWindow() {
     setWindowTitle(Shown(window_->caption));
-    QSize size(units_.X(window_->w), units_.Y(window_->h));
-    if (window_->def->resizable) {
+    const present::Area shown = present::ShownSize(*window_);
+    const QSize size(units_.X(shown.w), units_.Y(shown.h));
+    if (present::Resizable(*window_)) {
+        const present::Area least = present::MinimumSize(*window_);
+        setMinimumSize(units_.X(least.w), units_.Y(least.h));
         if (this->size() != size) resize(size);
     } else if (minimumSize() != size || maximumSize() != size) {
         setFixedSize(size);

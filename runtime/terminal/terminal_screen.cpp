@@ -63,9 +63,9 @@ bool TerminalScreen::TooSmall() const {
 }
 
 void TerminalScreen::Opened(Window& window) {
-    const Window* below = stack_.Top();
-    windows_.Add(window, std::make_unique<TerminalWindow>(window, below ? windows_.Of(*below) : nullptr, COLS, LINES));
     stack_.Push(window);
+    const Window* over = stack_.CentredOver(window);
+    windows_.Add(window, std::make_unique<TerminalWindow>(window, over ? windows_.Of(*over) : nullptr, COLS, LINES));
     Unkeep();
 }
 
@@ -224,6 +224,11 @@ void TerminalScreen::Mouse(const MouseReport& mouse) {
 }
 
 void TerminalScreen::ShowWindows() { stack_.ShowAll(); }
+
+Cells TerminalScreen::FrameOf(const Window& window) const {
+    const TerminalWindow* w = windows_.Of(window);
+    return w ? w->Frame(COLS, LINES) : Cells{};
+}
 
 void TerminalScreen::ShowWindowsWith(Window& window) {
     if (!windows_.Of(window) && window.open) Opened(window);
