@@ -252,6 +252,8 @@ Span RefusalNoteSpan(int entryX, int windowWidth, int least) {
 
 // ---- Alignment -------------------------------------------------------------------------------
 
+bool Wraps(const Control& prompt) { return prompt.def->kind == ControlKind::Prompt && prompt.def->w != Default; }
+
 Align AlignOf(const Control& entry) {
     return entry.def->kind == ControlKind::Entry && entry.picture.kind == Picture::Kind::Number ? Align::Right
                                                                                                 : Align::Left;

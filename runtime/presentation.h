@@ -88,6 +88,8 @@ struct Span {
 Span RefusalNoteSpan(int entryX, int windowWidth, int least);
 
 // ---- Alignment -------------------------------------------------------------------------------
+// A prompt given a width wraps its text at words within it, from its top left.
+bool Wraps(const Control& prompt);
 enum class Align { Left, Centre, Right };
 Align AlignOf(const Control& entry);      // a number's text right-aligned, any other left
 Align AlignOf(const ListColumn& column);  // as its format gives: R and D right, C centred, else left

@@ -115,7 +115,7 @@ QWidget* QtWindow::Create(const Control& c, QWidget* parent) {
         case ControlKind::Prompt: {
             auto* label = new QLabel(parent);
             label->setTextFormat(Qt::PlainText);
-            if (c.def->w != Default) {
+            if (present::Wraps(c)) {
                 label->setWordWrap(true);
                 label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
             }

@@ -105,7 +105,7 @@ void TerminalWindow::DrawControl(const Painter& p, int ox, int oy, const Control
         case ControlKind::Prompt: {
             std::vector<std::string> lines = Wrapped(c.shown, r.w);
             const Painter clip = p.Within(r);
-            if (c.def->w != Default || lines.size() > 1) {
+            if (present::Wraps(c) || lines.size() > 1) {
                 for (std::size_t i = 0; i < lines.size(); ++i)
                     clip.Text(r.x, r.y + static_cast<int>(i), ParseLabel(lines[i]).text, base);
             } else {
