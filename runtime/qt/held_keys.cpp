@@ -2,6 +2,8 @@
 
 #include <QGuiApplication>
 #include <QWindow>
+#include <cstdlib>
+#include <vector>
 
 namespace rt::qt {
 namespace {
@@ -37,7 +39,12 @@ bool HeldKeys::nativeEventFilter(const QByteArray& type, void* message, qintptr*
         --inFlight_;
         const bool hold = Holds();
         if (hold) held_.insert(held_.begin() + static_cast<std::ptrdiff_t>(reheld_++), key);
-        if (inFlight_ == 0) reheld_ = 0;
+        if (inFlight_ == 0) {
+            // The keys typed while these were on their way follow them, once Qt has taken this one.
+            reheld_ = 0;
+            QMetaObject::invokeMethod(
+                qApp, [this] { Release(); }, Qt::QueuedConnection);
+        }
         return hold;
     }
     // A key typed while others wait or are on their way comes after them.
@@ -53,14 +60,22 @@ void HeldKeys::Release() {
     if (!focus || !connection) return;
     // Through X, as typed to the window with the keyboard, so that Qt reads each as its own.
     const auto to = static_cast<xcb_window_t>(focus->winId());
+    std::vector<xcb_void_cookie_t> sent;
     for (xcb_key_press_event_t key : held_) {
         key.event = to;
         key.child = XCB_NONE;
-        xcb_send_event(connection, 0, to, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char*>(&key));
+        sent.push_back(
+            xcb_send_event_checked(connection, 0, to, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char*>(&key)));
         ++inFlight_;
     }
     held_.clear();
-    xcb_flush(connection);
+    // One that X refused (the window went meanwhile) never comes back: none is waited for.
+    for (const xcb_void_cookie_t cookie : sent) {
+        if (xcb_generic_error_t* error = xcb_request_check(connection, cookie)) {
+            std::free(error);
+            --inFlight_;
+        }
+    }
 }
 
 }  // namespace rt::qt
