@@ -69,7 +69,9 @@ void TerminalWindow::PlaceCursor(const Cells& f, int focus, int columns) {
             const int length = CellCount(c->shown);
             const bool right = present::AlignOf(*c) == present::Align::Right;
             const int shownFrom = right ? r.w - 1 - std::min(length, r.w - 2) : 1;
-            const int at = editing_ == c->number && cursor_ >= 0 ? std::min(cursor_, length) : length;
+            // The text cursor counts characters; the terminal's, cells.
+            const int at = editing_ == c->number && cursor_ >= 0 ? CellCount(FirstCharacters(c->shown, cursor_))
+                                                                 : length;
             move(y, std::min(x + shownFrom + std::min(at, r.w - 2), columns - 1));
             curs_set(1);
             return;

@@ -117,10 +117,10 @@ void TerminalWindow::EditEntry(Control& c, const KeyPress& key) {
         replaceOnType_ = true;
     }
     std::string text = c.shown;
-    const int length = CellCount(text);
+    const int length = CharacterCount(text);
     int at = cursor_ < 0 || cursor_ > length ? length : cursor_;
-    auto before = [&](int cells) { return FirstCells(text, cells); };
-    auto after = [&](int cells) { return LastCells(text, length - cells); };
+    auto before = [&](int count) { return FirstCharacters(text, count); };
+    auto after = [&](int count) { return LastCharacters(text, length - count); };
     switch (key.key) {
         case Key::Left: at = std::max(0, at - 1); break;
         case Key::Right: at = std::min(length, at + 1); break;
@@ -143,7 +143,7 @@ void TerminalWindow::EditEntry(Control& c, const KeyPress& key) {
                 text.clear();
                 at = 0;
             }
-            text = before(at) + Utf8(key.character) + LastCells(text, CellCount(text) - at);
+            text = before(at) + Utf8(key.character) + LastCharacters(text, CharacterCount(text) - at);
             ++at;
             break;
         default: return;  // other keys type nothing
