@@ -1,5 +1,7 @@
 #include "framework/util/file_move.h"
 
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <cerrno>
@@ -12,6 +14,32 @@
 namespace fw {
 
 namespace {
+
+// The lock of the old name's folder, held while the object lives: copies moving the same file at
+// once take turns, so that none takes back (or replaces by a link) a name another one's move still
+// counts on.
+class FolderLock {
+public:
+    explicit FolderLock(const std::string& file)
+        : fd_(::open(Folder(file).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)),
+          held_(fd_ >= 0 && ::flock(fd_, LOCK_EX) == 0) {}
+    ~FolderLock() {
+        if (fd_ >= 0) ::close(fd_);
+    }
+    FolderLock(const FolderLock&) = delete;
+    FolderLock& operator=(const FolderLock&) = delete;
+
+    bool Held() const { return held_; }
+
+private:
+    static std::string Folder(const std::string& file) {
+        const std::string folder = std::filesystem::path(file).parent_path().string();
+        return folder.empty() ? "." : folder;
+    }
+
+    int fd_;
+    bool held_;
+};
 
 bool SameFile(const struct stat& a, const struct stat& b) { return a.st_dev == b.st_dev && a.st_ino == b.st_ino; }
 
@@ -42,9 +70,11 @@ MoveOutcome LinkTo(const std::string& from, const std::string& to) {
 }  // namespace
 
 MoveOutcome MoveByLinks(const std::string& from, const std::string& to) {
+    const FolderLock turn(from);
     struct stat old = {};
     struct stat now = {};
     if (::lstat(from.c_str(), &old) != 0) return errno == ENOENT ? MoveOutcome::NothingThere : MoveOutcome::Failed;
+    if (!turn.Held()) return MoveOutcome::Failed;
     const bool there = ::lstat(to.c_str(), &now) == 0;
     if (there) {
         // Done before, or cut short after the new name was made.
