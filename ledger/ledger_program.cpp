@@ -14,13 +14,6 @@ namespace ledger {
 namespace {
 
 constexpr int32_t HistoryKept = 20;  // messages the history dialog lists
-std::unique_ptr<fw::SqliteDatabase> database;
-
-void ProcessStart() {
-    database = std::make_unique<fw::SqliteDatabase>();
-    MoveToOwnFolders();
-}
-void ProcessEnd() { database.reset(); }
 
 const fw::RecordTable Entries = Table();
 const fw::ProgramWindow Windows[] = {{&BrowseWindowDefinition(), &BrowseFields()},
@@ -33,28 +26,24 @@ void SetUp() {
     Errors().SetHistoryThreshold(HistoryKept);
     Errors().SetHistoryViewLevel(fw::Severity::SeverityAsk);
     Errors().SetLogErrors(true);
-    fw::OpenOrEnd(Database(), DatabasePath(), Schema());
 }
-void ShutDown() { Database().Close(); }
 
 const fw::ProgramDefinition program{
     .name = BRW_PROGRAM_NAME,
     .windows = Windows,
     .tables = Tables,
+    .database = {.schema = &Schema(), .path = DatabasePath},
     .makeErrors = [] { return std::unique_ptr<fw::ErrorManager>(std::make_unique<LedgerErrors>()); },
     .logFile = LogPath,  // where MoveToOwnFolders left them for this run
     .settingsFile = SettingsPath,
-    .processStart = ProcessStart,
-    .processEnd = ProcessEnd,
+    .processStart = MoveToOwnFolders,
     .setUp = SetUp,
-    .run = Browse,
-    .shutDown = ShutDown};
+    .run = Browse};
 
 }  // namespace
 
 const fw::ProgramDefinition& Program() { return program; }
 const rt::ProgramHeader& Header() { return fw::ProgramHeader(program); }
-fw::SqliteDatabase& Database() { return *database; }
 
 rt::ButtonCode LedgerErrors::Report(std::string_view text, std::string_view caption, std::string_view icon,
                                     rt::ButtonSet buttons, rt::ButtonCode defaultButton, int32_t style) {

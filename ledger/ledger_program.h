@@ -1,4 +1,4 @@
-// The ledger program: its module table, its process-wide database beside the framework's services
+// The ledger program: its module table, its database among the framework's services
 // (error manager, settings store, matcher), and its steps in the framework's set-up.
 #pragma once
 
@@ -18,11 +18,11 @@ inline constexpr uint16_t MsgNoFurtherEntry = 1001;  // Next or Previous found n
 const fw::ProgramDefinition& Program();
 const rt::ProgramHeader& Header();  // the runtime's header for Program()
 
+using fw::Database;
 using fw::Errors;
 using fw::Matcher;
 using fw::NavigationRequest;
 using fw::Settings;
-fw::SqliteDatabase& Database();
 
 // The error manager of the ledger: with the history on, every message is shown in the message
 // dialog with the history, whatever its level, so that nothing the user must know goes unseen.

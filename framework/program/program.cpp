@@ -82,7 +82,7 @@ void MainProcessStart() {
     matcher.emplace();
     errors = program->makeErrors ? program->makeErrors() : std::make_unique<ErrorManager>();
     settings = std::make_unique<SettingsStore>();
-    if (program->database.file) programDatabase = std::make_unique<SqliteDatabase>();
+    if (program->database.file || program->database.path) programDatabase = std::make_unique<SqliteDatabase>();
     RunStep(program->processStart);
 }
 
@@ -126,7 +126,10 @@ void MainSequence() {
     Settings().Setup(settingsFile, NvTypeIni, 0);
     RunStep(program->threadSetUp);
     RunStep(program->setUp);
-    if (programDatabase) OpenOrEnd(*programDatabase, DataFilePath(program->database.file), *program->database.schema);
+    if (programDatabase) {
+        const ProgramDatabase& database = program->database;
+        OpenOrEnd(*programDatabase, database.path ? database.path() : DataFilePath(database.file), *database.schema);
+    }
     RunStep(program->run);
     if (programDatabase) programDatabase->Close();
     RunStep(program->shutDown);

@@ -50,10 +50,12 @@ struct ProgramTable {
     const RecordTable* table;
     const std::vector<rt::FieldDesc>* fields;
 };
-// The program's database: the file's name in its data folder (DataFilePath) and its schema.
+// The program's database: the file's name in its data folder (DataFilePath), or where it is when
+// not there, and its schema.
 struct ProgramDatabase {
-    const char* file = nullptr;  // null: the program has none of its own
+    const char* file = nullptr;  // null, and no path: the program has none of its own
     const DatabaseSchema* schema = nullptr;
+    std::string (*path)() = nullptr;  // asked after setUp
 };
 
 struct ProgramDefinition {
