@@ -8,6 +8,7 @@
 #include <climits>
 #include <cstdlib>
 #include <filesystem>
+#include <system_error>
 
 #include "runtime/files.h"
 
@@ -44,11 +45,15 @@ private:
 bool SameFile(const struct stat& a, const struct stat& b) { return a.st_dev == b.st_dev && a.st_ino == b.st_ino; }
 
 // A symbolic link to `to` under a name of its own beside `from`, ready to take the old name's
-// place; "" when it cannot be made.
+// place; "" when it cannot be made. Its target is absolute: a relative one would be read from the
+// link's folder, not the current one.
 std::string ReadyLink(const std::string& from, const std::string& to) {
+    std::error_code error;
+    const std::string target = std::filesystem::absolute(to, error).string();
+    if (error) return "";
     const std::string link = from + ".moving";
     ::unlink(link.c_str());
-    return ::symlink(to.c_str(), link.c_str()) == 0 ? link : "";
+    return ::symlink(target.c_str(), link.c_str()) == 0 ? link : "";
 }
 
 // The old name, a second name of the file `to` has, replaced in one rename by the ready link, so

@@ -168,6 +168,18 @@ TEST_F(DatabaseMove, TheUsersOwnLinkStaysAndTheNewNameReachesItsFile) {
     EXPECT_EQ(Rows(newDb_), "kept");
 }
 
+// A new place given relative to the current folder (no HOME to put it under) is reached by the
+// old names too, from their own folder.
+TEST_F(DatabaseMove, ANewPlaceGivenRelativeIsReachedByTheOldNames) {
+    const fs::path was = fs::current_path();
+    fs::current_path(home_);
+    const std::vector<std::string> places = fw::MoveWithDatabase(
+        {{oldDb_, "new/ledger.sqlite3"}, {oldIni_, "new/program.ini"}});
+    fs::current_path(was);
+    EXPECT_EQ(places, (std::vector<std::string>{"new/ledger.sqlite3", "new/program.ini"}));
+    EXPECT_EQ(Read(oldIni_), "[Browse]\nXPos=10\n");
+    EXPECT_EQ(Rows(oldDb_), "kept");
+}
 // Copies starting at the same moment, with no database yet to hold a lock on, each move the other
 // files: whatever order their steps fall in, every file keeps its content under both names.
 TEST_F(DatabaseMove, CopiesStartingTogetherWithNoDatabaseLoseNoFile) {
