@@ -168,8 +168,10 @@ QWidget* QtWindow::Create(const Control& c, QWidget* parent) {
             // Tab leaves the list in one press; the keys that move the selection are the core's.
             view->setTabKeyNavigation(false);
             view->installEventFilter(this);
+            // The last column takes the width the others leave beside the scroll bar, so that the
+            // columns fit the list whatever the rounding of each one's width to pixels.
             view->horizontalHeader()->setStretchLastSection(true);
-            for (std::size_t i = 0; i < model->Columns().size(); ++i) {
+            for (std::size_t i = 0; i + 1 < model->Columns().size(); ++i) {
                 view->setColumnWidth(static_cast<int>(i), units_.X(model->Columns()[i].width));
             }
             return view;
