@@ -39,10 +39,10 @@ QtWindow::QtWindow(Window& window, QWidget* below, const QWidget* over)
     setFont(DefinitionFont(*window.def));
     setObjectName(QString::fromStdString(window.def->label));
     // The buttons the window manager draws are asked for one by one, so that a window of a fixed
-    // size offers no maximize.
+    // size offers no maximize, and a message dialog neither maximize nor minimize.
     Qt::WindowFlags buttons = Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                               Qt::WindowCloseButtonHint;
-    if (!below) buttons |= Qt::WindowMinimizeButtonHint;
+    if (present::Minimizable(window, below != nullptr)) buttons |= Qt::WindowMinimizeButtonHint;
     if (present::Maximizable(window)) buttons |= Qt::WindowMaximizeButtonHint;
     setWindowFlags((windowFlags() & Qt::WindowType_Mask) | buttons);
     placed_ = !present::PlacedByRuntime(window);
