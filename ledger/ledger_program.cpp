@@ -2,10 +2,10 @@
 
 #include <memory>
 
-#include "framework/errors/error_module.h"
+#include "framework/program/prepare_window.h"
 #include "ledger/ledger_book.h"
 #include "ledger/procedures.h"
-#include "runtime/errorstate.h"
+#include "ledger/window_definitions.h"
 #include "runtime/files.h"
 #include "runtime/window.h"
 
@@ -13,40 +13,19 @@ namespace ledger {
 
 namespace {
 
-constexpr int32_t HistoryKept = 20;           // messages the history dialog lists
-constexpr uint16_t MsgDatabaseUnusable = 26;  // "File Access Error": could not be opened
-
-fw::ThreadVariables ThreadBlock{};  // the ledger has no per-thread variables of its own
+constexpr int32_t HistoryKept = 20;  // messages the history dialog lists
 std::unique_ptr<fw::SqliteDatabase> database;
 
-void ProcessStart() { database = std::make_unique<fw::SqliteDatabase>(); }
+void ProcessStart() {
+    database = std::make_unique<fw::SqliteDatabase>();
+    MoveToOwnFolders();
+}
 void ProcessEnd() { database.reset(); }
 
-const rt::ModuleEntry Modules[] = {fw::MainModule, fw::ErrorModule};
-
-const char* OutcomeName(fw::OpenOutcome outcome) {
-    switch (outcome) {
-        case fw::OpenOutcome::Foreign: return "foreign";
-        case fw::OpenOutcome::Damaged: return "damaged";
-        case fw::OpenOutcome::Newer: return "newer";
-        case fw::OpenOutcome::NetworkFileSystem: return "network file system";
-        default: return "not writable";
-    }
-}
-
-// Tells that the ledger's file cannot be used, as a fatal error, which ends the program.
-void TellUnusable(fw::OpenOutcome outcome) {
-    rt::SetFileError(rt::ErrFileSystem, OutcomeName(outcome), Database().Problem());
-    Errors().RaiseAbout(MsgDatabaseUnusable, DatabasePath());
-}
-
-// Opens the ledger's file; one that cannot be used, now or once damage is found in it later, is
-// told, and the file is left as it was.
-void OpenDatabase() {
-    const fw::OpenOutcome outcome = Database().Open(DatabasePath(), Schema());
-    if (outcome != fw::OpenOutcome::Opened && outcome != fw::OpenOutcome::Created) return TellUnusable(outcome);
-    Database().OnDamage([] { TellUnusable(fw::OpenOutcome::Damaged); });
-}
+const fw::RecordTable Entries = Table();
+const fw::ProgramWindow Windows[] = {{&BrowseWindowDefinition(), &BrowseFields()},
+                                     {&EntryWindowDefinition(), &Entry::Layout()}};
+const fw::ProgramTable Tables[] = {{&Entries, &Entry::Layout()}};
 
 void SetUp() {
     Errors().DefineEntry(MsgNoFurtherEntry, "There is no further entry.", "No Further Entry",
@@ -54,16 +33,16 @@ void SetUp() {
     Errors().SetHistoryThreshold(HistoryKept);
     Errors().SetHistoryViewLevel(fw::Severity::SeverityAsk);
     Errors().SetLogErrors(true);
-    OpenDatabase();
+    fw::OpenOrEnd(Database(), DatabasePath(), Schema());
 }
 void ShutDown() { Database().Close(); }
 
 const fw::ProgramDefinition program{
-    .modules = Modules,
-    .threadBlock = &ThreadBlock,
-    .threadBlockSize = sizeof ThreadBlock,
+    .name = BRW_PROGRAM_NAME,
+    .windows = Windows,
+    .tables = Tables,
     .makeErrors = [] { return std::unique_ptr<fw::ErrorManager>(std::make_unique<LedgerErrors>()); },
-    .logFile = LogPath,  // the ledger's own log, wherever it was started from
+    .logFile = LogPath,  // where MoveToOwnFolders left them for this run
     .settingsFile = SettingsPath,
     .processStart = ProcessStart,
     .processEnd = ProcessEnd,

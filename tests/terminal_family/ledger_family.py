@@ -4,7 +4,7 @@
 and the row selected by a click and the keys being the one Delete removes; Ctrl+Q on a changed
 entry; a ledger on a network file system; two copies on one ledger in two panes, with a third
 process holding it busy; the delete question closed by Escape, by each quit signal and by the
-terminal going away; and a note with control characters in the list. The panes are kept as
+terminal going away; a note with control characters in the list, and one with wide characters. The panes are kept as
 artifacts."""
 
 import argparse
@@ -13,6 +13,7 @@ import signal
 import sqlite3
 import sys
 import time
+import unicodedata
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from terminal_family import (Session, check, cpu_seconds, ends_well, entry_beside, mouse, play,  # noqa: E402
@@ -24,7 +25,7 @@ IDLE_CPU = 0.05  # the most processor time either copy may take in them
 
 
 def database(work):
-    return os.path.join(work, "data", "brindleworth", "ledger.sqlite3")
+    return os.path.join(work, "data", "brindleworth-ledger", "ledger.sqlite3")
 
 
 def notes(work):
@@ -183,7 +184,7 @@ def case_story(s, a, work):
     s.send("Escape")
     ends_well(s)
     # What it logged is in its own log, not in the folder it was started from.
-    with open(os.path.join(work, "state", "brindleworth", "ledger.log")) as f:
+    with open(os.path.join(work, "state", "brindleworth-ledger", "brindleworth-ledger.log")) as f:
         check("This record has been added" in f.read(), "the question is not in the ledger's log")
     check(not os.path.exists(os.path.join(work, "QOXError.Log")), "the ledger logged into its working folder")
 
@@ -218,14 +219,14 @@ def case_network_file_system(s, a, work):
     p = s.wait("File Access Error")
     # The refusal stands whole above the history, which lists it too.
     rows = [i for i, line in enumerate(p.splitlines()) if "File /" in line]
-    check("Press OK to end this application" in p and rows[0] < row_of(p, "Message") < rows[-1],
+    check("Press OK to end this application" in p and row_of(p, "could not be opened") < row_of(p, "Message") < rows[-1],
           "the refusal is not shown whole and listed", p)
     s.keep("network-file-system", a.captures)
     s.send("Enter")
     ends_well(s, code=3)
     check(os.listdir(os.path.join(work, "data")) == [], "something was made on the network file system")
     # The message's whole text, as the history holds it, says why.
-    with open(os.path.join(work, "state", "brindleworth", "ledger.log")) as f:
+    with open(os.path.join(work, "state", "brindleworth-ledger", "brindleworth-ledger.log")) as f:
         logged = f.read()
     check("is on a network file system (NFS)" in logged and "keep it on a local disk" in logged,
           "the refusal does not say why: %r" % logged)
@@ -376,6 +377,39 @@ def case_controls(s, a, work):
     ends_well(s)
 
 
+WIDE_NOTE = "\u6f22\u5b57 \U0001F600 wall"  # two CJK characters and an emoji: two cells each
+
+
+def cells(line):
+    """The cells a line of the pane takes on the terminal."""
+    return sum(2 if unicodedata.east_asian_width(ch) in "WF" else 0 if unicodedata.combining(ch) else 1 for ch in line)
+
+
+def case_wide(s, a, work):
+    """A note typed with wide characters: saved as typed, and in the list each takes two cells, so
+    that the row's border stays in its column."""
+    s.wait("Fee Ledger")
+    s.send("M-i")
+    s.wait("Ledger Entry")
+    s.send("4", "Tab")
+    s.tmux("send-keys", "-t", "main", "-l", WIDE_NOTE)
+    p = s.wait(WIDE_NOTE)
+    check(entry_beside(p, "Note:") == WIDE_NOTE, "the entry does not show the note whole", p)
+    s.send("Tab", "M-o")
+    s.wait("Record Added")
+    s.send("M-n")
+    s.wait("Ledger Entry", gone=True)
+    p = s.wait(WIDE_NOTE)
+    s.keep("wide", a.captures)
+    check(notes(work) == [WIDE_NOTE], "the note was not saved as typed: %r" % notes(work), p)
+    lines = p.splitlines()
+    row, header = lines[row_of(p, WIDE_NOTE)], lines[row_of(p, "Quantity")]
+    check(cells(row) == cells(header) and row.rstrip()[-1] == header.rstrip()[-1],
+          "the list's border is not in its column on the row", p)
+    s.send("Escape")
+    ends_well(s)
+
+
 CASES = {"story": (case_story, 100, 30), "delete": (case_delete, 100, 30), "ctrl_q": (case_ctrl_q, 100, 30),
          "network_file_system": (case_network_file_system, 100, 30), "two_copies": (case_two_copies, 100, 30),
          "erase_is_ctrl_h": (case_erase_is_ctrl_h, 100, 30), "too_small": (case_too_small, 70, 20),
@@ -383,7 +417,7 @@ CASES = {"story": (case_story, 100, 30), "delete": (case_delete, 100, 30), "ctrl
          "sighup": (lambda s, a, work: case_quit(s, a, work, signal.SIGHUP), 100, 30),
          "sigint": (lambda s, a, work: case_quit(s, a, work, signal.SIGINT), 100, 30),
          "hangup": (case_hangup, 100, 30), "controls": (case_controls, 100, 30),
-         "unwritable_log": (case_unwritable_log, 100, 30)}
+         "unwritable_log": (case_unwritable_log, 100, 30), "wide": (case_wide, 100, 30)}
 
 
 def main():
