@@ -21,20 +21,25 @@ namespace bc = browse_controls;
 constexpr uint8_t SearchThreshold = 50;  // points of the matcher a note needs to stay in the list
 constexpr int32_t DatabaseChanged = 1;   // the notification of the list's database watch
 
-// The text a cell shows for a stored value, by the list's column (from 0).
+// The text a cell shows for a stored value, by the list's column (from 0). A value another
+// program stored that the column cannot show truly (no method's number, no whole quantity, a fee
+// beyond the field) is marked across the column's width, as a number too big for it is.
 std::string Cell(std::size_t column, const std::string& value) {
     switch (column) {
         case 1: {  // method
-            const fees::Method* method = fees::MethodOf(static_cast<int32_t>(rt::TextToInteger(value)));
-            return method != nullptr ? method->name : value;
+            int32_t number = 0;
+            const fees::Method* method = rt::Binding(number).SetStored(value) ? fees::MethodOf(number) : nullptr;
+            return method != nullptr ? method->name : std::string(rt::Picture::Parse("s16").width, '#');
         }
         case 2: {  // quantity
-            int32_t quantity = static_cast<int32_t>(rt::TextToInteger(value));
-            return rt::Format(rt::Picture::Parse("n-14"), rt::Binding(quantity));
+            const rt::Picture picture = rt::Picture::Parse("n-14");
+            int32_t quantity = 0;
+            if (!rt::Binding(quantity).SetStored(value)) return std::string(picture.width, '#');
+            return rt::Format(picture, rt::Binding(quantity));
         }
         case 3: {  // fee
             rt::Decimal fee{4, 2};
-            rt::Binding(fee).SetText(value);
+            fee.overflow = !rt::Binding(fee).SetStored(value);
             return rt::Format(rt::Picture::Parse("n-10.2"), rt::Binding(fee));
         }
         default: return value;

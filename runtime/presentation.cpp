@@ -309,6 +309,8 @@ bool Resizable(const Window& window) { return window.def->resizable; }
 
 bool Maximizable(const Window& window) { return Resizable(window); }
 
+bool Minimizable(const Window& window, bool overAnother) { return !overAnother && !IsAlert(window); }
+
 Area MinimumSize(const Window& window) {
     int right = 0, bottom = 0, grown = 0;
     for (const Control& c : window.controls) {
