@@ -7,6 +7,7 @@
 #include "framework/program/prepare_window.h"
 #include "framework/program/procedure_window.h"
 #include "framework/records/paged_rows.h"
+#include "framework/records/sqlite_database.h"
 #include "runtime/errorstate.h"
 
 namespace {
