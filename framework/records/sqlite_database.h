@@ -26,7 +26,8 @@ struct DatabaseSchema {
 };
 
 // NetworkFileSystem: the file lies where other computers share it (network_file_system.h).
-enum class OpenOutcome { Opened, Created, Foreign, Damaged, Newer, Unwritable, NetworkFileSystem };
+// Unreachable: the database server could not be reached or refused the connection.
+enum class OpenOutcome { Opened, Created, Foreign, Damaged, Newer, Unwritable, NetworkFileSystem, Unreachable };
 
 class SqliteDatabase final : public SqlConnection {
 public:
