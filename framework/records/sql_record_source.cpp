@@ -19,6 +19,7 @@ constexpr uint16_t MsgNotDeleted = 13;
 constexpr uint16_t MsgUpdateFailed = 28;
 
 constexpr std::size_t KeptSnapshots = 16;
+constexpr int ConflictRetries = 3;
 constexpr rt::ButtonSet YesNoCancel = rt::ButtonCode::ButtonYes | rt::ButtonCode::ButtonNo |
                                       rt::ButtonCode::ButtonCancel;
 
@@ -136,6 +137,15 @@ std::string SqlRecordSource::Update() const {
            database_.Placeholder(fields + 2);
 }
 
+StepResult SqlRecordSource::Write(SqlStatement& statement) {
+    StepResult result = statement.Step();
+    for (int again = 0; result == StepResult::Conflict && again < ConflictRetries; ++again) {
+        statement.Reset();
+        result = statement.Step();
+    }
+    return result == StepResult::Conflict ? StepResult::Busy : result;
+}
+
 bool SqlRecordSource::Fetch(int64_t key) {
     if (!database_.IsOpen()) return false;
     PreparedStatement::Run read = fetch_.Start(database_);
@@ -172,7 +182,7 @@ DeleteOutcome SqlRecordSource::DeleteCurrent(uint8_t ask) {
     {
         PreparedStatement::Run remove = delete_.Start(database_);
         remove->Bind(1, key_).Bind(2, seenVersion_ != 0 ? seenVersion_ : version_);
-        const StepResult result = remove->Step();
+        const StepResult result = Write(*remove);
         if (result == StepResult::Busy) return DeleteBusy;
         if (result != StepResult::Done) {
             Tell(MsgNotDeleted, *remove);
@@ -212,7 +222,7 @@ uint8_t SqlRecordSource::InsertCurrent() {
         {
             PreparedStatement::Run insert = insert_.Start(database_);
             Bind(*insert);
-            const StepResult result = insert->Step();
+            const StepResult result = Write(*insert);
             if (result == StepResult::Row) {
                 key_ = insert->Integer(0);  // the key the insert made, which it returns
                 break;
@@ -236,7 +246,7 @@ UpdateOutcome SqlRecordSource::UpdateCurrent(uint8_t recall) {
         Bind(*update);
         const int fields = static_cast<int>(table_.columns.size());
         update->Bind(fields + 1, key_).Bind(fields + 2, version_);
-        const StepResult result = update->Step();
+        const StepResult result = Write(*update);
         if (result == StepResult::Busy) return UpdateOutcome::UpdateRetryable;
         if (result != StepResult::Done) {
             Tell(MsgUpdateFailed, *update);

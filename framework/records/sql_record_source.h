@@ -81,6 +81,9 @@ private:
     uint8_t Tell(uint16_t message, const SqlStatement& failed);
     void Say(uint16_t message);                // raises the message with the table as its file
     void Bind(SqlStatement& statement) const;  // the fields as parameters 1..n
+    // The write's first step. Each write is a transaction of its own: one that conflicts with
+    // another transaction is run again a few times, and then counts as busy, for the user to ask.
+    StepResult Write(SqlStatement& statement);
 
     SqlConnection& database_;
     RecordTable table_;

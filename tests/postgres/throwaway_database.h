@@ -76,6 +76,7 @@ public:
     ThrowawayDatabase& operator=(const ThrowawayDatabase&) = delete;
 
     std::string Conninfo() const { return server_ + " dbname=" + name_; }
+    const std::string& Name() const { return name_; }
 
 private:
     std::string server_;

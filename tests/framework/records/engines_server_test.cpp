@@ -2,9 +2,11 @@
 // copies of the program on one database, and a third session that holds a row.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <string>
+#include <thread>
 
 #include "framework/records/paged_rows.h"
 #include "framework/records/postgres_database.h"
@@ -250,6 +252,37 @@ TEST_P(RecordForm, NextAndPreviousGoOnlyToTheRowsASearchKeeps) {
     ASSERT_TRUE(mine->source->FetchNext(fw::Direction::Newer));
     EXPECT_EQ(mine->fields.name, "Zara");
     EXPECT_EQ(rows.RowOfKey(mine->source->CurrentKey()), 1);
+}
+
+// A database whose transactions are repeatable reads: a save that waited for another copy's change
+// of the row fails to serialize. It is run again, finds the row changed, and writes nothing over it.
+TEST(RecordFormOnPostgres, ASerializationFailureIsRunAgain) {
+    HookedScreen screen;
+    fw::ErrorContext context;
+    fw::ErrorManager errors;
+    errors.Setup(&context);
+    OnPostgres engine;
+    {
+        postgres::Session admin(postgres::ServerConninfo());
+        ASSERT_EQ(admin.Run("ALTER DATABASE " + engine.database.Name() +
+                            " SET default_transaction_isolation = 'repeatable read'"),
+                  "");
+    }
+    Copy mine(engine, &errors);
+    const int64_t ada = mine.Add("Ada", 36);
+    static_cast<fw::PostgresDatabase&>(*mine.database).SetLockTimeout(10000);
+    postgres::Session other(engine.database.Conninfo());
+    ASSERT_EQ(other.Run("BEGIN"), "");
+    ASSERT_EQ(other.Run("UPDATE people SET age = 60, version = version + 1 WHERE id = " + std::to_string(ada)), "");
+    std::thread commit([&other] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));  // while the save waits for the row
+        other.Run("COMMIT");
+    });
+    mine.fields.age = 37;
+    EXPECT_EQ(mine.source->UpdateCurrent(0), fw::UpdateFailed);
+    commit.join();
+    EXPECT_EQ(screen.Captions(), std::vector<std::string>{"Record Was Not Updated"});
+    EXPECT_TRUE(mine.Stored(ada, "Ada", 60));
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, RecordForm, ::testing::Values("sqlite", "postgres"),
