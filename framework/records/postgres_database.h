@@ -40,6 +40,10 @@ public:
     const std::string& Problem() const { return problem_; }  // why the last Open failed; ""
     // How long a statement waits for a row another transaction holds before it reports Busy.
     void SetLockTimeout(int milliseconds);
+    // Before each statement: a connection lost since is made again, its session set up as at the
+    // open; false when the server still cannot be reached.
+    bool Reconnected();
+    void Lost() { lost_ = true; }  // a statement found the connection gone
 
 private:
     OpenOutcome Refuse(OpenOutcome outcome, const std::string& why);
@@ -50,6 +54,8 @@ private:
     std::string server_;
     std::string problem_;
     bool keptTable_ = false;  // the session's table of kept keys is made
+    int lockMilliseconds_ = 0;
+    bool lost_ = false;  // made again before the next statement, whatever libpq's status says
 };
 
 }  // namespace fw
