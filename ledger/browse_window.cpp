@@ -52,8 +52,7 @@ struct BrowseState {
 // one, which Change, Delete and the toolbar work on.
 class LedgerList final : public fw::ToolbarTarget {
 public:
-    LedgerList()
-        : rows_(Database(), Table(), ListColumns()), positions_(Database(), Table(), entry_.Ref(), &Errors()) {}
+    LedgerList() : rows_(Records(), Table(), ListColumns()), positions_(Records(), Table(), entry_.Ref(), &Errors()) {}
 
     void ShowButtons() override {}
     void Activate() override {}

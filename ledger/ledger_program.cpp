@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "framework/errors/error_module.h"
+#include "framework/records/connection_string.h"
 #include "ledger/ledger_book.h"
 #include "ledger/procedures.h"
 #include "runtime/errorstate.h"
@@ -18,9 +19,17 @@ constexpr uint16_t MsgDatabaseUnusable = 26;  // "File Access Error": could not 
 
 fw::ThreadVariables ThreadBlock{};  // the ledger has no per-thread variables of its own
 std::unique_ptr<fw::SqliteDatabase> database;
+std::unique_ptr<fw::PostgresDatabase> server;
+bool onServer = false;
 
-void ProcessStart() { database = std::make_unique<fw::SqliteDatabase>(); }
-void ProcessEnd() { database.reset(); }
+void ProcessStart() {
+    database = std::make_unique<fw::SqliteDatabase>();
+    server = std::make_unique<fw::PostgresDatabase>();
+}
+void ProcessEnd() {
+    server.reset();
+    database.reset();
+}
 
 const rt::ModuleEntry Modules[] = {fw::MainModule, fw::ErrorModule};
 
@@ -30,22 +39,33 @@ const char* OutcomeName(fw::OpenOutcome outcome) {
         case fw::OpenOutcome::Damaged: return "damaged";
         case fw::OpenOutcome::Newer: return "newer";
         case fw::OpenOutcome::NetworkFileSystem: return "network file system";
+        case fw::OpenOutcome::Unreachable: return "unreachable";
         default: return "not writable";
     }
 }
 
-// Tells that the ledger's file cannot be used, as a fatal error, which ends the program.
+// Tells that the ledger's database (the file, or the server by its name without a password)
+// cannot be used, as a fatal error, which ends the program.
 void TellUnusable(fw::OpenOutcome outcome) {
-    rt::SetFileError(rt::ErrFileSystem, OutcomeName(outcome), Database().Problem());
-    Errors().RaiseAbout(MsgDatabaseUnusable, DatabasePath());
+    rt::SetFileError(rt::ErrFileSystem, OutcomeName(outcome), onServer ? Server().Problem() : Database().Problem());
+    Errors().RaiseAbout(MsgDatabaseUnusable, onServer ? "on " + Server().Server() : DatabasePath());
 }
 
-// Opens the ledger's file; one that cannot be used, now or once damage is found in it later, is
-// told, and the file is left as it was.
+// The server the ledger is kept on: --database, else the settings file's; "": the file.
+std::string ServerSetting() {
+    if (!ServerOption().empty()) return ServerOption();
+    return Settings().ReadValue(ServerSection, ServerEntry);
+}
+
+// Opens the ledger's database; one that cannot be used, now or once damage is found in it later,
+// is told, and the database is left as it was.
 void OpenDatabase() {
-    const fw::OpenOutcome outcome = Database().Open(DatabasePath(), Schema());
+    const std::string setting = ServerSetting();
+    onServer = !setting.empty();
+    const fw::OpenOutcome outcome = onServer ? Server().Open(setting, ServerSchema())
+                                             : Database().Open(DatabasePath(), Schema());
     if (outcome != fw::OpenOutcome::Opened && outcome != fw::OpenOutcome::Created) return TellUnusable(outcome);
-    Database().OnDamage([] { TellUnusable(fw::OpenOutcome::Damaged); });
+    if (!onServer) Database().OnDamage([] { TellUnusable(fw::OpenOutcome::Damaged); });
 }
 
 void SetUp() {
@@ -56,7 +76,10 @@ void SetUp() {
     Errors().SetLogErrors(true);
     OpenDatabase();
 }
-void ShutDown() { Database().Close(); }
+void ShutDown() {
+    Database().Close();
+    Server().Close();
+}
 
 const fw::ProgramDefinition program{
     .modules = Modules,
@@ -76,6 +99,12 @@ const fw::ProgramDefinition program{
 const fw::ProgramDefinition& Program() { return program; }
 const rt::ProgramHeader& Header() { return fw::ProgramHeader(program); }
 fw::SqliteDatabase& Database() { return *database; }
+fw::PostgresDatabase& Server() { return *server; }
+fw::SqlConnection& Records() { return onServer ? static_cast<fw::SqlConnection&>(*server) : *database; }
+std::string& ServerOption() {
+    static std::string given;
+    return given;
+}
 
 rt::ButtonCode LedgerErrors::Report(std::string_view text, std::string_view caption, std::string_view icon,
                                     rt::ButtonSet buttons, rt::ButtonCode defaultButton, int32_t style) {

@@ -17,6 +17,8 @@ std::unique_ptr<PQconninfoOption, decltype(&PQconninfoFree)> Options(const std::
 }
 
 bool Given(const PQconninfoOption& option) { return option.val != nullptr && option.val[0] != '\0'; }
+// A value that is a connection string of its own, which may hold a password.
+bool Nested(const char* value) { return std::strchr(value, '=') != nullptr || std::strstr(value, "://") != nullptr; }
 }  // namespace
 
 std::string ConnectionStringProblem(const std::string& conninfo) {
@@ -29,8 +31,7 @@ std::string ConnectionStringProblem(const std::string& conninfo) {
                    "PGPASSWORD";
         }
         // A database named by a connection string of its own would be shown as it is typed.
-        if (std::strcmp(option->keyword, "dbname") == 0 &&
-            (std::strchr(option->val, '=') != nullptr || std::strstr(option->val, "://") != nullptr))
+        if (std::strcmp(option->keyword, "dbname") == 0 && Nested(option->val))
             return "its database name is itself a connection string; give the database by its name";
     }
     return "";
@@ -43,7 +44,8 @@ std::string ServerName(const std::string& conninfo) {
     for (const char* keyword : {"service", "host", "hostaddr", "port", "dbname", "user"}) {
         for (const PQconninfoOption* option = options.get(); option->keyword != nullptr; ++option) {
             if (std::strcmp(option->keyword, keyword) == 0 && Given(*option))
-                name += (name.empty() ? "" : " ") + std::string(keyword) + "=" + option->val;
+                name += (name.empty() ? "" : " ") + std::string(keyword) + "=" +
+                        (Nested(option->val) ? "(a connection string)" : option->val);
         }
     }
     return name.empty() ? "the database server" : name;
