@@ -7,6 +7,7 @@
 #include "framework/program/prepare_window.h"
 #include "framework/records/database_watch.h"
 #include "framework/records/paged_rows.h"
+#include "framework/records/server_watch.h"
 #include "ledger/ledger_book.h"
 #include "ledger/procedure_controller.h"
 #include "ledger/procedures.h"
@@ -95,7 +96,7 @@ public:
     // The database may have changed: when another copy changed it, the rows are read again and
     // shown, and the selected row stays on its record while that is still listed.
     void Follow(int32_t code) {
-        if (code != DatabaseChanged || !watch_ || !watch_->Changed()) return;
+        if (code != DatabaseChanged || !OthersChanged()) return;
         int32_t row = SelectedRow();
         const int64_t key = rows_.KeyAt(row);
         rows_.Reread();
@@ -108,11 +109,16 @@ public:
         window_ = window;
         rt::SetPropV(window_, rt::PropListObject, this, bc::List);
         rt::SetPropV(window_, rt::PropListQuery, reinterpret_cast<void*>(&Answer), bc::List);
-        watch_.emplace(Database(), window_, DatabaseChanged);
+        if (ServerConninfo().empty()) {
+            fileWatch_.emplace(Database(), window_, DatabaseChanged);
+        } else {
+            serverWatch_.emplace(ServerConninfo(), Table().name, window_, DatabaseChanged);
+        }
         MoveTo(1);
     }
     void Detach() {
-        watch_.reset();
+        fileWatch_.reset();
+        serverWatch_.reset();
         rt::SetPropV(window_, rt::PropListQuery, nullptr, bc::List);
         rt::SetPropV(window_, rt::PropListObject, nullptr, bc::List);
     }
@@ -146,9 +152,16 @@ private:
     }
 
     fw::PagedRows rows_;
-    Entry entry_;                             // the record positions are read back into
-    fw::SqlRecordSource positions_;           // reads the row a form's position names
-    std::optional<fw::DatabaseWatch> watch_;  // while attached
+    Entry entry_;                    // the record positions are read back into
+    fw::SqlRecordSource positions_;  // reads the row a form's position names
+    // Whether another copy changed the entries since the last look (the watch's notification).
+    bool OthersChanged() {
+        if (fileWatch_) return fileWatch_->Changed();
+        return serverWatch_ && serverWatch_->Changed(PQbackendPID(Server().Handle()));
+    }
+
+    std::optional<fw::DatabaseWatch> fileWatch_;  // while attached, on the file
+    std::optional<fw::ServerWatch> serverWatch_;  // while attached, on a server
     rt::Window* window_ = nullptr;
 };
 

@@ -21,6 +21,7 @@ fw::ThreadVariables ThreadBlock{};  // the ledger has no per-thread variables of
 std::unique_ptr<fw::SqliteDatabase> database;
 std::unique_ptr<fw::PostgresDatabase> server;
 bool onServer = false;
+std::string serverConninfo;  // while on a server
 
 void ProcessStart() {
     database = std::make_unique<fw::SqliteDatabase>();
@@ -62,6 +63,7 @@ std::string ServerSetting() {
 void OpenDatabase() {
     const std::string setting = ServerSetting();
     onServer = !setting.empty();
+    serverConninfo = setting;
     const fw::OpenOutcome outcome = onServer ? Server().Open(setting, ServerSchema())
                                              : Database().Open(DatabasePath(), Schema());
     if (outcome != fw::OpenOutcome::Opened && outcome != fw::OpenOutcome::Created) return TellUnusable(outcome);
@@ -100,6 +102,7 @@ const fw::ProgramDefinition& Program() { return program; }
 const rt::ProgramHeader& Header() { return fw::ProgramHeader(program); }
 fw::SqliteDatabase& Database() { return *database; }
 fw::PostgresDatabase& Server() { return *server; }
+const std::string& ServerConninfo() { return serverConninfo; }
 fw::SqlConnection& Records() { return onServer ? static_cast<fw::SqlConnection&>(*server) : *database; }
 std::string& ServerOption() {
     static std::string given;
