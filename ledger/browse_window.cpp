@@ -112,7 +112,7 @@ public:
         if (ServerConninfo().empty()) {
             fileWatch_.emplace(Database(), window_, DatabaseChanged);
         } else {
-            serverWatch_.emplace(ServerConninfo(), Table().name, window_, DatabaseChanged);
+            serverWatch_.emplace(Server(), ServerConninfo(), Table().name, window_, DatabaseChanged);
         }
         MoveTo(1);
     }
@@ -157,7 +157,7 @@ private:
     // Whether another copy changed the entries since the last look (the watch's notification).
     bool OthersChanged() {
         if (fileWatch_) return fileWatch_->Changed();
-        return serverWatch_ && serverWatch_->Changed(PQbackendPID(Server().Handle()));
+        return serverWatch_ && serverWatch_->Changed();
     }
 
     std::optional<fw::DatabaseWatch> fileWatch_;  // while attached, on the file

@@ -26,7 +26,9 @@ public:
     // this program's (no mark, or another program's), or of a newer schema, is refused untouched.
     OpenOutcome Open(const std::string& conninfo, const DatabaseSchema& schema);
     void Close();
-    bool IsOpen() const override { return connection_ != nullptr && PQstatus(connection_) == CONNECTION_OK; }
+    // Opened, whether or not the server is reachable now: a lost connection is made again before
+    // the next statement (Reconnected).
+    bool IsOpen() const override { return connection_ != nullptr; }
     std::unique_ptr<SqlStatement> Prepare(const std::string& sql) override;
     std::string Placeholder(int n) const override { return "$" + std::to_string(n); }
     // The filter cannot run inside the server: the connection reads the column of every row, runs

@@ -28,8 +28,9 @@ std::vector<std::string> NotifyingTrigger(const std::string& table) {
                 Quoted(table) + " FOR EACH STATEMENT EXECUTE FUNCTION " + function + "()"};
 }
 
-ServerWatch::ServerWatch(std::string conninfo, const std::string& table, rt::Window* window, int32_t code)
-    : conninfo_(std::move(conninfo)), channel_(TableChannel(table)), window_(window), code_(code) {
+ServerWatch::ServerWatch(PostgresDatabase& own, std::string conninfo, const std::string& table, rt::Window* window,
+                         int32_t code)
+    : own_(own), conninfo_(std::move(conninfo)), channel_(TableChannel(table)), window_(window), code_(code) {
     if (window_ == nullptr) return;
     if (!Listen(ConnectLive(conninfo_))) Lost();
 }
@@ -63,6 +64,7 @@ bool ServerWatch::Listen(PGconn* connection) {
 }
 
 void ServerWatch::Lost() {
+    own_.Lost();
     if (socket_ >= 0) rt::UnwatchDescriptor(window_, socket_);
     socket_ = -1;
     if (listening_ != nullptr) PQfinish(listening_);
@@ -86,7 +88,7 @@ void ServerWatch::Retry() {
     }
 }
 
-bool ServerWatch::Changed(int ownSession) {
+bool ServerWatch::Changed() {
     bool changed = false;
     if (listening_ == nullptr) {
         PGconn* found = nullptr;
@@ -101,11 +103,13 @@ bool ServerWatch::Changed(int ownSession) {
             return false;
         }
         changed = true;  // what changed while it was away is not known
+        own_.Lost();     // gone with it, though its socket has not said so yet
     }
     if (PQconsumeInput(listening_) == 0 || PQstatus(listening_) != CONNECTION_OK) {
         Lost();
         return changed;
     }
+    const int ownSession = own_.IsOpen() ? PQbackendPID(own_.Handle()) : 0;
     while (PGnotify* notice = PQnotifies(listening_)) {
         if (notice->be_pid != ownSession) changed = true;
         PQfreemem(notice);

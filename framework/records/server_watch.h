@@ -4,7 +4,9 @@
 // screen's one wait (rt::WatchDescriptor). On the window's EventNotify, Changed() takes in what
 // came. A listening connection that is lost (the server stopped, the link cut) is made again by a
 // thread that tries once a second until the server takes it, and then notifies the window; the
-// changes of the time between are not known, so Changed() then says yes.
+// changes of the time between are not known, so Changed() then says yes. The program's own
+// connection to the server is taken to be lost with it, and is made again before its next
+// statement: its socket, unused meanwhile, would tell the loss only at that statement.
 #pragma once
 
 #include <condition_variable>
@@ -15,6 +17,7 @@
 #include <vector>
 
 #include "framework/records/live_connection.h"
+#include "framework/records/postgres_database.h"
 #include "runtime/window.h"
 
 namespace fw {
@@ -27,24 +30,25 @@ std::string TableChannel(const std::string& table);
 
 class ServerWatch {
 public:
-    // Watches `table` on the server `conninfo` names for the window, which is sent EventNotify
-    // with `code`; the watch must go before the window does.
-    ServerWatch(std::string conninfo, const std::string& table, rt::Window* window, int32_t code);
+    // Watches `table` on the server `conninfo` names, on which `own` is the program's connection,
+    // for the window, which is sent EventNotify with `code`; the watch must go before the window.
+    ServerWatch(PostgresDatabase& own, std::string conninfo, const std::string& table, rt::Window* window,
+                int32_t code);
     ~ServerWatch();
     ServerWatch(const ServerWatch&) = delete;
     ServerWatch& operator=(const ServerWatch&) = delete;
 
     bool Watching() const { return listening_ != nullptr; }  // false: lost, and being made again
-    // On the window's notification: whether a session other than `ownSession` (the backend of the
-    // program's own connection, PQbackendPID; 0: none) changed the table since the last call, or
-    // the listening connection was made again meanwhile.
-    bool Changed(int ownSession);
+    // On the window's notification: whether a session other than the program's own connection
+    // changed the table since the last call, or the listening connection was made again meanwhile.
+    bool Changed();
 
 private:
     bool Listen(PGconn* connection);  // LISTEN on it and watch its socket; false: it failed (and is closed)
     void Lost();                      // the connection is given up; a thread makes it again
     void Retry();
 
+    PostgresDatabase& own_;
     std::string conninfo_, channel_;
     rt::Window* window_;
     int32_t code_;

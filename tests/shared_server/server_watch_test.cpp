@@ -22,11 +22,15 @@ class ServerWatchTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_FALSE(server.conninfo.empty()) << "no server: run through ctest, which starts one";
+        static const fw::DatabaseSchema schema = [] {
+            fw::DatabaseSchema made{.applicationId = 0x4E4F5445,
+                                    .create = {"CREATE TABLE notes (id integer, note text)"}};
+            for (const std::string& statement : fw::NotifyingTrigger("notes")) made.create.push_back(statement);
+            return made;
+        }();
+        ASSERT_LE(own.Open(server.conninfo, schema), fw::OpenOutcome::Created) << own.Problem();
         other = fw::ConnectLive(server.conninfo);
         ASSERT_EQ(PQstatus(other), CONNECTION_OK) << PQerrorMessage(other);
-        Run(other, "DROP TABLE IF EXISTS notes");
-        Run(other, "CREATE TABLE notes (id integer PRIMARY KEY, note text)");
-        for (const std::string& statement : fw::NotifyingTrigger("notes")) Run(other, statement);
         static const rt::WindowDef def{.module = "test", .label = "List", .caption = "List", .w = 100, .h = 40};
         rt::RegisterWindowDefinition(def);
         window = rt::pwopen("test", "List", {});
@@ -59,20 +63,21 @@ protected:
     bool NoticedLoss(fw::ServerWatch& watch) {
         for (int look = 0; look < 3 && watch.Watching(); ++look) {
             if (Notified(2000ms)) {
-                EXPECT_FALSE(watch.Changed(0));
+                EXPECT_FALSE(watch.Changed());
             }
         }
         return !watch.Watching();
     }
 
     OwnServer server;
+    fw::PostgresDatabase own;  // the program's own connection
     rt::HeadlessScreen screen;
     rt::Window* window = nullptr;
     PGconn* other = nullptr;
 };
 
 TEST_F(ServerWatchTest, AnotherSessionsChangesEachReachTheWindowAndNothingComesWhileQuiet) {
-    fw::ServerWatch watch(server.conninfo, "notes", window, Code);
+    fw::ServerWatch watch(own, server.conninfo, "notes", window, Code);
     ASSERT_TRUE(watch.Watching());
     EXPECT_FALSE(Notified(300ms)) << "a quiet table woke the window";
     for (const char* change : {"INSERT INTO notes VALUES (1, 'a')", "UPDATE notes SET note = 'b' WHERE id = 1",
@@ -81,20 +86,20 @@ TEST_F(ServerWatchTest, AnotherSessionsChangesEachReachTheWindowAndNothingComesW
         Run(other, change);
         ASSERT_TRUE(Notified(1000ms)) << change;
         EXPECT_LT(std::chrono::steady_clock::now() - sent, 1s);
-        EXPECT_TRUE(watch.Changed(0)) << change;
+        EXPECT_TRUE(watch.Changed()) << change;
     }
     // A transaction rolled back tells nothing; the program's own session is told apart.
     Run(other, "BEGIN");
     Run(other, "INSERT INTO notes VALUES (2, 'c')");
     Run(other, "ROLLBACK");
     EXPECT_FALSE(Notified(300ms));
-    Run(other, "INSERT INTO notes VALUES (3, 'd')");
+    EXPECT_EQ(own.Prepare("INSERT INTO notes VALUES (3, 'd')")->Step(), fw::StepResult::Done);
     ASSERT_TRUE(Notified(1000ms));
-    EXPECT_FALSE(watch.Changed(PQbackendPID(other))) << "the program's own change was told as another's";
+    EXPECT_FALSE(watch.Changed()) << "the program's own change was told as another's";
 }
 
 TEST_F(ServerWatchTest, AServerStoppedAndStartedAgainIsListenedToAgain) {
-    fw::ServerWatch watch(server.conninfo, "notes", window, Code);
+    fw::ServerWatch watch(own, server.conninfo, "notes", window, Code);
     ASSERT_TRUE(watch.Watching());
     PQfinish(other);
     other = nullptr;
@@ -102,12 +107,14 @@ TEST_F(ServerWatchTest, AServerStoppedAndStartedAgainIsListenedToAgain) {
     ASSERT_TRUE(NoticedLoss(watch)) << "the lost connection was not noticed";
     ASSERT_TRUE(server.Start());
     ASSERT_TRUE(Notified(5000ms)) << "the server back was not noticed";
-    EXPECT_TRUE(watch.Changed(0)) << "changes while away are not known, so the list must read again";
+    EXPECT_TRUE(watch.Changed()) << "changes while away are not known, so the list must read again";
     EXPECT_TRUE(watch.Watching());
+    // The program's own connection, unused meanwhile, is made again at its next statement.
+    EXPECT_EQ(own.Prepare("SELECT count(*) FROM notes")->Step(), fw::StepResult::Row);
     other = fw::ConnectLive(server.conninfo);
     Run(other, "INSERT INTO notes VALUES (4, 'e')");
     ASSERT_TRUE(Notified(1000ms));
-    EXPECT_TRUE(watch.Changed(0));
+    EXPECT_TRUE(watch.Changed());
 }
 
 }  // namespace
