@@ -168,4 +168,11 @@ RECORDS_ROWS = [
      ("max", 1.5)),
 ]
 
-ROWS = ini_rows() + event_rows() + STARTUP_ROWS + ERRORS_ROWS + TERMINAL_ROWS + RECORDS_ROWS
+SERVER_ROWS = [
+    ("server_bench", "Ledger list on a PostgreSQL server, 1,000 records: another session's change, from its commit to "
+     "the list read again (the runtime's wait, the watch, rows counted, one screen read)",
+     "BM_NotifyToList_Vs_BareLibpq", "bare libpq: `poll` on the listening socket, the notification, the count and "
+     "the page", None),
+]
+
+ROWS = ini_rows() + event_rows() + STARTUP_ROWS + ERRORS_ROWS + TERMINAL_ROWS + RECORDS_ROWS + SERVER_ROWS

@@ -3,7 +3,9 @@
 # stop and start, and stops it whatever the outcome.
 #   run_on_own_server.sh STATE COMMAND...
 set -uo pipefail
-state="${1:?the state file}"
+# The state file is named by this run: a server's watch of an earlier run, still looking for a
+# second, stops the server its state file names.
+state="${1:?the state file}.$$"
 shift
 server="$(dirname "$0")/../postgres/server.sh"
 "$server" start "$state" || exit 1
