@@ -15,8 +15,8 @@ import sys
 import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "terminal_family"))
-from terminal_family import Session, check, cpu_seconds, ends_well, entry_beside, play, workplace  # noqa: E402
-from ledger_family import follows, IDLE, IDLE_CPU  # noqa: E402
+from terminal_family import Session, check, ends_well, entry_beside, play, workplace  # noqa: E402
+from ledger_family import both_idle, follows  # noqa: E402
 
 
 def own_server():
@@ -86,13 +86,7 @@ def case_shared(s, a, work, conninfo, folder):
         check(sql(conninfo, "SELECT count(*) FROM entries") == "0", "Yes did not delete once let go")
         follows(b, "Hall outlets", gone=True)
         # Idle, both listening to the server, neither takes the processor.
-        copies = {"A": s.pid(), "B": b.pid()}
-        before = {name: cpu_seconds(pid) for name, pid in copies.items()}
-        time.sleep(IDLE)
-        for name, pid in copies.items():
-            used = cpu_seconds(pid) - before[name]
-            print("copy %s idle for %.0f s took %.3f s of processor time" % (name, IDLE, used))
-            check(used <= IDLE_CPU, "copy %s took %.3f s of processor time idle" % (name, used))
+        both_idle(s, b)
         # The server goes away while A's entry is typed.
         s.send("M-i")
         s.wait("Ledger Entry")

@@ -14,15 +14,6 @@
 
 namespace {
 
-const fw::DatabaseSchema& ServerSchema() {
-    static const fw::DatabaseSchema schema{
-        people::Schema().applicationId,
-        1,
-        {"CREATE TABLE people (id bigint GENERATED ALWAYS AS IDENTITY PRIMARY KEY, version bigint NOT NULL, "
-         "name text NOT NULL, age integer NOT NULL)"}};
-    return schema;
-}
-
 struct ServerOutage : ::testing::TestWithParam<fw::Request> {
     OwnServer server;
     HookedScreen screen;
@@ -37,7 +28,8 @@ struct ServerOutage : ::testing::TestWithParam<fw::Request> {
     void SetUp() override {
         ASSERT_FALSE(server.conninfo.empty()) << "no server: run through ctest, which starts one";
         errors.Setup(&context);
-        ASSERT_LE(database.Open(server.conninfo, ServerSchema()), fw::OpenOutcome::Created) << database.Problem();
+        ASSERT_LE(database.Open(server.conninfo, people::ServerSchema()), fw::OpenOutcome::Created)
+            << database.Problem();
         source = std::make_unique<fw::SqlRecordSource>(database, people::Table(), fields.Ref(), &errors);
         postgres::Session third(server.conninfo);
         ASSERT_EQ(third.Run("INSERT INTO people (version, name, age) VALUES (1, 'Ada', 36)"), "");

@@ -54,6 +54,17 @@ def follows(copy, text, gone=False):
     return p
 
 
+def both_idle(a, b):
+    """Copies A and B, each in its pane, take no processor time to speak of while nothing changes."""
+    copies = {"A": a.pid(), "B": b.pid()}
+    before = {name: cpu_seconds(pid) for name, pid in copies.items()}
+    time.sleep(IDLE)
+    for name, pid in copies.items():
+        used = cpu_seconds(pid) - before[name]
+        print("copy %s idle for %.0f s took %.3f s of processor time" % (name, IDLE, used))
+        check(used <= IDLE_CPU, "copy %s took %.3f s of processor time idle" % (name, used))
+
+
 def case_two_copies(s, a, work):
     """Two copies in two panes: each list follows the other's insert, change and delete without a
     keystroke; a change meets the other's change and recalls its quantity with Ctrl+H; a delete
@@ -110,13 +121,7 @@ def case_two_copies(s, a, work):
         check(notes(work) == [], "Yes did not delete once the lock was gone: %r" % notes(work))
         follows(b, "customer paid, keep", gone=True)
         # Idle, both watching the ledger, neither takes the processor.
-        copies = {"A": s.pid(), "B": b.pid()}
-        before = {name: cpu_seconds(pid) for name, pid in copies.items()}
-        time.sleep(IDLE)
-        for name, pid in copies.items():
-            used = cpu_seconds(pid) - before[name]
-            print("copy %s idle for %.0f s took %.3f s of processor time" % (name, IDLE, used))
-            check(used <= IDLE_CPU, "copy %s took %.3f s of processor time idle" % (name, used))
+        both_idle(s, b)
         s.send("Escape")
         b.send("Escape")
         ends_well(s)

@@ -17,15 +17,6 @@
 
 namespace {
 
-const fw::DatabaseSchema& ServerSchema() {
-    static const fw::DatabaseSchema schema{
-        people::Schema().applicationId,
-        1,
-        {"CREATE TABLE people (id bigint GENERATED ALWAYS AS IDENTITY PRIMARY KEY, version bigint NOT NULL, "
-         "name text NOT NULL, age integer NOT NULL)"}};
-    return schema;
-}
-
 // One database the copies share, and the third session.
 struct Engine {
     virtual ~Engine() = default;
@@ -55,7 +46,7 @@ struct OnPostgres final : Engine {
     std::unique_ptr<postgres::Session> holder;
     std::unique_ptr<fw::SqlConnection> Connect() override {
         auto connection = std::make_unique<fw::PostgresDatabase>();
-        EXPECT_LE(connection->Open(database.Conninfo(), ServerSchema()), fw::OpenOutcome::Created)
+        EXPECT_LE(connection->Open(database.Conninfo(), people::ServerSchema()), fw::OpenOutcome::Created)
             << connection->Problem();
         connection->SetLockTimeout(50);
         return connection;
