@@ -121,7 +121,7 @@ double RunOurs(std::size_t components, std::size_t ops, long* growthKiB = nullpt
             end = bench::NowNs();
             return;
         }
-        for (std::size_t i = 0; i < Batch; ++i) rt::POST(rt::EventSelected, Field);
+        for (std::size_t i = 0; i < Batch; ++i) rt::POST(rt::Event::EventSelected, Field);
         if (++fed == 1) residentAfterFirstBatch = ResidentKiB();
         s.Then(feed);
     };
@@ -153,19 +153,19 @@ bench::Side DirectCalls(Baseline& b) {
 bench::Side MinimalLoop(Baseline& b) {
     return [&b](std::size_t ops) {
         struct Event {
-            int kind;
+            rt::Event kind;
             int field;
         };
         std::deque<Event> queue;
         const std::size_t batches = Batches(ops);
         const double start = bench::NowNs();
         for (std::size_t n = 0; n < batches; ++n) {
-            for (std::size_t i = 0; i < Batch; ++i) queue.push_back({rt::EventSelected, Field});
+            for (std::size_t i = 0; i < Batch; ++i) queue.push_back({rt::Event::EventSelected, Field});
             while (!queue.empty()) {
                 const Event e = queue.front();
                 queue.pop_front();
                 switch (e.kind) {
-                    case rt::EventSelected:
+                    case rt::Event::EventSelected:
                         if (e.field == Field) benchmark::DoNotOptimize(b.Calls());
                         break;
                     default: break;

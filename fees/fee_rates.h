@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "runtime/values.h"
+#include "runtime/decimal.h"
 
 namespace fees {
 

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "runtime/text_cut.h"
-#include "runtime/values.h"
+#include "runtime/typed_text.h"
 
 namespace {
 

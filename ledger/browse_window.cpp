@@ -13,7 +13,7 @@
 #include "ledger/procedures.h"
 #include "ledger/window_controls.h"
 #include "ledger/window_definitions.h"
-#include "runtime/values.h"
+#include "runtime/picture.h"
 
 namespace ledger {
 namespace {

@@ -91,7 +91,7 @@ public:
     // does; a record read from the ledger keeps the fee it was saved with, whatever today's rates.
     fw::HandlerResult HandleEvent() override {
         const fw::HandlerResult result = WindowController::HandleEvent();
-        if (rt::EVENT() == rt::EventCompleted) {
+        if (rt::EVENT() == rt::Event::EventCompleted) {
             FeeFollows();  // the completion may have read a record
         } else if (state_.entry.METHOD != feeMethod_ || state_.entry.QUANTITY != feeQuantity_) {
             fees::ComputeFee(state_.entry.METHOD, state_.entry.QUANTITY, state_.entry.FEE);

@@ -47,7 +47,7 @@ void EndHeldCloseAll(const Window& waiting) {
 [[gnu::noinline]] void WhenQueueEmpty(Window& w) {
     if (w.closeAllDue) {
         w.closeAllDue = false;
-        detail::Queue(w, {EventCloseAll});
+        detail::Queue(w, {Event::EventCloseAll});
         return;
     }
     if (quit::Requested()) {
@@ -82,9 +82,9 @@ inline void NextEvent(LoopFrame& frame) {
         }
         if (w->queue.Pop(frame.current)) [[likely]] {
             frame.handedOverInARow = frame.current.handedOver ? frame.handedOverInARow + 1 : 0;
-            if (frame.current.event == EventCompleted) w->completing = false;
+            if (frame.current.event == Event::EventCompleted) w->completing = false;
             if (frame.current.keycode != 0) detail::ThisThread().keycode = frame.current.keycode;
-            if (frame.current.event == EventNotify && !w->watched.empty()) [[unlikely]]
+            if (frame.current.event == Event::EventNotify && !w->watched.empty()) [[unlikely]]
                 detail::Rearm(*w, frame.current);
             return;
         }
@@ -93,8 +93,8 @@ inline void NextEvent(LoopFrame& frame) {
 }
 
 void DefaultHandling(LoopFrame& frame) {
-    int event = frame.current.event;
-    if (event == EventCloseWindow || event == EventCloseAll) {
+    const Event event = frame.current.event;
+    if (event == Event::EventCloseWindow || event == Event::EventCloseAll) {
         CLOSEwindow(frame.window);
         frame.over = true;
     }
@@ -124,7 +124,7 @@ const QueuedEvent* TakeNextEvent(LoopAction action) {
     LoopFrame& frame = loops.back();
     // A window that refuses to close with the others keeps them open as well, unless it closes
     // before the user is waited for again.
-    if (action == LoopAction::SkipDefault && frame.current.event == EventCloseAll)
+    if (action == LoopAction::SkipDefault && frame.current.event == Event::EventCloseAll)
         detail::ThisThread().closeAllHeldBy = frame.window;
     if (action == LoopAction::EndLoop) {
         frame.over = true;
@@ -137,9 +137,9 @@ const QueuedEvent* TakeNextEvent(LoopAction action) {
     return nullptr;
 }
 
-int EVENT() {
+Event EVENT() {
     LoopFrame* f = Innermost();
-    return f ? f->current.event : 0;
+    return f ? f->current.event : Event::EventNone;
 }
 
 int FIELD() {
@@ -147,7 +147,7 @@ int FIELD() {
     return f ? f->current.field : 0;
 }
 
-int ACCEPTED() { return EVENT() == EventAccepted ? FIELD() : 0; }
+int ACCEPTED() { return EVENT() == Event::EventAccepted ? FIELD() : 0; }
 
 int FOCUS() {
     Window* w = TargetWindow();
@@ -159,7 +159,7 @@ void SETKEYCODE(int code) { detail::ThisThread().keycode = code; }
 
 int NOTIFICATION(int32_t& code, int32_t& thread, int32_t& parameter) {
     LoopFrame* f = Innermost();
-    if (!f || f->current.event != EventNotify) return 0;
+    if (!f || f->current.event != Event::EventNotify) return 0;
     code = f->current.notifyCode;
     thread = f->current.notifyThread;
     parameter = f->current.notifyParameter;
@@ -168,7 +168,7 @@ int NOTIFICATION(int32_t& code, int32_t& thread, int32_t& parameter) {
 
 void NOTIFY(Window* window, int32_t code, int32_t parameter) {
     if (!window) return;
-    QueuedEvent e{EventNotify};
+    QueuedEvent e{Event::EventNotify};
     e.notifyCode = code;
     e.notifyThread = THREAD();
     e.notifyParameter = parameter;
@@ -189,7 +189,7 @@ void SELECT(Window* w, int control, int a, int) {
                 return;
             }
         }
-        detail::Queue(*w, {EventCompleted});
+        detail::Queue(*w, {Event::EventCompleted});
         return;
     }
     Control* c = w->Find(control);

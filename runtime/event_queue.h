@@ -13,6 +13,7 @@
 #include <utility>
 
 #include "runtime/event_ring.h"
+#include "runtime/events.h"
 #include "runtime/thread_safety.h"
 
 namespace rt {
@@ -21,7 +22,7 @@ namespace rt {
 // two halves that do not overlap: a field read right after the copy then comes straight from one
 // of them.
 struct alignas(16) QueuedEvent {
-    int event = 0;
+    Event event = Event::EventNone;
     int field = 0;
     int keycode = 0;
     int32_t notifyCode = 0, notifyThread = 0, notifyParameter = 0;

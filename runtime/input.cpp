@@ -4,6 +4,7 @@
 
 #include "runtime/presentation.h"
 #include "runtime/screen.h"
+#include "runtime/typed_text.h"
 #include "runtime/window_state_p.h"
 
 namespace rt::detail {
@@ -22,7 +23,7 @@ bool AcceptEntry(Window& window, Control& control) {
         }
     }
     SetRefusal(window, control, accepted ? std::string() : control.shown);
-    Queue(window, {accepted ? EventAccepted : EventRejected, control.number});
+    Queue(window, {accepted ? Event::EventAccepted : Event::EventRejected, control.number});
     return accepted;
 }
 
@@ -51,8 +52,8 @@ void LeaveFocused(Window& window) {
 }
 
 void SizeEvents(Window& window) {
-    Queue(window, {Event518});
-    Queue(window, {Event561});
+    Queue(window, {Event::Event518});
+    Queue(window, {Event::Event561});
     detail::Show(window, 0);
 }
 
@@ -67,9 +68,9 @@ void Press(Window& window, int control) {
         window.focus = control;
     }
     if (c->def->standardAction == StdActionClose) {
-        Queue(window, {EventCloseWindow});
+        Queue(window, {Event::EventCloseWindow});
     } else {
-        Queue(window, {EventAccepted, control});
+        Queue(window, {Event::EventAccepted, control});
     }
 }
 
@@ -92,7 +93,7 @@ void Focus(Window& window, int control) {
     if (!c || window.focus == control) return;
     LeaveFocused(window);
     window.focus = control;
-    Queue(window, {EventSelected, control});
+    Queue(window, {Event::EventSelected, control});
 }
 
 void Enter(Window& window) {
@@ -113,7 +114,7 @@ void ChooseRadio(Window& window, int radio) {
     group->value.SetText(std::to_string(place));
     window.focus = radio;
     detail::Show(window, group->number);
-    Queue(window, {EventAccepted, group->number});
+    Queue(window, {Event::EventAccepted, group->number});
 }
 
 void PickTab(Window& window, int sheet, int tab) {
@@ -122,7 +123,7 @@ void PickTab(Window& window, int sheet, int tab) {
     if (tab > window.TabCount(sheet)) return;
     c->choice = tab;
     detail::Show(window, sheet);
-    Queue(window, {EventNewSelection, sheet});
+    Queue(window, {Event::EventNewSelection, sheet});
 }
 
 void SelectRow(Window& window, int list, int row) {
@@ -134,13 +135,13 @@ void SelectRow(Window& window, int list, int row) {
     if (row == present::SelectedRow(window, list)) return;
     c->choice = row;
     detail::Show(window, list);
-    Queue(window, {EventNewSelection, list});
+    Queue(window, {Event::EventNewSelection, list});
 }
 
 void Activate(Window& window, int list) {
     Control* c = Usable(window, list);
     if (!c || c->def->kind != ControlKind::List || present::SelectedRow(window, list) == 0) return;
-    Queue(window, {EventAccepted, list});
+    Queue(window, {Event::EventAccepted, list});
 }
 
 // Closing leaves the entry the user typed into, so that what was typed is read before the close
@@ -148,14 +149,14 @@ void Activate(Window& window, int list) {
 void CloseBox(Window& window) {
     if (!window.open) return;
     LeaveFocused(window);
-    Queue(window, {EventCloseWindow});
+    Queue(window, {Event::EventCloseWindow});
 }
 
 void CloseAll(Window& window) {
     detail::ThisThread().closeAllHeldBy = nullptr;
     for (Window* open : detail::ThisThread().open) open->closeAllDue = open != &window;
     LeaveFocused(window);
-    Queue(window, {EventCloseAll});
+    Queue(window, {Event::EventCloseAll});
 }
 
 void Key(Window& window, int control, int keycode) {
@@ -163,7 +164,7 @@ void Key(Window& window, int control, int keycode) {
     if (!c) return;
     auto it = c->props.find(PropKey(PropAlertKey, 255));
     if (it == c->props.end() || TextToInteger(it->second) != keycode) return;
-    QueuedEvent e{EventAlertKey, control};
+    QueuedEvent e{Event::EventAlertKey, control};
     e.keycode = keycode;
     Queue(window, e);
 }
@@ -177,8 +178,10 @@ void Moved(Window& window, int x, int y) {
 void Drawn(Window& window) { window.drawn = true; }
 
 void Sized(Window& window, int w, int h) {
-    window.w = w;
-    window.h = h;
+    // No smaller than its controls need, however the user drags it.
+    const present::Area least = present::MinimumSize(window);
+    window.w = std::max(w, least.w);
+    window.h = std::max(h, least.h);
     SizeEvents(window);
 }
 

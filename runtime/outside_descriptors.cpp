@@ -51,7 +51,7 @@ void input::DescriptorReady(Window& window, int fd) {
     if (!window.open || !watched || !watched->armed) return;
     watched->armed = false;
     CurrentScreen().DescriptorsChanged(window);
-    QueuedEvent e{EventNotify};
+    QueuedEvent e{Event::EventNotify};
     e.notifyCode = watched->code;
     e.notifyThread = window.thread;
     e.notifyParameter = fd;

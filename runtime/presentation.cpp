@@ -229,7 +229,38 @@ uint32_t ContrastingColour(uint32_t colour) {
 
 Area AreaOf(const Window& window) { return Area{window.x, window.y, window.w, window.h}; }
 
-bool Maximizable(const Window& window) { return window.def->resizable; }
+Area DefinedSize(const WindowDef& def) {
+    return Area{0, 0, def.w == Default ? 200 : def.w, def.h == Default ? 100 : def.h};
+}
+
+bool Resizable(const Window& window) { return window.def->resizable; }
+
+bool Maximizable(const Window& window) { return Resizable(window); }
+
+Area MinimumSize(const Window& window) {
+    int right = 0, bottom = 0, grown = 0;
+    for (const Control& c : window.controls) {
+        const ControlDef& d = *c.def;
+        grown += c.grown;
+        if (d.kind == ControlKind::Line) {
+            const LineEnds line = LineOf(d);
+            right = std::max({right, line.x0, line.x1});
+            bottom = std::max({bottom, line.y0, line.y1});
+            continue;
+        }
+        if (d.x == Default || d.y == Default) continue;
+        right = std::max(right, d.x + (d.w == Default ? 0 : d.w));
+        const int open = d.kind == ControlKind::Button ? ButtonHeight : 0;
+        bottom = std::max(bottom, d.y + MovedDown(window, c) + (d.h == Default ? open : HeightOf(c)));
+    }
+    const Area opens = DefinedSize(*window.def);
+    return Area{0, 0, std::min(right, opens.w), std::min(bottom, opens.h + grown)};
+}
+
+Area ShownSize(const Window& window) {
+    const Area least = MinimumSize(window);
+    return Area{0, 0, std::max(window.w, least.w), std::max(window.h, least.h)};
+}
 
 bool PlacedByRuntime(const Window& window) { return window.def->x == Default && window.def->y == Default; }
 
@@ -322,10 +353,14 @@ void WindowStack::Remove(Window& window) {
     std::erase(shown_, &window);
 }
 
-void WindowStack::ShowAll() {
-    for (const Window* w : windows_) {
-        if (!IsShown(*w)) shown_.push_back(w);
+std::vector<Window*> WindowStack::ShowAll() {
+    std::vector<Window*> appeared;
+    for (Window* w : windows_) {
+        if (IsShown(*w)) continue;
+        shown_.push_back(w);
+        appeared.push_back(w);
     }
+    return appeared;
 }
 
 bool WindowStack::IsShown(const Window& window) const {
@@ -337,6 +372,20 @@ Window* WindowStack::Top() const {
         if (IsShown(**it)) return *it;
     }
     return nullptr;
+}
+
+Window* WindowStack::Below(const Window& window) const {
+    Window* below = nullptr;
+    for (Window* w : windows_) {
+        if (w == &window) break;
+        if (w->thread == window.thread) below = w;
+    }
+    return below;
+}
+
+Window* WindowStack::CentredOver(const Window& window) const {
+    Window* below = Below(window);
+    return below && IsShown(*below) ? below : nullptr;
 }
 
 // ---- Text shown whole ------------------------------------------------------------------------

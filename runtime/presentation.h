@@ -75,13 +75,26 @@ struct Area {
     int x = 0, y = 0, w = 0, h = 0;
 };
 Area AreaOf(const Window& window);
+// The size a window opens at: its definition's, else 200 by 100.
+Area DefinedSize(const WindowDef& def);
+// The user can resize the window.
+bool Resizable(const Window& window);
 // The window manager offers maximizing: only a window the user can resize.
 bool Maximizable(const Window& window);
+// A push button's height where the definition leaves it to the runtime, in definition units.
+inline constexpr int ButtonHeight = 14;
+// The smallest a window is shown at, in definition units: every control lies wholly inside it,
+// by its definition's place and size (a button's open height ButtonHeight, any other open size
+// none) and what a growing prompt grew; never more than the size the window opens at, which a
+// definition may give smaller.
+Area MinimumSize(const Window& window);
+// The size a window is shown at when not maximized: its own, never below its minimum.
+Area ShownSize(const Window& window);
 // The definition leaves the window's position to the runtime.
 bool PlacedByRuntime(const Window& window);
-// Where the runtime puts such a window of the given size: centred over `over` (the window below,
-// or the whole screen for the first), then moved inside `screen` as far as it fits. All in one
-// unit: definition units, or a screen's own where it places by finer steps.
+// Where the runtime puts such a window of the given size: centred over `over` (the window
+// WindowStack::CentredOver names, else the whole screen), then moved inside `screen` as far as it
+// fits. All in one unit: definition units, or a screen's own where it places by finer steps.
 Area RuntimePlacement(int w, int h, Area over, Area screen);
 // A line control runs from (x, y) to (x + w, y + h); a position or size left open counts as 0.
 struct LineEnds {
@@ -134,15 +147,23 @@ int HeightOf(const Control& control);
 bool IsAlert(const Window& window);
 
 // ---- The stack of open windows --------------------------------------------------------------
-// The windows a screen shows, oldest first. A window appears once the program has placed it, over
-// the ones before it; only the newest shown window takes input (it is modal over those below).
+// The windows a screen shows, oldest first. A window appears once the program has placed it: when
+// a window's thread first waits for input or takes it, every window opened until then appears,
+// over the ones before it. Only the newest shown window takes input (it is modal over those below).
 class WindowStack {
 public:
     void Push(Window& window);    // opened, not yet shown
     void Remove(Window& window);  // closed
-    void ShowAll();               // the program has placed them all: they appear, oldest first
+    // The program has placed them all: they appear, oldest first. Returns the ones that appeared.
+    std::vector<Window*> ShowAll();
     bool IsShown(const Window& window) const;
     Window* Top() const;  // the newest shown window; null for none
+    // The window `window` is opened over and modal over: the newest one opened before it on its
+    // thread, shown or not; null for the first.
+    Window* Below(const Window& window) const;
+    // What the runtime centres `window` within: the window below while that is shown; null (the
+    // screen) while it is not, as no one has seen where it stands.
+    Window* CentredOver(const Window& window) const;
     const std::vector<Window*>& Windows() const { return windows_; }
 
 private:

@@ -99,8 +99,8 @@ inline constexpr char CloseWindowShortcut = 'W';     // as the close box (Escape
 inline constexpr char CloseAllShortcut = 'Q';        // CloseAll
 void Key(Window& window, int control, int keycode);  // an alert key gives 15 with KEYCODE
 void Moved(Window& window, int x, int y);
-void Drawn(Window& window);  // the window is on the screen, where the user sees it
-void Sized(Window& window, int w, int h);
+void Drawn(Window& window);                // the window is on the screen, where the user sees it
+void Sized(Window& window, int w, int h);  // kept no smaller than present::MinimumSize
 void Maximized(Window& window, bool maximized);
 void Minimized(Window& window, bool minimized);
 void ForceClose(Window& window);

@@ -126,8 +126,9 @@ Window* pwopen(const std::string& module, const std::string& label, std::vector<
     window->caption = def->caption;
     window->x = def->x == Default ? 0 : def->x;
     window->y = def->y == Default ? 0 : def->y;
-    window->w = def->w == Default ? 200 : def->w;
-    window->h = def->h == Default ? 100 : def->h;
+    const present::Area size = present::DefinedSize(*def);
+    window->w = size.w;
+    window->h = size.h;
     std::size_t nextBinding = 0;
     int position = 0;
     for (const ControlDef& cd : def->controls) {
@@ -207,8 +208,8 @@ void OPENwindow(Window* window) {
     detail::newestWindow = window;
     DISPLAY(0);
     CurrentScreen().Opened(*window);
-    detail::Queue(*window, {EventOpenWindow});
-    detail::Queue(*window, {EventGainFocus});
+    detail::Queue(*window, {Event::EventOpenWindow});
+    detail::Queue(*window, {Event::EventGainFocus});
 }
 
 void OPENowned(Window* window, Window* owner) {
@@ -284,7 +285,7 @@ void BEEP(int, int) { CurrentScreen().Beep(); }
 void SETCURSOR(int cursor) { CurrentScreen().SetCursor(cursor); }
 void PushBind(int) {}
 void PopBind() {}
-void UNREGISTEREVENT(int, void*, void*, int, int, int, int) {}
+void UNREGISTEREVENT(Event, void*, void*, int, int, int, int) {}
 
 std::string GetPropS(Window* window, int prop, int control, int index) {
     Window* w = window ? window : TargetWindow();

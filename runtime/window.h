@@ -10,28 +10,10 @@
 #include <vector>
 
 #include "runtime/event_queue.h"
+#include "runtime/picture.h"
 #include "runtime/threads.h"
-#include "runtime/values.h"
 
 namespace rt {
-
-// ---- Events -------------------------------------------------------------------------------
-inline constexpr int EventAccepted = 1;
-inline constexpr int EventNewSelection = 2;
-inline constexpr int EventAlertKey = 15;
-inline constexpr int EventRejected = 26;
-inline constexpr int EventSelected = 257;
-inline constexpr int EventCloseWindow = 513;
-inline constexpr int EventCloseAll = 514;
-inline constexpr int EventOpenWindow = 515;
-inline constexpr int EventGainFocus = 517;
-inline constexpr int Event518 = 518;  // sized, maximized or restored
-inline constexpr int EventNotify = 522;
-inline constexpr int EventCompleted = 549;
-inline constexpr int Event561 = 561;    // after a size change, queued behind 518; each posts 1023
-inline constexpr int Event562 = 562;    // registered by a window resizer; this runtime never sends it
-inline constexpr int Event563 = 563;    // registered by a window resizer; this runtime never sends it
-inline constexpr int Event1023 = 1023;  // posted by the dispatch on every 561, for a window resizer
 
 // ---- Properties ---------------------------------------------------------------------------
 inline constexpr int PropText = 31744;  // caption, label, image picture
@@ -201,7 +183,7 @@ inline void Queue(Window& window, QueuedEvent event, bool front = false) {
 
 // The newest open window of this thread; may be null.
 inline Window* TargetWindow() { return detail::newestWindow; }
-int EVENT();
+Event EVENT();
 int FIELD();
 int ACCEPTED();
 int FOCUS();
@@ -211,11 +193,11 @@ void SETKEYCODE(int code);
 int NOTIFICATION(int32_t& code, int32_t& thread, int32_t& parameter);
 
 // Queues an event for that window's own loop, from any thread; a null or closed window: nothing.
-inline void POST(Window* window, int event, int control = 0, int front = 0) {
+inline void POST(Window* window, Event event, int control = 0, int front = 0) {
     if (window) detail::Queue(*window, {event, control}, front != 0);
 }
 // Queues an event for the target window's loop (thread 0: this thread); front = 1 puts it first.
-inline void POST(int event, int control = 0, int thread = 0, int front = 0) {
+inline void POST(Event event, int control = 0, int thread = 0, int front = 0) {
     if (thread != 0 && thread != THREAD()) return;  // windows of other threads are not reachable here
     POST(TargetWindow(), event, control, front);
 }
@@ -237,8 +219,8 @@ void BEEP(int frequency = 0, int duration = 0);
 void SETCURSOR(int cursor = 0);
 void PushBind(int level);
 void PopBind();
-void UNREGISTEREVENT(int event, void* routine, void* object, int a = 0, int b = 0, int c = 0, int d = 0);
-void NOTIFY(Window* window, int32_t code, int32_t parameter);  // delivers EventNotify, from any thread
+void UNREGISTEREVENT(Event event, void* routine, void* object, int a = 0, int b = 0, int c = 0, int d = 0);
+void NOTIFY(Window* window, int32_t code, int32_t parameter);  // delivers Event::EventNotify, from any thread
 
 // An outside descriptor (a database's socket) that the window waits on in the screen's one wait,
 // beside the user's input, on the window's own thread: once it is readable or hung up, the window

@@ -3,10 +3,10 @@
 #include "framework/errors/error_manager.h"
 #include "framework/util/locks.h"
 #include "runtime/clock.h"
+#include "runtime/decimal.h"
 #include "runtime/errorstate.h"
 #include "runtime/messagebox.h"
 #include "runtime/stack.h"
-#include "runtime/values.h"
 
 namespace fw {
 namespace {

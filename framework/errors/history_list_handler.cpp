@@ -2,7 +2,7 @@
 
 #include "framework/errors/message_dialog_window.h"
 #include "framework/window/window_codes.h"
-#include "runtime/values.h"
+#include "runtime/decimal.h"
 
 namespace fw {
 
@@ -31,7 +31,7 @@ HandlerResult HistoryListHandler::HandleEvent() { return HandleListEvent(); }
 void HistoryListHandler::Redisplay() { rt::DISPLAY(DialogList); }
 
 HandlerResult HistoryListHandler::HandleListEvent() {
-    if (rt::EVENT() != rt::EventOpenWindow) return HandlerResult::ResultGoOn;
+    if (rt::EVENT() != rt::Event::EventOpenWindow) return HandlerResult::ResultGoOn;
     const std::size_t rows = HISTORY ? HISTORY->Records() : 0;
     rt::SetPropS(WIN, rt::PropListRows, std::to_string(rows), DialogList);
     LBCOLUMNS = static_cast<int16_t>(rt::TextToInteger(rt::GetPropS(WIN, rt::PropListColumns, DialogList)));

@@ -33,7 +33,7 @@ public:
     HandlerResult HandleEvent() override;
     void PullFromScreen() override {}
     void Redisplay() override;
-    // On EventOpenWindow: puts the list into query mode on this handler. Always ResultGoOn.
+    // On Event::EventOpenWindow: puts the list into query mode on this handler. Always ResultGoOn.
     virtual HandlerResult HandleListEvent();
     // Row -1: record count; -2: columns; -3: "1"; a row from 1: column 1 the text, 2 the category.
     virtual std::string AnswerListQuery(int32_t row, int16_t column);

@@ -1,8 +1,8 @@
 #include "framework/errors/message_dialog.h"
 
 #include "framework/errors/message_dialog_window.h"
+#include "runtime/decimal.h"
 #include "runtime/messagebox.h"
-#include "runtime/values.h"
 
 namespace fw {
 namespace {

@@ -26,7 +26,8 @@ std::string ConnectionStringProblem(const std::string& conninfo) {
     if (!options) return "it is not a connection string or service name that libpq can read";
     for (const PQconninfoOption* option = options.get(); option->keyword != nullptr; ++option) {
         if (!Given(*option)) continue;
-        if (std::strcmp(option->keyword, "password") == 0) {
+        // The server's password, and the one of the client's key file.
+        if (std::strcmp(option->keyword, "password") == 0 || std::strcmp(option->keyword, "sslpassword") == 0) {
             return "it holds a password, which is never kept there; keep it in ~/.pgpass, the service file or "
                    "PGPASSWORD";
         }

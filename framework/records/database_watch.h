@@ -17,7 +17,7 @@ namespace fw {
 
 class DatabaseWatch {
 public:
-    // Watches the open database for the window, which is sent EventNotify with `code`; the
+    // Watches the open database for the window, which is sent Event::EventNotify with `code`; the
     // watch must go before the window does.
     DatabaseWatch(SqliteDatabase& database, rt::Window* window, int32_t code);
     ~DatabaseWatch();

@@ -17,14 +17,14 @@ HandlerResult WindowController::HandleEvent() {
     }
     HandlerResult result = HandlerResult::ResultGoOn;
     switch (event) {
-        case rt::EventAccepted: result = OnAccepted(); break;
-        case rt::EventNewSelection: result = OnNewSelection(); break;
-        case rt::EventAlertKey:
+        case rt::Event::EventAccepted: result = OnAccepted(); break;
+        case rt::Event::EventNewSelection: result = OnNewSelection(); break;
+        case rt::Event::EventAlertKey:
             if (HISTORYKEY != 0 && rt::KEYCODE() == HISTORYKEY) RecallField(rt::FOCUS());
             break;
-        case rt::EventRejected: result = OnRejected(); break;
-        case rt::EventSelected: result = OnSelected(); break;
-        case rt::Event561: rt::POST(MYWINDOW, rt::Event1023, 0, 1); break;
+        case rt::Event::EventRejected: result = OnRejected(); break;
+        case rt::Event::EventSelected: result = OnSelected(); break;
+        case rt::Event::Event561: rt::POST(MYWINDOW, rt::Event::Event1023, 0, 1); break;
         default: break;
     }
     if (result != HandlerResult::ResultGoOn) return result;
@@ -49,29 +49,29 @@ HandlerResult WindowController::HandleEvent() {
 
 HandlerResult WindowController::OnWindowEvent() {
     switch (rt::EVENT()) {
-        case rt::EventCloseWindow:
-        case rt::EventCloseAll: return OnCloseRequest();
-        case rt::EventOpenWindow:
+        case rt::Event::EventCloseWindow:
+        case rt::Event::EventCloseAll: return OnCloseRequest();
+        case rt::Event::EventOpenWindow:
             if (!(INITED & InitedAfterOpen)) AfterOpen();
             if (FIRSTFIELD != 0) rt::SELECT(MYWINDOW, FIRSTFIELD);
             return HandlerResult::ResultGoOn;
-        case rt::EventGainFocus:
+        case rt::Event::EventGainFocus:
             if (RESETONGAINFOCUS) FORCEDRESET = 1;
             return HandlerResult::ResultGoOn;
-        case rt::Event518:
+        case rt::Event::Event518:
             if (INITED & InitedAfterOpen) {
                 Refresh(0);
             } else {
                 AfterOpen();
             }
             return HandlerResult::ResultGoOn;
-        case rt::EventNotify: {
+        case rt::Event::EventNotify: {
             int32_t code = 0, thread = 0, parameter = 0;
             if (rt::NOTIFICATION(code, thread, parameter) != 0) return OnNotify(code, thread, parameter);
             return HandlerResult::ResultGoOn;
         }
-        case rt::EventCompleted: return OnCompleted();
-        case rt::Event561:
+        case rt::Event::EventCompleted: return OnCompleted();
+        case rt::Event::Event561:
             if (INITED & Inited561Seen) {
                 Refresh(0);
             } else {
@@ -108,10 +108,11 @@ HandlerResult WindowController::OnAccepted() {
 void WindowController::RequestCompletion() {
     if (ORIGINALREQUEST == Request::RequestInsert || ORIGINALREQUEST == Request::RequestChange ||
         ORIGINALREQUEST == Request::Request6) {
-        if (ORIGINALREQUEST == Request::Request6 && !BATCHPROCESSING) rt::POST(MYWINDOW, rt::EventCompleted, 0, 0);
+        if (ORIGINALREQUEST == Request::Request6 && !BATCHPROCESSING)
+            rt::POST(MYWINDOW, rt::Event::EventCompleted, 0, 0);
         rt::SELECT(MYWINDOW, 0, 0, 0);
     } else if (!BATCHPROCESSING) {
-        rt::POST(MYWINDOW, rt::EventCompleted, 0, 0);
+        rt::POST(MYWINDOW, rt::Event::EventCompleted, 0, 0);
     } else {
         rt::SELECT(MYWINDOW, 0, 0, 0);
     }
@@ -119,7 +120,8 @@ void WindowController::RequestCompletion() {
 
 void WindowController::Respond(Response response) {
     RESPONSE = response;
-    rt::POST(MYWINDOW, rt::EventCloseWindow, 0, 0);  // into the controller's own window, even when a newer one is open
+    // Into the controller's own window, even when a newer one is open.
+    rt::POST(MYWINDOW, rt::Event::EventCloseWindow, 0, 0);
     // A cancelled window drops the record navigation it was asked for.
     if (response == Response::ResponseCancelled && TOOLBAR != nullptr && VCRREQUEST != nullptr) *VCRREQUEST = 0;
 }

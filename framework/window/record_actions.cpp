@@ -113,7 +113,7 @@ HandlerResult WindowController::DoChange() {
     std::optional<rt::ButtonCode> declined;
     const UpdateOutcome outcome = UpdateWithRetry(changed, declined);
     if (declined == rt::ButtonCode::ButtonNo) {
-        if (ORIGINALREQUEST != Request::RequestInsert) rt::POST(MYWINDOW, rt::EventCloseWindow, 0, 0);
+        if (ORIGINALREQUEST != Request::RequestInsert) rt::POST(MYWINDOW, rt::Event::EventCloseWindow, 0, 0);
         return HandlerResult::ResultConsumed;
     }
     if (declined || FailedForGood(outcome)) {
@@ -125,7 +125,7 @@ HandlerResult WindowController::DoChange() {
     if (changed || (TOOLBAR != nullptr && !navigationPending)) RESPONSE = Response::ResponseCompleted;
     if (ORIGINALREQUEST == Request::RequestChange) {
         if (!BATCHPROCESSING) {
-            if (CHANGEACTION == ChangeAction::ChangeThenClose) rt::POST(MYWINDOW, rt::EventCloseWindow, 0, 0);
+            if (CHANGEACTION == ChangeAction::ChangeThenClose) rt::POST(MYWINDOW, rt::Event::EventCloseWindow, 0, 0);
         } else if (FORMVCR != nullptr) {
             return NextBatchRecord();
         }
@@ -137,7 +137,7 @@ HandlerResult WindowController::DoChange() {
     REQUEST = Request::RequestInsert;
     if (INSERTACTION != InsertAction::InsertAnother) {
         if (!BATCHPROCESSING && CHANGEACTION == ChangeAction::ChangeThenClose)
-            rt::POST(MYWINDOW, rt::EventCloseWindow, 0, 0);
+            rt::POST(MYWINDOW, rt::Event::EventCloseWindow, 0, 0);
         return HandlerResult::ResultGoOn;
     }
     SetUpAnotherRecord(false);
@@ -154,7 +154,7 @@ HandlerResult WindowController::DoDelete() {
         }
         if (FORMVCR != nullptr) return NextBatchRecord();
     } else if (declined == rt::ButtonCode::ButtonNo) {
-        if (!BATCHPROCESSING) rt::POST(MYWINDOW, rt::EventCloseWindow, 0, 0);
+        if (!BATCHPROCESSING) rt::POST(MYWINDOW, rt::Event::EventCloseWindow, 0, 0);
     } else {
         // Cancelled, or the row changed since the user saw it: the form shows it as it now stands.
         ReturnToFirstField();
@@ -203,7 +203,7 @@ HandlerResult WindowController::OnCloseRequest() {
                                               ? ERRORS->Prompt(MsgSaveRecord, YesNoCancel, rt::ButtonCode::ButtonCancel)
                                               : rt::ButtonCode::ButtonYes;
             if (answer == rt::ButtonCode::ButtonYes) {
-                rt::POST(MYWINDOW, rt::EventAccepted, OKCONTROL, 0);  // saved through the OK control
+                rt::POST(MYWINDOW, rt::Event::EventAccepted, OKCONTROL, 0);  // saved through the OK control
                 return HandlerResult::ResultConsumed;
             }
             if (answer == rt::ButtonCode::ButtonCancel) {
@@ -314,7 +314,7 @@ void WindowController::SetUpAnotherRecord(bool endSnapshot) {
     if (endSnapshot) PrimaryFile().EndSnapshot(SAVED, 1);
     PrimaryFile().EnsureUsable(UsageNewRecord);
     if (PrimaryFile().SetUpNewRecord() != 0) {
-        rt::POST(MYWINDOW, rt::EventCloseWindow, 0, 0);
+        rt::POST(MYWINDOW, rt::Event::EventCloseWindow, 0, 0);
     } else {
         PrimeNewRecord();
         RESPONSE = Response::ResponseCancelled;

@@ -102,7 +102,8 @@ HandlerResult WindowController::Teardown() {
 }
 
 void WindowController::DetachResizer(WindowResizer& resizer) {
-    for (const int event : {rt::Event1023, rt::Event562, rt::Event518, rt::Event563}) {
+    for (const rt::Event event :
+         {rt::Event::Event1023, rt::Event::Event562, rt::Event::Event518, rt::Event::Event563}) {
         rt::UNREGISTEREVENT(event, reinterpret_cast<void*>(&ResizerEventRoutine), &resizer, 0, 1, 0, 0);
     }
     rt::DISPOSEqueue(resizer.CONTROLQUEUE);

@@ -141,19 +141,19 @@ public:
     void DisableCancelButtons();
     void EnableCancelButtons();
     void DetachResizer(WindowResizer& resizer);
-    void RequestCompletion();  // asks for EventCompleted
+    void RequestCompletion();  // asks for Event::EventCompleted
     void StoreFieldHistory();  // saves the records behind the history fields
 
 private:
     // The event RunEventLoop took and hands to the HandleEvent it calls next, which need not ask
     // the runtime for it again.
     struct LoopEvent {
-        int event = 0;
+        rt::Event event = rt::Event::EventNone;
         int field = 0;
         bool fresh = false;  // not yet taken by HandleEvent
     };
     // The loop's event and field, once; for any other call of HandleEvent the runtime's current ones.
-    std::pair<int, int> TakeLoopEvent() {
+    std::pair<rt::Event, int> TakeLoopEvent() {
         if (!loopEvent_.fresh) return {rt::EVENT(), rt::FIELD()};
         loopEvent_.fresh = false;
         return {loopEvent_.event, loopEvent_.field};

@@ -90,7 +90,10 @@ HeadlessScreen::Action HeadlessScreen::Size(int width, int height) {
     return [width, height](HeadlessScreen&, Window& w) { input::Sized(w, width, height); };
 }
 HeadlessScreen::Action HeadlessScreen::Maximize(bool on) {
-    return [on](HeadlessScreen&, Window& w) { input::Maximized(w, on); };
+    // Only a window that offers maximizing is maximized by the user.
+    return [on](HeadlessScreen&, Window& w) {
+        if (!on || present::Maximizable(w)) input::Maximized(w, on);
+    };
 }
 HeadlessScreen::Action HeadlessScreen::Minimize(bool on) {
     return [on](HeadlessScreen&, Window& w) { input::Minimized(w, on); };
@@ -202,22 +205,47 @@ std::vector<std::string> HeadlessScreen::OpenedCaptions() const {
 }
 
 void HeadlessScreen::Opened(Window& window) {
-    const Window* below = nullptr;
+    const Window* over = nullptr;
     {
         MutexLock guard(mutex_);
         opened_.push_back(window.caption);
-        // Modal nesting is within a thread: the window below is the thread's own.
-        for (const Window* w : stack_.Windows()) {
-            if (w->thread == window.thread && stack_.IsShown(*w)) below = w;
-        }
         stack_.Push(window);
-        stack_.ShowAll();
+        over = stack_.CentredOver(window);
     }
-    input::Drawn(window);
     if (!present::PlacedByRuntime(window)) return;
     const present::Area placed = present::RuntimePlacement(window.w, window.h,
-                                                           below ? present::AreaOf(*below) : ScreenArea, ScreenArea);
+                                                           over ? present::AreaOf(*over) : ScreenArea, ScreenArea);
     input::Moved(window, placed.x, placed.y);
+}
+
+void HeadlessScreen::ShowWindows() {
+    std::vector<Window*> appeared;
+    {
+        MutexLock guard(mutex_);
+        appeared = stack_.ShowAll();
+    }
+    for (Window* w : appeared) input::Drawn(*w);
+}
+
+bool HeadlessScreen::IsShown(const Window& window) const {
+    MutexLock guard(mutex_);
+    return stack_.IsShown(window);
+}
+
+Window* HeadlessScreen::Active() const {
+    MutexLock guard(mutex_);
+    return stack_.Top();
+}
+
+Window* HeadlessScreen::Below(const Window& window) const {
+    MutexLock guard(mutex_);
+    return stack_.Below(window);
+}
+
+present::Area HeadlessScreen::Frame(const Window& window) {
+    if (window.maximized) return ScreenArea;
+    const present::Area size = present::ShownSize(window);
+    return present::Area{window.x, window.y, size.w, size.h};
 }
 
 void HeadlessScreen::Closed(Window& window) {
@@ -239,6 +267,7 @@ bool HeadlessScreen::RunNext(Window& window) {
 }
 
 void HeadlessScreen::WaitForInput(Window& window) {
+    ShowWindows();
     // Run actions until one of them gives the window an event or the program is asked to end;
     // with none left, close the window.
     while (window.open && window.queue.empty() && !quit::Requested() && RunNext(window)) {
@@ -249,6 +278,7 @@ void HeadlessScreen::WaitForInput(Window& window) {
 }
 
 void HeadlessScreen::TakeInput(Window& window) {
+    ShowWindows();
     // The user's next step comes in between the events that keep coming.
     if (window.open && !quit::Requested()) RunNext(window);
 }

@@ -55,7 +55,7 @@ public:
     static Action Key(int control, int keycode);
     static Action Move(int x, int y);
     static Action Size(int w, int h);
-    static Action Maximize(bool on = true);
+    static Action Maximize(bool on = true);  // nothing for a window that offers no maximizing
     static Action Minimize(bool on = true);
     static Action Tab(int step = 1);  // Tab (1) or Shift+Tab (-1): the focus to the next stop
     static Action Enter();            // leaves the entry and presses the button Enter presses
@@ -78,6 +78,14 @@ public:
     // The rows of a list control in query mode, cell by cell, as a real list would ask them.
     static std::vector<std::vector<std::string>> ListRows(const Window& window, int control);
     static int SelectedRow(const Window& window, int list);  // the row shown as selected, 0 for none
+
+    // The windows as the screen shows them: they appear when the program first waits for input
+    // (ShowWindows); the newest shown one is active, modal over the one below it.
+    void ShowWindows();
+    bool IsShown(const Window& window) const;
+    Window* Active() const;                            // null for none
+    Window* Below(const Window& window) const;         // the window it is modal over; null for none
+    static present::Area Frame(const Window& window);  // where it stands, as large as shown, in units
 
     std::vector<ShownBox> Boxes() const;
     std::vector<std::string> OpenedCaptions() const;  // every window opened, in order

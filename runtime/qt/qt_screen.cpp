@@ -73,8 +73,10 @@ QWidget* QtScreen::Topmost() const {
 }
 
 void QtScreen::Opened(Window& window) {
-    windows_.Add(window, std::make_unique<QtWindow>(window, Topmost()));
     stack_.Push(window);
+    const Window* below = stack_.Below(window);
+    const Window* over = stack_.CentredOver(window);
+    windows_.Add(window, std::make_unique<QtWindow>(window, below ? Of(*below) : nullptr, over ? Of(*over) : nullptr));
 }
 
 void QtScreen::Closed(Window& window) {
@@ -96,8 +98,7 @@ void QtScreen::Changed(Window& window, int control) {
 }
 
 void QtScreen::ShowWindows() {
-    stack_.ShowAll();
-    for (Window* w : stack_.Windows()) Of(*w)->ShowOnScreen();
+    for (Window* w : stack_.ShowAll()) Of(*w)->ShowOnScreen();
 }
 
 void QtScreen::ShowWindowsWith(Window& window) {

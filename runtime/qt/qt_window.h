@@ -1,5 +1,7 @@
-// One runtime window on the screen: a top-level widget holding a widget per control, placed in
-// definition units. It shows the core's state of the window and tells the core what the user did.
+// One runtime window on the screen: a top-level widget holding a widget per control
+// (qt_window_building.cpp), placed in definition units and on the screen
+// (qt_window_placement.cpp). It shows the core's state of the window (qt_window_state.cpp) and
+// tells the core what the user did (qt_window_input.cpp).
 #pragma once
 
 #include <QPoint>
@@ -12,18 +14,19 @@
 #include "runtime/window.h"
 
 class QKeyEvent;
-class QLabel;
 class QLineEdit;
 
 namespace rt::qt {
 
 class ListModel;
+class RefusalNote;
 
 class QtWindow : public QWidget {
     Q_OBJECT
 public:
-    // `below`: the window this one is opened over; it is modal over it.
-    QtWindow(Window& window, QWidget* below);
+    // `below`: the window this one is opened over; it is modal over it. `over`: the window it is
+    // centred within (WindowStack::CentredOver); null for the screen.
+    QtWindow(Window& window, QWidget* below, const QWidget* over);
     ~QtWindow() override;
 
     void Detach();                            // the core closed the window: no input reaches it any more
@@ -52,31 +55,37 @@ private:
         bool placed = false;        // false for a tab page, which its sheet places
     };
 
+    // Building
     void Build();
     QWidget* Create(const Control& c, QWidget* parent);
     QWidget* ParentFor(const Control& c);
+    void SetTabOrder();
+
+    // Placement and reach
     QRect Place(const Control& c, QWidget* widget) const;
     void PlaceItem(const Control& c, Item& item);  // where the definition and the model put it
     bool Grow();                                   // true when anything moved
     void FitOptionGroups();
-    void PlaceByRuntime();                                       // where the definition gives no position
-    void PlaceIn(QWidget* parent);                               // re-places the controls that lie in `parent`
-    void ApplyAccessibility(const Control& c, QWidget* widget);  // the names and description a reader hears
-    void SetTabOrder();
-    void ApplyGroupFocus(const Control& group);
-    void Connect(const Control& c, QWidget* widget);
+    void PlaceIn(QWidget* parent);             // re-places the controls that lie in `parent`
+    void PlaceByRuntime(const QWidget* over);  // where the definition gives no position
+    QPoint Reachable(QPoint framePos) const;
+
+    // The core's state
     void ApplyControl(Control& c, QWidget* widget);
     void ApplyWindow();
     void ApplyFocus();
+    void ApplyGroupFocus(const Control& group);
+    void ApplyAccessibility(const Control& c, QWidget* widget);  // the names and description a reader hears
+    QWidget* FocusTarget(int control) const;                     // the widget that takes the focus for a control
     // The core's selected row, selected in the view while it shows it; `intoView`: the view is first
     // scrolled as little as shows it.
     void ShowSelection(int list, bool intoView);
-    bool ListKeyPress(int list, const QKeyEvent& key);  // a key that moves or activates the selection
-    QWidget* FocusTarget(int control) const;            // the widget that takes the focus for a control
-    QPoint Reachable(QPoint framePos) const;
     void ShowRefusal(const Control& c, QLineEdit& edit);  // the entry's mark and reason, or none
-    void PlaceRefusalNote(QLabel& note, QPoint at);
-    void Announce(const QString& text);  // told to a screen reader as a notification; nothing is drawn
+    void Announce(const QString& text);                   // told to a screen reader as a notification; nothing is drawn
+
+    // Input
+    void Connect(const Control& c, QWidget* widget);
+    bool ListKeyPress(int list, const QKeyEvent& key);  // a key that moves or activates the selection
     template <class Act>
     void Input(Act act) {  // a user action, while the core still has the window
         if (window_ && window_->open) act(*window_);
@@ -87,12 +96,13 @@ private:
     DefinitionUnits units_;
     std::map<int, Item> items_;  // by control number
     std::map<int, ListModel*> lists_;
-    QPoint placedUnits_;             // the position the core and the screen agree on
-    QPoint placedPixels_;            // where this screen last put the window
-    bool placed_ = false;            // the window has its position: the definition's, else the runtime's choice
-    bool positioned_ = false;        // the window stands at placedUnits_ on the screen
-    int shownFocus_ = -1;            // the core's focus as last shown or reported
-    QPointer<QWidget> placedFocus_;  // where the program's focus went: no report when Qt gets there
+    std::map<int, RefusalNote*> notes_;  // by entry, while it has a reason
+    QPoint placedUnits_;                 // the position the core and the screen agree on
+    QPoint placedPixels_;                // where this screen last put the window
+    bool placed_ = false;                // the window has its position: the definition's, else the runtime's choice
+    bool positioned_ = false;            // the window stands at placedUnits_ on the screen
+    int shownFocus_ = -1;                // the core's focus as last shown or reported
+    QPointer<QWidget> placedFocus_;      // where the program's focus went: no report when Qt gets there
     bool shown_ = false;
 };
 

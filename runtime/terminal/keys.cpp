@@ -2,6 +2,9 @@
 
 #include <curses.h>
 #include <cctype>
+#include <clocale>
+#include <cstdlib>
+#include <cwchar>
 
 #include "runtime/screen.h"
 
@@ -11,6 +14,13 @@ namespace {
 constexpr int MoveShortcut = CtrlKey('T');
 
 KeyPress Plain(Key key) { return KeyPress{key, 0, false}; }
+
+// The character that `byte` is in the locale; a byte the locale leaves undefined (every byte above
+// 127 in the C locale) as the Latin-1 character of its value.
+wint_t FromByte(int byte) {
+    const wint_t c = btowc(byte);
+    return c != WEOF ? c : static_cast<wint_t>(byte);
+}
 
 }  // namespace
 
@@ -119,6 +129,39 @@ bool EscapeComplete(const std::u32string& after) {
 bool IsLetter(const KeyPress& key, char lowerLetter) {
     return key.key == Key::Character && lowerLetter != 0 && key.character < 128 &&
            std::tolower(key.character) == static_cast<unsigned char>(lowerLetter);
+}
+
+int GetKey(wint_t& key) {
+    if (MB_CUR_MAX > 1) return get_wch(&key);
+    const int first = getch();
+    if (first == ERR) return ERR;
+    if (first >= KEY_MIN) {
+        key = static_cast<wint_t>(first);
+        return KEY_CODE_YES;
+    }
+    key = FromByte(first);
+    static const locale_t utf8 = newlocale(LC_CTYPE_MASK, "C.UTF-8", nullptr);
+    if (first < 0x80 || btowc(first) != WEOF || !utf8) return OK;
+    const locale_t before = uselocale(utf8);
+    std::mbstate_t state{};
+    char byte = static_cast<char>(first);
+    wchar_t c = 0;
+    std::size_t r = std::mbrtowc(&c, &byte, 1, &state);
+    int taken[4] = {}, n = 0;
+    while (r == static_cast<std::size_t>(-2) && n < 3) {
+        const int next = getch();
+        if (next == ERR) break;
+        taken[n++] = next;
+        byte = static_cast<char>(next);
+        r = next >= KEY_MIN ? static_cast<std::size_t>(-1) : std::mbrtowc(&c, &byte, 1, &state);
+    }
+    uselocale(before);
+    if (r != static_cast<std::size_t>(-1) && r != static_cast<std::size_t>(-2)) {
+        key = static_cast<wint_t>(c);
+        return OK;
+    }
+    while (n > 0) ungetch(taken[--n]);  // not UTF-8 after all: each byte on its own
+    return OK;
 }
 
 }  // namespace rt::terminal

@@ -3,6 +3,7 @@
 // that every action has a key each supported terminal can send.
 #pragma once
 
+#include <cwchar>
 #include <string>
 
 namespace rt::terminal {
@@ -39,6 +40,13 @@ struct KeyPress {
 inline constexpr int EscapeCharacter = 27;
 constexpr int CtrlKey(char letter) { return letter & 0x1F; }  // the code the terminal sends for Ctrl+letter
 
+// Reads one key from curses, as get_wch gives it (OK, KEY_CODE_YES or ERR). In a single-byte
+// locale, curses drops a byte that the locale leaves undefined, and the rest of its burst with it:
+// there the bytes are read one by one, and a run of them that forms UTF-8 (what terminals send,
+// whatever LANG says) is that character; every other byte is the character it is in the locale,
+// or the Latin-1 one of its value. So every byte typed reaches the entry, which reads it or
+// refuses it.
+int GetKey(wint_t& key);
 // One key as curses reads it: a character, or (function) one of its key codes.
 KeyPress FromCurses(int code, bool function);
 // Escape and the characters that came at once after it: none is Escape itself; a sequence the

@@ -7,8 +7,6 @@
 #include <unistd.h>
 #include <algorithm>
 #include <cerrno>
-#include <clocale>
-#include <cstdlib>
 #include <cwchar>
 #include <utility>
 
@@ -23,51 +21,6 @@ namespace {
 
 // A hung-up terminal reports itself readable too, with nothing to read: a hang-up or an error,
 // whatever else is set, or readable with no byte waiting (a read would give 0) is its end.
-// The character that `byte` is in the locale; a byte the locale leaves undefined (every byte above
-// 127 in the C locale) as the Latin-1 character of its value.
-wint_t FromByte(int byte) {
-    const wint_t c = btowc(byte);
-    return c != WEOF ? c : static_cast<wint_t>(byte);
-}
-
-// One key, as get_wch gives it (OK, KEY_CODE_YES or ERR). In a single-byte locale, curses drops a
-// byte that the locale leaves undefined, and the rest of its burst with it: there the bytes are
-// read one by one, and a run of them that forms UTF-8 (what terminals send, whatever LANG says)
-// is that character; every other byte is taken by FromByte. So every byte typed reaches the
-// entry, which reads it or refuses it.
-int GetKey(wint_t& key) {
-    if (MB_CUR_MAX > 1) return get_wch(&key);
-    const int first = getch();
-    if (first == ERR) return ERR;
-    if (first >= KEY_MIN) {
-        key = static_cast<wint_t>(first);
-        return KEY_CODE_YES;
-    }
-    key = FromByte(first);
-    static const locale_t utf8 = newlocale(LC_CTYPE_MASK, "C.UTF-8", nullptr);
-    if (first < 0x80 || btowc(first) != WEOF || !utf8) return OK;
-    const locale_t before = uselocale(utf8);
-    std::mbstate_t state{};
-    char byte = static_cast<char>(first);
-    wchar_t c = 0;
-    std::size_t r = std::mbrtowc(&c, &byte, 1, &state);
-    int taken[4] = {}, n = 0;
-    while (r == static_cast<std::size_t>(-2) && n < 3) {
-        const int next = getch();
-        if (next == ERR) break;
-        taken[n++] = next;
-        byte = static_cast<char>(next);
-        r = next >= KEY_MIN ? static_cast<std::size_t>(-1) : std::mbrtowc(&c, &byte, 1, &state);
-    }
-    uselocale(before);
-    if (r != static_cast<std::size_t>(-1) && r != static_cast<std::size_t>(-2)) {
-        key = static_cast<wint_t>(c);
-        return OK;
-    }
-    while (n > 0) ungetch(taken[--n]);  // not UTF-8 after all: each byte on its own
-    return OK;
-}
-
 bool InputGone(int fd, short revents) {
     if (revents & (POLLHUP | POLLERR | POLLNVAL)) return true;
     int waiting = 0;
@@ -110,9 +63,9 @@ bool TerminalScreen::TooSmall() const {
 }
 
 void TerminalScreen::Opened(Window& window) {
-    const Window* below = stack_.Top();
-    windows_.Add(window, std::make_unique<TerminalWindow>(window, below ? windows_.Of(*below) : nullptr, COLS, LINES));
     stack_.Push(window);
+    const Window* over = stack_.CentredOver(window);
+    windows_.Add(window, std::make_unique<TerminalWindow>(window, over ? windows_.Of(*over) : nullptr, COLS, LINES));
     Unkeep();
 }
 
@@ -274,6 +227,11 @@ void TerminalScreen::Mouse(const MouseReport& mouse) {
 }
 
 void TerminalScreen::ShowWindows() { stack_.ShowAll(); }
+
+Cells TerminalScreen::FrameOf(const Window& window) const {
+    const TerminalWindow* w = windows_.Of(window);
+    return w ? w->Frame(COLS, LINES) : Cells{};
+}
 
 void TerminalScreen::ShowWindowsWith(Window& window) {
     if (!windows_.Of(window) && window.open) Opened(window);

@@ -35,6 +35,7 @@ public:
     void Mouse(const MouseReport& mouse);
     // The windows appear once the program has placed them, oldest first, each over the one below.
     void ShowWindows();
+    Cells FrameOf(const Window& window) const;  // where its frame is drawn; empty for a window not open here
 
     void Opened(Window& window) override;
     void Closed(Window& window) override;

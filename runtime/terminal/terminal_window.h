@@ -22,8 +22,8 @@ inline constexpr int CloseBoxWidth = 3;
 
 class TerminalWindow {
 public:
-    // `below`: the window this one is opened over (modal over it); null for the first.
-    TerminalWindow(Window& window, const TerminalWindow* below, int columns, int rows);
+    // `over`: the window it is centred within (WindowStack::CentredOver); null for the terminal.
+    TerminalWindow(Window& window, const TerminalWindow* over, int columns, int rows);
 
     Window* Core() const { return window_; }
     void Apply(int control, int rows);  // the core changed a control; 0: the window itself

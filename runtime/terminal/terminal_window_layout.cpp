@@ -29,16 +29,16 @@ int NaturalWidth(const Control& c, const Label& label) {
 
 }  // namespace
 
-TerminalWindow::TerminalWindow(Window& window, const TerminalWindow* under, int columns, int rows) : window_(&window) {
+TerminalWindow::TerminalWindow(Window& window, const TerminalWindow* over, int columns, int rows) : window_(&window) {
     Place();
     Grow(rows);
     if (!present::PlacedByRuntime(window)) return;
     // The runtime's choice, made when the window opens so that the program reads it: centred over
-    // the window below, or on the terminal. In cells, as drawn: the frame over the frame below, kept
+    // the window the stack names, or on the terminal. In cells, as drawn: the frame over the frame below, kept
     // where its shadow stays on the terminal, so that rounding each edge on its own neither shifts
     // it nor drops the shadow.
-    const Cells frame = Size(), over = under ? under->Frame(columns, rows) : Cells{0, 0, columns, rows};
-    const present::Area placed = present::RuntimePlacement(frame.w, frame.h, {over.x, over.y, over.w, over.h},
+    const Cells frame = Size(), within = over ? over->Frame(columns, rows) : Cells{0, 0, columns, rows};
+    const present::Area placed = present::RuntimePlacement(frame.w, frame.h, {within.x, within.y, within.w, within.h},
                                                            {0, 0, columns - ShadowColumns, rows - ShadowRows});
     input::Moved(window, UnitsOfColumn(placed.x), UnitsOfRow(placed.y));
 }
@@ -146,7 +146,10 @@ void TerminalWindow::FitInto(int width) {
     }
 }
 
-Cells TerminalWindow::Size() const { return Cells{0, 0, Column(window_->w) + 2, Row(window_->h) + 2}; }
+Cells TerminalWindow::Size() const {
+    const present::Area size = present::ShownSize(*window_);
+    return Cells{0, 0, Column(size.w) + 2, Row(size.h) + 2};
+}
 
 Cells TerminalWindow::Frame(int columns, int rows) const {
     if (window_->maximized) return Cells{0, 0, columns, rows};  // as closed maximized: filling the terminal

@@ -26,7 +26,7 @@ int Run(const char* label, bool refuse) {
     int requests = 0;
     rt::StartEventLoop();
     for (;;) {
-        const bool close = rt::EVENT() == rt::EventCloseWindow;
+        const bool close = rt::EVENT() == rt::Event::EventCloseWindow;
         requests += close ? 1 : 0;
         if (rt::EndEventLoop(close && refuse ? 1 : 0)) break;
     }

@@ -23,38 +23,58 @@ struct LiveList : LedgerTest {
     postgres::ThrowawayDatabase database;
     // The third session: another desk's copy, or psql.
     std::unique_ptr<postgres::Session> third;
-    // The user does nothing for a second while the session changes the entries; the list's
-    // notification must come within it.
-    H::Action Meanwhile(std::string sql) {
-        return [this, sql](H& s, rt::Window& w) {
-            EXPECT_EQ(third->Run(sql), "") << sql;
-            EXPECT_TRUE(s.AwaitEvent(w, std::chrono::seconds(1))) << "the list did not hear of: " << sql;
+    struct Change {
+        std::string sql;
+        Texts shown;  // the list's notes once it has followed
+    };
+    std::vector<Change> changes;
+    // The session makes the change, then the user does nothing while the list follows: each of
+    // its notifications is taken by the window's loop, until the list shows the change, within a
+    // second. Then the next change; after the last, the window is closed.
+    H::Action Make(std::size_t n) {
+        return [this, n](H& s, rt::Window&) {
+            if (n == changes.size()) return s.Then(H::Press(bc::Close)), void();
+            EXPECT_EQ(third->Run(changes[n].sql), "") << changes[n].sql;
+            s.Then(Follow(n, std::chrono::steady_clock::now() + std::chrono::seconds(1)));
+        };
+    }
+    H::Action Follow(std::size_t n, std::chrono::steady_clock::time_point deadline) {
+        return [this, n, deadline](H& s, rt::Window& w) {
+            if (Notes(w) == changes[n].shown) {
+                EXPECT_EQ(H::SelectedRow(w, bc::List), static_cast<int>(changes[n].shown.size()))
+                    << "not still on my entry";
+                return Make(n + 1)(s, w);
+            }
+            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline -
+                                                                                    std::chrono::steady_clock::now());
+            if (left.count() <= 0 || !s.AwaitEvent(w, left)) {
+                ADD_FAILURE() << "the list did not follow within a second: " << changes[n].sql;
+                return s.Then(H::Press(bc::Close)), void();
+            }
+            s.Then(Follow(n, deadline));  // once the loop has taken the notification
         };
     }
 };
 
 TEST_F(LiveList, TheOpenListFollowsAnotherSessionAndKeepsItsSelectedRow) {
     ledger::ServerOption() = database.Conninfo();
+    changes = {
+        {"INSERT INTO entries (version, day, method, quantity, fee, note) VALUES (1, '2027-01-02', 2, 3, '71.25', "
+         "'Theirs')",
+         {"Theirs", "Mine"}},
+        {"UPDATE entries SET note = 'Mine, seen', version = version + 1 WHERE note = 'Mine'", {"Theirs", "Mine, seen"}},
+        {"DELETE FROM entries WHERE note = 'Theirs'", {"Mine, seen"}},
+    };
     screen.Play({
         H::Press(bc::Insert),
         H::Type(ec::Quantity, "2"),
         H::Type(ec::Note, "Mine"),
         H::Press(ec::Ok),
         AnswerDialog("Record Added", "&No"),
-        H::Look([this](rt::Window&) { third = std::make_unique<postgres::Session>(database.Conninfo()); }),
-        Meanwhile("INSERT INTO entries (version, day, method, quantity, fee, note) VALUES (1, '2027-01-02', 2, 3, "
-                  "'71.25', 'Theirs')"),
-        H::Look([](rt::Window& w) {
-            EXPECT_EQ(Notes(w), (Texts{"Theirs", "Mine"}));
-            EXPECT_EQ(H::SelectedRow(w, bc::List), 2) << "not still on my entry";
-        }),
-        Meanwhile("UPDATE entries SET note = 'Mine, seen', version = version + 1 WHERE note = 'Mine'"),
-        H::Look([](rt::Window& w) {
-            EXPECT_EQ(Notes(w), (Texts{"Theirs", "Mine, seen"}));
-        }),
-        Meanwhile("DELETE FROM entries WHERE note = 'Theirs'"),
-        H::Look([](rt::Window& w) { EXPECT_EQ(Notes(w), (Texts{"Mine, seen"})); }),
-        H::Press(bc::Close),
+        [this](H& s, rt::Window& w) {
+            third = std::make_unique<postgres::Session>(database.Conninfo());
+            Make(0)(s, w);
+        },
     });
     EXPECT_EQ(Run(), 0);
     EXPECT_EQ(screen.ActionsLeft(), 0u);

@@ -124,6 +124,7 @@ TEST_F(OnServer, APasswordInTheSettingIsRefusedAndShownNowhere) {
     } cases[] = {
         {"in the settings file", database.Conninfo() + " password=" + secret, "", "holds a password"},
         {"on the command line", "", database.Conninfo() + " password='" + secret + "'", "holds a password"},
+        {"as the key file's", "", database.Conninfo() + " sslpassword=" + secret, "holds a password"},
         {"in an address", "", "postgresql://postgres:" + secret + "@/" + database.Name() + "?" + host,
          "holds a password"},
         {"in a database name", "", host + " dbname='" + host + " password=" + secret + "'", "connection string"},

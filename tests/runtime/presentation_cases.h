@@ -34,6 +34,19 @@ public:
     virtual void ClickRow(rt::Window& window, int list, int row) = 0;
     virtual void ListKey(rt::Window& window, rt::present::ListKey key) = 0;
     virtual int SelectedRow(rt::Window& window, int list) = 0;
+    // The open windows as the user meets them: where one stands (its top left) and how large it
+    // is shown, in definition units; the screen it is centred on; whether it is on the screen; the
+    // window that takes input (null for none, or for more than one); the window it is modal over
+    // (null for none); whether its frame offers maximizing, -1 where a screen has no such control.
+    virtual rt::present::Area Frame(rt::Window& window) = 0;
+    virtual rt::present::Area ScreenArea(rt::Window& window) = 0;
+    virtual bool Appeared(rt::Window& window) = 0;
+    virtual rt::Window* Active(const std::vector<rt::Window*>& open) = 0;
+    virtual rt::Window* Below(rt::Window& window, const std::vector<rt::Window*>& open) = 0;
+    virtual bool ShowsModality() const { return true; }  // false: a screen that shows no window as modal over another
+    virtual int OffersMaximize(rt::Window& window) = 0;
+    // The user drags the window's edge to make it `w` by `h` units; false where a screen has no way to.
+    virtual bool DragSize(rt::Window& window, int w, int h) = 0;
 };
 
 // What is done to a list, in order, and the row selected after it (-1: not asked).
@@ -292,10 +305,207 @@ inline std::vector<Case>& Cases() {
     return cases;
 }
 
+// What a program does to its windows, one step at a time, and what the user meets after each:
+// windows are named by their place in the case's list, from 1.
+struct WindowStep {
+    enum class Do { Open, Show, Close, ProgramSize, UserSize } what;
+    int window = 0;
+    int w = 0, h = 0;                      // the size the program sets or the user drags to
+    int active = -1;                       // the window that takes input; 0: none; -1: not asked
+    int below = -1;                        // the window `window` is modal over; 0: none; -1: not asked
+    int centredOn = -1;                    // `window` is centred within: 0 the screen, else that window; -1: not asked
+    std::vector<int> shown{}, notShown{};  // windows on the screen, and ones not yet
+    int shownW = 0, shownH = 0;            // the size `window` is shown at; 0: not asked
+    int offersMaximize = -1;               // its frame offers maximizing; -1: not asked
+};
+inline WindowStep Open(int window) { return {WindowStep::Do::Open, window}; }
+inline WindowStep ShowAll() { return {WindowStep::Do::Show}; }
+inline WindowStep Close(int window) { return {WindowStep::Do::Close, window}; }
+
+struct WindowCase {
+    std::string rule;
+    std::vector<rt::WindowDef> windows;  // module and label are filled in by the table
+    std::vector<WindowStep> steps;
+};
+
+inline std::vector<WindowCase>& WindowCases() {
+    static std::vector<WindowCase> cases = [] {
+        // A large window at the screen's corner, and a small one the runtime places.
+        const rt::WindowDef large{
+            .caption = "Large", .x = 0, .y = 0, .w = 300, .h = 160, .controls = {Button("L", 10, 10)}};
+        const rt::WindowDef small{.caption = "Small", .w = 100, .h = 50, .controls = {Button("S", 10, 10)}};
+        // Small enough that the title of the window below stays in view.
+        const rt::WindowDef third{.caption = "Third", .w = 60, .h = 20, .controls = {Button("T", 4, 4)}};
+        // Controls reaching to 190 by 94 units: the button is as high as the runtime makes it.
+        auto sized = [](bool resizable) {
+            const rt::ControlDef far = Button("Far", 150, 80);
+            return rt::WindowDef{.caption = resizable ? "Sizable" : "Fixed",
+                                 .x = 0,
+                                 .y = 0,
+                                 .w = 240,
+                                 .h = 140,
+                                 .resizable = resizable,
+                                 .controls = {Entry(10, 10), far, Prompt("Note", 10, 60)}};
+        };
+        std::vector<WindowCase> c;
+        WindowStep opened = Open(2);
+        opened.active = 0;
+        opened.notShown = {1, 2};
+        WindowStep shown = ShowAll();
+        shown.window = 2;
+        shown.active = 2;
+        shown.below = 1;
+        shown.centredOn = 0;
+        shown.shown = {1, 2};
+        c.push_back({.rule = "A window opened straight over one not yet shown is centred on the screen, modal over it",
+                     .windows = {large, small},
+                     .steps = {Open(1), opened, shown}});
+        auto expect = [](WindowStep step, int active, std::vector<int> shownWindows, std::vector<int> notShown = {}) {
+            step.active = active;
+            step.shown = std::move(shownWindows);
+            step.notShown = std::move(notShown);
+            return step;
+        };
+        WindowStep over = ShowAll();
+        over.window = 2;
+        over.below = 1;
+        over.centredOn = 1;
+        WindowStep third3 = ShowAll();
+        third3.window = 3;
+        third3.below = 2;
+        third3.centredOn = 2;
+        c.push_back({.rule = "The newest shown window takes input; closing it gives input back to the one below",
+                     .windows = {large, small, third},
+                     .steps = {Open(1), expect(ShowAll(), 1, {1}), expect(Open(2), 1, {1}, {2}),
+                               expect(over, 2, {1, 2}), expect(Open(3), 2, {1, 2}, {3}), expect(third3, 3, {1, 2, 3}),
+                               expect(Close(3), 2, {1, 2}), expect(Close(2), 1, {1}), expect(Close(1), 0, {})}});
+        WindowStep fixed = ShowAll();
+        fixed.window = 1;
+        fixed.offersMaximize = 0;
+        WindowStep sizable = fixed;
+        sizable.offersMaximize = 1;
+        c.push_back({.rule = "Only a window the user can resize offers maximizing",
+                     .windows = {sized(false)},
+                     .steps = {Open(1), fixed}});
+        c.push_back({.rule = "A window the user can resize offers maximizing",
+                     .windows = {sized(true)},
+                     .steps = {Open(1), sizable}});
+        auto size = [](WindowStep::Do how, int w, int h, int shownW, int shownH) {
+            WindowStep step{how, 1, w, h};
+            step.shownW = shownW;
+            step.shownH = shownH;
+            return step;
+        };
+        using D = WindowStep::Do;
+        c.push_back({.rule = "A resizable window is never shown smaller than its controls need",
+                     .windows = {sized(true)},
+                     .steps = {Open(1), ShowAll(), size(D::UserSize, 60, 40, 190, 94),
+                               size(D::UserSize, 220, 120, 220, 120), size(D::ProgramSize, 50, 30, 190, 94)}});
+        c.push_back(
+            {.rule = "A fixed window the program makes smaller than its controls need is shown at what they need",
+             .windows = {sized(false)},
+             .steps = {Open(1), ShowAll(), size(D::ProgramSize, 50, 30, 190, 94),
+                       size(D::ProgramSize, 240, 140, 240, 140)}});
+        for (std::size_t i = 0; i < c.size(); ++i) {
+            for (std::size_t k = 0; k < c[i].windows.size(); ++k) {
+                c[i].windows[k].module = "presentation";
+                c[i].windows[k].label = "S" + std::to_string(i) + "_" + std::to_string(k + 1);
+            }
+        }
+        return c;
+    }();
+    return cases;
+}
+
+// Runs the window cases; one line per answer that breaks its rule.
+inline void RunWindowCases(Probe& probe, const std::string& screen, std::vector<std::string>& failures) {
+    for (WindowCase& c : WindowCases()) {
+        std::vector<rt::Window*> windows(c.windows.size(), nullptr);
+        std::vector<rt::Window*> open;
+        auto name = [&](const rt::Window* w) {
+            for (std::size_t k = 0; k < windows.size(); ++k) {
+                if (windows[k] && windows[k] == w) return static_cast<int>(k + 1);
+            }
+            return 0;
+        };
+        for (std::size_t i = 0; i < c.steps.size(); ++i) {
+            const WindowStep& s = c.steps[i];
+            auto fail = [&](const std::string& what, int got, int want) {
+                failures.push_back(screen + ": " + c.rule + ": step " + std::to_string(i + 1) + ": " + what + " is " +
+                                   std::to_string(got) + ", not " + std::to_string(want));
+            };
+            rt::Window* at = s.window > 0 ? windows[static_cast<std::size_t>(s.window - 1)] : nullptr;
+            switch (s.what) {
+                case WindowStep::Do::Open: {
+                    const rt::WindowDef& def = c.windows[static_cast<std::size_t>(s.window - 1)];
+                    rt::RegisterWindowDefinition(def);
+                    at = windows[static_cast<std::size_t>(s.window - 1)] = rt::pwopen(def.module, def.label, {});
+                    rt::OPENwindow(at);
+                    open.push_back(at);
+                    break;
+                }
+                case WindowStep::Do::Show: probe.Show(); break;
+                case WindowStep::Do::Close:
+                    std::erase(open, at);
+                    rt::freewindow(at);
+                    windows[static_cast<std::size_t>(s.window - 1)] = at = nullptr;
+                    probe.Show();
+                    break;
+                case WindowStep::Do::ProgramSize:
+                    rt::SetPropS(at, rt::PropWidth, std::to_string(s.w));
+                    rt::SetPropS(at, rt::PropHeight, std::to_string(s.h));
+                    probe.Show();
+                    break;
+                case WindowStep::Do::UserSize:
+                    if (!probe.DragSize(*at, s.w, s.h)) continue;  // nothing more to meet
+                    break;
+            }
+            if (s.active >= 0) {
+                if (int got = name(probe.Active(open)); got != s.active) fail("the window taking input", got, s.active);
+            }
+            for (int n : s.shown) {
+                if (!probe.Appeared(*windows[static_cast<std::size_t>(n - 1)]))
+                    fail("window " + std::to_string(n) + " shown", 0, 1);
+            }
+            for (int n : s.notShown) {
+                if (probe.Appeared(*windows[static_cast<std::size_t>(n - 1)]))
+                    fail("window " + std::to_string(n) + " shown", 1, 0);
+            }
+            if (!at) continue;
+            if (s.below >= 0 && probe.ShowsModality()) {
+                if (int got = name(probe.Below(*at, open)); got != s.below) fail("the window below", got, s.below);
+            }
+            if (s.centredOn >= 0) {
+                // Centred within: its middle on that area's middle, as near as the screen places.
+                const rt::present::Area f = probe.Frame(*at);
+                const rt::present::Area within = s.centredOn == 0
+                                                     ? probe.ScreenArea(*at)
+                                                     : probe.Frame(*windows[static_cast<std::size_t>(s.centredOn - 1)]);
+                const int slack = 2 * probe.PositionSlack() + 1;
+                const int dx = (f.x + f.w / 2) - (within.x + within.w / 2),
+                          dy = (f.y + f.h / 2) - (within.y + within.h / 2);
+                if (std::abs(dx) > slack) fail("the distance across from the middle it is centred on", dx, 0);
+                if (std::abs(dy) > slack) fail("the distance down from the middle it is centred on", dy, 0);
+            }
+            if (s.shownW > 0) {
+                const rt::present::Area f = probe.Frame(*at);
+                if (std::abs(f.w - s.shownW) > probe.PositionSlack()) fail("the width shown", f.w, s.shownW);
+                if (std::abs(f.h - s.shownH) > probe.PositionSlack()) fail("the height shown", f.h, s.shownH);
+            }
+            if (s.offersMaximize >= 0) {
+                const int got = probe.OffersMaximize(*at);
+                if (got >= 0 && got != s.offersMaximize) fail("maximizing offered", got, s.offersMaximize);
+            }
+        }
+        for (rt::Window* w : open) rt::freewindow(w);
+    }
+}
+
 // Runs every case on the screen the probe plays; one line per answer that breaks its rule, naming
 // the screen and the rule.
 inline std::vector<std::string> Run(Probe& probe, const std::string& screen) {
     std::vector<std::string> failures;
+    RunWindowCases(probe, screen, failures);
     for (Case& c : Cases()) {
         auto fail = [&](const std::string& what, int got, int want) {
             failures.push_back(screen + ": " + c.rule + ": " + what + " is " + std::to_string(got) + ", not " +
@@ -336,7 +546,7 @@ inline std::vector<std::string> Run(Probe& probe, const std::string& screen) {
                         probe.Show();
                         break;
                 }
-                while (w->queue.Pop(e)) moved += e.event == rt::EventNewSelection && e.field == c.list;
+                while (w->queue.Pop(e)) moved += e.event == rt::Event::EventNewSelection && e.field == c.list;
                 if (m.selected < 0) continue;
                 const std::string step = "move " + std::to_string(i + 1) + ": ";
                 if (int got = probe.SelectedRow(*w, c.list); got != m.selected)
@@ -376,9 +586,9 @@ inline std::vector<std::string> Run(Probe& probe, const std::string& screen) {
                 bool activated = false;
                 while (w->queue.Pop(e)) {
                     const rt::Control* control = w->Find(e.field);
-                    if (e.event == rt::EventAccepted && control && control->def->kind == ControlKind::Button)
+                    if (e.event == rt::Event::EventAccepted && control && control->def->kind == ControlKind::Button)
                         pressed = e.field;
-                    activated = activated || (e.event == rt::EventAccepted && c.list != 0 && e.field == c.list);
+                    activated = activated || (e.event == rt::Event::EventAccepted && c.list != 0 && e.field == c.list);
                 }
                 const std::string which = " (press " + std::to_string(press) + ")";
                 if (pressed != c.enterPresses) fail("the button Enter presses" + which, pressed, c.enterPresses);
@@ -407,6 +617,10 @@ inline std::vector<std::string> Run(Probe& probe, const std::string& screen) {
             if (probe.LooksReadOnly(*w, n)) fail("entry " + std::to_string(n) + " looks read-only", 1, 0);
         }
         if (c.placed) {
+            // Where the screen shows it, and what the program reads.
+            const rt::present::Area f = probe.Frame(*w);
+            if (std::abs(f.x - c.x) > probe.PositionSlack()) fail("the x shown", f.x, c.x);
+            if (std::abs(f.y - c.y) > probe.PositionSlack()) fail("the y shown", f.y, c.y);
             if (std::abs(w->x - c.x) > probe.PositionSlack()) fail("the runtime's x", w->x, c.x);
             if (std::abs(w->y - c.y) > probe.PositionSlack()) fail("the runtime's y", w->y, c.y);
         }

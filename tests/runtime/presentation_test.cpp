@@ -15,7 +15,7 @@ using H = rt::HeadlessScreen;
 
 class HeadlessProbe : public presentation::Probe {
 public:
-    void Show() override {}
+    void Show() override { screen_.ShowWindows(); }
     bool Shown(rt::Window& window, int control) override { return H::Visible(window, control); }
     void Tab(rt::Window& window, int step) override { H::Tab(step)(screen_, window); }
     int Focus(rt::Window& window) override { return window.focus; }
@@ -31,6 +31,22 @@ public:
     void ClickRow(rt::Window& window, int list, int row) override { H::ClickRow(list, row)(screen_, window); }
     void ListKey(rt::Window& window, rt::present::ListKey key) override { H::ListKey(key)(screen_, window); }
     int SelectedRow(rt::Window& window, int list) override { return H::SelectedRow(window, list); }
+    rt::present::Area Frame(rt::Window& window) override { return H::Frame(window); }
+    rt::present::Area ScreenArea(rt::Window&) override { return H::ScreenArea; }
+    bool Appeared(rt::Window& window) override { return screen_.IsShown(window); }
+    rt::Window* Active(const std::vector<rt::Window*>&) override { return screen_.Active(); }
+    rt::Window* Below(rt::Window& window, const std::vector<rt::Window*>&) override { return screen_.Below(window); }
+    // Offered when the user's maximize takes.
+    int OffersMaximize(rt::Window& window) override {
+        H::Maximize(true)(screen_, window);
+        const bool maximized = window.maximized;
+        H::Maximize(false)(screen_, window);
+        return maximized ? 1 : 0;
+    }
+    bool DragSize(rt::Window& window, int w, int h) override {
+        H::Size(w, h)(screen_, window);
+        return true;
+    }
 
 private:
     H screen_;

@@ -1,4 +1,4 @@
-#include "runtime/values.h"
+#include "runtime/typed_text.h"
 
 #include <gtest/gtest.h>
 

@@ -10,8 +10,8 @@
 #include "runtime/window.h"
 
 struct WakeOutcome {
-    std::vector<int> opening;                      // the events before the wait: 515, 517
-    int event = 0;                                 // the event that ended the wait
+    std::vector<rt::Event> opening;                // the events before the wait: 515, 517
+    rt::Event event = rt::Event::EventNone;        // the event that ended the wait
     std::chrono::steady_clock::duration waited{};  // from the notification to the end of the wait
     int endedLoop = 0;                             // EndEventLoop once the window is freed: non-zero
 };

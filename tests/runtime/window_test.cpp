@@ -51,11 +51,12 @@ const WindowDef& TestWindow() {
 }
 
 struct Seen {
-    int event, field;
+    Event event;
+    int field;
 };
 
 // Runs the raw loop of the newest window, answering each event with `answer(event)`.
-std::vector<Seen> RunLoop(std::function<int(int)> answer = nullptr) {
+std::vector<Seen> RunLoop(std::function<int(Event)> answer = nullptr) {
     std::vector<Seen> seen;
     StartEventLoop();
     do {
@@ -82,11 +83,11 @@ TEST_F(WindowCore, OpensWithOpenAndFocusThenTheCloseButtonEndsTheLoop) {
     screen.Then(H::Press(3)).Then(H::Press(4));
     auto seen = RunLoop();
     ASSERT_EQ(seen.size(), 4u);
-    EXPECT_EQ(seen[0].event, EventOpenWindow);
-    EXPECT_EQ(seen[1].event, EventGainFocus);
-    EXPECT_EQ(seen[2].event, EventAccepted);
+    EXPECT_EQ(seen[0].event, Event::EventOpenWindow);
+    EXPECT_EQ(seen[1].event, Event::EventGainFocus);
+    EXPECT_EQ(seen[2].event, Event::EventAccepted);
     EXPECT_EQ(seen[2].field, 3);
-    EXPECT_EQ(seen[3].event, EventCloseWindow);
+    EXPECT_EQ(seen[3].event, Event::EventCloseWindow);
     EXPECT_FALSE(w->open);
     freewindow(w);
     EXPECT_EQ(w, nullptr);
@@ -96,7 +97,7 @@ TEST_F(WindowCore, AConsumedCloseLeavesTheWindowOpenAndAnExhaustedScriptStillEnd
     Window* w = Prepare();
     OPENwindow(w);
     int closes = 0;
-    auto seen = RunLoop([&](int e) { return e == EventCloseWindow && ++closes < 3 ? 1 : 0; });
+    auto seen = RunLoop([&](Event e) { return e == Event::EventCloseWindow && ++closes < 3 ? 1 : 0; });
     EXPECT_EQ(closes, 3);  // refused twice, then let through
     EXPECT_FALSE(w->open);
     // A window that refuses every close is still closed once the screen gives up on it: the
@@ -106,8 +107,8 @@ TEST_F(WindowCore, AConsumedCloseLeavesTheWindowOpenAndAnExhaustedScriptStillEnd
         Window* stubborn = Prepare();
         OPENwindow(stubborn);
         int refused = 0;
-        RunLoop([&](int e) {
-            if (e != EventCloseWindow) return 0;
+        RunLoop([&](Event e) {
+            if (e != Event::EventCloseWindow) return 0;
             ++refused;
             return 1;
         });
@@ -127,10 +128,10 @@ TEST_F(WindowCore, TypedTextIsStoredByThePictureOrRejected) {
                      EXPECT_EQ(H::Text(win, 2), "abc");
                  })});
     auto seen = RunLoop();
-    std::vector<int> events;
+    std::vector<Event> events;
     for (auto s : seen) events.push_back(s.event);
-    EXPECT_EQ(events, (std::vector<int>{EventOpenWindow, EventGainFocus, EventSelected, EventAccepted, EventRejected,
-                                        EventCloseWindow}));
+    EXPECT_EQ(events, (std::vector<Event>{Event::EventOpenWindow, Event::EventGainFocus, Event::EventSelected,
+                                          Event::EventAccepted, Event::EventRejected, Event::EventCloseWindow}));
     freewindow(w);
 }
 
@@ -139,22 +140,23 @@ TEST_F(WindowCore, TypedTextIsStoredByThePictureOrRejected) {
 TEST_F(WindowCore, TheCloseBoxAndCloseAllReadWhatIsTypedFirst) {
     struct Case {
         HeadlessScreen::Action close;
-        int closeEvent;
+        Event closeEvent;
         std::string typed;
         int32_t stored;
-        int readEvent;
+        Event readEvent;
     };
-    for (const Case& c : {Case{H::CloseBox(), EventCloseWindow, "250", 250, EventAccepted},
-                          Case{H::CloseAll(), EventCloseAll, "250", 250, EventAccepted},
-                          Case{H::CloseBox(), EventCloseWindow, "12,5", 7, EventRejected}}) {
+    for (const Case& c : {Case{H::CloseBox(), Event::EventCloseWindow, "250", 250, Event::EventAccepted},
+                          Case{H::CloseAll(), Event::EventCloseAll, "250", 250, Event::EventAccepted},
+                          Case{H::CloseBox(), Event::EventCloseWindow, "12,5", 7, Event::EventRejected}}) {
         qty = 7;
         Window* w = Prepare();
         OPENwindow(w);
         screen.Play({H::Focus(2), H::SetText(2, c.typed), c.close});
         auto seen = RunLoop();
-        std::vector<int> events;
+        std::vector<Event> events;
         for (auto s : seen) events.push_back(s.event);
-        EXPECT_EQ(events, (std::vector<int>{EventOpenWindow, EventGainFocus, EventSelected, c.readEvent, c.closeEvent}))
+        EXPECT_EQ(events, (std::vector<Event>{Event::EventOpenWindow, Event::EventGainFocus, Event::EventSelected,
+                                              c.readEvent, c.closeEvent}))
             << c.typed;
         EXPECT_EQ(qty, c.stored) << c.typed;
         freewindow(w);
@@ -196,9 +198,9 @@ TEST_F(WindowCore, RadiosStoreTheirPlaceAndTabsSelectAndHide) {
                      EXPECT_EQ(FOCUS(), 10);
                  })});
     auto seen = RunLoop();
-    EXPECT_EQ(seen[2].event, EventAccepted);
+    EXPECT_EQ(seen[2].event, Event::EventAccepted);
     EXPECT_EQ(seen[2].field, 5);
-    EXPECT_EQ(seen[3].event, EventNewSelection);
+    EXPECT_EQ(seen[3].event, Event::EventNewSelection);
     EXPECT_EQ(seen[3].field, 8);
     freewindow(w);
 }
@@ -211,11 +213,11 @@ TEST_F(WindowCore, CompletionReadsEveryEntryThenDelivers549) {
     StartEventLoop();
     std::vector<int> fields;
     do {
-        if (EVENT() == EventAccepted) {
+        if (EVENT() == Event::EventAccepted) {
             fields.push_back(FIELD());
             EXPECT_EQ(GetPropS(nullptr, PropCompleting), "1");
         }
-        if (EVENT() == EventCompleted) completingAt549 = GetPropS(nullptr, PropCompleting);
+        if (EVENT() == Event::EventCompleted) completingAt549 = GetPropS(nullptr, PropCompleting);
     } while (!EndEventLoop(0));
     EXPECT_EQ(fields, (std::vector<int>{2, 10, 12}));
     EXPECT_EQ(completingAt549, "");
@@ -235,7 +237,7 @@ TEST_F(WindowCore, ACompletionInterruptedByTheCloseEndsWithTheWindow) {
     OPENwindow(w);
     EXPECT_EQ(GetPropS(w, PropCompleting), "");
     auto seen = RunLoop();
-    EXPECT_EQ(seen[0].event, EventOpenWindow) << "the completion's events went with the closed window";
+    EXPECT_EQ(seen[0].event, Event::EventOpenWindow) << "the completion's events went with the closed window";
     freewindow(w);
 }
 
@@ -255,10 +257,10 @@ TEST(Completion, AnEntryTheUserDidNotEditKeepsItsExactValue) {
     OPENwindow(w);
     screen.Then(H::Look([](Window&) { SELECT(0); }));
     auto seen = RunLoop();
-    std::vector<int> events;
+    std::vector<Event> events;
     for (auto s : seen) events.push_back(s.event);
-    EXPECT_EQ(events, (std::vector<int>{EventOpenWindow, EventGainFocus, EventAccepted, EventAccepted, EventCompleted,
-                                        EventCloseWindow}));
+    EXPECT_EQ(events, (std::vector<Event>{Event::EventOpenWindow, Event::EventGainFocus, Event::EventAccepted,
+                                          Event::EventAccepted, Event::EventCompleted, Event::EventCloseWindow}));
     EXPECT_EQ(rate.scaled, 12345);
     EXPECT_EQ(wide, 12345);
     freewindow(w);
@@ -267,16 +269,16 @@ TEST(Completion, AnEntryTheUserDidNotEditKeepsItsExactValue) {
 TEST_F(WindowCore, PostedEventsGoToTheWindowsOwnLoopFrontFirst) {
     Window* w = Prepare();
     OPENwindow(w);
-    POST(600);
-    POST(601, 3, 0, 1);
-    POST(602, 0, 99);  // another thread's: not reachable
+    POST(EventOf(600));
+    POST(EventOf(601), 3, 0, 1);
+    POST(EventOf(602), 0, 99);  // another thread's: not reachable
     auto seen = RunLoop();
-    EXPECT_EQ(seen[0].event, 601);
+    EXPECT_EQ(seen[0].event, EventOf(601));
     EXPECT_EQ(seen[0].field, 3);
-    EXPECT_EQ(seen[1].event, EventOpenWindow);
-    EXPECT_EQ(seen[3].event, 600);
+    EXPECT_EQ(seen[1].event, Event::EventOpenWindow);
+    EXPECT_EQ(seen[3].event, EventOf(600));
     freewindow(w);
-    POST(603);  // no window: nothing happens
+    POST(EventOf(603));  // no window: nothing happens
 }
 
 // The loop in one step per event: TakeNextEvent gives each event that EndEventLoop makes current,
@@ -285,23 +287,23 @@ TEST_F(WindowCore, TakeNextEventGivesWhatEndEventLoopMakesCurrent) {
     auto run = [&](bool oneStep) {
         Window* w = Prepare();
         OPENwindow(w);
-        POST(600, 2);
+        POST(EventOf(600), 2);
         screen.Play({H::Press(3), H::CloseBox(), H::Type(2, "7"), H::Press(4)});
         int closes = 0;
-        auto answer = [&closes](int event) { return event == EventCloseWindow && closes++ == 0 ? 1 : 0; };
-        std::vector<std::pair<int, int>> seen;
+        auto answer = [&closes](Event event) { return event == Event::EventCloseWindow && closes++ == 0 ? 1 : 0; };
+        std::vector<std::pair<Event, int>> seen;
         if (oneStep) {
             const QueuedEvent* e = &StartEventLoop();
             do {
                 EXPECT_EQ(e->event, EVENT());
                 EXPECT_EQ(e->field, FIELD());
                 seen.emplace_back(e->event, e->field);
-                if (e->event == EventGainFocus) {
+                if (e->event == Event::EventGainFocus) {
                     // The window's loop runs already: a second one is over at once.
                     const QueuedEvent& none = StartEventLoop();
-                    EXPECT_EQ(none.event, 0);
+                    EXPECT_EQ(none.event, Event::EventNone);
                     EXPECT_EQ(TakeNextEvent(LoopAction::RunDefault), nullptr);
-                    EXPECT_EQ(EVENT(), EventGainFocus) << "the running loop's event is current again";
+                    EXPECT_EQ(EVENT(), Event::EventGainFocus) << "the running loop's event is current again";
                 }
                 e = TakeNextEvent(static_cast<LoopAction>(answer(e->event)));
             } while (e != nullptr);
@@ -309,13 +311,13 @@ TEST_F(WindowCore, TakeNextEventGivesWhatEndEventLoopMakesCurrent) {
             for (const Seen& s : RunLoop(answer)) seen.emplace_back(s.event, s.field);
         }
         EXPECT_FALSE(w->open);
-        EXPECT_EQ(EVENT(), 0) << "no loop runs any more";
+        EXPECT_EQ(EVENT(), Event::EventNone) << "no loop runs any more";
         freewindow(w);
         return seen;
     };
     const auto byEndEventLoop = run(false);
-    EXPECT_EQ(byEndEventLoop.back(), std::make_pair(EventCloseWindow, 0));
-    EXPECT_EQ(std::count(byEndEventLoop.begin(), byEndEventLoop.end(), std::make_pair(EventCloseWindow, 0)), 2);
+    EXPECT_EQ(byEndEventLoop.back(), std::make_pair(Event::EventCloseWindow, 0));
+    EXPECT_EQ(std::count(byEndEventLoop.begin(), byEndEventLoop.end(), std::make_pair(Event::EventCloseWindow, 0)), 2);
     EXPECT_EQ(run(true), byEndEventLoop);
 }
 
@@ -374,7 +376,7 @@ TEST_F(WindowCore, ADescriptorOfTheWindowBelowWaitsInItsQueue) {
     ASSERT_EQ(write(fds[1], "x", 1), 1);
     bool endedByIt = true;
     screen.Then([&](H& s, Window& win) { endedByIt = s.AwaitEvent(win, std::chrono::milliseconds(300)); });
-    EXPECT_EQ(RunLoop().front().event, EventOpenWindow);  // its loop ends when the script runs out
+    EXPECT_EQ(RunLoop().front().event, Event::EventOpenWindow);  // its loop ends when the script runs out
     EXPECT_FALSE(endedByIt);
     freewindow(above);
     std::vector<int32_t> codes;
@@ -458,7 +460,7 @@ TEST_F(WindowCore, AHandlerThatJoinsANotifyingWorkerIsNotHeldUpForGood) {
     int received = 0;
     StartEventLoop();
     do {
-        if (EVENT() == EventOpenWindow) {
+        if (EVENT() == Event::EventOpenWindow) {
             worker = std::thread([&] {
                 while (!stop) {
                     NOTIFY(w, 1, 0);
@@ -473,7 +475,7 @@ TEST_F(WindowCore, AHandlerThatJoinsANotifyingWorkerIsNotHeldUpForGood) {
             stop = true;
             worker.join();
         }
-        if (EVENT() == EventNotify) ++received;
+        if (EVENT() == Event::EventNotify) ++received;
     } while (!EndEventLoop(received == sent ? -1 : 0));
     ::alarm(0);
     EXPECT_GT(sent, static_cast<int>(EventQueue::InboxCapacity));
@@ -500,7 +502,7 @@ TEST_F(WindowCore, TwoThreadsWithOpenWindowsNotifyEachOtherWithoutWaiting) {
         while (finished < 2) std::this_thread::yield();
         StartEventLoop();
         do {
-            if (EVENT() == EventNotify) ++received[me];
+            if (EVENT() == Event::EventNotify) ++received[me];
         } while (!EndEventLoop(received[me] == Notifications ? -1 : 0));
         CLOSEwindow(mine);
     };
@@ -522,21 +524,21 @@ TEST_F(WindowCore, ANestedWindowRunsItsOwnLoopAndTheOuterEventComesBack) {
     Window* inner = nullptr;
     screen.Play({H::Press(3), H::Type(2, "9"), H::Press(4)});
     StartEventLoop();
-    std::vector<int> innerEvents;
+    std::vector<Event> innerEvents;
     do {
-        if (EVENT() == EventAccepted && FIELD() == 3 && !inner) {
+        if (EVENT() == Event::EventAccepted && FIELD() == 3 && !inner) {
             inner = Prepare();
             OPENwindow(inner);
             EXPECT_EQ(TargetWindow(), inner);
             StartEventLoop();
             do innerEvents.push_back(EVENT());
             while (!EndEventLoop(0));
-            EXPECT_EQ(EVENT(), EventAccepted);  // the outer event is current again
+            EXPECT_EQ(EVENT(), Event::EventAccepted);  // the outer event is current again
             EXPECT_EQ(FIELD(), 3);
             EXPECT_EQ(TargetWindow(), outer);
         }
     } while (!EndEventLoop(0));
-    EXPECT_EQ(innerEvents.back(), EventCloseWindow);
+    EXPECT_EQ(innerEvents.back(), Event::EventCloseWindow);
     EXPECT_EQ(qty, 9);  // typed into the inner window, bound to the same variable
     freewindow(inner);
     freewindow(outer);
@@ -569,18 +571,18 @@ TEST_F(WindowCore, CloseAllAsksEachWindowInnermostFirstUntilOneRefuses) {
         StartEventLoop();
         int answer = 0;
         do {
-            const int event = EVENT();
+            const Event event = EVENT();
             answer = 0;
-            if (event == EventAccepted && FIELD() == 3) {
+            if (event == Event::EventAccepted && FIELD() == 3) {
                 if (++innerRuns > 1) seen.push_back("outer 1");
                 Window* inner = Prepare();
                 OPENwindow(inner);
                 StartEventLoop();
                 do
-                    if (EVENT() == EventCloseAll) seen.push_back("inner 514");
+                    if (EVENT() == Event::EventCloseAll) seen.push_back("inner 514");
                 while (!EndEventLoop(0));
                 freewindow(inner);
-            } else if (event == EventCloseAll) {
+            } else if (event == Event::EventCloseAll) {
                 const bool refuse = c.outerRefuses && !refused;
                 seen.push_back(refuse ? "outer 514 refused" : "outer 514");
                 refused = refused || refuse;
@@ -607,25 +609,25 @@ TEST_F(WindowCore, CloseAllHeldBackGoesOnOnlyWhenTheWindowClosesWithoutWaiting) 
             screen.Play({H::Press(3), H::CloseAll(), H::Press(3)});
         StartEventLoop();
         do {
-            if (EVENT() == EventAccepted && FIELD() == 3 && seen.empty()) {
+            if (EVENT() == Event::EventAccepted && FIELD() == 3 && seen.empty()) {
                 Window* inner = Prepare();
                 OPENwindow(inner);
                 StartEventLoop();
                 int answer = 0;
                 do {
                     answer = 0;
-                    if (EVENT() == EventCloseAll) {
+                    if (EVENT() == Event::EventCloseAll) {
                         seen.push_back("inner 514 held");
-                        if (!waits) POST(inner, EventCloseWindow);  // the close its save would post
+                        if (!waits) POST(inner, Event::EventCloseWindow);  // the close its save would post
                         answer = 1;
-                    } else if (EVENT() == EventCloseWindow) {
+                    } else if (EVENT() == Event::EventCloseWindow) {
                         seen.push_back("inner 513");
                     }
                 } while (!EndEventLoop(answer));
                 freewindow(inner);
-            } else if (EVENT() == EventAccepted) {
+            } else if (EVENT() == Event::EventAccepted) {
                 seen.push_back("outer 1");
-            } else if (EVENT() == EventCloseAll) {
+            } else if (EVENT() == Event::EventCloseAll) {
                 seen.push_back("outer 514");
             }
         } while (!EndEventLoop(0));
@@ -660,7 +662,7 @@ TEST_F(WindowCore, PropertiesPlacementAndUnknownControls) {
     EXPECT_EQ(pwopen("test", "nothing", {}), nullptr);
     screen.Then(H::Key(2, 76)).Then(H::Key(2, 77));
     auto seen = RunLoop();
-    EXPECT_EQ(seen[2].event, EventAlertKey);
+    EXPECT_EQ(seen[2].event, Event::EventAlertKey);
     EXPECT_EQ(KEYCODE(), 77);
     freewindow(w);
 }
@@ -703,13 +705,13 @@ TEST_F(WindowCore, ASignalClosesEachWindowAsItsCloseBoxWouldAndEndsTheLoop) {
         OPENwindow(w);
         screen.Then(H::Look([](Window&) { raise(SIGTERM); })).Then(H::Press(3)).Then(H::Press(3));
         int closes = 0;
-        RunLoop([&](int e) { return e == EventCloseWindow && ++closes ? 1 : 0; });  // refused: stays open
+        RunLoop([&](Event e) { return e == Event::EventCloseWindow && ++closes ? 1 : 0; });  // refused: stays open
         // Asked once, refused, then closed; the user's further actions are not waited for.
         bool forced = !w->open && closes == 1 && quit::Requested() && screen.ActionsLeft() == 2;
         Window* second = Prepare();
         OPENwindow(second);
         auto seen = RunLoop();  // a later window is asked at once and lets the close pass
-        return forced && !second->open && seen.back().event == EventCloseWindow;
+        return forced && !second->open && seen.back().event == Event::EventCloseWindow;
     };
     EXPECT_EXIT(std::exit(endsByQuit() ? 0 : 1), ::testing::ExitedWithCode(0), "");
 }

@@ -50,12 +50,11 @@ protected:
     // Waits up to `limit` for the window's next event, in its loop; true when it is the watch's
     // notification.
     bool Notified(std::chrono::milliseconds limit) {
-        constexpr int NothingCame = 1000;
         screen.Then([limit](rt::HeadlessScreen& s, rt::Window& w) {
-            if (!s.AwaitEvent(w, limit)) rt::POST(&w, NothingCame);
+            if (!s.AwaitEvent(w, limit)) rt::POST(&w, rt::Event::EventSelected);  // nothing came: another event
         });
         const rt::QueuedEvent& event = rt::StartEventLoop();
-        const bool notified = event.event == rt::EventNotify && event.notifyCode == Code;
+        const bool notified = event.event == rt::Event::EventNotify && event.notifyCode == Code;
         rt::TakeNextEvent(rt::LoopAction::EndLoop);
         return notified;
     }

@@ -67,13 +67,7 @@ struct Copy {
     Copy(Engine& engine, fw::ErrorManager* errors) : database(engine.Connect()) {
         source = std::make_unique<fw::SqlRecordSource>(*database, people::Table(), fields.Ref(), errors);
     }
-    int64_t Add(const std::string& name, int32_t age) {
-        source->SetUpNewRecord();
-        fields.name = name;
-        fields.age = age;
-        EXPECT_EQ(source->InsertCurrent(), 0);
-        return source->CurrentKey();
-    }
+    int64_t Add(const std::string& name, int32_t age) { return people::Add(*source, fields, name, age); }
     bool Stored(int64_t key, const std::string& name, int32_t age) {
         return source->Fetch(key) && fields.name == name && fields.age == age;
     }
@@ -274,6 +268,29 @@ TEST(RecordFormOnPostgres, ASerializationFailureIsRunAgain) {
     commit.join();
     EXPECT_EQ(screen.Captions(), std::vector<std::string>{"Record Was Not Updated"});
     EXPECT_TRUE(mine.Stored(ada, "Ada", 60));
+}
+
+// The mark keeps the schema's version: an older one is brought up to the program's in place,
+// keeping its rows, and a newer one is refused untouched.
+TEST(RecordFormOnPostgres, TheSchemasVersionIsKeptUpgradedAndANewerOneRefused) {
+    postgres::ThrowawayDatabase database;
+    {
+        fw::PostgresDatabase first;
+        ASSERT_EQ(first.Open(database.Conninfo(), people::ServerSchema()), fw::OpenOutcome::Created) << first.Problem();
+    }
+    postgres::Session session(database.Conninfo());
+    ASSERT_EQ(session.Run("INSERT INTO people (version, name, age) VALUES (1, 'Ada', 36)"), "");
+    fw::DatabaseSchema second = people::ServerSchema();
+    second.version = 2;
+    second.upgrade = {{"ALTER TABLE people ADD COLUMN town text NOT NULL DEFAULT ''"}};
+    fw::PostgresDatabase upgraded;
+    EXPECT_EQ(upgraded.Open(database.Conninfo(), second), fw::OpenOutcome::Opened) << upgraded.Problem();
+    EXPECT_EQ(session.Value("SELECT version FROM brw_mark"), "2");
+    EXPECT_EQ(session.Value("SELECT name || '/' || town || '/' FROM people"), "Ada//");
+    fw::PostgresDatabase older;
+    EXPECT_EQ(older.Open(database.Conninfo(), people::ServerSchema()), fw::OpenOutcome::Newer);
+    EXPECT_FALSE(older.IsOpen());
+    EXPECT_EQ(session.Value("SELECT version FROM brw_mark"), "2");
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, RecordForm, ::testing::Values("sqlite", "postgres"),

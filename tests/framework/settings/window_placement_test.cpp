@@ -51,6 +51,7 @@ protected:
     rt::Window* Open(bool resizable) {
         rt::Window* w = rt::pwopen("placement", resizable ? "Sizable" : "Fixed", {});
         rt::OPENwindow(w);
+        screen.ShowWindows();  // as when the program waits for input: the user sees where it stands
         windows.push_back(w);
         return w;
     }

@@ -10,7 +10,7 @@ using probe::Controller;
 using probe::Log;
 using rt::HeadlessScreen;
 
-HeadlessScreen::Action Post(int event, int control = 0) {
+HeadlessScreen::Action Post(rt::Event event, int control = 0) {
     return HeadlessScreen::Look([=](rt::Window&) { rt::POST(event, control); });
 }
 
@@ -36,13 +36,14 @@ TEST_F(DispatchTest, AFieldEventGoesThroughEveryStageInOrder) {
     screen.Then(HeadlessScreen::Press(probe::OkButton));
     a.needsRefresh = 1;
     Run();
-    EXPECT_EQ(probe::ForEvent(log, 1), (Log{"OnAccepted@1", "OnFieldEvent@1", "a.HandleEvent@1", "b.HandleEvent@1",
-                                            "a.NeedsRefresh@1", "Refresh(0)@1"}))
+    EXPECT_EQ(probe::ForEvent(log, rt::Event::EventAccepted),
+              (Log{"OnAccepted@1", "OnFieldEvent@1", "a.HandleEvent@1", "b.HandleEvent@1", "a.NeedsRefresh@1",
+                   "Refresh(0)@1"}))
         << "a field event never reaches OnWindowEvent";
 }
 
 TEST_F(DispatchTest, AWindowEventRunsTheWindowHandlerAndThenThePerEventStep) {
-    screen.Then(Post(rt::Event561));
+    screen.Then(Post(rt::Event::Event561));
     Run();
     const Log seen = probe::Only(log, "OnWindowEvent@561");
     EXPECT_EQ(seen.size(), 1u);
@@ -82,7 +83,7 @@ TEST_F(DispatchTest, TheFirstNonZeroResultStopsTheDispatch) {
         HeadlessScreen s;
         s.Then(HeadlessScreen::Press(probe::OkButton));
         w.Execute();
-        EXPECT_EQ(probe::ForEvent(l, 1), c.seen) << "no refresh check either";
+        EXPECT_EQ(probe::ForEvent(l, rt::Event::EventAccepted), c.seen) << "no refresh check either";
         EXPECT_FALSE(w.window->open) << "4 neither ends nor marks the loop: the script's close still closes";
     }
 }
@@ -93,7 +94,7 @@ TEST_F(DispatchTest, AComponentThatConsumesTheEventKeepsItFromLaterComponents) {
     screen.Then(HeadlessScreen::CloseBox());
     screen.Then(HeadlessScreen::Look([this](rt::Window&) { a.handleResult = fw::HandlerResult::ResultGoOn; }));
     Run();  // the script's end closes the window a second time
-    EXPECT_EQ(probe::ForEvent(log, 513),
+    EXPECT_EQ(probe::ForEvent(log, rt::Event::EventCloseWindow),
               (Log{"OnWindowEvent@513", "OnCloseRequest@513", "a.HandleEvent@513", "OnWindowEvent@513",
                    "OnCloseRequest@513", "a.HandleEvent@513", "b.HandleEvent@513", "a.NeedsRefresh@513",
                    "b.NeedsRefresh@513", "Refresh(0)@513"}))
@@ -103,7 +104,7 @@ TEST_F(DispatchTest, AComponentThatConsumesTheEventKeepsItFromLaterComponents) {
 
 TEST_F(DispatchTest, TwoComponentsNeedingARefreshGiveOneRefresh) {
     a.needsRefresh = b.needsRefresh = 1;
-    screen.Then(Post(rt::EventSelected, probe::NameEntry));
+    screen.Then(Post(rt::Event::EventSelected, probe::NameEntry));
     Run();
     EXPECT_EQ(probe::Count(log, "Refresh(0)@257"), 1);
     EXPECT_EQ(probe::Count(log, "b.NeedsRefresh@257"), 0) << "the second component is not asked";
@@ -116,11 +117,11 @@ TEST_F(DispatchTest, AComponentRegisteredDuringAnEarlierWalkTakesPartInTheLaterO
     probe::Component late("late", log);
     late.needsRefresh = 1;
     a.act = [&](const std::string& call) {
-        if (call == "HandleEvent" && rt::EVENT() == rt::EventSelected) window.AddComponent(late);
+        if (call == "HandleEvent" && rt::EVENT() == rt::Event::EventSelected) window.AddComponent(late);
     };
-    screen.Then(Post(rt::EventSelected, probe::NameEntry));
+    screen.Then(Post(rt::Event::EventSelected, probe::NameEntry));
     Run();
-    EXPECT_EQ(probe::ForEvent(log, rt::EventSelected),
+    EXPECT_EQ(probe::ForEvent(log, rt::Event::EventSelected),
               (Log{"OnSelected@257", "OnFieldEvent@257", "a.HandleEvent@257", "b.HandleEvent@257", "a.NeedsRefresh@257",
                    "b.NeedsRefresh@257", "late.NeedsRefresh@257", "Refresh(0)@257"}))
         << "registered while the components handled the event: asked for a refresh";
@@ -144,7 +145,7 @@ TEST_F(DispatchTest, NoAutomaticRefreshWhenAutoRefreshIsOff) {
         c.AddComponent(a);
         c.AUTOREFRESH = 0;
     };
-    screen.Then(Post(rt::EventSelected, probe::NameEntry));
+    screen.Then(Post(rt::Event::EventSelected, probe::NameEntry));
     Run();
     EXPECT_EQ(probe::Only(log, "a.NeedsRefresh"), Log{});
 }
@@ -165,7 +166,7 @@ TEST_F(DispatchTest, OpenWindowRunsAfterOpenOnceAndSelectsTheFirstField) {
 TEST_F(DispatchTest, Event518BeforeTheOpenEventRunsAfterOpenAndTheOpenEventStillSelects) {
     window.afterOpen = [](Controller& c) {
         c.FIRSTFIELD = probe::AgeEntry;
-        rt::POST(rt::Event518, 0, 0, 1);
+        rt::POST(rt::Event::Event518, 0, 0, 1);
     };
     Run();
     EXPECT_EQ(probe::Count(log, "AfterOpen@518"), 1);
@@ -174,7 +175,7 @@ TEST_F(DispatchTest, Event518BeforeTheOpenEventRunsAfterOpenAndTheOpenEventStill
 }
 
 TEST_F(DispatchTest, TheFirst561OnlyMarksLaterOnesRefreshAndEachPosts1023) {
-    screen.Then(Post(rt::Event561)).Then(Post(rt::Event561)).Then(Post(rt::Event561));
+    screen.Then(Post(rt::Event::Event561)).Then(Post(rt::Event::Event561)).Then(Post(rt::Event::Event561));
     Run();
     // AfterOpen's own refresh is the one at 515.
     EXPECT_EQ(probe::Count(log, "Refresh(0)@561"), 2);
@@ -367,7 +368,7 @@ TEST_F(DispatchTest, RespondClearsThePendingNavigationOnlyWhenCancelledWithATool
         EXPECT_EQ(w.RESPONSE, c.response);
         EXPECT_EQ(navigation, c.after);
         ASSERT_FALSE(w.window->queue.empty());
-        EXPECT_EQ(w.window->queue.back().event, rt::EventCloseWindow);
+        EXPECT_EQ(w.window->queue.back().event, rt::Event::EventCloseWindow);
         w.Teardown();
     }
 }
@@ -406,7 +407,8 @@ TEST_F(DispatchTest, ANewSelectionRefreshesOnlyForAList) {
         toolbar.LIST->buffer = {1, &target};
         toolbar.LIST->Add();
     };
-    screen.Then(Post(rt::EventNewSelection, probe::NameEntry)).Then(Post(rt::EventNewSelection, probe::List));
+    screen.Then(Post(rt::Event::EventNewSelection, probe::NameEntry))
+        .Then(Post(rt::Event::EventNewSelection, probe::List));
     Run();
     EXPECT_EQ(probe::Count(log, "OnNewSelection@2"), 2);
     EXPECT_EQ(probe::Count(log, "Refresh(0)@2"), 1);

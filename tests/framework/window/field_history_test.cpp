@@ -101,7 +101,7 @@ TEST_F(RecallTest, Event15WithoutARecallKeyIsIgnored) {
     window.afterOpen = [](Controller&) {};
     screen.Then(HeadlessScreen::Look([](rt::Window&) {
         rt::SETKEYCODE(0);
-        rt::POST(rt::EventAlertKey, probe::NameEntry);
+        rt::POST(rt::Event::EventAlertKey, probe::NameEntry);
     }));
     window.Execute();
     EXPECT_EQ(probe::Only(log, "RecallField"), Log{});

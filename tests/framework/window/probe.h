@@ -150,7 +150,9 @@ public:
     }
 
     // "handler@event" entries of the log for one event number.
-    static std::string At(const std::string& handler, int event) { return handler + "@" + std::to_string(event); }
+    static std::string At(const std::string& handler, rt::Event event) {
+        return handler + "@" + std::to_string(rt::EventNumber(event));
+    }
 
 private:
     void Note(const std::string& what) { log.push_back(At(what, rt::EVENT())); }
@@ -209,8 +211,8 @@ inline Log Only(const Log& log, const std::string& prefix) {
 }
 
 // The entries of `log` noted for one event, in order.
-inline Log ForEvent(const Log& log, int event) {
-    const std::string tag = "@" + std::to_string(event);
+inline Log ForEvent(const Log& log, rt::Event event) {
+    const std::string tag = "@" + std::to_string(rt::EventNumber(event));
     Log out;
     for (const std::string& entry : log) {
         if (entry.size() > tag.size() && entry.compare(entry.size() - tag.size(), tag.size(), tag) == 0) {

@@ -52,7 +52,7 @@ struct RecordForm : ::testing::Test {
     // The events the actions posted, in order.
     std::vector<int> Posted() const {
         std::vector<int> events;
-        for (const rt::QueuedEvent& e : form->window->queue) events.push_back(e.event);
+        for (const rt::QueuedEvent& e : form->window->queue) events.push_back(rt::EventNumber(e.event));
         return events;
     }
     std::vector<std::string> Captions() const {
@@ -189,7 +189,7 @@ TEST_F(RecordForm, ActionsMoveRequestAndResponseAsTheStateTableSays) {
         EXPECT_EQ(w.REQUEST, c.requestAfter);
         EXPECT_EQ(w.RESPONSE, c.responseAfter);
         std::vector<int> posted;
-        for (const rt::QueuedEvent& e : w.window->queue) posted.push_back(e.event);
+        for (const rt::QueuedEvent& e : w.window->queue) posted.push_back(rt::EventNumber(e.event));
         EXPECT_EQ(posted, c.posted);
         w.Teardown();
     }
@@ -540,7 +540,7 @@ TEST_F(RecordForm, AnotherRecordRenewsTheSnapshotsOrClosesWhenItCannotBeSetUp) {
         EXPECT_EQ(probe::Count(log, "PrimeNewRecord"), c.setUpResult == 0 ? 1 : 0);
         EXPECT_EQ(w.RESPONSE, c.response);
         std::vector<int> posted;
-        for (const rt::QueuedEvent& e : w.window->queue) posted.push_back(e.event);
+        for (const rt::QueuedEvent& e : w.window->queue) posted.push_back(rt::EventNumber(e.event));
         EXPECT_EQ(posted, c.posted);
         w.Teardown();
         file.setUpResult = 0;

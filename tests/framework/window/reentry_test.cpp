@@ -75,7 +75,7 @@ TEST(Reentry, RemovingAnEntryDuringTheWalkLetsNoOtherComponentMissTheEvent) {
             return static_cast<probe::Component*>(nullptr);
         };
         byName(c.remover)->act = [&, target = byName(c.removed)](const std::string& call) {
-            if (call != "HandleEvent" || rt::EVENT() != rt::EventOpenWindow) return;
+            if (call != "HandleEvent" || rt::EVENT() != rt::Event::EventOpenWindow) return;
             for (std::size_t position = 1; position <= window.CL->Records(); ++position) {
                 window.CL->Get(position);
                 if (window.CL->buffer.WC == target) window.CL->Delete();
@@ -88,7 +88,7 @@ TEST(Reentry, RemovingAnEntryDuringTheWalkLetsNoOtherComponentMissTheEvent) {
         // The components that made one call for the open event, in order.
         auto callers = [&log](const std::string& call) {
             Log ids;
-            for (const std::string& entry : probe::ForEvent(log, rt::EventOpenWindow)) {
+            for (const std::string& entry : probe::ForEvent(log, rt::Event::EventOpenWindow)) {
                 if (entry.find(call) != std::string::npos) ids.push_back(entry.substr(0, entry.find('.')));
             }
             return ids;
@@ -130,7 +130,7 @@ TEST(Reentry, ATeardownFromInsideTheDispatchReleasesOnceAndEndsTheLoop) {
         };
         if (c.fromComponent) {
             first.act = [&](const std::string& call) {
-                if (call == c.call && (call == "Teardown" || rt::EVENT() == rt::EventAccepted)) tearDown();
+                if (call == c.call && (call == "Teardown" || rt::EVENT() == rt::Event::EventAccepted)) tearDown();
             };
         }
         window.answer = [&](const std::string& handler, fw::HandlerResult base) {
@@ -172,8 +172,8 @@ struct Other {
     probe::Fields fields;
     rt::Window* window = rt::pwopen("Tests$Window", "PROBE", {rt::Binding(fields.name), rt::Binding(fields.age)});
     ~Other() { rt::freewindow(window); }
-    std::vector<int> Queued() const {
-        std::vector<int> events;
+    std::vector<rt::Event> Queued() const {
+        std::vector<rt::Event> events;
         for (const rt::QueuedEvent& e : window->queue) events.push_back(e.event);
         return events;
     }
@@ -199,7 +199,7 @@ TEST(Reentry, RespondPostsIntoTheControllersOwnWindowOnly) {
         EXPECT_EQ(probe::Count(log, "OnCloseRequest@513"), closeOwnFirst ? 0 : 1);
         EXPECT_FALSE(window.window->open);
         EXPECT_TRUE(other.window->open);
-        EXPECT_EQ(other.Queued(), (std::vector<int>{rt::EventOpenWindow, rt::EventGainFocus}))
+        EXPECT_EQ(other.Queued(), (std::vector<rt::Event>{rt::Event::EventOpenWindow, rt::Event::EventGainFocus}))
             << "nothing posted into the newer window";
     }
 }
@@ -212,8 +212,9 @@ TEST(Reentry, CompletionActsOnTheControllersOwnWindowWhenANewerOneStaysOpen) {
     Log outerLog, innerLog;
     Controller outer(outerLog), inner(innerLog);
     inner.answer = [](const std::string& handler, fw::HandlerResult base) {
-        return handler == "OnWindowEvent" && rt::EVENT() == rt::EventOpenWindow ? fw::HandlerResult::ResultEndLoop
-                                                                                : base;
+        return handler == "OnWindowEvent" && rt::EVENT() == rt::Event::EventOpenWindow
+                   ? fw::HandlerResult::ResultEndLoop
+                   : base;
     };
     outer.REQUEST = fw::Request::RequestChange;  // completion through SELECT(0)
     outer.routeCompletion = false;
@@ -243,8 +244,8 @@ TEST(Reentry, CompletionActsOnTheControllersOwnWindowWhenANewerOneStaysOpen) {
     EXPECT_EQ(probe::Only(innerLog, "OnCompleted"), Log{});
     ASSERT_TRUE(inner.window->open) << "the inner window stayed open throughout";
     for (const rt::QueuedEvent& e : inner.window->queue) {
-        EXPECT_NE(e.event, rt::EventCompleted);
-        EXPECT_NE(e.event, rt::EventAccepted);
+        EXPECT_NE(e.event, rt::Event::EventCompleted);
+        EXPECT_NE(e.event, rt::Event::EventAccepted);
     }
 }
 
@@ -258,7 +259,7 @@ struct Unprepared : fw::WindowController {
         return fw::HandlerResult::ResultGoOn;
     }
     fw::HandlerResult HandleEvent() override {
-        if (rt::EVENT() != 0) ++events;
+        if (rt::EVENT() != rt::Event::EventNone) ++events;
         return WindowController::HandleEvent();
     }
 };
@@ -269,18 +270,18 @@ TEST(Reentry, AControllerWithoutAWindowDoesNotTakeOverTheLoopOfTheWindowBelow) {
     Other below;
     rt::OPENwindow(below.window);
     Unprepared unprepared;
-    std::vector<int> seen;
+    std::vector<rt::Event> seen;
     screen.Then(HeadlessScreen::Press(probe::OkButton));
     rt::StartEventLoop();
     do {
         seen.push_back(rt::EVENT());
-        if (rt::EVENT() == rt::EventOpenWindow) {
+        if (rt::EVENT() == rt::Event::EventOpenWindow) {
             EXPECT_EQ(unprepared.Execute(), fw::Response::ResponseCancelled);
         }
     } while (!rt::EndEventLoop(0));
     EXPECT_EQ(unprepared.events, 0);
-    EXPECT_EQ(seen,
-              (std::vector<int>{rt::EventOpenWindow, rt::EventGainFocus, rt::EventAccepted, rt::EventCloseWindow}));
+    EXPECT_EQ(seen, (std::vector<rt::Event>{rt::Event::EventOpenWindow, rt::Event::EventGainFocus,
+                                            rt::Event::EventAccepted, rt::Event::EventCloseWindow}));
 }
 
 }  // namespace

@@ -1,7 +1,9 @@
 // The presentation cases on the Qt screen, offscreen: real widgets, keys sent to the focused one.
 #include <QApplication>
+#include <QScreen>
 #include <QTableView>
 #include <QTest>
+#include <QWindow>
 
 #include "../presentation_cases.h"
 #include "runtime/qt/control_widgets.h"
@@ -71,7 +73,66 @@ public:
         return rows.size() > 1 ? -1 : rows.isEmpty() ? 0 : Top(*view) + rows.front().row() + 1;
     }
 
+    rt::present::Area Frame(rt::Window& window) override {
+        QApplication::processEvents();
+        rt::qt::QtWindow* w = Of(window);
+        if (!w) return {};
+        const rt::qt::DefinitionUnits& u = w->Units();
+        const QPoint at = w->frameGeometry().topLeft();
+        return {u.FromX(at.x()), u.FromY(at.y()), u.FromX(w->width()), u.FromY(w->height())};
+    }
+    rt::present::Area ScreenArea(rt::Window& window) override {
+        rt::qt::QtWindow* w = Of(window);
+        if (!w || !w->screen()) return {};
+        const rt::qt::DefinitionUnits& u = w->Units();
+        const QRect area = w->screen()->availableGeometry();
+        return {u.FromX(area.x()), u.FromY(area.y()), u.FromX(area.width()), u.FromY(area.height())};
+    }
+    bool Appeared(rt::Window& window) override {
+        QApplication::processEvents();
+        QWidget* w = Of(window);
+        return w && w->isVisible();
+    }
+    // The modal window on top, else the one window shown.
+    rt::Window* Active(const std::vector<rt::Window*>& open) override {
+        QApplication::processEvents();
+        rt::Window* shown = nullptr;
+        int visible = 0;
+        for (rt::Window* w : open) {
+            QWidget* widget = Of(*w);
+            if (widget && widget == QApplication::activeModalWidget()) return w;
+            if (widget && widget->isVisible()) shown = w, ++visible;
+        }
+        return visible == 1 ? shown : nullptr;
+    }
+    // The window it is modal over and kept above by the window manager.
+    rt::Window* Below(rt::Window& window, const std::vector<rt::Window*>& open) override {
+        QWidget* w = Of(window);
+        if (!w || !w->isModal() || !w->windowHandle()) return nullptr;
+        for (rt::Window* other : open) {
+            QWidget* widget = Of(*other);
+            if (widget && widget->windowHandle() && widget->windowHandle() == w->windowHandle()->transientParent())
+                return other;
+        }
+        return nullptr;
+    }
+    int OffersMaximize(rt::Window& window) override {
+        QWidget* w = Of(window);
+        return w && (w->windowFlags() & Qt::WindowMaximizeButtonHint) ? 1 : 0;
+    }
+    // As the window manager resizes it: within the sizes the window allows.
+    bool DragSize(rt::Window& window, int w, int h) override {
+        rt::qt::QtWindow* widget = Of(window);
+        if (!widget) return false;
+        widget->resize(widget->Units().X(w), widget->Units().Y(h));
+        QApplication::processEvents();
+        return true;
+    }
+
 private:
+    rt::qt::QtWindow* Of(rt::Window& window) const {
+        return static_cast<rt::qt::QtWindow*>(screen_.WindowWidget(window));
+    }
     static int Top(const QTableView& view) { return static_cast<const rt::qt::ListModel*>(view.model())->Top(); }
     QWidget* Target(rt::Window& window) {
         QWidget* focused = QApplication::focusWidget();

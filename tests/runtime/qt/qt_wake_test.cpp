@@ -16,8 +16,8 @@ private slots:
             QMetaObject::invokeMethod(
                 qApp, [] {}, Qt::QueuedConnection);
         });
-        QCOMPARE(outcome.opening, (std::vector<int>{rt::EventOpenWindow, rt::EventGainFocus}));
-        QCOMPARE(outcome.event, rt::EventNotify);
+        QCOMPARE(outcome.opening, (std::vector<rt::Event>{rt::Event::EventOpenWindow, rt::Event::EventGainFocus}));
+        QCOMPARE(outcome.event, rt::Event::EventNotify);
         QVERIFY2(outcome.waited < std::chrono::seconds(2), "the wait went on after the notification");
         QVERIFY(outcome.endedLoop != 0);
     }

@@ -53,7 +53,7 @@ TEST_P(TerminalKeys, ShiftTabAndTheMoveKeyReachTheWindow) {
     EXPECT_EQ(w->x, 40 + rt::terminal::UnitsPerColumn) << "moved one column right";
     EXPECT_EQ(w->y, 40);
     ASSERT_TRUE(w->queue.Pop(e));
-    EXPECT_EQ(e.event, rt::EventCloseWindow) << "the first Escape ended the move, the second is the close box";
+    EXPECT_EQ(e.event, rt::Event::EventCloseWindow) << "the first Escape ended the move, the second is the close box";
 }
 
 INSTANTIATE_TEST_SUITE_P(

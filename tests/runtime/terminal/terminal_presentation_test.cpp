@@ -6,6 +6,8 @@
 #include <regex>
 
 #include "../presentation_cases.h"
+#include "runtime/terminal/cells.h"
+#include "runtime/terminal/painter.h"
 #include "typed_terminal.h"
 
 namespace {
@@ -70,7 +72,7 @@ public:
     // The rows in view whose first cell is drawn in reverse.
     int SelectedRow(rt::Window&, int) override {
         screen_.Redraw();
-        const Frame frame = screen_.Shown();
+        const ::Frame frame = screen_.Shown();
         int selected = 0;
         for (const std::string& line : frame.rows) {
             std::smatch m;
@@ -81,12 +83,45 @@ public:
         return selected;
     }
 
+    // The window layout as drawn: from the frame's top left cell, its inner cells.
+    rt::present::Area Frame(rt::Window& window) override {
+        screen_.Redraw();
+        const rt::terminal::Cells f = screen_.FrameOf(window);
+        using rt::terminal::UnitsOfColumn, rt::terminal::UnitsOfRow;
+        return {UnitsOfColumn(f.x), UnitsOfRow(f.y), UnitsOfColumn(f.w - 2), UnitsOfRow(f.h - 2)};
+    }
+    // Where a window's shadow still falls on the terminal.
+    rt::present::Area ScreenArea(rt::Window&) override {
+        return {0, 0, rt::terminal::UnitsOfColumn(COLS - rt::terminal::ShadowColumns),
+                rt::terminal::UnitsOfRow(LINES - rt::terminal::ShadowRows)};
+    }
+    // Its title is drawn: bold on the window that takes input.
+    bool Appeared(rt::Window& window) override {
+        screen_.Redraw();
+        return Find(screen_.Shown(), Title(window)).row >= 0;
+    }
+    rt::Window* Active(const std::vector<rt::Window*>& open) override {
+        screen_.Redraw();
+        rt::Window* active = nullptr;
+        int bold = 0;
+        for (rt::Window* w : open) {
+            const Cell at = Find(screen_.Shown(), Title(*w));
+            if (at.row >= 0 && (Attributes(Cell{at.column + 1, at.row}) & A_BOLD)) active = w, ++bold;
+        }
+        return bold == 1 ? active : nullptr;
+    }
+    rt::Window* Below(rt::Window&, const std::vector<rt::Window*>&) override { return nullptr; }
+    bool ShowsModality() const override { return false; }
+    int OffersMaximize(rt::Window&) override { return -1; }  // the frame has a close box only
+    bool DragSize(rt::Window&, int, int) override { return false; }
+
 private:
+    static std::string Title(const rt::Window& window) { return " " + window.caption + " "; }
     struct Cell {
         int column = -1, row = -1;
     };
     // The cell where `text` starts on the frame (rows hold UTF-8: a cell is a character).
-    static Cell Find(const Frame& frame, const std::string& text) {
+    static Cell Find(const ::Frame& frame, const std::string& text) {
         const int row = frame.RowOf(text);
         if (row < 0) return {};
         const std::string& line = frame.rows[static_cast<std::size_t>(row)];
