@@ -2,7 +2,8 @@
 // each round of one or six reads), a warm read, the first read of a fresh process, one write and a
 // write in a folder full of other files, each beside its peers doing the same work: the limit of
 // any reader (read the file whole, memmem), SimpleIni and Python's configparser (its own process,
-// timing itself). Then a window placement save against one PUTINI of the same file, and ReadList.
+// timing itself). Then a window placement save against one PUTINI of the same file, a placement
+// read against one GETINI, and ReadList.
 // Every ratio is from adjacent pairs (bench/paired.h).
 #define SI_NO_CONVERSION
 #define SI_IMPLEMENTATION
@@ -352,6 +353,27 @@ void BM_PlacementSave_Vs_OnePutini(benchmark::State& state) { PlacementSave(stat
 void BM_PlacementSave_Vs_OnePutini_Cpu(benchmark::State& state) { PlacementSave(state, bench::ThreadCpuNs); }
 BRW_PAIRED(BM_PlacementSave_Vs_OnePutini)->Arg(0)->Arg(1);
 BRW_PAIRED(BM_PlacementSave_Vs_OnePutini_Cpu)->Arg(0)->Arg(1);
+
+// BM_PlacementRead_Vs_OneGetini: the six entries ReadPlacement reads against one GETINI of the
+// same file, unchanged, as a window opening finds the file the program read at its start.
+void BM_PlacementRead_Vs_OneGetini(benchmark::State& state) {
+    fw::SettingsStore store;
+    store.Setup(ProgramFile("placement-read"), fw::NvTypeIni, 0);
+    const std::string& getini = ProgramFile("getini");
+    bench::Pairs(
+        state,
+        [&](std::size_t ops) {
+            fw::WindowPlacement p;
+            const double ns = bench::TimeOps(ops, [&] { store.ReadPlacement("Main", p); });
+            return p.GOT && p.X == 10 ? ns : -1;
+        },
+        [&](std::size_t ops) {
+            std::string value;
+            const double ns = bench::TimeOps(ops, [&] { value = rt::GETINI("Main", "XPos", "", getini); });
+            return value == "10" ? ns : -1;
+        });
+}
+BRW_PAIRED(BM_PlacementRead_Vs_OneGetini);
 
 // ---- ReadList: linear in the records ---------------------------------------------------------
 

@@ -67,6 +67,8 @@ def ini_rows():
          "BM_PlacementSave_Vs_OnePutini_Cpu/0", "one `PUTINI` of the same file", None),
         ("ini_bench", "Window placement save, fsync on: processor time", "BM_PlacementSave_Vs_OnePutini_Cpu/1",
          "one `PUTINI` of the same file", None),
+        ("ini_bench", "Window placement read (six entries), file unchanged", "BM_PlacementRead_Vs_OneGetini",
+         "one `GETINI` of the same file", None),
         ("ini_bench", "`ReadList` of 10,000 records (linear: 10)", "BM_ReadList_Vs_Thousand/10000",
          "`ReadList` of 1,000 records", None),
     ]

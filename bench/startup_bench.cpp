@@ -193,7 +193,7 @@ std::string LedgerData(int64_t entries) {
     const std::string data = ConfigHome() + "/data" + std::to_string(entries);
     if (!std::filesystem::exists(data)) {
         fw::SqliteDatabase database;
-        database.Open(data + "/brindleworth/ledger.sqlite3", ledger::Schema());
+        database.Open(data + "/brindleworth-ledger/ledger.sqlite3", ledger::Schema());
         fw::Statement fill(database.Handle(),
                            "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < ?1) "
                            "INSERT INTO entries (day, method, quantity, fee, note, version) "

@@ -2,7 +2,7 @@
 // through the entry index agrees with a walk of the section and with lookups in the unparsed
 // text; an entry set (or removed) reads
 // back as set (or absent), also from the written text and once flattened onto it, and every other
-// entry reads as before.
+// entry reads as before; several edits written at once write what they write one at a time.
 #include <cstdlib>
 #include <initializer_list>
 #include <optional>
@@ -110,5 +110,33 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     Document removed = indexed;
     removed.Remove(section, entry);
     CheckEdit(removed, section, entry, std::nullopt, names, before);
+
+    // Several edits before one flatten write what the same edits write with a flatten after each.
+    Document many = indexed, each = indexed;
+    auto apply = [&](Document& doc, bool flattenEach) {
+        std::size_t edit = 0;
+        auto step = [&](auto change) {
+            change(doc);
+            if (flattenEach) doc.Flatten();
+        };
+        for (std::size_t i = 0; i < names.size(); ++i) {
+            const std::string &s = names[i].first, &e = names[i].second;
+            if (!rt::IniNameIsValid(s, true) || !rt::IniNameIsValid(e, false)) continue;
+            if (++edit % 3 == 0) {
+                step([&](Document& d) { d.Remove(s, e); });
+            } else {
+                step([&](Document& d) { d.Set(s, e, value + std::to_string(i % 2)); });
+            }
+        }
+        step([&](Document& d) { d.Set(section, entry + "2", value); });
+        step([&](Document& d) { d.Remove(section, entry); });
+    };
+    apply(many, false);
+    apply(each, true);
+    std::string pieces;
+    for (std::string_view piece : many.Pieces()) pieces += piece;
+    Require(many.Serialize() == each.Source() && pieces == each.Source() && many.Writes(each.Source()));
+    Require(!many.Writes(each.Source() + "x") && (each.Source().empty() || !many.Writes(each.Source().substr(1))));
+    Require(many.Flatten() == each.Source() && many.Serialize() == many.Source());
     return 0;
 }

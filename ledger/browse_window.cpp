@@ -1,12 +1,11 @@
 // The procedure Browse and its window: the saved fees newest first, read a page at a time, kept
 // to the notes the search matches; the buttons and the toolbar insert, change and delete.
-#include <algorithm>
 #include <optional>
 
 #include "fees/fee_rates.h"
 #include "framework/program/prepare_window.h"
+#include "framework/program/record_list.h"
 #include "framework/records/database_watch.h"
-#include "framework/records/paged_rows.h"
 #include "framework/records/server_watch.h"
 #include "ledger/ledger_book.h"
 #include "ledger/procedure_controller.h"
@@ -53,7 +52,10 @@ struct BrowseState {
 // one, which Change, Delete and the toolbar work on.
 class LedgerList final : public fw::ToolbarTarget {
 public:
-    LedgerList() : rows_(Records(), Table(), ListColumns()), positions_(Records(), Table(), entry_.Ref(), &Errors()) {}
+    LedgerList()
+        : list_(Records(), Table(), bc::List, ListColumns(), Cell),
+          rows_(list_.Rows()),
+          positions_(Records(), Table(), entry_.Ref(), &Errors()) {}
 
     void ShowButtons() override {}
     void Activate() override {}
@@ -63,8 +65,8 @@ public:
             case bc::ToolbarInsert: Act(fw::Request::RequestInsert); break;
             case bc::ToolbarChange: Act(fw::Request::RequestChange); break;
             case bc::ToolbarDelete: Act(fw::Request::RequestDelete); break;
-            case bc::ToolbarPrevious: MoveTo(SelectedRow() - 1); break;
-            case bc::ToolbarNext: MoveTo(SelectedRow() + 1); break;
+            case bc::ToolbarPrevious: list_.MoveTo(list_.SelectedRow() - 1); break;
+            case bc::ToolbarNext: list_.MoveTo(list_.SelectedRow() + 1); break;
             default: break;
         }
     }
@@ -72,7 +74,7 @@ public:
     // Opens the entry form for the request on the selected row, then shows the list again with
     // the focus in it, on the record the form ended with when it has one, else on the row acted on.
     void Act(fw::Request request) {
-        int32_t row = SelectedRow();
+        int32_t row = list_.SelectedRow();
         const int64_t key = request == fw::Request::RequestInsert ? 0 : rows_.KeyAt(row);
         if (request != fw::Request::RequestInsert && key == 0) {
             rt::BEEP();
@@ -83,83 +85,54 @@ public:
         if (!outcome.position.empty() && positions_.RereadAt(outcome.position) == 0) {
             if (const int32_t at = rows_.RowOfKey(positions_.CurrentKey()); at != 0) row = at;
         }
-        MoveTo(row);
+        list_.MoveTo(row);
         rt::SELECT(window_, bc::List);
     }
 
     // Without a search every row is shown, counted at once; with one, the notes it matches.
     void Searched(const std::string& search) {
         rows_.SetFilter("note", NoteSearch(Matcher(), search));
-        MoveTo(1);
+        list_.MoveTo(1);
     }
 
     // The database may have changed: when another copy changed it, the rows are read again and
     // shown, and the selected row stays on its record while that is still listed.
     void Follow(int32_t code) {
         if (code != DatabaseChanged || !OthersChanged()) return;
-        int32_t row = SelectedRow();
+        int32_t row = list_.SelectedRow();
         const int64_t key = rows_.KeyAt(row);
         rows_.Reread();
         if (const int32_t at = rows_.RowOfKey(key); at != 0) row = at;
-        MoveTo(row);
+        list_.MoveTo(row);
         rt::DISPLAY(bc::List);
     }
 
     void Attach(rt::Window* window) {
         window_ = window;
-        rt::SetPropV(window_, rt::PropListObject, this, bc::List);
-        rt::SetPropV(window_, rt::PropListQuery, reinterpret_cast<void*>(&Answer), bc::List);
+        list_.Attach(window);
         if (ServerConninfo().empty()) {
             fileWatch_.emplace(Database(), window_, DatabaseChanged);
         } else {
             serverWatch_.emplace(Server(), ServerConninfo(), Table().name, window_, DatabaseChanged);
         }
-        MoveTo(1);
     }
     void Detach() {
         fileWatch_.reset();
         serverWatch_.reset();
-        rt::SetPropV(window_, rt::PropListQuery, nullptr, bc::List);
-        rt::SetPropV(window_, rt::PropListObject, nullptr, bc::List);
+        list_.Detach();
     }
 
 private:
-    // The list's query callback: the count, the columns, and each cell as asked.
-    static std::string Answer(void* object, int32_t row, int16_t column) {
-        auto& list = *static_cast<LedgerList*>(object);
-        switch (row) {
-            case -1: return std::to_string(list.rows_.Count());
-            case -2: return std::to_string(ListColumns().size());
-            case -3: return "1";
-            default: break;
-        }
-        const std::vector<std::string>* cells = list.rows_.Row(row);
-        if (cells == nullptr || column < 1) return "";
-        const std::size_t at = static_cast<std::size_t>(column - 1);
-        return at < cells->size() ? Cell(at, (*cells)[at]) : "";
-    }
-
-    // The row the user or the program last selected, kept by the runtime within the rows.
-    int32_t SelectedRow() const {
-        return static_cast<int32_t>(rt::TextToInteger(rt::GetPropS(window_, rt::PropListSelected, bc::List)));
-    }
-    // Shows the rows as they are now, with `row` selected (kept within them).
-    void MoveTo(int32_t row) {
-        const int32_t count = rows_.Count();
-        rt::SetPropS(window_, rt::PropListRows, std::to_string(count), bc::List);
-        rt::SetPropS(window_, rt::PropListSelected, std::to_string(count == 0 ? 0 : std::clamp(row, 1, count)),
-                     bc::List);
-    }
-
-    fw::PagedRows rows_;
-    Entry entry_;                    // the record positions are read back into
-    fw::SqlRecordSource positions_;  // reads the row a form's position names
     // Whether another copy changed the entries since the last look (the watch's notification).
     bool OthersChanged() {
         if (fileWatch_) return fileWatch_->Changed();
         return serverWatch_ && serverWatch_->Changed();
     }
 
+    fw::RecordList list_;
+    fw::PagedRows& rows_;                         // the list's
+    Entry entry_;                                 // the record positions are read back into
+    fw::SqlRecordSource positions_;               // reads the row a form's position names
     std::optional<fw::DatabaseWatch> fileWatch_;  // while attached, on the file
     std::optional<fw::ServerWatch> serverWatch_;  // while attached, on a server
     rt::Window* window_ = nullptr;
@@ -216,10 +189,14 @@ fw::PagedRows::Filter NoteSearch(const fw::FuzzyMatcher& matcher, const std::str
     };
 }
 
+const std::vector<rt::FieldDesc>& BrowseFields() {
+    static const std::vector<rt::FieldDesc> fields{{rt::Binding::Type::Text, offsetof(BrowseState, SEARCH)}};
+    return fields;
+}
+
 void Browse() {
-    RegisterWindows();
     BrowseState state;
-    const rt::OwnedWindow window(fw::PrepareWindow(Module, "LEDGER$BROWSE", {rt::Binding(state.SEARCH)}));
+    const rt::OwnedWindow window(fw::PrepareWindow(BrowseWindowDefinition(), {&state, &BrowseFields(), sizeof state}));
     state.window = window.get();
     BrowseController controller(state);
     controller.Execute();

@@ -153,12 +153,8 @@ private:
 }  // namespace
 
 EntryOutcome EntryForm(const EntryRequest& asked) {
-    RegisterWindows();
     EntryState state;
-    const rt::OwnedWindow window(fw::PrepareWindow(Module, "LEDGER$ENTRY",
-                                                   {rt::Binding(state.entry.DATE), rt::Binding(state.entry.METHOD),
-                                                    rt::Binding(state.entry.QUANTITY), rt::Binding(state.entry.FEE),
-                                                    rt::Binding(state.entry.NOTE)}));
+    const rt::OwnedWindow window(fw::PrepareWindow(EntryWindowDefinition(), state.entry.Ref()));
     state.window = window.get();
     EntryFormController form(state, asked);
     EntryOutcome outcome;

@@ -1,5 +1,6 @@
 #include "ledger/ledger_book.h"
 
+#include "framework/records/database_move.h"
 #include "framework/records/server_watch.h"
 #include "framework/util/user_files.h"
 #include "runtime/settings.h"
@@ -99,13 +100,28 @@ const std::vector<std::string>& ListColumns() {
     return columns;
 }
 
-std::string DatabasePath() { return fw::DataFilePath("ledger.sqlite3"); }
+namespace {
 
-std::string SettingsPath() {
+constexpr const char* FormerFolder = "brindleworth";  // the calculator's, which the ledger shared
+enum Place : std::size_t { DatabasePlace, SettingsPlace, LogPlace };
+std::vector<std::string> places;  // this run's, once MoveToOwnFolders chose them
+
+}  // namespace
+
+void MoveToOwnFolders() {
     const std::string calculator = rt::DefaultIniFile();
-    return calculator.substr(0, calculator.rfind('/') + 1) + "ledger.ini";
+    places = fw::MoveWithDatabase({
+        {fw::UserFilePath("XDG_DATA_HOME", ".local/share", FormerFolder, "ledger.sqlite3"),
+         fw::DataFilePath("ledger.sqlite3")},
+        {calculator.substr(0, calculator.rfind('/') + 1) + "ledger.ini",
+         fw::ConfigFilePath(fw::ProgramFolder() + ".ini")},
+        {fw::UserFilePath("XDG_STATE_HOME", ".local/state", FormerFolder, "ledger.log"),
+         fw::StateFilePath(fw::ProgramFolder() + ".log")},
+    });
 }
 
-std::string LogPath() { return fw::StateFilePath("ledger.log"); }
+std::string DatabasePath() { return places.at(DatabasePlace); }
+std::string SettingsPath() { return places.at(SettingsPlace); }
+std::string LogPath() { return places.at(LogPlace); }
 
 }  // namespace ledger

@@ -34,11 +34,15 @@ fw::RecordTable Table();
 // The browse list's columns, in the list's order.
 const std::vector<std::string>& ListColumns();
 
-std::string DatabasePath();  // $XDG_DATA_HOME/brindleworth/ledger.sqlite3
-std::string SettingsPath();  // ledger.ini beside the calculator's settings file
+// The ledger's files in its own folders, named by the program's name: moved there from beside the
+// calculator's, where it kept them before, when it starts with no other copy running
+// (fw::MoveWithDatabase); until then, for this run, where they are.
+void MoveToOwnFolders();
+std::string DatabasePath();  // $XDG_DATA_HOME/brindleworth-ledger/ledger.sqlite3
+std::string SettingsPath();  // $XDG_CONFIG_HOME/brindleworth-ledger/brindleworth-ledger.ini
 // Where the settings file names the ledger's database server: [Database] Server=CONNINFO.
 inline constexpr const char* ServerSection = "Database";
 inline constexpr const char* ServerEntry = "Server";
-std::string LogPath();  // $XDG_STATE_HOME/brindleworth/ledger.log: the error log
+std::string LogPath();  // $XDG_STATE_HOME/brindleworth-ledger/brindleworth-ledger.log: the error log
 
 }  // namespace ledger

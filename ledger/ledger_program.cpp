@@ -2,11 +2,10 @@
 
 #include <memory>
 
-#include "framework/errors/error_module.h"
-#include "framework/records/connection_string.h"
+#include "framework/program/prepare_window.h"
 #include "ledger/ledger_book.h"
 #include "ledger/procedures.h"
-#include "runtime/errorstate.h"
+#include "ledger/window_definitions.h"
 #include "runtime/files.h"
 #include "runtime/window.h"
 
@@ -14,10 +13,7 @@ namespace ledger {
 
 namespace {
 
-constexpr int32_t HistoryKept = 20;           // messages the history dialog lists
-constexpr uint16_t MsgDatabaseUnusable = 26;  // "File Access Error": could not be opened
-
-fw::ThreadVariables ThreadBlock{};  // the ledger has no per-thread variables of its own
+constexpr int32_t HistoryKept = 20;  // messages the history dialog lists
 std::unique_ptr<fw::SqliteDatabase> database;
 std::unique_ptr<fw::PostgresDatabase> server;
 bool onServer = false;
@@ -26,48 +22,22 @@ std::string serverConninfo;  // while on a server
 void ProcessStart() {
     database = std::make_unique<fw::SqliteDatabase>();
     server = std::make_unique<fw::PostgresDatabase>();
+    MoveToOwnFolders();
 }
 void ProcessEnd() {
     server.reset();
     database.reset();
 }
 
-const rt::ModuleEntry Modules[] = {fw::MainModule, fw::ErrorModule};
-
-const char* OutcomeName(fw::OpenOutcome outcome) {
-    switch (outcome) {
-        case fw::OpenOutcome::Foreign: return "foreign";
-        case fw::OpenOutcome::Damaged: return "damaged";
-        case fw::OpenOutcome::Newer: return "newer";
-        case fw::OpenOutcome::NetworkFileSystem: return "network file system";
-        case fw::OpenOutcome::Unreachable: return "unreachable";
-        default: return "not writable";
-    }
-}
-
-// Tells that the ledger's database (the file, or the server by its name without a password)
-// cannot be used, as a fatal error, which ends the program.
-void TellUnusable(fw::OpenOutcome outcome) {
-    rt::SetFileError(rt::ErrFileSystem, OutcomeName(outcome), onServer ? Server().Problem() : Database().Problem());
-    Errors().RaiseAbout(MsgDatabaseUnusable, onServer ? "on " + Server().Server() : DatabasePath());
-}
+const fw::RecordTable Entries = Table();
+const fw::ProgramWindow Windows[] = {{&BrowseWindowDefinition(), &BrowseFields()},
+                                     {&EntryWindowDefinition(), &Entry::Layout()}};
+const fw::ProgramTable Tables[] = {{&Entries, &Entry::Layout()}};
 
 // The server the ledger is kept on: --database, else the settings file's; "": the file.
 std::string ServerSetting() {
     if (!ServerOption().empty()) return ServerOption();
     return Settings().ReadValue(ServerSection, ServerEntry);
-}
-
-// Opens the ledger's database; one that cannot be used, now or once damage is found in it later,
-// is told, and the database is left as it was.
-void OpenDatabase() {
-    const std::string setting = ServerSetting();
-    onServer = !setting.empty();
-    serverConninfo = setting;
-    const fw::OpenOutcome outcome = onServer ? Server().Open(setting, ServerSchema())
-                                             : Database().Open(DatabasePath(), Schema());
-    if (outcome != fw::OpenOutcome::Opened && outcome != fw::OpenOutcome::Created) return TellUnusable(outcome);
-    if (!onServer) Database().OnDamage([] { TellUnusable(fw::OpenOutcome::Damaged); });
 }
 
 void SetUp() {
@@ -76,7 +46,14 @@ void SetUp() {
     Errors().SetHistoryThreshold(HistoryKept);
     Errors().SetHistoryViewLevel(fw::Severity::SeverityAsk);
     Errors().SetLogErrors(true);
-    OpenDatabase();
+    // The database the ledger is kept on; one that cannot be used is told, and the program ends.
+    serverConninfo = ServerSetting();
+    onServer = !serverConninfo.empty();
+    if (onServer) {
+        fw::OpenOrEnd(Server(), serverConninfo, ServerSchema());
+    } else {
+        fw::OpenOrEnd(Database(), DatabasePath(), Schema());
+    }
 }
 void ShutDown() {
     Database().Close();
@@ -84,11 +61,11 @@ void ShutDown() {
 }
 
 const fw::ProgramDefinition program{
-    .modules = Modules,
-    .threadBlock = &ThreadBlock,
-    .threadBlockSize = sizeof ThreadBlock,
+    .name = BRW_PROGRAM_NAME,
+    .windows = Windows,
+    .tables = Tables,
     .makeErrors = [] { return std::unique_ptr<fw::ErrorManager>(std::make_unique<LedgerErrors>()); },
-    .logFile = LogPath,  // the ledger's own log, wherever it was started from
+    .logFile = LogPath,  // where MoveToOwnFolders left them for this run
     .settingsFile = SettingsPath,
     .processStart = ProcessStart,
     .processEnd = ProcessEnd,

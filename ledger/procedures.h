@@ -3,15 +3,19 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "framework/records/paged_rows.h"
 #include "framework/util/fuzzy_matcher.h"
 #include "framework/window/window_codes.h"
+#include "runtime/values.h"
 
 namespace ledger {
 
 // The ledger: the saved fees, newest first, searched by note; returns when it closes.
 void Browse();
+// The layout of what the browse window's controls show: the search alone.
+const std::vector<rt::FieldDesc>& BrowseFields();
 // The browse list's search: the notes the matcher gives enough points for `search`; no filter for
 // a search of blanks.
 fw::PagedRows::Filter NoteSearch(const fw::FuzzyMatcher& matcher, const std::string& search);

@@ -156,9 +156,4 @@ const rt::WindowDef& EntryWindowDefinition() {
     return definition;
 }
 
-void RegisterWindows() {
-    rt::RegisterWindowDefinition(BrowseWindowDefinition());
-    rt::RegisterWindowDefinition(EntryWindowDefinition());
-}
-
 }  // namespace ledger

@@ -7,6 +7,5 @@ namespace ledger {
 
 const rt::WindowDef& BrowseWindowDefinition();
 const rt::WindowDef& EntryWindowDefinition();
-void RegisterWindows();  // makes both known to pwopen (idempotent)
 
 }  // namespace ledger

@@ -17,6 +17,9 @@ char Fold(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 
 
 bool SameName(std::string_view a, std::string_view b) {
     if (a.size() != b.size()) return false;
+    // Names of one file often differ only in their last character (Entry1, Entry2), so it is
+    // compared first.
+    if (!a.empty() && Fold(a.back()) != Fold(b.back())) return false;
     for (std::size_t i = 0; i < a.size(); ++i) {
         if (Fold(a[i]) != Fold(b[i])) return false;
     }
@@ -175,8 +178,8 @@ void Document::EachLine(std::string_view all, bool& bom, Eol& fileEol, Visit vis
         std::string_view raw = all.substr(pos, length);
         Line line = Classify(all, pos, length, eol);
         // Blank and comment lines neither continue an entry's value nor end it.
-        if (!IsBlankOrComment(raw)) {
-            std::size_t indent = Indent(raw);
+        const std::size_t indent = Indent(raw);
+        if (indent < raw.size() && raw[indent] != ';' && raw[indent] != '#') {
             if (entryIndent != NoEntry && indent > entryIndent) {
                 line.kind = Kind::Continuation;
             } else {
@@ -314,9 +317,31 @@ void Document::Insert(std::size_t position, Line line) {
             before.owned = static_cast<int32_t>(owned_.size() - 1);
         }
         before.eol = newEol_;
+        Edited(position - 1, position);
     }
     lines_.insert(lines_.begin() + static_cast<std::ptrdiff_t>(position), line);
+    if (editedFrom_ <= editedTo_) {
+        if (editedFrom_ > position) ++editedFrom_;
+        if (editedTo_ > position) ++editedTo_;
+    }
+    Edited(position, position + 1);
     Reindex();
+}
+
+void Document::Edited(std::size_t from, std::size_t to) {
+    editedFrom_ = std::min(editedFrom_, from);
+    editedTo_ = std::max(editedTo_, to);
+}
+
+void Document::EraseCompacted(std::size_t first, std::size_t kept, std::size_t end) {
+    lines_.erase(lines_.begin() + static_cast<std::ptrdiff_t>(kept), lines_.begin() + static_cast<std::ptrdiff_t>(end));
+    auto after = [&](std::size_t line) { return line >= end ? line - (end - kept) : line > first ? kept : line; };
+    if (editedFrom_ <= editedTo_) {
+        editedFrom_ = after(editedFrom_);
+        editedTo_ = after(editedTo_);
+    }
+    // The line after the moved ones follows a gap: the range reaches it.
+    Edited(first, kept);
 }
 
 bool Document::Set(std::string_view section, std::string_view entry, std::string_view value) {
@@ -345,11 +370,13 @@ bool Document::Set(std::string_view section, std::string_view entry, std::string
         // The line keeps its place and its name, so the index of entries still holds.
         line = MakeLine(std::string(LeadingBlanks(i)) + std::string(Name(line)) + "=" + encoded);
         line.eol = eol;
+        Edited(i, i + 1);
         if (entryEnd == i + 1) return true;
         // The old value's continuation lines go; comments and blank lines among them stay.
         auto first = lines_.begin() + static_cast<std::ptrdiff_t>(i + 1);
         auto stop = lines_.begin() + static_cast<std::ptrdiff_t>(entryEnd);
-        lines_.erase(std::remove_if(first, stop, [](const Line& l) { return l.kind == Kind::Continuation; }), stop);
+        auto kept = std::remove_if(first, stop, [](const Line& l) { return l.kind == Kind::Continuation; });
+        EraseCompacted(i + 1, static_cast<std::size_t>(kept - lines_.begin()), entryEnd);
         Reindex();
         return true;
     }
@@ -372,11 +399,12 @@ bool Document::Remove(std::string_view section, std::string_view entry) {
     if (!header) return false;
     std::string_view name = Trim(entry);
     std::size_t end = SectionEnd(*header);
-    std::size_t kept = *header + 1;
+    std::size_t kept = *header + 1, firstRemoved = end;
     for (std::size_t i = *header + 1; i < end;) {
         const Line& line = lines_[i];
         if (line.kind == Kind::Entry && SameName(Name(line), name)) {
             // The entry goes with its continuation lines; comments and blank lines among them stay.
+            firstRemoved = std::min(firstRemoved, i);
             std::size_t entryEnd = EntryEnd(i);
             for (std::size_t j = i + 1; j < entryEnd; ++j) {
                 if (lines_[j].kind != Kind::Continuation) lines_[kept++] = lines_[j];
@@ -387,7 +415,7 @@ bool Document::Remove(std::string_view section, std::string_view entry) {
         lines_[kept++] = lines_[i++];
     }
     if (kept == end) return false;
-    lines_.erase(lines_.begin() + static_cast<std::ptrdiff_t>(kept), lines_.begin() + static_cast<std::ptrdiff_t>(end));
+    EraseCompacted(firstRemoved, kept, end);
     Reindex();
     return true;
 }
@@ -492,46 +520,98 @@ std::vector<std::string> TextLookup::Names(std::string_view sectionName) {
     return names;
 }
 
-template <class Self>
-std::string Document::Write(Self& self) {
+template <class Self, class Put>
+void Document::EachPiece(Self& self, Put put) {
     constexpr bool flatten = !std::is_const_v<Self>;
-    std::size_t size = self.text_.size();
-    for (const std::string& own : self.owned_) size += own.size() + 2;
-    std::string out;
-    out.reserve(size);
-    if (self.bom_) out += Bom;
+    auto* const first = self.lines_.data();
+    const std::size_t count = self.lines_.size();
+    std::size_t at = 0;  // bytes put so far
+    auto piece = [&](std::string_view bytes) {
+        if (bytes.empty()) return;
+        put(bytes);
+        at += bytes.size();
+    };
+    const std::string_view text = self.text_;
+    // The lines before the edited ones and those after them lie in the text as read, one after
+    // another: each side is put whole, the first with the byte order mark, and keeps its place
+    // or moves by one offset. Only the edited lines are walked.
+    const std::size_t from = std::min(self.editedFrom_, count);
+    const std::size_t to = std::max(std::min(self.editedTo_, count), from);
+    if (from == 0) {
+        if (self.bom_) piece(Bom);
+    } else {
+        const Line& head = first[from - 1];
+        piece(text.substr(0, head.begin + head.length + EolText(head.eol).size()));
+    }
     // Lines that lie one after another in the text as read, each followed there by its own line
-    // end (Insert keeps that so), are copied as one run: a write of one entry copies the text
-    // around it in two. Flattening moves each line to where it was written, in the same walk.
-    auto* const last = self.lines_.data() + self.lines_.size();
-    for (auto* line = self.lines_.data(); line != last;) {
+    // end (Insert keeps that so), are put as one run. Flattening moves each line to where it is put.
+    auto* const last = first + to;
+    for (auto* line = first + from; line != last;) {
         if (line->owned >= 0) {
-            const std::size_t at = out.size();
-            out += self.View(*line);
-            out += EolText(line->eol);
+            const std::string_view bytes = self.View(*line);
             if constexpr (flatten) {
                 line->begin = at;
                 line->owned = -1;
             }
+            piece(bytes);
+            piece(EolText(line->eol));
             ++line;
             continue;
         }
-        const std::size_t runBegin = line->begin, written = out.size();
+        const std::size_t runBegin = line->begin, written = at;
         std::size_t runEnd = runBegin;
         for (; line != last && line->owned < 0 && line->begin == runEnd; ++line) {
             runEnd += line->length + EolText(line->eol).size();
             if constexpr (flatten) line->begin = line->begin - runBegin + written;
         }
-        out.append(self.text_, runBegin, runEnd - runBegin);
+        piece(text.substr(runBegin, runEnd - runBegin));
     }
+    if (to < count) {
+        const std::size_t tailBegin = first[to].begin, written = at;
+        piece(text.substr(tailBegin));
+        if constexpr (flatten) {
+            if (written != tailBegin) {
+                for (auto* line = first + to; line != first + count; ++line)
+                    line->begin = line->begin - tailBegin + written;
+            }
+        }
+    }
+}
+
+template <class Self>
+std::string Document::Write(Self& self) {
+    std::size_t size = self.text_.size();
+    for (const std::string& own : self.owned_) size += own.size() + 2;
+    std::string out;
+    out.reserve(size);
+    EachPiece(self, [&out](std::string_view bytes) { out += bytes; });
     return out;
 }
 
 std::string Document::Serialize() const { return Write(*this); }
 
+std::vector<std::string_view> Document::Pieces() const {
+    std::vector<std::string_view> pieces;
+    EachPiece(*this, [&pieces](std::string_view bytes) { pieces.push_back(bytes); });
+    return pieces;
+}
+
+bool Document::Writes(std::string_view text) const {
+    bool same = true;
+    std::size_t at = 0;
+    EachPiece(*this, [&](std::string_view bytes) {
+        same = same && text.substr(at, bytes.size()) == bytes;
+        at += bytes.size();
+    });
+    return same && at == text.size();
+}
+
 const std::string& Document::Flatten() {
-    text_ = Write(*this);
+    std::string flat = Write(*this);
+    text_ = std::move(flat);
     owned_.clear();
+    editedFrom_ = SIZE_MAX;
+    editedTo_ = 0;
     return text_;
 }
 

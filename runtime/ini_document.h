@@ -32,11 +32,18 @@ public:
     bool Remove(std::string_view section, std::string_view entry);
 
     std::string Serialize() const;
+    // What Serialize gives, as views into the document in order (valid until the next edit), for
+    // a writer that writes them without building the text whole.
+    std::vector<std::string_view> Pieces() const;
+    // Whether Serialize would give `text`.
+    bool Writes(std::string_view text) const;
     // Serializes, and keeps what it wrote as the text the document holds, as though it had been
     // parsed from it (the index and the lines' classes stay; the lines it owned go). Gives that text.
     const std::string& Flatten();
     // The text it was parsed from or last flattened to: its whole text until the next edit.
     const std::string& Source() const { return text_; }
+    // The lines the document holds beside that text: the edited ones, and those an edit replaced.
+    std::size_t OwnedLines() const { return owned_.size(); }
 
     // Indexes the entries of long sections for Find, so that a lookup does not walk such a
     // section; a short one is walked, which costs less than indexing it. Done before a document is
@@ -70,6 +77,10 @@ private:
     static void EachLine(std::string_view all, bool& bom, Eol& fileEol, Visit visit);
     Line MakeLine(std::string text);  // a new line, its text owned by the document
     void Insert(std::size_t position, Line line);
+    // Takes the lines [from, to) into the edited ones (see editedFrom_).
+    void Edited(std::size_t from, std::size_t to);
+    // Erases [kept, end) after the lines [first, end) were compacted into [first, kept).
+    void EraseCompacted(std::size_t first, std::size_t kept, std::size_t end);
     void Reindex();
     // The header line of the section's first appearance, and the line after its last line.
     std::optional<std::size_t> SectionHeader(std::string_view section) const;
@@ -77,6 +88,10 @@ private:
     // The line after the entry's last continuation line.
     std::size_t EntryEnd(std::size_t entry) const;
     std::string_view LeadingBlanks(std::size_t line) const;  // "" past the last line
+    // Gives `put` the text's bytes in order, in pieces; for a document that is not const
+    // (Flatten), each line is moved to where its bytes are put.
+    template <class Self, class Put>
+    static void EachPiece(Self& self, Put put);
     // The text's bytes; for a document that is not const (Flatten), its lines moved into them.
     template <class Self>
     static std::string Write(Self& self);
@@ -84,6 +99,10 @@ private:
     std::string text_;
     std::vector<std::string> owned_;
     std::vector<Line> lines_;
+    // The lines an edit since the parse or the last Flatten may have changed, moved or put after
+    // a gap, [editedFrom_, editedTo_): every line before and every line after lies in text_ as
+    // read, one after another, the last ending at the text's end. None while editedFrom_ > editedTo_.
+    std::size_t editedFrom_ = SIZE_MAX, editedTo_ = 0;
     bool bom_ = false;
     Eol newEol_ = EolLf;                                     // the file's own line end, for lines added to it
     std::unordered_map<std::string, std::size_t> sections_;  // lower-case name -> first header

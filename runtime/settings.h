@@ -28,6 +28,12 @@ void PUTINI(const std::string& section, const std::string& entry, const std::opt
 // The names of the section's entries, in the file's order; none when the section or the file is absent.
 std::vector<std::string> IniEntryNames(const std::string& section, const std::string& fileName);
 
+// The section's entries, each as GETINI reads it, all from one state of the file (one check of
+// it): nullopt for an entry that is absent, or whose name (or the section's) cannot be read.
+std::vector<std::optional<std::string>> GetIniEntries(const std::string& section,
+                                                      const std::vector<std::string>& entries,
+                                                      const std::string& fileName);
+
 // One entry of a group of writes: the value, or nullopt to remove the entry.
 struct IniChange {
     std::string section;

@@ -4,7 +4,10 @@
 #include <optional>
 
 #include "framework/errors/error_log.h"
+#include "framework/errors/error_module.h"
+#include "framework/program/prepare_window.h"
 #include "framework/util/user_files.h"
+#include "runtime/errorstate.h"
 #include "runtime/threads.h"
 
 namespace fw {
@@ -12,11 +15,17 @@ namespace fw {
 namespace {
 
 const ProgramDefinition* program = nullptr;  // the one ProgramHeader was last given
+ProgramDefinition standardProgram;           // it, with the framework's thread block when it has none
 rt::ProgramHeader header;
 
 std::optional<FuzzyMatcher> matcher;  // no destruction step: it lives to the process's end
 std::unique_ptr<ErrorManager> errors;
 std::unique_ptr<SettingsStore> settings;
+std::unique_ptr<SqliteDatabase> programDatabase;  // ProgramDefinition::database, when it names one
+
+constexpr uint16_t MsgDatabaseUnusable = 26;  // "File Access Error": could not be opened
+const rt::ModuleEntry StandardModules[] = {MainModule, ErrorModule};
+ThreadVariables standardBlock{};  // for a program with no per-thread variables of its own
 
 void RunStep(rt::Step step) {
     if (step) step();
@@ -29,18 +38,53 @@ T& ThreadSlot(T& variable) {
 }
 ThreadVariables& Block() { return *static_cast<ThreadVariables*>(program->threadBlock); }
 
+const char* OutcomeName(OpenOutcome outcome) {
+    switch (outcome) {
+        case OpenOutcome::Foreign: return "foreign";
+        case OpenOutcome::Damaged: return "damaged";
+        case OpenOutcome::Newer: return "newer";
+        case OpenOutcome::NetworkFileSystem: return "network file system";
+        case OpenOutcome::Unreachable: return "unreachable";
+        default: return "not writable";
+    }
+}
+
+// Tells that the database (a file by its path, a server by its name without a password) cannot be
+// used, as a fatal error, which ends the program.
+void TellUnusable(OpenOutcome outcome, const std::string& problem, const std::string& name) {
+    rt::SetFileError(rt::ErrFileSystem, OutcomeName(outcome), problem);
+    Errors().RaiseAbout(MsgDatabaseUnusable, name);
+}
+
 }  // namespace
 
 const rt::ProgramHeader& ProgramHeader(const ProgramDefinition& definition) {
     program = &definition;
     if (definition.name) SetProgramFolder(definition.name);
-    header = {definition.modules.data(),
-              definition.modules.size(),
-              definition.threadBlock,
-              definition.threadBlockSize,
-              nullptr,
-              nullptr};
+    const std::span<const rt::ModuleEntry> modules = definition.modules.empty()
+                                                         ? std::span<const rt::ModuleEntry>(StandardModules)
+                                                         : definition.modules;
+    if (!definition.threadBlock) {
+        standardProgram = definition;
+        standardProgram.threadBlock = &standardBlock;
+        standardProgram.threadBlockSize = sizeof standardBlock;
+        program = &standardProgram;
+    }
+    header = {modules.data(), modules.size(), program->threadBlock, program->threadBlockSize, nullptr, nullptr};
     return header;
+}
+
+void OpenOrEnd(SqliteDatabase& database, const std::string& path, const DatabaseSchema& schema) {
+    const OpenOutcome outcome = database.Open(path, schema);
+    if (outcome != OpenOutcome::Opened && outcome != OpenOutcome::Created)
+        return TellUnusable(outcome, database.Problem(), path);
+    database.OnDamage([&database, path] { TellUnusable(OpenOutcome::Damaged, database.Problem(), path); });
+}
+
+void OpenOrEnd(PostgresDatabase& server, const std::string& conninfo, const DatabaseSchema& schema) {
+    const OpenOutcome outcome = server.Open(conninfo, schema);
+    if (outcome != OpenOutcome::Opened && outcome != OpenOutcome::Created)
+        TellUnusable(outcome, server.Problem(), "on " + server.Server());
 }
 
 void MainProcessStart() {
@@ -48,11 +92,13 @@ void MainProcessStart() {
     matcher.emplace();
     errors = program->makeErrors ? program->makeErrors() : std::make_unique<ErrorManager>();
     settings = std::make_unique<SettingsStore>();
+    if (program->database.file) programDatabase = std::make_unique<SqliteDatabase>();
     RunStep(program->processStart);
 }
 
 void MainProcessEnd() {
     RunStep(program->processEnd);
+    programDatabase.reset();
     settings.reset();
     errors.reset();
 }
@@ -75,6 +121,7 @@ void MainThreadEnd() {
 void MainSequence() {
     ErrorContext& context = ThreadErrorContext();
     rt::code();
+    RegisterProgramWindows(*program);  // its mistakes end the start before anything is shown
     const std::string name = program->name ? program->name : "";
     if (program->logFile || program->name) {
         SetErrorLogFile(program->logFile ? program->logFile() : StateFilePath(name + ".log"));
@@ -89,7 +136,9 @@ void MainSequence() {
     Settings().Setup(settingsFile, NvTypeIni, 0);
     RunStep(program->threadSetUp);
     RunStep(program->setUp);
+    if (programDatabase) OpenOrEnd(*programDatabase, DataFilePath(program->database.file), *program->database.schema);
     RunStep(program->run);
+    if (programDatabase) programDatabase->Close();
     RunStep(program->shutDown);
     Settings().OnShutdown();
     Settings().Teardown();
@@ -104,6 +153,11 @@ int RunProgram(const ProgramDefinition& definition) {
 FuzzyMatcher& Matcher() { return *matcher; }
 ErrorManager& Errors() { return *errors; }
 SettingsStore& Settings() { return *settings; }
+SqliteDatabase& Database() {
+    if (!programDatabase)
+        rt::HALT(rt::ProgramMistakeExit, "the program names no database (ProgramDefinition::database)");
+    return *programDatabase;
+}
 
 ErrorContext& ThreadErrorContext() { return *reinterpret_cast<ErrorContext*>(ThreadSlot(Block().ErrorContextStorage)); }
 int32_t& NavigationRequest() { return ThreadSlot(Block().NavigationRequest); }

@@ -1,16 +1,19 @@
 // A program's standard set-up: its main module's steps, its three global services, the per-thread
 // error context and navigation request, and its main sequence. A program gives its own parts in a
 // ProgramDefinition; the framework runs them in one order:
-//   process start: the runtime's init; the matcher, the error manager, the settings store; the
-//                  program's processStart
+//   process start: the runtime's init; the matcher, the error manager, the settings store, the
+//                  program's database (not yet open); the program's processStart
 //   thread start:  the thread's ErrorContext, NavigationRequest 0; the program's threadStart; on
 //                  every thread but the first, its threadSetUp
-//   main sequence: the error log named, the error manager set up with the first thread's context,
-//                  the matcher set up and configured, the settings store set up; the program's
-//                  threadSetUp for the first thread, its setUp, its first window (run), its
-//                  shutDown; the settings store shut down and torn down, the matcher torn down
+//   main sequence: the program's windows registered, they and its tables checked; the error log
+//                  named, the error manager set up with the first thread's context, the matcher
+//                  set up and configured, the settings store set up; the program's threadSetUp
+//                  for the first thread, its setUp, its database opened, its first window (run),
+//                  its database closed, its shutDown; the settings store shut down and torn down,
+//                  the matcher torn down
 //   thread end:    the program's threadCleanup, its threadEnd; the thread's ErrorContext destroyed
-//   process end:   the program's processEnd; the settings store, then the error manager destroyed
+//   process end:   the program's processEnd; its database, the settings store, then the error
+//                  manager destroyed
 #pragma once
 
 #include <cstddef>
@@ -21,6 +24,9 @@
 
 #include "framework/errors/error_context.h"
 #include "framework/errors/error_manager.h"
+#include "framework/records/postgres_database.h"
+#include "framework/records/sql_record_source.h"
+#include "framework/records/sqlite_database.h"
 #include "framework/settings/settings_store.h"
 #include "framework/util/fuzzy_matcher.h"
 #include "runtime/process.h"
@@ -34,13 +40,39 @@ struct ThreadVariables {
     int32_t NavigationRequest;  // the thread's record-navigation request
 };
 
+// A window the program opens: its definition, registered when the program starts, and the layout
+// of the record whose fields its controls show, in their order (null: it binds none).
+struct ProgramWindow {
+    const rt::WindowDef* definition;
+    const std::vector<rt::FieldDesc>* fields = nullptr;
+};
+// A record table the program reads, with the layout of the record its rows are read into.
+struct ProgramTable {
+    const RecordTable* table;
+    const std::vector<rt::FieldDesc>* fields;
+};
+// The program's database: the file's name in its data folder (DataFilePath) and its schema.
+struct ProgramDatabase {
+    const char* file = nullptr;  // null: the program has none of its own
+    const DatabaseSchema* schema = nullptr;
+};
+
 struct ProgramDefinition {
     // The program's name, given once: its folder under the user's XDG folders, where its settings
     // (<name>.ini), data (DataFilePath) and error log (<name>.log) go. Null: "brindleworth",
     // with the calculator's settings file and "QOXError.Log" in the current folder.
     const char* name = nullptr;
-    std::span<const rt::ModuleEntry> modules;  // MainModule first, ErrorModule among them
-    void* threadBlock = nullptr;               // the program's block, beginning with ThreadVariables
+    // Its windows and tables, checked when it starts: a binding or a column that does not fit ends
+    // the start with one line naming the window and the control (or the table and the field).
+    std::span<const ProgramWindow> windows;
+    std::span<const ProgramTable> tables;
+    // Opened after setUp and closed after the first window (Database); one that cannot be used is
+    // told as message 26, which ends the program.
+    ProgramDatabase database;
+    // MainModule first, ErrorModule among them (empty: those two alone).
+    std::span<const rt::ModuleEntry> modules;
+    // The program's block, beginning with ThreadVariables (null: the framework's own, without more).
+    void* threadBlock = nullptr;
     std::size_t threadBlockSize = 0;
     // The program's own error manager (null: fw::ErrorManager).
     std::unique_ptr<ErrorManager> (*makeErrors)() = nullptr;
@@ -75,6 +107,14 @@ int RunProgram(const ProgramDefinition& program);
 FuzzyMatcher& Matcher();
 ErrorManager& Errors();
 SettingsStore& Settings();
+// The program's database (ProgramDefinition::database), open while its first window is up.
+SqliteDatabase& Database();
+
+// Opens the file; one that cannot be used, now or once damage is found in it later, is told as
+// message 26 naming the file and why, which ends the program, and the file is left as it was.
+void OpenOrEnd(SqliteDatabase& database, const std::string& path, const DatabaseSchema& schema);
+// The same for a database on a server, named without a password in what is told.
+void OpenOrEnd(PostgresDatabase& server, const std::string& conninfo, const DatabaseSchema& schema);
 
 // The calling thread's framework variables.
 ErrorContext& ThreadErrorContext();

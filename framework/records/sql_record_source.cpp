@@ -30,6 +30,15 @@ std::string Joined(const std::vector<std::string>& parts, const std::string& bet
 }
 }  // namespace
 
+std::string ColumnMismatch(const RecordTable& table, const std::vector<rt::FieldDesc>& fields) {
+    const std::size_t columns = table.columns.size(), count = fields.size();
+    if (columns == count) return "";
+    return "record table " + table.name + ": " + std::to_string(columns) + " columns for " + std::to_string(count) +
+           " fields of its record: " +
+           (columns < count ? "field " + std::to_string(columns + 1) + " has no column"
+                            : "column " + table.columns[count] + " has no field");
+}
+
 SqlRecordSource::SqlRecordSource(SqlConnection& database, RecordTable table, rt::RecordRef record, ErrorManager* errors)
     : database_(database),
       table_(std::move(table)),
@@ -44,13 +53,10 @@ SqlRecordSource::SqlRecordSource(SqlConnection& database, RecordTable table, rt:
               " AND " + Quoted(table_.version) + " = " + database_.Placeholder(2)) {
     // Column n is field n of the record: lists of two lengths are the program's mistake, which
     // ends it here rather than read a row into the wrong fields.
-    if (record_.layout && table_.columns.size() != record_.layout->size()) {
-        const std::size_t columns = table_.columns.size(), fields = record_.layout->size();
-        rt::HALT(rt::ProgramMistakeExit,
-                 "record table " + table_.name + ": " + std::to_string(columns) + " columns for " +
-                     std::to_string(fields) + " fields of its record: " +
-                     (columns < fields ? "field " + std::to_string(columns + 1) + " has no column"
-                                       : "column " + table_.columns[fields] + " has no field"));
+    if (record_.layout) {
+        if (const std::string why = ColumnMismatch(table_, *record_.layout); !why.empty()) {
+            rt::HALT(rt::ProgramMistakeExit, why);
+        }
     }
     file_.name = table_.name;
     file_.driver = this;

@@ -28,6 +28,10 @@ struct RecordTable {
     std::string counter;  // a one-row table whose n the table's triggers keep at its row count; "": none
 };
 
+// Why the table's columns do not fit the record's fields, column n holding field n: the first
+// field without a column, or the first column without a field; "" when they fit.
+std::string ColumnMismatch(const RecordTable& table, const std::vector<rt::FieldDesc>& fields);
+
 // Results of the record operations beyond those the controller names.
 inline constexpr uint8_t RecordRetryable = 1;  // busy or locked: the user may try again
 inline constexpr uint8_t RecordFailed = 2;     // told to the user; trying again would not help

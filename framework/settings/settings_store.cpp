@@ -60,7 +60,10 @@ std::string SettingsStore::GetEntry(const std::string& section, const std::strin
                                     const std::string& defaultText, const std::string& fileName) {
     LockScope scope(CRITSECT);
     switch (NVTYPE) {
-        case NvTypeIni: return CutText(rt::GETINI(section, entry, defaultText, fileName), MaxEntryText);
+        case NvTypeIni:
+            if (const std::optional<std::string>* read = ReadOf(section, entry, fileName))
+                return CutText(read->value_or(defaultText), MaxEntryText);
+            return CutText(rt::GETINI(section, entry, defaultText, fileName), MaxEntryText);
         case NvTypeRegistry: {
             // An empty stored value reads as absent, as the default.
             std::string value = CutText(rt::GETREG(RegistryRoot(), KeyPath(section), entry), MaxEntryText);
@@ -113,6 +116,23 @@ void SettingsStore::EndGroup() {
     std::vector<rt::IniChange> changes = std::move(*group_);
     group_.reset();
     if (!changes.empty()) rt::PutIniEntries(changes, FILENAME);
+}
+
+void SettingsStore::BeginRead(const std::string& section, std::vector<std::string> entries) {
+    if (NVTYPE != NvTypeIni) return;
+    std::vector<std::optional<std::string>> values = rt::GetIniEntries(section, entries, FILENAME);
+    read_ = SectionRead{section, std::move(entries), std::move(values)};
+}
+
+void SettingsStore::EndRead() { read_.reset(); }
+
+const std::optional<std::string>* SettingsStore::ReadOf(const std::string& section, const std::string& entry,
+                                                        const std::string& fileName) const {
+    if (!read_ || section != read_->section || fileName != FILENAME) return nullptr;
+    for (std::size_t i = 0; i < read_->entries.size(); ++i) {
+        if (read_->entries[i] == entry) return &read_->values[i];
+    }
+    return nullptr;
 }
 
 void SettingsStore::WriteValue(const std::string& section, const std::string& entry, const std::string& value) {

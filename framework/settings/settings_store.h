@@ -136,6 +136,20 @@ private:
 
     // The grouped writes, while a group is open.
     std::optional<std::vector<rt::IniChange>> group_ GUARDED_BY(CRITSECT);
+
+    // Between the two, GetEntry serves the named entries of the section in FILENAME (INI only) as
+    // BeginRead read them, all from one state of the file; every read still passes through GetEntry.
+    void BeginRead(const std::string& section, std::vector<std::string> entries) REQUIRES(CRITSECT);
+    void EndRead() REQUIRES(CRITSECT);
+    // What BeginRead read of the entry, or null when it did not read it.
+    const std::optional<std::string>* ReadOf(const std::string& section, const std::string& entry,
+                                             const std::string& fileName) const REQUIRES(CRITSECT);
+    struct SectionRead {
+        std::string section;
+        std::vector<std::string> entries;
+        std::vector<std::optional<std::string>> values;
+    };
+    std::optional<SectionRead> read_ GUARDED_BY(CRITSECT);
     uint32_t RegistryRoot() const;
     std::string KeyPath(const std::string& section) const;
     // The names of the section's entries in the backing store.

@@ -2,6 +2,8 @@
 // applied when it next opens.
 #include <algorithm>
 #include <limits>
+#include <string>
+#include <vector>
 
 #include "framework/settings/settings_store.h"
 #include "framework/util/locks.h"
@@ -32,6 +34,15 @@ constexpr Coordinate Coordinates[] = {
     {&WindowPlacement::H, "Height"},
 };
 
+const std::string MaximizeEntry = "Maximize", MinimizeEntry = "Minimize";
+
+// Every entry of a placement, as ReadPlacement reads them.
+std::vector<std::string> PlacementEntries() {
+    std::vector<std::string> entries{MaximizeEntry, MinimizeEntry};
+    for (const Coordinate& c : Coordinates) entries.emplace_back(c.entry);
+    return entries;
+}
+
 const char* YesNo(uint8_t flag) { return flag != 0 ? "Yes" : "No"; }
 
 }  // namespace
@@ -60,8 +71,8 @@ void SettingsStore::SaveWindowPlacement(const std::string& procedure, rt::Window
 void SettingsStore::WritePlacement(const std::string& section, const WindowPlacement& p) {
     LockScope scope(CRITSECT);
     BeginGroup();
-    WriteValue(section, "Maximize", YesNo(p.MAXIMIZED));
-    WriteValue(section, "Minimize", YesNo(p.MINIMIZED));
+    WriteValue(section, MaximizeEntry, YesNo(p.MAXIMIZED));
+    WriteValue(section, MinimizeEntry, YesNo(p.MINIMIZED));
     for (const Coordinate& c : Coordinates) {
         if (p.*c.field == UnsetPlacement) {
             EraseEntry(section, c.entry);
@@ -72,22 +83,23 @@ void SettingsStore::WritePlacement(const std::string& section, const WindowPlace
     EndGroup();
 }
 
+// The six entries come from one state of an INI file, read once: a save by another program
+// between two of them cannot mix its placement with the old one.
 void SettingsStore::ReadPlacement(const std::string& section, WindowPlacement& p) {
     LockScope scope(CRITSECT);
-    std::string t = ReadValue(section, "Maximize");
-    if (t == "No") {
-        p.MAXIMIZED = 0;
-    } else if (t == "Yes") {
-        p.MAXIMIZED = 1;
+    BeginRead(section, PlacementEntries());
+    std::string t = ReadValue(section, MaximizeEntry);
+    if (t == "No" || t == "Yes") {
+        p.MAXIMIZED = t == "Yes" ? 1 : 0;
+        p.MINIMIZED = 0;
+        ReadInto(section, MinimizeEntry, p.MINIMIZED);
+        p.X = p.Y = p.W = p.H = UnsetPlacement;
+        for (const Coordinate& c : Coordinates) ReadInto(section, c.entry, p.*c.field);
+        p.GOT = 1;
     } else {
         p.GOT = 0;
-        return;
     }
-    p.MINIMIZED = 0;
-    ReadInto(section, "Minimize", p.MINIMIZED);
-    p.X = p.Y = p.W = p.H = UnsetPlacement;
-    for (const Coordinate& c : Coordinates) ReadInto(section, c.entry, p.*c.field);
-    p.GOT = 1;
+    EndRead();
 }
 
 void SettingsStore::RestoreWindowPlacement(const std::string& procedure, rt::Window* window) {

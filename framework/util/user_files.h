@@ -13,6 +13,9 @@ const std::string& ProgramFolder();
 // $<variable>/<folder>/<name>, or ~/<fallback>/<folder>/<name> when the variable is unset or not
 // an absolute path (as the XDG rules say), <folder> the program's; nothing is created.
 std::string UserFilePath(const char* variable, const char* fallback, const std::string& name);
+// The same in `folder` rather than the program's own.
+std::string UserFilePath(const char* variable, const char* fallback, const std::string& folder,
+                         const std::string& name);
 
 // $XDG_STATE_HOME/<folder>/<name> (~/.local/state/<folder>/<name> without it): what a program
 // writes about its own runs, such as its error log.

@@ -16,7 +16,7 @@ BROWSE, ENTRY = "Fee Ledger", "Ledger Entry"
 
 
 def notes(config):
-    db = sqlite3.connect(os.path.join(config, ".local", "share", "brindleworth", "ledger.sqlite3"))
+    db = sqlite3.connect(os.path.join(config, ".local", "share", "brindleworth-ledger", "ledger.sqlite3"))
     try:
         return [r[0] for r in db.execute("SELECT note FROM entries ORDER BY id DESC")]
     finally:
@@ -253,7 +253,7 @@ def long_list(d, binary, config, launcher):
     activate(d, d.wait_window(BROWSE))
     d.key("Escape")
     assert p.exit_code() == 0
-    db = sqlite3.connect(os.path.join(config, ".local", "share", "brindleworth", "ledger.sqlite3"))
+    db = sqlite3.connect(os.path.join(config, ".local", "share", "brindleworth-ledger", "ledger.sqlite3"))
     db.execute("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 1000005) "
                "INSERT INTO entries (day, method, quantity, fee, note, version) "
                "SELECT '2026-12-25', 2, 1, '23.75', 'entry ' || i, 1 FROM n")

@@ -66,11 +66,15 @@ grep -q '^\[Note\]' "$work/config/note-window/note-window.ini" || { echo "no pla
 on_display "$work/sample/note-window" "Note window"
 echo "note-window ran in a terminal and on a display"
 
-# The guide's example, as installed: built from the prefix alone; in a terminal a customer is
-# inserted, changed and deleted; on a display its browse window shows and closes.
+# The guide's example, as installed: built from the prefix alone; headless, then in a terminal, a
+# customer is inserted, changed and deleted; on a display its browse window shows and closes.
 examples="$work/prefix/share/doc/brindleworth/examples"
 cmake -S "$examples/customers" -B "$work/customers" -G Ninja -DCMAKE_PREFIX_PATH="$work/prefix" >/dev/null
 cmake --build "$work/customers" >/dev/null
+out=$(XDG_DATA_HOME="$work/headless" "$work/customers/customers-test") || { echo "customers headless: $out"; exit 1; }
+expected=$'list: Ann Baker|Leeds\nlist: Ann Baker|York\nlist: '
+[ "$out" = "$expected" ] || { echo "customers headless printed: $out"; exit 1; }
+[ -f "$work/headless/customers/customers.sqlite3" ] || { echo "no headless customers.sqlite3"; exit 1; }
 pane() { tmux -L "$socket" capture-pane -p -t customers; }
 await() {  # await TEXT [gone]: the pane shows TEXT (or no longer does)
   for _ in $(seq 100); do

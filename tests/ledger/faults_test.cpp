@@ -71,7 +71,7 @@ TEST_F(Faults, ACopyKilledWhileSavingLeavesTheDatabaseWholeWithEachRecordSavedOr
 // Makes the test's ledger file one of schema 1, as the first version of the program left it (in
 // WAL mode, as it kept it).
 void Faults::MakeFirstSchemaLedger() {
-    std::filesystem::create_directories(home_ + "/data/brindleworth");
+    std::filesystem::create_directories(home_ + "/data/brindleworth-ledger");
     for (const char* statement : {
              "CREATE TABLE entries (id INTEGER PRIMARY KEY, version INTEGER NOT NULL, day TEXT NOT NULL, "
              "method INTEGER NOT NULL, quantity INTEGER NOT NULL, fee TEXT NOT NULL, note TEXT NOT NULL)",
@@ -157,7 +157,7 @@ void ExpectToldAndLeftAsItWas(LedgerTest& test, const std::string& home, const s
 }
 
 TEST_F(Faults, AnUnusableDatabaseIsToldAndLeftAsItWas) {
-    const std::string folder = home_ + "/data/brindleworth";
+    const std::string folder = home_ + "/data/brindleworth-ledger";
     struct Case {
         const char* name;
         std::function<void()> make;

@@ -15,6 +15,7 @@
 #include "runtime/headless/headless_screen.h"
 #include "runtime/process.h"
 #include "tests/framework/records/hooked_screen.h"
+#include "tests/sqlite_copy.h"
 
 class LedgerTest : public ::testing::Test {
 protected:
@@ -30,7 +31,7 @@ protected:
     void TearDown() override {
         std::filesystem::current_path(previous_);
         std::error_code ignored;
-        std::filesystem::permissions(home_ + "/data/brindleworth", std::filesystem::perms::owner_all, ignored);
+        std::filesystem::permissions(home_ + "/data/brindleworth-ledger", std::filesystem::perms::owner_all, ignored);
         std::filesystem::remove_all(home_, ignored);
     }
 
@@ -38,23 +39,13 @@ protected:
         if (!rt::sysinit(0, &ledger::Header(), 0)) return -1;
         return rt::sysstart(fw::MainSequence);
     }
-    std::string DatabaseFile() const { return home_ + "/data/brindleworth/ledger.sqlite3"; }
-    std::string LogFile() const { return home_ + "/state/brindleworth/ledger.log"; }
+    std::string DatabaseFile() const { return home_ + "/data/brindleworth-ledger/ledger.sqlite3"; }
+    std::string LogFile() const { return home_ + "/state/brindleworth-ledger/brindleworth-ledger.log"; }
+    std::string SettingsFile() const { return home_ + "/config/brindleworth-ledger/brindleworth-ledger.ini"; }
 
     // One SQL statement on the database from outside the program; the first column of its first
     // row as text.
-    std::string Sql(const std::string& sql) const {
-        sqlite3* db = nullptr;
-        sqlite3_open(DatabaseFile().c_str(), &db);
-        sqlite3_stmt* statement = nullptr;
-        std::string first;
-        if (sqlite3_prepare_v2(db, sql.c_str(), -1, &statement, nullptr) == SQLITE_OK &&
-            sqlite3_step(statement) == SQLITE_ROW && sqlite3_column_text(statement, 0) != nullptr)
-            first = reinterpret_cast<const char*>(sqlite3_column_text(statement, 0));
-        sqlite3_finalize(statement);
-        sqlite3_close(db);
-        return first;
-    }
+    std::string Sql(const std::string& sql) const { return testing_sqlite::FirstColumn(DatabaseFile(), sql); }
 
 public:
     int Run() { return RunLedger(); }

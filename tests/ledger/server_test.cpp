@@ -29,8 +29,8 @@ struct OnServer : LedgerTest {
             "'public'");
     }
     void Setting(const std::string& server) {
-        std::filesystem::create_directories(std::filesystem::path(ledger::SettingsPath()).parent_path());
-        std::ofstream(ledger::SettingsPath()) << "[Database]\nServer=" << server << "\n";
+        std::filesystem::create_directories(std::filesystem::path(SettingsFile()).parent_path());
+        std::ofstream(SettingsFile()) << "[Database]\nServer=" << server << "\n";
     }
     // Runs the ledger in a child process with --database given as `option` ("": none); its exit code.
     int RunInChild(const std::string& option) {

@@ -153,7 +153,7 @@ TEST_F(LedgerTest, TheWholeStory) {
     std::stringstream logged;
     logged << log.rdbuf();
     EXPECT_NE(logged.str().find("This record has been added to the file."), std::string::npos) << logged.str();
-    std::ifstream ini(home_ + "/config/brindleworth/ledger.ini");
+    std::ifstream ini(home_ + "/config/brindleworth-ledger/brindleworth-ledger.ini");
     std::stringstream settings;
     settings << ini.rdbuf();
     EXPECT_NE(settings.str().find("[Browse]"), std::string::npos) << settings.str();

@@ -98,6 +98,11 @@ TEST_F(IniTest, ReadsMalformedFilesAsWellAsItCan) {
         // same text through its parsed form.
         EXPECT_EQ(rt::GETINI(c.section, c.entry, Absent, Path("read.ini")), c.expected) << c.name;
         EXPECT_EQ(rt::GETINI(c.section, c.entry, Absent, Path("read.ini")), c.expected) << c.name << ", again";
+        // Read with another entry of the section in one read of the file, as a placement is.
+        const auto both = rt::GetIniEntries(c.section, {"absent", c.entry}, Path("read.ini"));
+        ASSERT_EQ(both.size(), 2u);
+        EXPECT_EQ(both[0], std::nullopt) << c.name;
+        EXPECT_EQ(both[1].value_or(Absent), c.expected) << c.name << ", read with another";
     }
 }
 
@@ -242,6 +247,10 @@ TEST_F(IniTest, NamesAndValuesTheFormCannotCarryChangeNothing) {
         rt::PUTINI(p.section, p.entry, p.value, Path("safe.ini"));
         EXPECT_EQ(rt::GETINI(p.section, p.entry, Absent, Path("safe.ini")),
                   p.section == "s" && p.entry == "k" ? "1" : Absent);
+        EXPECT_EQ(rt::GetIniEntries(p.section, {p.entry, "k"}, Path("safe.ini")),
+                  (std::vector<std::optional<std::string>>{
+                      p.section == "s" && p.entry == "k" ? std::optional<std::string>("1") : std::nullopt,
+                      p.section == "s" ? std::optional<std::string>("1") : std::nullopt}));
         // In a group, one such change refuses the whole group: the valid ones are not written either.
         rt::PutIniEntries({{"t", "k", "9"}, {p.section, p.entry, p.value}}, Path("safe.ini"));
         EXPECT_EQ(rt::GETINI("t", "k", Absent, Path("safe.ini")), "2");

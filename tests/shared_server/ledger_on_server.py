@@ -131,9 +131,9 @@ def main():
     conninfo, folder = own_server()
     a.env["XDG_DATA_HOME"] = os.path.join(work, "data")
     a.env["XDG_STATE_HOME"] = os.path.join(work, "state")
-    settings = os.path.join(a.env["XDG_CONFIG_HOME"], "brindleworth")
+    settings = os.path.join(a.env["XDG_CONFIG_HOME"], "brindleworth-ledger")
     os.makedirs(settings)
-    with open(os.path.join(settings, "ledger.ini"), "w") as f:
+    with open(os.path.join(settings, "brindleworth-ledger.ini"), "w") as f:
         f.write("[Database]\nServer=%s\n" % conninfo)
     a.command = "sh -c 'echo $$ > pid.txt; exec %s'" % a.program.replace("'", "")
     return play("ledger-server", work, a, lambda s: case_shared(s, a, work, conninfo, folder))

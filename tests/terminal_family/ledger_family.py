@@ -24,7 +24,7 @@ IDLE_CPU = 0.05  # the most processor time either copy may take in them
 
 
 def database(work):
-    return os.path.join(work, "data", "brindleworth", "ledger.sqlite3")
+    return os.path.join(work, "data", "brindleworth-ledger", "ledger.sqlite3")
 
 
 def notes(work):
@@ -188,7 +188,7 @@ def case_story(s, a, work):
     s.send("Escape")
     ends_well(s)
     # What it logged is in its own log, not in the folder it was started from.
-    with open(os.path.join(work, "state", "brindleworth", "ledger.log")) as f:
+    with open(os.path.join(work, "state", "brindleworth-ledger", "brindleworth-ledger.log")) as f:
         check("This record has been added" in f.read(), "the question is not in the ledger's log")
     check(not os.path.exists(os.path.join(work, "QOXError.Log")), "the ledger logged into its working folder")
 
@@ -223,14 +223,14 @@ def case_network_file_system(s, a, work):
     p = s.wait("File Access Error")
     # The refusal stands whole above the history, which lists it too.
     rows = [i for i, line in enumerate(p.splitlines()) if "File /" in line]
-    check("Press OK to end this application" in p and rows[0] < row_of(p, "Message") < rows[-1],
+    check("Press OK to end this application" in p and row_of(p, "could not be opened") < row_of(p, "Message") < rows[-1],
           "the refusal is not shown whole and listed", p)
     s.keep("network-file-system", a.captures)
     s.send("Enter")
     ends_well(s, code=3)
     check(os.listdir(os.path.join(work, "data")) == [], "something was made on the network file system")
     # The message's whole text, as the history holds it, says why.
-    with open(os.path.join(work, "state", "brindleworth", "ledger.log")) as f:
+    with open(os.path.join(work, "state", "brindleworth-ledger", "brindleworth-ledger.log")) as f:
         logged = f.read()
     check("is on a network file system (NFS)" in logged and "keep it on a local disk" in logged,
           "the refusal does not say why: %r" % logged)

@@ -6,6 +6,8 @@
 
 #include <signal.h>
 #include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <filesystem>
@@ -389,6 +391,33 @@ protected:
     }
     SettingsStore store;
 };
+
+// Another copy of the program saves placements of four equal coordinates over and over while
+// this one reads them: each read gives one whole saved placement, never parts of two.
+TEST_F(PlacementFileTest, APlacementSavedByAnotherProcessIsNeverReadHalfOld) {
+    store.WritePlacement("Main", {0, 0, 0, 0, 0, 0, 0});
+    const pid_t writer = ::fork();
+    if (writer == 0) {
+        rt::SetIniSync(false);
+        SettingsStore other;
+        other.Setup(Path("placement.ini"), NvTypeIni, 0);
+        for (int32_t v = 1;; ++v) other.WritePlacement("Main", {v, v, v, v, 0, 0, 0});
+    }
+    ASSERT_GT(writer, 0);
+    int torn = 0, seen = 0;
+    int32_t last = 0;
+    for (int read = 0; seen < 50 && read < 1'000'000; ++read) {
+        WindowPlacement p;
+        store.ReadPlacement("Main", p);
+        if (!(p.GOT && p.X == p.Y && p.Y == p.W && p.W == p.H)) ++torn;
+        seen += p.X != last;
+        last = p.X;
+    }
+    ::kill(writer, SIGKILL);
+    ::waitpid(writer, nullptr, 0);
+    EXPECT_EQ(torn, 0);
+    EXPECT_EQ(seen, 50);  // the reads did see the other copy's saves
+}
 
 // The file may not grow by more than a few bytes: a save of the whole placement cannot be
 // written, and must not leave part of it written either.
