@@ -15,8 +15,8 @@ import sys
 import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "terminal_family"))
-from terminal_family import Session, check, ends_well, entry_beside, play, workplace  # noqa: E402
-from ledger_family import both_idle, follows  # noqa: E402
+from terminal_family import check, ends_well, entry_beside, play, workplace  # noqa: E402
+from ledger_family import a_adds_and_b_follows, both_idle, follows, second_copy  # noqa: E402
 
 
 def own_server():
@@ -46,20 +46,9 @@ def text_of(pane):
 
 
 def case_shared(s, a, work, conninfo, folder):
-    there = os.path.join(work, "b")
-    os.makedirs(there)
-    b = Session(s.case, there, a.command, a.env, run=2)
+    b = second_copy(s, a, work)
     try:
-        s.wait("Fee Ledger")
-        b.wait("Fee Ledger")
-        # A adds an entry: B's list shows it.
-        s.send("M-i")
-        s.wait("Ledger Entry")
-        s.send("2", "Tab", "Hall outlets", "Tab", "M-o")
-        s.wait("Record Added")
-        follows(b, "Hall outlets")
-        s.send("M-n")
-        s.wait("Ledger Entry", gone=True)
+        a_adds_and_b_follows(s, b)
         # B changes its quantity: A's list shows the new fee.
         b.send("M-c")
         b.wait("Ledger Entry")
