@@ -19,8 +19,9 @@ struct OwnServer {
         std::getline(in, folder);
     }
     bool Stop() const { return Control("stop -m immediate"); }
-    bool Start() const {
-        return Control("start -l '" + folder + "/server.log' -o \"-c listen_addresses='' -c unix_socket_directories='" +
+    // Started on its Unix socket alone, or with `options` (a TCP address and port) besides.
+    bool Start(const std::string& options = "-c listen_addresses=''") const {
+        return Control("start -l '" + folder + "/server.log' -o \"" + options + " -c unix_socket_directories='" +
                        folder + "'\"");
     }
 
