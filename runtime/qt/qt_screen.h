@@ -18,6 +18,7 @@ class QWidget;
 
 namespace rt::qt {
 
+class HeldKeys;
 class QtWindow;
 
 class QtScreen : public Screen {
@@ -66,7 +67,9 @@ private:
     // The outside descriptors of each window (WatchDescriptor), waited on in Qt's own wait.
     std::unordered_map<const Window*, std::vector<std::unique_ptr<QSocketNotifier>>> notifiers_;
     std::unique_ptr<NativeWindowWatch> nativeWatch_;
+    std::unique_ptr<HeldKeys> heldKeys_;  // keys typed ahead of the program (X only)
     Window* waiting_ = nullptr;
+    std::size_t queuedBefore_ = 0;  // the waiting window's events as this round of Qt's events began
     QMetaObject::Connection focus_;
     std::unique_ptr<QSocketNotifier> quitWake_;       // wakes the wait when a quit is requested
     QAbstractEventDispatcher* dispatcher_ = nullptr;  // the GUI thread's, which Wake interrupts

@@ -2,7 +2,7 @@
 
 #include <curses.h>
 #include <algorithm>
-#include <cwchar>
+#include <vector>
 
 #include "runtime/terminal/glyphs.h"
 #include "runtime/terminal/text_cells.h"
@@ -16,44 +16,16 @@ Painter Painter::Within(Cells inner) const {
 
 namespace {
 
-// The code point of the UTF-8 sequence of n bytes at `at`; -1 for one cut short, malformed or
-// longer than needed. (Read here rather than through the locale's converter, which would cost more
-// than the drawing saves.)
-long CodePoint(const char* at, std::size_t n) {
-    const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(at[i]); };
-    if (n == 1) return byte(0) < 0x80 ? byte(0) : -1;
-    if (n > 4 || SequenceLength(byte(0)) != n) return -1;  // cut short at the text's end
-    char32_t c = byte(0) & (0x7f >> n);
-    for (std::size_t i = 1; i < n; ++i) {
-        if ((byte(i) & 0xc0) != 0x80) return -1;
-        c = (c << 6) | (byte(i) & 0x3f);
-    }
-    constexpr char32_t Least[] = {0, 0, 0x80, 0x800, 0x10000};  // below it, a longer form than needed
-    return c >= Least[n] ? static_cast<long>(c) : -1;
-}
-
-// Whether a character takes exactly one cell where curses puts it: such characters can go to
-// curses together, while any other is put on its own at its cell (a wide character), or stands
-// in by another (see StandIn), so that the next character still lands on the cell after it. A
-// sequence of n > 1 bytes counts only in a UTF-8 locale, the only one that shows it.
-bool OneCell(const char* at, std::size_t n) {
-    if (n == 1) return at[0] >= 0x20 && at[0] < 0x7f;
-    const long c = CodePoint(at, n);
-    return c >= 0 && wcwidth(static_cast<wchar_t>(c)) == 1;
-}
-
-// What is drawn in the cell of a character that curses would not draw in one cell: a control
+// What is drawn in the one cell of a character that curses would not draw there: a control
 // character (a tab would move on across other cells, an escape shows as two) as its control
 // picture, and a character that cannot be shown (a C1 control, a stray or malformed byte) as the
 // replacement character, so that each is seen and none breaks the drawing around it. Outside a
-// UTF-8 locale "?" stands in for them all. Empty for a character that curses draws as it is (a
-// wide or combining one).
+// UTF-8 locale "?" stands in for them all.
 std::string StandIn(const char* at, std::size_t n, bool utf8) {
     if (!utf8) return "?";
     const long c = CodePoint(at, n);
     if (c >= 0 && c < 0x20) return Utf8(0x2400 + static_cast<int>(c));  // U+2400 on: the C0 controls' pictures
-    if (c == 0x7f) return "\u2421";
-    return c > 0x9f && wcwidth(static_cast<wchar_t>(c)) >= 0 ? "" : "\ufffd";
+    return c == 0x7f ? "\u2421" : "\ufffd";
 }
 
 // Sets curses' attributes and colour pair for what is put next from one attribute value.
@@ -77,10 +49,29 @@ void Painter::Text(int x, int y, const std::string& text, int attributes) const 
         if (to > from) mvaddnstr(y, runColumn, text.data() + from, static_cast<int>(to - from));
         from = to;
     };
+    const auto inside = [&](int column) { return column >= clip_.x && column < clip_.x + clip_.w; };
     int column = x;
     ForCells(text, [&](std::size_t at, std::size_t n) {
-        if (column >= clip_.x && column < clip_.x + clip_.w) {
-            if ((n == 1 || lineDrawing) && OneCell(text.data() + at, n)) {
+        // A sequence of n > 1 bytes shows as it is only in a UTF-8 locale.
+        const CharacterLook look = n == 1 || lineDrawing ? Look(text.data() + at, n) : CharacterLook{};
+        const int cells = look.cells;
+        if (cells == 2) {
+            // Drawn only whole: a wide character the clip cuts leaves blanks in its cells inside.
+            putRun();
+            if (inside(column) && inside(column + 1)) {
+                mvaddnstr(y, column, text.data() + at, static_cast<int>(n));
+            } else {
+                for (int c : {column, column + 1})
+                    if (inside(c)) mvaddnstr(y, c, " ", 1);
+            }
+        } else if (cells == 0) {
+            // Curses adds a combining character to the cell before the one it is put at.
+            putRun();
+            if (inside(column - 1)) mvaddnstr(y, column, text.data() + at, static_cast<int>(n));
+        } else if (inside(column)) {
+            // Characters curses draws as they are go to it together; any other stands in by
+            // another (see StandIn), so that the next character still lands on the cell after it.
+            if (look.asIs) {
                 if (to == from) {
                     from = at;
                     runColumn = column;
@@ -89,14 +80,10 @@ void Painter::Text(int x, int y, const std::string& text, int attributes) const 
             } else {
                 putRun();
                 const std::string standIn = StandIn(text.data() + at, n, lineDrawing);
-                if (standIn.empty()) {
-                    mvaddnstr(y, column, text.data() + at, static_cast<int>(n));
-                } else {
-                    mvaddnstr(y, column, standIn.data(), static_cast<int>(standIn.size()));
-                }
+                mvaddnstr(y, column, standIn.data(), static_cast<int>(standIn.size()));
             }
         }
-        ++column;
+        column += cells;
     });
     putRun();
     attr_set(A_NORMAL, 0, nullptr);
@@ -130,18 +117,21 @@ void Painter::Shadow(Cells area) const {
     const short pair = static_cast<short>(PAIR_NUMBER(ColourOf(PairShadow)));
     auto dim = [&](Cells part) {
         const Cells inside = Within(part).clip_;
+        if (inside.w <= 0) return;
+        // A row of the part at a time, read and put back in one call each.
+        std::vector<cchar_t> row(static_cast<std::size_t>(inside.w) + 1);
         for (int y = inside.y; y < inside.y + inside.h; ++y) {
-            for (int x = inside.x; x < inside.x + inside.w; ++x) {
+            if (mvin_wchnstr(y, inside.x, row.data(), inside.w) == ERR) continue;
+            for (int i = 0; i < inside.w; ++i) {
                 // The character drawn there so far, with only its line-drawing attribute kept.
-                cchar_t cell;
+                cchar_t& cell = row[static_cast<std::size_t>(i)];
                 wchar_t text[CCHARW_MAX + 1] = {};
                 attr_t attributes = 0;
                 short under = 0;
-                if (mvin_wch(y, x, &cell) == ERR || getcchar(&cell, text, &attributes, &under, nullptr) == ERR)
-                    continue;
+                if (getcchar(&cell, text, &attributes, &under, nullptr) == ERR) continue;
                 setcchar(&cell, text, (attributes & A_ALTCHARSET) | dimmed, pair, nullptr);
-                mvadd_wch(y, x, &cell);
             }
+            mvadd_wchnstr(y, inside.x, row.data(), inside.w);
         }
     };
     dim(Cells{area.x + area.w, area.y + ShadowRows, ShadowColumns, area.h});

@@ -1,4 +1,4 @@
-// Drawing text into the terminal's cells, clipped to a rectangle: one cell per character.
+// Drawing text into the terminal's cells, clipped to a rectangle: each character in the cells it takes.
 #pragma once
 
 #include <string>

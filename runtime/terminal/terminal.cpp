@@ -1,6 +1,7 @@
 #include "runtime/terminal/terminal.h"
 
 #include <curses.h>
+#include <fcntl.h>
 #include <signal.h>
 #include <term.h>
 #include <termios.h>
@@ -39,14 +40,10 @@ int EscapeDelayToUse() {
 }
 
 // Windows need the cursor put anywhere: a terminal without cursor addressing (dumb, a printer)
-// would get them as one line of text. Looked up before curses takes the terminal.
-bool AddressesTheCursor(const char* type, int fd) {
-    int error = 0;
-    if (setupterm(type, fd, &error) != OK) return false;
+// would get them as one line of text. Asked of the description curses read for its screen.
+bool AddressesTheCursor() {
     const char* cup = tigetstr(const_cast<char*>("cup"));
-    const bool addressable = cup && cup != reinterpret_cast<const char*>(-1);
-    del_curterm(cur_term);
-    return addressable;
+    return cup && cup != reinterpret_cast<const char*>(-1);
 }
 
 // What a crash gives back of the terminal, prepared while it is taken, as a signal handler may
@@ -60,6 +57,22 @@ struct CrashRestore {
     std::size_t length = 0;
 };
 CrashRestore crash;
+
+// Drops a screen the windows will not use without a byte of it reaching the terminal: curses
+// holds the terminal's start strings (the alternate screen among them) from `newterm` and sends
+// them when the screen is deleted, so they go to /dev/null instead; the shell's settings, which
+// `newterm` changed, come back.
+void Refuse(SCREEN* screen) {
+    const int saved = dup(crash.fd);
+    const int nowhere = open("/dev/null", O_WRONLY | O_CLOEXEC);
+    const bool aside = saved >= 0 && nowhere >= 0 && dup2(nowhere, crash.fd) >= 0;
+    delscreen(screen);
+    if (aside) dup2(saved, crash.fd);
+    if (saved >= 0) close(saved);
+    if (nowhere >= 0) close(nowhere);
+    if (crash.haveShell) tcsetattr(crash.fd, TCSANOW, &crash.shell);
+}
+
 // The crashes, and Ctrl+\ (SIGQUIT), whose usual course is a core dump.
 constexpr int FatalSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGQUIT};
 struct sigaction previous[NSIG];
@@ -159,11 +172,16 @@ void InstallCrashRestore() {
 Terminal::Terminal(std::FILE* in, std::FILE* out, const char* type) : inputFd_(fileno(in)) {
     crash.fd = fileno(out);
     crash.haveShell = tcgetattr(crash.fd, &crash.shell) == 0;
-    if (!AddressesTheCursor(type, crash.fd)) return;
-    current = newterm(type, out, in);
-    if (!current) return;
+    // The one read of the terminal's description: curses' own, for its screen.
+    SCREEN* screen = newterm(type, out, in);
+    if (!screen) return;
+    set_term(screen);
+    if (!AddressesTheCursor()) {
+        Refuse(screen);
+        return;
+    }
+    current = screen;
     open_ = true;
-    set_term(current);
     HoldStackReports();
     static bool registered = false;
     if (!registered) {

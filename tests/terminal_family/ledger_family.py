@@ -4,7 +4,7 @@
 and the row selected by a click and the keys being the one Delete removes; Ctrl+Q on a changed
 entry; a ledger on a network file system; two copies on one ledger in two panes, with a third
 process holding it busy; the delete question closed by Escape, by each quit signal and by the
-terminal going away; and a note with control characters in the list. The panes are kept as
+terminal going away; a note with control characters in the list, and one with wide characters. The panes are kept as
 artifacts."""
 
 import argparse
@@ -13,6 +13,7 @@ import signal
 import sqlite3
 import sys
 import time
+import unicodedata
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from terminal_family import (Failure, Session, check, cpu_seconds, ends_well, entry_beside, mouse, play,  # noqa: E402
@@ -395,6 +396,39 @@ def case_controls(s, a, work):
     ends_well(s)
 
 
+WIDE_NOTE = "\u6f22\u5b57 \U0001F600 wall"  # two CJK characters and an emoji: two cells each
+
+
+def cells(line):
+    """The cells a line of the pane takes on the terminal."""
+    return sum(2 if unicodedata.east_asian_width(ch) in "WF" else 0 if unicodedata.combining(ch) else 1 for ch in line)
+
+
+def case_wide(s, a, work):
+    """A note typed with wide characters: saved as typed, and in the list each takes two cells, so
+    that the row's border stays in its column."""
+    s.wait("Fee Ledger")
+    s.send("M-i")
+    s.wait("Ledger Entry")
+    s.send("4", "Tab")
+    s.tmux("send-keys", "-t", "main", "-l", WIDE_NOTE)
+    p = s.wait(WIDE_NOTE)
+    check(entry_beside(p, "Note:") == WIDE_NOTE, "the entry does not show the note whole", p)
+    s.send("Tab", "M-o")
+    s.wait("Record Added")
+    s.send("M-n")
+    s.wait("Ledger Entry", gone=True)
+    p = s.wait(WIDE_NOTE)
+    s.keep("wide", a.captures)
+    check(notes(work) == [WIDE_NOTE], "the note was not saved as typed: %r" % notes(work), p)
+    lines = p.splitlines()
+    row, header = lines[row_of(p, WIDE_NOTE)], lines[row_of(p, "Quantity")]
+    check(cells(row) == cells(header) and row.rstrip()[-1] == header.rstrip()[-1],
+          "the list's border is not in its column on the row", p)
+    s.send("Escape")
+    ends_well(s)
+
+
 CASES = {"story": (case_story, 100, 30), "delete": (case_delete, 100, 30), "ctrl_q": (case_ctrl_q, 100, 30),
          "network_file_system": (case_network_file_system, 100, 30), "two_copies": (case_two_copies, 100, 30),
          "erase_is_ctrl_h": (case_erase_is_ctrl_h, 100, 30), "too_small": (case_too_small, 70, 20),
@@ -402,7 +436,7 @@ CASES = {"story": (case_story, 100, 30), "delete": (case_delete, 100, 30), "ctrl
          "sighup": (lambda s, a, work: case_quit(s, a, work, signal.SIGHUP), 100, 30),
          "sigint": (lambda s, a, work: case_quit(s, a, work, signal.SIGINT), 100, 30),
          "hangup": (case_hangup, 100, 30), "controls": (case_controls, 100, 30),
-         "unwritable_log": (case_unwritable_log, 100, 30)}
+         "unwritable_log": (case_unwritable_log, 100, 30), "wide": (case_wide, 100, 30)}
 
 
 def main():

@@ -1,5 +1,6 @@
-// The painter puts each character of a text on its own cell, clipped to its rectangle, whatever
-// the characters are: line drawing, a tab, a wide character, text cut by the clip on either side.
+// The painter puts each character of a text in the cells it takes, clipped to its rectangle,
+// whatever the characters are: line drawing, a tab, a wide or combining character, text cut by the
+// clip on either side.
 #include <gtest/gtest.h>
 
 #include <curses.h>
@@ -12,6 +13,7 @@
 
 #include "runtime/terminal/painter.h"
 #include "runtime/terminal/terminal.h"
+#include "runtime/terminal/text_cells.h"
 
 namespace {
 
@@ -20,8 +22,8 @@ using rt::terminal::Painter;
 
 constexpr int Columns = 20, Rows = 3;
 
-// Row `y` as it reads on the terminal, one character per cell (a wide character's second cell
-// reads as nothing).
+// Row `y` as it reads on the terminal, a cell at a time (a wide character reads in each of its
+// two cells).
 std::string RowText(int y) {
     std::string row;
     for (int x = 0; x < Columns; ++x) {
@@ -96,8 +98,29 @@ TEST_F(PainterTest, EachCharacterLandsOnItsOwnCellInsideTheClip) {
          2,
          "ab\xe2\x94",
          "  ab\ufffd" + std::string(15, ' ')},
-        // The wide character's second cell reads as nothing; curses keeps the character whole.
-        {"a wide character, then text", {0, 0, Columns, Rows}, 2, "\u6f22x", "  \u6f22x                "},
+        // A wide character takes two cells (curses reads it back in each), and what follows it the
+        // cell after them; one the clip cuts leaves blanks in the cells it would have had inside.
+        {"a wide character, then text",
+         {0, 0, Columns, Rows},
+         2,
+         "\u6f22x|",
+         "  \u6f22\u6f22x|" + std::string(14, ' ')},
+        {"a full-width letter among text",
+         {0, 0, Columns, Rows},
+         0,
+         "a\uff21b|",
+         "a\uff21\uff21b|" + std::string(15, ' ')},
+        {"a wide character cut by the clip's right edge", {0, 0, 5, Rows}, 3, "a\u6f22", "   a" + std::string(16, ' ')},
+        {"a wide character cut by the clip's left edge",
+         {3, 0, 5, Rows},
+         2,
+         "\u6f22ab",
+         "    ab" + std::string(14, ' ')},
+        {"a combining accent on the character before it",
+         {0, 0, Columns, Rows},
+         2,
+         "e\u0301x|",
+         "  e\u0301x|" + std::string(15, ' ')},
     };
     for (const Case& c : cases) {
         erase();
@@ -105,6 +128,32 @@ TEST_F(PainterTest, EachCharacterLandsOnItsOwnCellInsideTheClip) {
         EXPECT_EQ(RowText(1), c.row) << c.what;
         EXPECT_EQ(RowText(0), std::string(Columns, ' ')) << c.what << ": nothing above the row";
         EXPECT_EQ(RowText(2), std::string(Columns, ' ')) << c.what << ": nothing below the row";
+    }
+}
+
+// How many cells a text takes and how it is cut to fit, counting a wide character as two cells
+// and a combining one as none; the text cursor's moves count characters.
+TEST_F(PainterTest, WideAndCombiningCharactersAreCountedByTheCellsTheyTake) {
+    struct Case {
+        std::string text;
+        int cells, characters;
+        std::string first3, last3;
+    };
+    const Case cases[] = {
+        {"abcd", 4, 4, "abc", "bcd"},
+        {"\u6f22\u5b57ab", 6, 4, "\u6f22", "ab"},
+        {"a\u6f22\u5b57", 5, 3, "a\u6f22", "\u5b57"},
+        {"e\u0301\u0301xyz", 4, 6, "e\u0301\u0301xy", "xyz"},
+        {"\U0001F600!", 3, 2, "\U0001F600!", "\U0001F600!"},
+        {"a\tb", 3, 3, "a\tb", "a\tb"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(rt::terminal::CellCount(c.text), c.cells) << c.text;
+        EXPECT_EQ(rt::terminal::CharacterCount(c.text), c.characters) << c.text;
+        EXPECT_EQ(rt::terminal::FirstCells(c.text, 3), c.first3) << c.text;
+        EXPECT_EQ(rt::terminal::LastCells(c.text, 3), c.last3) << c.text;
+        EXPECT_EQ(rt::terminal::FirstCharacters(c.text, 1) + rt::terminal::LastCharacters(c.text, c.characters - 1),
+                  c.text);
     }
 }
 
