@@ -49,11 +49,10 @@ const char* OutcomeName(OpenOutcome outcome) {
     }
 }
 
-// Tells that the database (a file by its path, a server by its name without a password) cannot be
-// used, as a fatal error, which ends the program.
-void TellUnusable(OpenOutcome outcome, const std::string& problem, const std::string& name) {
+// The database named `where` (its file, or its server) cannot be used, for the reason `problem`.
+void TellUnusable(OpenOutcome outcome, const std::string& problem, const std::string& where) {
     rt::SetFileError(rt::ErrFileSystem, OutcomeName(outcome), problem);
-    Errors().RaiseAbout(MsgDatabaseUnusable, name);
+    Errors().RaiseAbout(MsgDatabaseUnusable, where);
 }
 
 }  // namespace

@@ -113,7 +113,8 @@ SqliteDatabase& Database();
 // Opens the file; one that cannot be used, now or once damage is found in it later, is told as
 // message 26 naming the file and why, which ends the program, and the file is left as it was.
 void OpenOrEnd(SqliteDatabase& database, const std::string& path, const DatabaseSchema& schema);
-// The same for a database on a server, named without a password in what is told.
+// Connects to the server by the connection string; one that cannot be used is told as message 26
+// naming the server (never its password) and why, which ends the program.
 void OpenOrEnd(PostgresDatabase& server, const std::string& conninfo, const DatabaseSchema& schema);
 
 // The calling thread's framework variables.
