@@ -55,6 +55,8 @@ void PairPrompts(Window& window);
 int PromptOf(const Window& window, const Control& entry);     // 0 for none
 int EntryOf(const Window& window, const Control& prompt);     // 0 for none
 bool IsDefault(const Window& window, const Control& button);  // marked the default button
+// The kinds of control that show a label of their own, which may carry an accelerator.
+bool ShowsOwnLabel(ControlKind kind);
 // A label's accelerator: the letter after its first "&" ("&&" is a plain "&"), in lower case; 0
 // for none.
 char AcceleratorOf(const std::string& label);
