@@ -1,5 +1,11 @@
 #include "runtime/headless/headless_screen.h"
 
+#include <sys/eventfd.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+
 #include "runtime/presentation.h"
 #include "runtime/quit.h"
 #include "runtime/window.h"
@@ -34,40 +40,29 @@ std::size_t HeadlessScreen::ActionsLeft() const {
 }
 
 HeadlessScreen::Action HeadlessScreen::Press(int control) {
-    return [control](HeadlessScreen&, Window& w) {
-        if (present::Shown(w, control)) input::Press(w, control);
-    };
+    return [control](HeadlessScreen&, Window& w) { input::Press(w, control); };
 }
 HeadlessScreen::Action HeadlessScreen::Type(int entry, const std::string& text) {
     return [entry, text](HeadlessScreen&, Window& w) {
-        if (!present::Shown(w, entry)) return;
         input::Focus(w, entry);
         input::SetText(w, entry, text);
         input::Leave(w, entry);
     };
 }
 HeadlessScreen::Action HeadlessScreen::SetText(int entry, const std::string& text) {
-    return [entry, text](HeadlessScreen&, Window& w) {
-        if (present::Shown(w, entry)) input::SetText(w, entry, text);
-    };
+    return [entry, text](HeadlessScreen&, Window& w) { input::SetText(w, entry, text); };
 }
 HeadlessScreen::Action HeadlessScreen::Leave(int entry) {
     return [entry](HeadlessScreen&, Window& w) { input::Leave(w, entry); };
 }
 HeadlessScreen::Action HeadlessScreen::Focus(int control) {
-    return [control](HeadlessScreen&, Window& w) {
-        if (present::Shown(w, control)) input::Focus(w, control);
-    };
+    return [control](HeadlessScreen&, Window& w) { input::Focus(w, control); };
 }
 HeadlessScreen::Action HeadlessScreen::Choose(int radio) {
-    return [radio](HeadlessScreen&, Window& w) {
-        if (present::Shown(w, radio)) input::ChooseRadio(w, radio);
-    };
+    return [radio](HeadlessScreen&, Window& w) { input::ChooseRadio(w, radio); };
 }
 HeadlessScreen::Action HeadlessScreen::PickTab(int sheet, int tab) {
-    return [sheet, tab](HeadlessScreen&, Window& w) {
-        if (present::Shown(w, sheet)) input::PickTab(w, sheet, tab);
-    };
+    return [sheet, tab](HeadlessScreen&, Window& w) { input::PickTab(w, sheet, tab); };
 }
 HeadlessScreen::Action HeadlessScreen::CloseBox() {
     return [](HeadlessScreen&, Window& w) { input::CloseBox(w); };
@@ -78,6 +73,9 @@ HeadlessScreen::Action HeadlessScreen::CloseAll() {
 }
 HeadlessScreen::Action HeadlessScreen::Key(int control, int keycode) {
     return [control, keycode](HeadlessScreen&, Window& w) { input::Key(w, control, keycode); };
+}
+HeadlessScreen::Action HeadlessScreen::Accelerator(char letter) {
+    return [letter](HeadlessScreen&, Window& w) { input::Accelerator(w, letter); };
 }
 HeadlessScreen::Action HeadlessScreen::Move(int x, int y) {
     return [x, y](HeadlessScreen&, Window& w) { input::Moved(w, x, y); };
@@ -104,7 +102,6 @@ HeadlessScreen::Action HeadlessScreen::Enter() {
 }
 HeadlessScreen::Action HeadlessScreen::ClickRow(int list, int row) {
     return [list, row](HeadlessScreen&, Window& w) {
-        if (!present::Shown(w, list)) return;
         input::Focus(w, list);
         input::SelectRow(w, list, row);
     };
@@ -112,7 +109,7 @@ HeadlessScreen::Action HeadlessScreen::ClickRow(int list, int row) {
 HeadlessScreen::Action HeadlessScreen::DoubleClickRow(int list, int row) {
     return [list, row](HeadlessScreen& screen, Window& w) {
         ClickRow(list, row)(screen, w);
-        if (present::Shown(w, list)) input::Activate(w, list);
+        input::Activate(w, list);
     };
 }
 HeadlessScreen::Action HeadlessScreen::ListKey(present::ListKey key) {
@@ -127,14 +124,42 @@ HeadlessScreen::Action HeadlessScreen::Look(std::function<void(Window&)> look) {
 }
 
 bool HeadlessScreen::AwaitEvent(Window& window, std::chrono::milliseconds limit) {
-    MutexLock lock(mutex_);
-    return lock.WaitFor(woken_, limit, [&window] { return !window.queue.empty(); });
+    using Clock = std::chrono::steady_clock;
+    // Each waiting thread has an eventfd of its own, which Wake counts up, and waits on it in the
+    // one wait with its windows' outside descriptors.
+    struct WakeFd {
+        int fd = ::eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
+        ~WakeFd() {
+            if (fd >= 0) ::close(fd);
+        }
+    };
+    thread_local const WakeFd wakeFd;
+    const int woken = wakeFd.fd;
+    const Clock::time_point deadline = Clock::now() + limit;
+    {
+        MutexLock guard(mutex_);
+        waiters_.push_back(woken);
+    }
+    bool got = false;
+    for (;;) {
+        if ((got = !window.queue.empty())) break;
+        const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now()).count();
+        if (left <= 0 || !window.open) break;
+        pollfd own[] = {{woken, POLLIN, 0}};
+        if (PollWithDescriptors(own, static_cast<int>(left)) < 0 && errno != EINTR) break;
+        if (own[0].revents & POLLIN) {
+            eventfd_t count;
+            eventfd_read(woken, &count);
+        }
+    }
+    MutexLock guard(mutex_);
+    std::erase(waiters_, woken);
+    return got;
 }
 
 void HeadlessScreen::Wake() {
-    // Taken and left so that a waiter between its look and its wait cannot miss the wake.
-    { MutexLock guard(mutex_); }
-    woken_.notify_all();
+    MutexLock guard(mutex_);
+    for (int waiter : waiters_) eventfd_write(waiter, 1);
 }
 
 std::string HeadlessScreen::Text(const Window& window, int control) {
@@ -152,6 +177,21 @@ bool HeadlessScreen::Enabled(const Window& window, int control) {
 bool HeadlessScreen::ReadOnly(const Window& window, int control) {
     const Control* c = window.Find(control);
     return c && present::ReadOnly(window, *c);
+}
+
+bool HeadlessScreen::LooksReadOnly(const Window& window, int control) {
+    const Control* c = window.Find(control);
+    return c && present::PresentsReadOnly(window, *c);
+}
+
+int HeadlessScreen::Focused(const Window& window) { return present::GroupFocus(window, present::FocusedStop(window)); }
+
+HeadlessScreen::ShownNote HeadlessScreen::RefusalNote(const Window& window, int entry) {
+    const Control* c = window.Find(entry);
+    if (!c || !present::Refused(*c) || !present::Shown(window, *c)) return {};
+    const int x = c->def->x == Default ? 0 : c->def->x, y = c->def->y == Default ? 0 : c->def->y;
+    return {c->refusal, present::RefusalNoteSpan(x, window.w, present::RefusalNoteChars * UnitsPerCharacter),
+            y + present::MovedDown(window, *c) + std::max(0, present::HeightOf(*c))};
 }
 
 int HeadlessScreen::DefaultButton(const Window& window) { return present::DefaultButton(window); }

@@ -7,6 +7,7 @@
 #include <QCursor>
 #include <algorithm>
 
+#include "runtime/qt/held_keys.h"
 #include "runtime/qt/message_box.h"
 #include "runtime/qt/qt_window.h"
 #include "runtime/quit.h"
@@ -30,6 +31,10 @@ QtScreen::QtScreen() {
     if (QGuiApplication::platformName() == QLatin1String("xcb")) {
         nativeWatch_ = std::make_unique<NativeWindowWatch>(*this);
         qApp->installNativeEventFilter(nativeWatch_.get());
+        // Busy once the user's input in this round of Qt's events gave the waiting window an event:
+        // the events other threads keep handing over (a flood) hold no key back.
+        heldKeys_ = std::make_unique<HeldKeys>([this] { return waiting_ && waiting_->queue.size() > queuedBefore_; });
+        qApp->installNativeEventFilter(heldKeys_.get());
     }
     dispatcher_ = QAbstractEventDispatcher::instance();
     SetScreen(this);
@@ -81,6 +86,7 @@ void QtScreen::Opened(Window& window) {
 
 void QtScreen::Closed(Window& window) {
     std::erase(unattended_, &window);
+    notifiers_.erase(&window);
     std::unique_ptr<QtWindow> w = windows_.Take(window);
     if (!w) return;
     w->Detach();
@@ -108,7 +114,10 @@ void QtScreen::ShowWindowsWith(Window& window) {
 void QtScreen::WaitForInput(Window& window) {
     ShowWindowsWith(window);
     Window* outer = waiting_;
+    const std::size_t outerQueued = queuedBefore_;
     waiting_ = &window;
+    queuedBefore_ = 0;
+    if (heldKeys_) heldKeys_->Release();  // typed while the program was busy: for this window now
     while (window.open && window.queue.empty() && !quit::Requested()) {
         // No input reaches a window without its native window: closed by the one rule, as the
         // close box would, and regardless once its handlers refused.
@@ -120,19 +129,50 @@ void QtScreen::WaitForInput(Window& window) {
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     }
     waiting_ = outer;
+    queuedBefore_ = outerQueued;
 }
 
 void QtScreen::TakeInput(Window& window) {
     // A window whose queue never ran empty is shown now, so that it is seen and takes input.
     ShowWindowsWith(window);
     Window* outer = waiting_;
+    const std::size_t outerQueued = queuedBefore_;
     waiting_ = &window;
+    queuedBefore_ = window.queue.size();
+    if (heldKeys_) heldKeys_->Release();
     QCoreApplication::processEvents(QEventLoop::AllEvents);
     waiting_ = outer;
+    queuedBefore_ = outerQueued;
 }
 
 void QtScreen::Wake() {
     if (dispatcher_) dispatcher_->wakeUp();  // thread-safe: Qt's wait returns and the core looks again
+}
+
+void QtScreen::DescriptorsChanged(Window& window) {
+    std::vector<std::unique_ptr<QSocketNotifier>>& mine = notifiers_[&window];
+    // One no longer watched goes once Qt is back in its event processing: this may be its own signal.
+    std::erase_if(mine, [&window](std::unique_ptr<QSocketNotifier>& n) {
+        const bool watched = std::any_of(window.watched.begin(), window.watched.end(),
+                                         [&n](const WatchedDescriptor& w) { return w.fd == n->socket(); });
+        if (!watched) {
+            n->setEnabled(false);
+            n.release()->deleteLater();
+        }
+        return !watched;
+    });
+    for (const WatchedDescriptor& w : window.watched) {
+        auto found = std::find_if(mine.begin(), mine.end(), [&w](const auto& n) { return n->socket() == w.fd; });
+        if (found == mine.end()) {
+            auto notifier = std::make_unique<QSocketNotifier>(w.fd, QSocketNotifier::Read);
+            const int fd = w.fd;
+            QObject::connect(notifier.get(), &QSocketNotifier::activated,
+                             [&window, fd] { input::DescriptorReady(window, fd); });
+            found = mine.insert(mine.end(), std::move(notifier));
+        }
+        (*found)->setEnabled(w.armed);
+    }
+    if (mine.empty()) notifiers_.erase(&window);
 }
 
 ButtonCode QtScreen::MessageBox(const std::string& text, const std::string& caption, const std::string& icon,

@@ -196,6 +196,27 @@ def case_tab_moves_on(d, binary, config):
     close_both(d, p)
 
 
+def case_typed_ahead(d, binary, config):
+    """Keys typed at once after the press that opens a window, before the window manager gives it
+    the keyboard, reach that window in order: nothing typed is lost. Each row: the milliseconds
+    between the keys."""
+    p = Program(d, binary, config)
+    d.wait_window(MAIN)
+    d.key("space")
+    failures = []
+    for delay in ("0", "8", "25"):
+        d.x("xdotool", "key", "--delay", delay, "alt+o", "4", "2", "5")  # no wait for the window
+        d.wait_window(DATA)
+        d.key("Return")
+        if (got := d.focused_text()) != "425":
+            failures.append(f"{delay} ms apart: the quantity shows {got!r}, not '425'")
+        d.key("Escape")
+        d.wait_gone(DATA)
+    assert not failures, "\n".join(failures)
+    d.key("Escape")
+    assert p.exit_code() == 0
+
+
 def case_no_maximize(d, binary, config):
     """Windows of a fixed size ask the window manager for no maximize, as button or as function."""
     p = Program(d, binary, config)
@@ -405,6 +426,13 @@ def case_refusing_window_closed_from_outside(d, binary, config, probe):
     d.wait_window("Goes On")
     d.key("Escape")
     assert p.exit_code() == 0, "the probe saw no refused close, or the second window did not close"
+
+
+def case_held_keys(d, binary, config, probe):
+    """Keys held while the program is busy, one of them held again on its way back, reach the
+    window in the order typed."""
+    p = Program(d, probe, config)
+    assert p.exit_code() == 0, "the held keys reached the window out of order, or not at all"
 
 
 def case_launcher(d, binary, config, build):

@@ -9,6 +9,7 @@
 #include "runtime/headless/headless_screen.h"
 #include "runtime/messagebox.h"
 #include "runtime/quit.h"
+#include "tests/runtime/descriptor_sequence.h"
 
 #include <unistd.h>
 
@@ -204,6 +205,44 @@ TEST_F(WindowCore, RadiosStoreTheirPlaceAndTabsSelectAndHide) {
     freewindow(w);
 }
 
+// What lies on a tab not selected is out of the user's reach, whatever they do to it: no event,
+// no focus, no typing taken.
+TEST_F(WindowCore, WhatLiesOnATabNotSelectedTakesNoInput) {
+    Window* w = Prepare();
+    OPENwindow(w);
+    SetPropS(w, PropAlertKey, std::to_string(CtrlKeyCode('K')), 10, 255);
+    const std::vector<std::pair<std::string, H::Action>> actions = {{"focus", H::Focus(10)},
+                                                                    {"typing", H::Type(10, "5")},
+                                                                    {"an alert key", H::Key(10, CtrlKeyCode('K'))}};
+    screen.Play({H::PickTab(8, 2), H::Look([&](Window& win) {
+                     QueuedEvent e;
+                     while (win.queue.Pop(e)) {
+                     }
+                     const std::string before = win.Find(10)->shown;
+                     for (const auto& [what, act] : actions) {
+                         act(screen, win);
+                         EXPECT_TRUE(win.queue.empty()) << what;
+                         EXPECT_NE(win.focus, 10) << what;
+                         EXPECT_EQ(win.Find(10)->shown, before) << what;
+                         while (win.queue.Pop(e)) {
+                         }
+                     }
+                 })});
+    RunLoop();
+    freewindow(w);
+}
+
+// A tab picked away from the entry being typed into, as a click on the other tab does before the
+// entry hears it was left: what was typed is still read.
+TEST_F(WindowCore, AnEntryLeftAfterItsTabWasPickedAwayIsRead) {
+    Window* w = Prepare();
+    OPENwindow(w);
+    screen.Play({H::Focus(10), H::SetText(10, "42"), H::PickTab(8, 2), H::Leave(10),
+                 H::Look([&](Window&) { EXPECT_EQ(a, 42); })});
+    RunLoop();
+    freewindow(w);
+}
+
 TEST_F(WindowCore, CompletionReadsEveryEntryThenDelivers549) {
     Window* w = Prepare();
     OPENwindow(w);
@@ -349,6 +388,46 @@ TEST_F(WindowCore, NotificationsFromAnotherThreadWakeTheWaitingWindow) {
     for (int32_t i = 0; i < Notifications; ++i) ASSERT_EQ(codes[i], i + 1);
     EXPECT_NE(fromThread, THREAD());
     freewindow(w);
+}
+
+// A descriptor the window watches is waited on in the headless wait: a byte and a hang-up each
+// reach the window, and the wait between uses no CPU.
+TEST_F(WindowCore, AWatchedDescriptorReachesTheWindowInItsWait) {
+    H::Action await = [&](H& s, Window& win) {
+        if (s.AwaitEvent(win, std::chrono::seconds(10))) s.Then(await);
+    };
+    screen.Then(await);
+    const DescriptorOutcome outcome = WatchAPipe([] {});
+    EXPECT_EQ(DescriptorFault(outcome), "");
+}
+
+// A descriptor of the window below (a list under its form) is told to that window while the one
+// above waits, once: the wait above is not ended by it, nor woken again while the event waits.
+TEST_F(WindowCore, ADescriptorOfTheWindowBelowWaitsInItsQueue) {
+    int fds[2];
+    ASSERT_EQ(pipe(fds), 0);
+    Window* below = Prepare();
+    OPENwindow(below);
+    WatchDescriptor(below, fds[0], 9);
+    Window* above = Prepare();
+    OPENwindow(above);
+    ASSERT_EQ(write(fds[1], "x", 1), 1);
+    bool endedByIt = true;
+    screen.Then([&](H& s, Window& win) { endedByIt = s.AwaitEvent(win, std::chrono::milliseconds(300)); });
+    EXPECT_EQ(RunLoop().front().event, Event::EventOpenWindow);  // its loop ends when the script runs out
+    EXPECT_FALSE(endedByIt);
+    freewindow(above);
+    std::vector<int32_t> codes;
+    screen.Then([](H&, Window& win) { input::CloseBox(win); });
+    StartEventLoop();
+    do {
+        int32_t code = 0, thread = 0, parameter = 0;
+        if (NOTIFICATION(code, thread, parameter) != 0) codes.push_back(code);
+    } while (!EndEventLoop(0));
+    EXPECT_EQ(codes, (std::vector<int32_t>{9})) << "told once, in the queue of the window that watches";
+    freewindow(below);
+    close(fds[0]);
+    close(fds[1]);
 }
 
 // Eight threads notify the window as fast as they can. The user's close still gets in while they
