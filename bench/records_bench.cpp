@@ -26,6 +26,7 @@
 #include <string>
 #include <thread>
 
+#include "bench/ledger_user.h"
 #include "bench/paired.h"
 #include "framework/records/database_watch.h"
 #include "framework/records/paged_rows.h"
@@ -61,10 +62,7 @@ bench::Side FormPath(ledger::Entry& entry, fw::SqlRecordSource& source) {
         bool ok = true;
         const double ns = bench::TimeOps(ops, [&] {
             source.SetUpNewRecord();
-            entry.DATE = "2026-12-25";
-            entry.METHOD = 2;
-            entry.QUANTITY = 3;
-            entry.NOTE = "Kitchen outlets";
+            bench::TypeEntry(entry);
             uint16_t saved = source.TakeSnapshot();
             ok &= source.InsertCurrent() == 0;
             source.EndSnapshot(saved, 1);
@@ -341,9 +339,8 @@ constexpr const char* Searched = "kitchen";
 void BM_Search_Vs_BareSql(benchmark::State& state) {
     fw::SqliteDatabase& database = LedgerOf(1000000).database;
     sqlite3* db = database.Handle();
-    fw::FuzzyMatcher matcher;  // as the ledger sets it up
-    matcher.Setup();
-    matcher.Configure(fw::MatchOptionNoCase, 1);
+    fw::FuzzyMatcher matcher;
+    bench::SetUpSearch(matcher);
     fw::PagedRows rows(database, ledger::Table(), ledger::ListColumns());
     int32_t kept = 0;
     bench::Pairs(

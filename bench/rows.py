@@ -170,4 +170,17 @@ RECORDS_ROWS = [
      ("max", 1.5)),
 ]
 
-ROWS = ini_rows() + event_rows() + STARTUP_ROWS + ERRORS_ROWS + TERMINAL_ROWS + RECORDS_ROWS
+POSTGRES_ROWS = [
+    ("postgres_bench", "Ledger list on PostgreSQL, 100,000 records: opened (rows counted, one screen read), Unix socket",
+     "BM_ServerPage_Vs_BareLibpq/0", "the same two statements through bare libpq calls", None),
+    ("postgres_bench", "Ledger list on PostgreSQL, 100,000 records: the page at row 50,000 read again",
+     "BM_ServerPage_Vs_BareLibpq/1", "the same two statements through bare libpq calls", None),
+    ("postgres_bench", "Ledger record form on PostgreSQL: an insert's round trip, the key it made read back",
+     "BM_ServerInsert_Vs_BareLibpq", "the same `INSERT ... RETURNING` through bare libpq calls", None),
+    ("postgres_bench", "Ledger search of the notes on PostgreSQL, 100,000 records: every note read and filtered in the "
+     "program, the keys kept stored in a session table, counted, the first screen read",
+     "BM_ServerSearch_Vs_BareSql", "the same rule in SQL (`note ILIKE '%kitchen%'`) counted and paged by the server, "
+     "bare libpq", None),
+]
+
+ROWS = ini_rows() + event_rows() + STARTUP_ROWS + ERRORS_ROWS + TERMINAL_ROWS + RECORDS_ROWS + POSTGRES_ROWS

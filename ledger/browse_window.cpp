@@ -52,9 +52,9 @@ struct BrowseState {
 class LedgerList final : public fw::ToolbarTarget {
 public:
     LedgerList()
-        : list_(Database(), Table(), bc::List, ListColumns(), Cell),
+        : list_(Records(), Table(), bc::List, ListColumns(), Cell),
           rows_(list_.Rows()),
-          positions_(Database(), Table(), entry_.Ref(), &Errors()) {}
+          positions_(Records(), Table(), entry_.Ref(), &Errors()) {}
 
     void ShowButtons() override {}
     void Activate() override {}

@@ -44,7 +44,7 @@ public:
         : ProcedureController("EntryForm"),
           state_(state),
           asked_(asked),
-          source_(Database(), Table(), state.entry.Ref(), &Errors()),
+          source_(Records(), Table(), state.entry.Ref(), &Errors()),
           navigator_(source_) {
         REQUEST = asked.request;
         source_.KeepTo(asked.keptTo);

@@ -28,7 +28,8 @@ inline constexpr int32_t EntryMethodField = 2;
 inline constexpr int32_t EntryQuantityField = 3;
 inline constexpr int32_t EntryNoteField = 5;
 
-const fw::DatabaseSchema& Schema();
+const fw::DatabaseSchema& Schema();        // on the SQLite file
+const fw::DatabaseSchema& ServerSchema();  // on a PostgreSQL server
 fw::RecordTable Table();
 // The browse list's columns, in the list's order.
 const std::vector<std::string>& ListColumns();
@@ -39,6 +40,9 @@ const std::vector<std::string>& ListColumns();
 void MoveToOwnFolders();
 std::string DatabasePath();  // $XDG_DATA_HOME/brindleworth-ledger/ledger.sqlite3
 std::string SettingsPath();  // $XDG_CONFIG_HOME/brindleworth-ledger/brindleworth-ledger.ini
-std::string LogPath();       // $XDG_STATE_HOME/brindleworth-ledger/brindleworth-ledger.log: the error log
+// Where the settings file names the ledger's database server: [Database] Server=CONNINFO.
+inline constexpr const char* ServerSection = "Database";
+inline constexpr const char* ServerEntry = "Server";
+std::string LogPath();  // $XDG_STATE_HOME/brindleworth-ledger/brindleworth-ledger.log: the error log
 
 }  // namespace ledger

@@ -15,17 +15,29 @@ namespace {
 
 constexpr int32_t HistoryKept = 20;  // messages the history dialog lists
 std::unique_ptr<fw::SqliteDatabase> database;
+std::unique_ptr<fw::PostgresDatabase> server;
+bool onServer = false;
 
 void ProcessStart() {
     database = std::make_unique<fw::SqliteDatabase>();
+    server = std::make_unique<fw::PostgresDatabase>();
     MoveToOwnFolders();
 }
-void ProcessEnd() { database.reset(); }
+void ProcessEnd() {
+    server.reset();
+    database.reset();
+}
 
 const fw::RecordTable Entries = Table();
 const fw::ProgramWindow Windows[] = {{&BrowseWindowDefinition(), &BrowseFields()},
                                      {&EntryWindowDefinition(), &Entry::Layout()}};
 const fw::ProgramTable Tables[] = {{&Entries, &Entry::Layout()}};
+
+// The server the ledger is kept on: --database, else the settings file's; "": the file.
+std::string ServerSetting() {
+    if (!ServerOption().empty()) return ServerOption();
+    return Settings().ReadValue(ServerSection, ServerEntry);
+}
 
 void SetUp() {
     Errors().DefineEntry(MsgNoFurtherEntry, "There is no further entry.", "No Further Entry",
@@ -33,9 +45,18 @@ void SetUp() {
     Errors().SetHistoryThreshold(HistoryKept);
     Errors().SetHistoryViewLevel(fw::Severity::SeverityAsk);
     Errors().SetLogErrors(true);
-    fw::OpenOrEnd(Database(), DatabasePath(), Schema());
+    const std::string setting = ServerSetting();
+    onServer = !setting.empty();
+    if (onServer) {
+        fw::OpenOrEnd(Server(), setting, ServerSchema());
+    } else {
+        fw::OpenOrEnd(Database(), DatabasePath(), Schema());
+    }
 }
-void ShutDown() { Database().Close(); }
+void ShutDown() {
+    Database().Close();
+    Server().Close();
+}
 
 const fw::ProgramDefinition program{
     .name = BRW_PROGRAM_NAME,
@@ -55,6 +76,12 @@ const fw::ProgramDefinition program{
 const fw::ProgramDefinition& Program() { return program; }
 const rt::ProgramHeader& Header() { return fw::ProgramHeader(program); }
 fw::SqliteDatabase& Database() { return *database; }
+fw::PostgresDatabase& Server() { return *server; }
+fw::SqlConnection& Records() { return onServer ? static_cast<fw::SqlConnection&>(*server) : *database; }
+std::string& ServerOption() {
+    static std::string given;
+    return given;
+}
 
 rt::ButtonCode LedgerErrors::Report(std::string_view text, std::string_view caption, std::string_view icon,
                                     rt::ButtonSet buttons, rt::ButtonCode defaultButton, int32_t style) {

@@ -6,6 +6,7 @@
 
 #include "framework/errors/error_manager.h"
 #include "framework/program/program.h"
+#include "framework/records/postgres_database.h"
 #include "framework/records/sqlite_database.h"
 
 namespace ledger {
@@ -22,7 +23,10 @@ using fw::Errors;
 using fw::Matcher;
 using fw::NavigationRequest;
 using fw::Settings;
-fw::SqliteDatabase& Database();
+fw::SqliteDatabase& Database();  // the ledger's file, open when the ledger is kept there
+fw::PostgresDatabase& Server();  // the ledger's server, open when the ledger is kept there
+fw::SqlConnection& Records();    // the one the ledger is kept on
+std::string& ServerOption();     // --database: the server's connection string, over the setting
 
 // The error manager of the ledger: with the history on, every message is shown in the message
 // dialog with the history, whatever its level, so that nothing the user must know goes unseen.

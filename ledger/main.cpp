@@ -8,9 +8,13 @@ using rt::WindowIconSize;
 #include "window_icon_pixels.inc"  // WindowIconSizes: the program's icon, rendered at build time
 
 constexpr const char* Summary = "A ledger of computed fees: list, search, add, change and delete them.";
+const fw::ProgramOption Options[] = {
+    {"database", "CONNINFO", "Keep the ledger on a PostgreSQL server (service=NAME, host=... dbname=...).",
+     &ledger::ServerOption()},
+};
 }  // namespace
 
 int main(int argc, char** argv) {
-    fw::LaunchProgram(argc, argv, {Summary, BRW_VERSION, {BRW_PROGRAM_ID, BRW_PROGRAM_CLASS, WindowIconSizes}},
+    fw::LaunchProgram(argc, argv, {Summary, BRW_VERSION, {BRW_PROGRAM_ID, BRW_PROGRAM_CLASS, WindowIconSizes}, Options},
                       ledger::Program());
 }

@@ -41,9 +41,11 @@ namespace {
 
 using detail::Queue;
 
+// The control the user acts on, where they reach it (presentation.h): a hidden or disabled one,
+// or one on a tab not selected, takes nothing.
 Control* Usable(Window& window, int number) {
     Control* c = window.open ? window.Find(number) : nullptr;
-    return c && c->enabled && c->visible ? c : nullptr;
+    return c && present::Reachable(window, *c) ? c : nullptr;
 }
 
 // Leaving an entry the user typed into reads it first.
@@ -82,8 +84,10 @@ void SetText(Window& window, int control, const std::string& text) {
     window.focus = control;
 }
 
+// What was typed is read wherever the entry now is: a tab picked away from it, or the program
+// disabling it meanwhile, loses nothing typed.
 void Leave(Window& window, int control) {
-    Control* c = Usable(window, control);
+    Control* c = window.open ? window.Find(control) : nullptr;
     if (!c || c->def->kind != ControlKind::Entry || !c->edited) return;
     detail::AcceptEntry(window, *c);
 }
@@ -167,6 +171,20 @@ void Key(Window& window, int control, int keycode) {
     QueuedEvent e{Event::EventAlertKey, control};
     e.keycode = keycode;
     Queue(window, e);
+}
+
+int Accelerator(Window& window, char letter) {
+    const int n = window.open ? present::AcceleratedBy(window, letter) : 0;
+    const Control* c = window.Find(n);
+    if (!c) return 0;
+    switch (c->def->kind) {
+        case ControlKind::Button:
+        case ControlKind::Check: Press(window, n); break;
+        case ControlKind::Radio: ChooseRadio(window, n); break;
+        case ControlKind::Tab: PickTab(window, c->parent, window.PlaceInParent(*c)); break;
+        default: Focus(window, present::GroupFocus(window, n)); break;
+    }
+    return n;
 }
 
 void Moved(Window& window, int x, int y) {

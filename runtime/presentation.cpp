@@ -2,9 +2,8 @@
 #include "runtime/presentation.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
-
-#include "runtime/list_format.h"
 
 namespace rt::present {
 namespace {
@@ -12,9 +11,6 @@ namespace {
 const std::string PromptSuffix = ":PROMPT";
 
 bool Is(const Control* c, ControlKind kind) { return c && c->def->kind == kind; }
-
-// The control where it can hold the focus now.
-bool CanFocus(const Window& window, const Control& c) { return TakesFocus(c) && c.enabled && Shown(window, c); }
 
 ListQuery QueryOf(const Control& list, void*& object) {
     auto query = list.refs.find(PropListQuery);
@@ -38,19 +34,31 @@ int Bounded(const std::string& count, int limit) {
 
 // ---- What is shown ------------------------------------------------------------------------
 
-bool Shown(const Window& window, const Control& control) {
-    // Up through what it lies in; a definition whose parents run in a circle ends after one round.
+namespace {
+
+// Up through what the control lies in, calling `hides(c, unselectedTab)` for each control on the
+// way that hides it: one hidden (false), or a tab its sheet does not show (true). The walk ends
+// where `hides` answers false. A definition whose parents run in a circle ends after one round.
+template <class Hides>
+void WalkUp(const Window& window, const Control& control, Hides hides) {
     const Control* c = &control;
     for (std::size_t depth = 0; c && depth <= window.controls.size(); ++depth) {
-        if (!c->visible) return false;
+        if (!c->visible && !hides(*c, false)) return;
         const Control* parent = c->parent == c->number ? nullptr : window.Find(c->parent);
         if (Is(parent, ControlKind::Tab)) {
             const Control* sheet = window.Find(parent->parent);
-            if (sheet && sheet->choice != window.PlaceInParent(*parent)) return false;
+            if (sheet && sheet->choice != window.PlaceInParent(*parent) && !hides(*parent, true)) return;
         }
         c = parent;
     }
-    return true;
+}
+
+}  // namespace
+
+bool Shown(const Window& window, const Control& control) {
+    bool shown = true;
+    WalkUp(window, control, [&shown](const Control&, bool) { return shown = false; });
+    return shown;
 }
 
 bool Shown(const Window& window, int control) {
@@ -60,17 +68,14 @@ bool Shown(const Window& window, int control) {
 
 std::vector<int> TabsToSelect(const Window& window, const Control& control) {
     std::vector<int> tabs;
-    const Control* c = &control;
-    for (std::size_t depth = 0; c && depth <= window.controls.size(); ++depth) {
-        const Control* parent = c->parent == c->number ? nullptr : window.Find(c->parent);
-        if (Is(parent, ControlKind::Tab)) {
-            const Control* sheet = window.Find(parent->parent);
-            if (sheet && sheet->choice != window.PlaceInParent(*parent)) tabs.push_back(parent->number);
-        }
-        c = parent;
-    }
+    WalkUp(window, control, [&tabs](const Control& c, bool unselectedTab) {
+        if (unselectedTab) tabs.push_back(c.number);
+        return true;
+    });
     return tabs;
 }
+
+bool Reachable(const Window& window, const Control& control) { return control.enabled && Shown(window, control); }
 
 // ---- Focus --------------------------------------------------------------------------------
 
@@ -91,10 +96,15 @@ bool InTabChain(const Control& control) {
     return TakesFocus(control) && control.def->kind != ControlKind::Radio && !(control.def->attributes & AttrSkip);
 }
 
+bool CanTakeFocus(const Window& window, const Control& control) {
+    if (!TakesFocus(control) || !Reachable(window, control)) return false;
+    return !Is(&control, ControlKind::Option) || GroupFocus(window, control.number) != 0;
+}
+
 std::vector<int> FocusChain(const Window& window) {
     std::vector<int> chain;
     for (const Control& c : window.controls) {
-        if (InTabChain(c) && CanFocus(window, c)) chain.push_back(c.number);
+        if (InTabChain(c) && CanTakeFocus(window, c)) chain.push_back(c.number);
     }
     return chain;
 }
@@ -108,17 +118,20 @@ int GroupFocus(const Window& window, int control) {
     const Control* group = window.Find(control);
     if (!Is(group, ControlKind::Option)) return control;
     int first = 0;
+    bool radios = false;
     for (const Control& r : window.controls) {
         if (r.def->kind != ControlKind::Radio || r.parent != control) continue;
+        radios = true;
+        if (!CanTakeFocus(window, r)) continue;
         if (first == 0) first = r.number;
         if (window.PlaceInParent(r) == group->choice) return r.number;
     }
-    return first != 0 ? first : control;
+    return radios ? first : control;
 }
 
 int FocusedStop(const Window& window) {
     const int focus = StopOf(window, window.focus);
-    if (const Control* c = window.Find(focus); c && c->def->kind != ControlKind::Radio && CanFocus(window, *c))
+    if (const Control* c = window.Find(focus); c && c->def->kind != ControlKind::Radio && CanTakeFocus(window, *c))
         return focus;
     // The next stop in definition order (control numbers need not follow it), else the first.
     const std::vector<int> chain = FocusChain(window);
@@ -174,6 +187,36 @@ bool IsDefault(const Window&, const Control& button) {
     return set == button.props.end() ? button.def->isDefault : TextToInteger(set->second) != 0;
 }
 
+char AcceleratorOf(const std::string& label) {
+    for (std::size_t i = 0; i + 1 < label.size(); ++i) {
+        if (label[i] != '&') continue;
+        if (label[++i] != '&') return static_cast<char>(std::tolower(static_cast<unsigned char>(label[i])));
+    }
+    return 0;
+}
+
+int AcceleratedBy(const Window& window, char letter) {
+    letter = static_cast<char>(std::tolower(static_cast<unsigned char>(letter)));
+    if (letter == 0) return 0;
+    for (const Control& c : window.controls) {
+        switch (c.def->kind) {
+            case ControlKind::Prompt:
+            case ControlKind::Button:
+            case ControlKind::Check:
+            case ControlKind::Option:
+            case ControlKind::Radio:
+            case ControlKind::Tab: break;
+            default: continue;
+        }
+        const bool reached = c.def->kind == ControlKind::Option ? CanTakeFocus(window, c) : Reachable(window, c);
+        if (AcceleratorOf(c.shown) != letter || !reached) continue;
+        if (c.def->kind != ControlKind::Prompt) return c.number;
+        // A prompt's letter is its entry's, while the user reaches that.
+        if (const Control* e = window.Find(EntryOf(window, c)); e && CanTakeFocus(window, *e)) return e->number;
+    }
+    return 0;
+}
+
 int DefaultButton(const Window& window) {
     for (const Control& c : window.controls) {
         if (IsDefault(window, c) && c.enabled && Shown(window, c)) return c.number;
@@ -198,6 +241,31 @@ bool ReadOnly(const Window&, const Control& control) {
 bool PresentsReadOnly(const Window& window, const Control& control) {
     return control.def->kind == ControlKind::Entry &&
            (ReadOnly(window, control) || (control.def->attributes & AttrSkip) != 0);
+}
+
+// ---- The reason a text was refused ---------------------------------------------------------
+
+Span RefusalNoteSpan(int entryX, int windowWidth, int least) {
+    const int w = std::max(0, std::max(std::min(least, windowWidth), windowWidth - entryX));
+    return Span{windowWidth - w, w};
+}
+
+// ---- Alignment -------------------------------------------------------------------------------
+
+bool Wraps(const Control& prompt) { return prompt.def->kind == ControlKind::Prompt && prompt.def->w != Default; }
+
+Align AlignOf(const Control& entry) {
+    return entry.def->kind == ControlKind::Entry && entry.picture.kind == Picture::Kind::Number ? Align::Right
+                                                                                                : Align::Left;
+}
+
+Align AlignOf(const ListColumn& column) {
+    switch (column.align) {
+        case 'R':
+        case 'D': return Align::Right;
+        case 'C': return Align::Centre;
+        default: return Align::Left;
+    }
 }
 
 // ---- Colours ------------------------------------------------------------------------------
@@ -276,6 +344,8 @@ LineEnds LineOf(const ControlDef& line) {
     const int x = line.x == Default ? 0 : line.x, y = line.y == Default ? 0 : line.y;
     return LineEnds{x, y, x + (line.w == Default ? 0 : line.w), y + (line.h == Default ? 0 : line.h)};
 }
+
+bool Rises(const LineEnds& line) { return (line.x1 < line.x0) != (line.y1 < line.y0); }
 
 Area FitOptionGroup(const ControlDef& group, Area area, int titleWidth, const std::vector<Area>& radios, int marginX,
                     int marginY) {

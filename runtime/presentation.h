@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "runtime/list_format.h"
 #include "runtime/window.h"
 
 namespace rt::present {
@@ -19,19 +20,26 @@ bool Shown(const Window& window, const Control& control);
 bool Shown(const Window& window, int control);  // false for a number the window does not have
 // The tabs, innermost first, that must be selected for the control to be shown.
 std::vector<int> TabsToSelect(const Window& window, const Control& control);
+// The user reaches it: it is shown and enabled. What the user does to a control (a press, typing,
+// a click) acts only on one they reach.
+bool Reachable(const Window& window, const Control& control);
 
 // ---- Focus --------------------------------------------------------------------------------
 // The control can hold the focus at all: an entry, a button not marked AttrNoFocus, a check, a
 // radio, an option group, a sheet or a list.
 bool TakesFocus(const Control& control);
-// Tab stops at it while it is shown and enabled: it takes the focus and is not marked AttrSkip.
+// Tab stops at it while it can take the focus: it takes the focus and is not marked AttrSkip.
 // A radio is reached through its group, which is one stop.
 bool InTabChain(const Control& control);
+// It can take the focus now, by Tab, the mouse or the program alike: it takes the focus and the
+// user reaches it; an option group only while one of its radios can take it (or it has none).
+bool CanTakeFocus(const Window& window, const Control& control);
 // The stops Tab goes through now, in definition order.
 std::vector<int> FocusChain(const Window& window);
 // Where the focus of a control is shown: a radio's option group, else the control itself.
 int StopOf(const Window& window, int control);
-// The control that takes the focus for a stop: an option group's chosen radio, else its first;
+// The control that takes the focus for a stop: an option group's chosen radio where it can take
+// the focus, else its first radio that can, 0 when none can (a group without radios is its own);
 // any other control is its own.
 int GroupFocus(const Window& window, int control);
 // The stop that has the focus: the window's focus where it can be shown; else (a prompt, a hidden
@@ -47,6 +55,13 @@ void PairPrompts(Window& window);
 int PromptOf(const Window& window, const Control& entry);     // 0 for none
 int EntryOf(const Window& window, const Control& prompt);     // 0 for none
 bool IsDefault(const Window& window, const Control& button);  // marked the default button
+// A label's accelerator: the letter after its first "&" ("&&" is a plain "&"), in lower case; 0
+// for none.
+char AcceleratorOf(const std::string& label);
+// What Alt with the letter acts on: the first control in definition order the user reaches whose
+// own label has it (a prompt for its entry, where the user reaches that); 0 for none. A button or
+// check box is pressed, a radio chosen, a tab picked; an option group or entry takes the focus.
+int AcceleratedBy(const Window& window, char letter);
 // The button Enter presses where the focus is not on a button: the first default button that is
 // shown and enabled; 0 for none.
 int DefaultButton(const Window& window);
@@ -61,6 +76,23 @@ bool ReadOnly(const Window& window, const Control& control);
 // An entry shown as one the user does not type into: Tab never reaches it (marked AttrSkip) or it
 // is disabled. The look only: one marked AttrSkip still takes what is typed into it.
 bool PresentsReadOnly(const Window& window, const Control& control);
+
+// ---- The reason a text was refused ---------------------------------------------------------
+// Shown below the entry, across from its left edge to the window's right edge, and at least
+// `least` wide (the screen's measure of RefusalNoteChars characters): an entry near the right
+// edge has its reason start further left, never past the window's left edge. In a screen's units.
+inline constexpr int RefusalNoteChars = 24;
+struct Span {
+    int x = 0, w = 0;
+};
+Span RefusalNoteSpan(int entryX, int windowWidth, int least);
+
+// ---- Alignment -------------------------------------------------------------------------------
+// A prompt given a width wraps its text at words within it, from its top left.
+bool Wraps(const Control& prompt);
+enum class Align { Left, Centre, Right };
+Align AlignOf(const Control& entry);      // a number's text right-aligned, any other left
+Align AlignOf(const ListColumn& column);  // as its format gives: R and D right, C centred, else left
 
 // ---- Colours (00BBGGRR) ---------------------------------------------------------------------
 // Where a definition fixes one colour and leaves the other to the theme, the other is chosen to
@@ -101,6 +133,8 @@ struct LineEnds {
     int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
 };
 LineEnds LineOf(const ControlDef& line);
+// The line runs from bottom left to top right: it runs right and up, or left and down.
+bool Rises(const LineEnds& line);
 // An option group holds its radios, and its title where its width is left open: given its area (a
 // size left open at its natural one), its title's width and its radios' areas in the screen's own
 // units, and the margins kept around the radios, the area it takes. A given size is kept, but

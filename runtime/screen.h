@@ -86,6 +86,9 @@ void CloseAll(Window& window);
 inline constexpr char CloseWindowShortcut = 'W';     // as the close box (Escape)
 inline constexpr char CloseAllShortcut = 'Q';        // CloseAll
 void Key(Window& window, int control, int keycode);  // an alert key gives 15 with KEYCODE
+// Alt with a letter: what it acts on (present::AcceleratedBy) is pressed, chosen, picked or
+// focused. The control it acted on; 0 for none.
+int Accelerator(Window& window, char letter);
 void Moved(Window& window, int x, int y);
 void Drawn(Window& window);                // the window is on the screen, where the user sees it
 void Sized(Window& window, int w, int h);  // kept no smaller than present::MinimumSize

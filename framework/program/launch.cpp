@@ -9,7 +9,8 @@ namespace fw {
 
 void LaunchProgram(int argc, char** argv, const ProgramLaunch& launch, const ProgramDefinition& program) {
     rt::quit::InstallSignalHandlers();
-    if (int code = ReadCommandLine(argc, argv, launch.summary, launch.version); code >= 0) rt::quit::Exit(code);
+    if (int code = ReadCommandLine(argc, argv, launch.summary, launch.version, launch.options); code >= 0)
+        rt::quit::Exit(code);
     rt::SetProgramIdentity(launch.identity);
     const ScreenKind screen = ChooseScreen(argc, argv);
     rt::quit::Exit(RunWithScreenModule(screen, argc, argv, [&program] { return RunProgram(program); }));

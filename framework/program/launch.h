@@ -2,6 +2,7 @@
 #pragma once
 
 #include "framework/program/program.h"
+#include "framework/util/command_line.h"
 #include "runtime/identity.h"
 
 namespace fw {
@@ -10,6 +11,7 @@ struct ProgramLaunch {
     const char* summary;  // the first line of its --help
     const char* version;  // what its --version prints after its name
     rt::ProgramIdentity identity;
+    std::span<const ProgramOption> options = {};  // the program's own, beside the framework's
 };
 
 // The signal handlers first (a signal at any moment of the start asks for a normal end: SIGTERM,

@@ -44,13 +44,15 @@ const char* OutcomeName(OpenOutcome outcome) {
         case OpenOutcome::Damaged: return "damaged";
         case OpenOutcome::Newer: return "newer";
         case OpenOutcome::NetworkFileSystem: return "network file system";
+        case OpenOutcome::Unreachable: return "unreachable";
         default: return "not writable";
     }
 }
 
-void TellUnusable(OpenOutcome outcome, const SqliteDatabase& database, const std::string& path) {
-    rt::SetFileError(rt::ErrFileSystem, OutcomeName(outcome), database.Problem());
-    Errors().RaiseAbout(MsgDatabaseUnusable, path);
+// The database named `where` (its file, or its server) cannot be used, for the reason `problem`.
+void TellUnusable(OpenOutcome outcome, const std::string& problem, const std::string& where) {
+    rt::SetFileError(rt::ErrFileSystem, OutcomeName(outcome), problem);
+    Errors().RaiseAbout(MsgDatabaseUnusable, where);
 }
 
 }  // namespace
@@ -73,8 +75,15 @@ const rt::ProgramHeader& ProgramHeader(const ProgramDefinition& definition) {
 
 void OpenOrEnd(SqliteDatabase& database, const std::string& path, const DatabaseSchema& schema) {
     const OpenOutcome outcome = database.Open(path, schema);
-    if (outcome != OpenOutcome::Opened && outcome != OpenOutcome::Created) return TellUnusable(outcome, database, path);
-    database.OnDamage([&database, path] { TellUnusable(OpenOutcome::Damaged, database, path); });
+    if (outcome != OpenOutcome::Opened && outcome != OpenOutcome::Created)
+        return TellUnusable(outcome, database.Problem(), path);
+    database.OnDamage([&database, path] { TellUnusable(OpenOutcome::Damaged, database.Problem(), path); });
+}
+
+void OpenOrEnd(PostgresDatabase& server, const std::string& conninfo, const DatabaseSchema& schema) {
+    const OpenOutcome outcome = server.Open(conninfo, schema);
+    if (outcome != OpenOutcome::Opened && outcome != OpenOutcome::Created)
+        TellUnusable(outcome, server.Problem(), "on " + server.Server());
 }
 
 void MainProcessStart() {

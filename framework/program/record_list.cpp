@@ -7,7 +7,7 @@
 
 namespace fw {
 
-RecordList::RecordList(SqliteDatabase& database, const RecordTable& table, int control, std::vector<std::string> shown,
+RecordList::RecordList(SqlConnection& database, const RecordTable& table, int control, std::vector<std::string> shown,
                        Cell cell)
     : rows_(database, table, shown.empty() ? table.columns : shown),
       control_(control),

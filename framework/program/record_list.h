@@ -19,7 +19,7 @@ public:
 
     // The rows of `table` in its list control `control`, showing the columns `shown` (empty: the
     // table's own), each cell as `cell` makes it (null: the stored value).
-    RecordList(SqliteDatabase& database, const RecordTable& table, int control, std::vector<std::string> shown = {},
+    RecordList(SqlConnection& database, const RecordTable& table, int control, std::vector<std::string> shown = {},
                Cell cell = nullptr);
 
     void Attach(rt::Window* window);  // the list answers the window's control, on its first row

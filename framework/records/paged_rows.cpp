@@ -6,44 +6,28 @@
 
 namespace fw {
 
-namespace {
-constexpr const char* FilterFunction = "brw_kept";
-
-std::string Quoted(const std::string& identifier) { return "\"" + identifier + "\""; }
-
-// The SQL function of the filter: 1 for a value the list keeps.
-void Kept(sqlite3_context* context, int, sqlite3_value** values) {
-    const auto* filter = static_cast<const PagedRows::Filter*>(sqlite3_user_data(context));
-    const unsigned char* text = sqlite3_value_text(values[0]);
-    const std::string_view value = text != nullptr
-                                       ? std::string_view(reinterpret_cast<const char*>(text),
-                                                          static_cast<std::size_t>(sqlite3_value_bytes(values[0])))
-                                       : std::string_view();
-    sqlite3_result_int(context, (*filter)(value) ? 1 : 0);
-}
-}  // namespace
-
-PagedRows::PagedRows(SqliteDatabase& database, RecordTable table, std::vector<std::string> shown, int32_t pageSize)
+PagedRows::PagedRows(SqlConnection& database, RecordTable table, std::vector<std::string> shown, int32_t pageSize)
     : database_(database), table_(std::move(table)), shown_(std::move(shown)), pageSize_(pageSize > 0 ? pageSize : 1) {}
 
 PagedRows::~PagedRows() {
-    if (filter_ && database_.IsOpen())
-        sqlite3_create_function_v2(database_.Handle(), FilterFunction, 1, SQLITE_UTF8, nullptr, nullptr, nullptr,
-                                   nullptr, nullptr);
+    if (filter_ && database_.IsOpen()) database_.KeepRows(table_.name, table_.key, filterColumn_, nullptr);
+}
+
+void PagedRows::Keep() {
+    if (!database_.IsOpen()) return;
+    condition_ = database_.KeepRows(table_.name, table_.key, filterColumn_, filter_ ? &filter_ : nullptr);
 }
 
 void PagedRows::SetFilter(const std::string& column, Filter filter) {
     filterColumn_ = column;
     filter_ = std::move(filter);
     shownNear_ = 0;
-    if (database_.IsOpen()) {
-        sqlite3_create_function_v2(database_.Handle(), FilterFunction, 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC,
-                                   filter_ ? &filter_ : nullptr, filter_ ? Kept : nullptr, nullptr, nullptr, nullptr);
-    }
+    if (!filter_) Keep();
     Reread();
 }
 
 void PagedRows::Reread() {
+    if (filter_) Keep();
     count_ = -1;
     pageFirst_ = 0;
     pageKeys_.clear();
@@ -51,9 +35,7 @@ void PagedRows::Reread() {
     pageRows_.clear();
 }
 
-std::string PagedRows::Condition() const {
-    return filter_ ? std::string(FilterFunction) + "(" + Quoted(filterColumn_) + ")" : "";
-}
+std::string PagedRows::Condition() const { return filter_ ? condition_ : ""; }
 
 std::string PagedRows::Where(const std::string& also) const {
     std::string condition = Condition();
@@ -67,11 +49,12 @@ int32_t PagedRows::Count() {
     if (!database_.IsOpen()) return 0;
     // Counting every row takes time in proportion to them; a counter the triggers keep does not.
     const bool counted = !filter_ && !table_.counter.empty();
-    Statement count(database_.Handle(), counted ? "SELECT n FROM " + Quoted(table_.counter)
-                                                : "SELECT count(*) FROM " + Quoted(table_.name) + Where(""));
+    const std::unique_ptr<SqlStatement> count = database_.Prepare(counted ? "SELECT n FROM " + Quoted(table_.counter)
+                                                                          : "SELECT count(*) FROM " +
+                                                                                Quoted(table_.name) + Where(""));
     // Rows are numbered as int32_t: those beyond its range are not listed.
-    if (count.Step() == SQLITE_ROW)
-        count_ = static_cast<int32_t>(std::clamp<int64_t>(count.Integer(0), 0, std::numeric_limits<int32_t>::max()));
+    if (count->Step() == StepResult::Row)
+        count_ = static_cast<int32_t>(std::clamp<int64_t>(count->Integer(0), 0, std::numeric_limits<int32_t>::max()));
     return count_;
 }
 
@@ -110,17 +93,17 @@ void PagedRows::ReadFrom(int64_t key, bool down, int32_t skip, int32_t rows) {
     if (!database_.IsOpen() || rows <= 0) return;
     std::string columns = Quoted(table_.key) + ", " + Quoted(table_.version);
     for (const std::string& column : shown_) columns += ", " + Quoted(column);
-    const std::string from = key == 0 ? "" : Quoted(table_.key) + (down ? " <= ?3" : " >= ?3");
-    Statement read(database_.Handle(), "SELECT " + columns + " FROM " + Quoted(table_.name) + Where(from) +
-                                           " ORDER BY " + Quoted(table_.key) + (down ? " DESC" : " ASC") +
-                                           " LIMIT ?1 OFFSET ?2");
-    read.Bind(1, int64_t{rows}).Bind(2, int64_t{skip});
-    if (key != 0) read.Bind(3, key);
-    while (read.Step() == SQLITE_ROW) {
-        pageKeys_.push_back(read.Integer(0));
-        pageVersions_.push_back(read.Integer(1));
+    const std::string from = key == 0 ? "" : Quoted(table_.key) + (down ? " <= " : " >= ") + database_.Placeholder(3);
+    const std::unique_ptr<SqlStatement> read = database_.Prepare(
+        "SELECT " + columns + " FROM " + Quoted(table_.name) + Where(from) + " ORDER BY " + Quoted(table_.key) +
+        (down ? " DESC" : " ASC") + " LIMIT " + database_.Placeholder(1) + " OFFSET " + database_.Placeholder(2));
+    read->Bind(1, int64_t{rows}).Bind(2, int64_t{skip});
+    if (key != 0) read->Bind(3, key);
+    while (read->Step() == StepResult::Row) {
+        pageKeys_.push_back(read->Integer(0));
+        pageVersions_.push_back(read->Integer(1));
         std::vector<std::string> cells;
-        for (std::size_t n = 0; n < shown_.size(); ++n) cells.push_back(read.Text(static_cast<int>(n + 2)));
+        for (std::size_t n = 0; n < shown_.size(); ++n) cells.push_back(read->Text(static_cast<int>(n + 2)));
         pageRows_.push_back(std::move(cells));
     }
     if (!down) {
@@ -156,9 +139,10 @@ int64_t PagedRows::VersionAt(int32_t row) {
 }
 
 int32_t PagedRows::CountKept(const std::string& also, int64_t key) {
-    Statement count(database_.Handle(), "SELECT count(*) FROM " + Quoted(table_.name) + Where(also));
-    count.Bind(1, key);
-    return count.Step() == SQLITE_ROW ? static_cast<int32_t>(count.Integer(0)) : -1;
+    const std::unique_ptr<SqlStatement> count = database_.Prepare("SELECT count(*) FROM " + Quoted(table_.name) +
+                                                                  Where(also));
+    count->Bind(1, key);
+    return count->Step() == StepResult::Row ? static_cast<int32_t>(count->Integer(0)) : -1;
 }
 
 int32_t PagedRows::RowOfKey(int64_t key) {
@@ -168,7 +152,8 @@ int32_t PagedRows::RowOfKey(int64_t key) {
     // The rows newer than the key, or those older, whichever lie nearer to where the list was.
     const std::string byKey = Quoted(table_.key);
     const bool fromEnd = shownNear_ > Count() / 2;
-    const int32_t counted = fromEnd ? CountKept(byKey + " < ?1", key) : CountKept(byKey + " >= ?1", key);
+    const std::string key1 = database_.Placeholder(1);
+    const int32_t counted = fromEnd ? CountKept(byKey + " < " + key1, key) : CountKept(byKey + " >= " + key1, key);
     if (counted < 0) return 0;
     const int32_t row = fromEnd ? Count() - counted : counted;
     return KeyAt(row) == key ? row : 0;

@@ -10,18 +10,18 @@
 #include <string_view>
 #include <vector>
 
+#include "framework/records/sql_engine.h"
 #include "framework/records/sql_record_source.h"
-#include "framework/records/sqlite_database.h"
 
 namespace fw {
 
 class PagedRows {
 public:
-    using Filter = std::function<bool(std::string_view value)>;
+    using Filter = RowFilter;
 
     // The rows of `table` with the columns `shown`, `pageSize` rows read at a time (by default those
     // of a tall window and a quarter more).
-    PagedRows(SqliteDatabase& database, RecordTable table, std::vector<std::string> shown, int32_t pageSize = 48);
+    PagedRows(SqlConnection& database, RecordTable table, std::vector<std::string> shown, int32_t pageSize = 48);
     ~PagedRows();
     PagedRows(const PagedRows&) = delete;
     PagedRows& operator=(const PagedRows&) = delete;
@@ -47,15 +47,18 @@ private:
     // Reads `rows` rows into the page, from the row of `key` (0: the list's end) `skip` rows on,
     // newer to older (`down`) or older to newer.
     void ReadFrom(int64_t key, bool down, int32_t skip, int32_t rows);
-    int32_t CountKept(const std::string& also, int64_t key);  // the rows kept that meet `also` (?1: key)
+    // The rows kept that meet `also` (parameter 1: the key).
+    int32_t CountKept(const std::string& also, int64_t key);
+    void Keep();  // the filter's condition from the rows as they now stand
 
-    SqliteDatabase& database_;
+    SqlConnection& database_;
     RecordTable table_;
     std::vector<std::string> shown_;
     int32_t pageSize_;
     std::string filterColumn_;
     Filter filter_;
-    int32_t count_ = -1;  // -1: not counted since the last change
+    std::string condition_;  // the filter's, as the connection keeps its rows
+    int32_t count_ = -1;     // -1: not counted since the last change
     int32_t pageFirst_ = 0;
     int32_t shownNear_ = 0;  // the first row of the page last read, kept across Reread
     std::vector<int64_t> pageKeys_;

@@ -19,12 +19,9 @@ constexpr uint16_t MsgNotDeleted = 13;
 constexpr uint16_t MsgUpdateFailed = 28;
 
 constexpr std::size_t KeptSnapshots = 16;
+constexpr int ConflictRetries = 3;
 constexpr rt::ButtonSet YesNoCancel = rt::ButtonCode::ButtonYes | rt::ButtonCode::ButtonNo |
                                       rt::ButtonCode::ButtonCancel;
-
-bool IsBusy(int rc) { return (rc & 0xFF) == SQLITE_BUSY || (rc & 0xFF) == SQLITE_LOCKED; }
-
-std::string Quoted(const std::string& identifier) { return "\"" + identifier + "\""; }
 
 std::string Joined(const std::vector<std::string>& parts, const std::string& between) {
     std::string text;
@@ -42,19 +39,18 @@ std::string ColumnMismatch(const RecordTable& table, const std::vector<rt::Field
                             : "column " + table.columns[count] + " has no field");
 }
 
-SqlRecordSource::SqlRecordSource(SqliteDatabase& database, RecordTable table, rt::RecordRef record,
-                                 ErrorManager* errors)
+SqlRecordSource::SqlRecordSource(SqlConnection& database, RecordTable table, rt::RecordRef record, ErrorManager* errors)
     : database_(database),
       table_(std::move(table)),
       record_(record),
       errors_(errors),
-      fetch_(Select() + " WHERE " + Quoted(table_.key) + " = ?1"),
+      fetch_(Select() + " WHERE " + Quoted(table_.key) + " = " + database_.Placeholder(1)),
       older_(Neighbour(true)),
       newer_(Neighbour(false)),
       insert_(Insert()),
       update_(Update()),
-      delete_("DELETE FROM " + Quoted(table_.name) + " WHERE " + Quoted(table_.key) + " = ?1 AND " +
-              Quoted(table_.version) + " = ?2") {
+      delete_("DELETE FROM " + Quoted(table_.name) + " WHERE " + Quoted(table_.key) + " = " + database_.Placeholder(1) +
+              " AND " + Quoted(table_.version) + " = " + database_.Placeholder(2)) {
     // Column n is field n of the record: lists of two lengths are the program's mistake, which
     // ends it here rather than read a row into the wrong fields.
     if (record_.layout) {
@@ -75,7 +71,7 @@ std::vector<std::string> SqlRecordSource::Values() const {
     return values;
 }
 
-void SqlRecordSource::Bind(Statement& statement) const {
+void SqlRecordSource::Bind(SqlStatement& statement) const {
     const std::vector<std::string> values = Values();
     for (std::size_t n = 0; n < values.size(); ++n) {
         const rt::Binding field = rt::WHAT(record_, static_cast<int>(n + 1));
@@ -94,7 +90,7 @@ std::string SqlRecordSource::Select() const {
     return "SELECT " + Joined(names, ", ") + " FROM " + Quoted(table_.name);
 }
 
-void SqlRecordSource::Load(Statement& row) {
+void SqlRecordSource::Load(SqlStatement& row) {
     if (row.Integer(0) != key_) seenVersion_ = 0;  // what the user saw was another row's
     key_ = row.Integer(0);
     version_ = row.Integer(1);
@@ -102,8 +98,8 @@ void SqlRecordSource::Load(Statement& row) {
         rt::WHAT(record_, static_cast<int>(n + 1)).SetText(row.Text(static_cast<int>(n + 2)));
 }
 
-uint8_t SqlRecordSource::Tell(uint16_t message, int rc) {
-    rt::SetFileError(rt::ErrFileSystem, std::to_string(rc), sqlite3_errstr(rc));
+uint8_t SqlRecordSource::Tell(uint16_t message, const SqlStatement& failed) {
+    rt::SetFileError(rt::ErrFileSystem, failed.ErrorCode(), failed.ErrorText());
     Say(message);
     return RecordFailed;
 }
@@ -113,7 +109,7 @@ void SqlRecordSource::Say(uint16_t message) {
 }
 
 std::string SqlRecordSource::Neighbour(bool older) const {
-    return Select() + " WHERE " + Quoted(table_.key) + (older ? " < ?1" : " > ?1") +
+    return Select() + " WHERE " + Quoted(table_.key) + (older ? " < " : " > ") + database_.Placeholder(1) +
            (condition_.empty() ? "" : " AND " + condition_) + " ORDER BY " + Quoted(table_.key) +
            (older ? " DESC" : " ASC") + " LIMIT 1";
 }
@@ -128,38 +124,48 @@ std::string SqlRecordSource::Insert() const {
     std::vector<std::string> names, places;
     for (std::size_t n = 0; n < table_.columns.size(); ++n) {
         names.push_back(Quoted(table_.columns[n]));
-        places.push_back("?" + std::to_string(n + 1));
+        places.push_back(database_.Placeholder(static_cast<int>(n + 1)));
     }
     names.push_back(Quoted(table_.version));
     places.push_back("1");
     return "INSERT INTO " + Quoted(table_.name) + " (" + Joined(names, ", ") + ") VALUES (" + Joined(places, ", ") +
-           ")";
+           ") RETURNING " + Quoted(table_.key);
 }
 
 std::string SqlRecordSource::Update() const {
     std::vector<std::string> sets;
     for (std::size_t n = 0; n < table_.columns.size(); ++n)
-        sets.push_back(Quoted(table_.columns[n]) + " = ?" + std::to_string(n + 1));
+        sets.push_back(Quoted(table_.columns[n]) + " = " + database_.Placeholder(static_cast<int>(n + 1)));
     sets.push_back(Quoted(table_.version) + " = " + Quoted(table_.version) + " + 1");
-    return "UPDATE " + Quoted(table_.name) + " SET " + Joined(sets, ", ") + " WHERE " + Quoted(table_.key) + " = ?" +
-           std::to_string(table_.columns.size() + 1) + " AND " + Quoted(table_.version) + " = ?" +
-           std::to_string(table_.columns.size() + 2);
+    const int fields = static_cast<int>(table_.columns.size());
+    return "UPDATE " + Quoted(table_.name) + " SET " + Joined(sets, ", ") + " WHERE " + Quoted(table_.key) + " = " +
+           database_.Placeholder(fields + 1) + " AND " + Quoted(table_.version) + " = " +
+           database_.Placeholder(fields + 2);
+}
+
+StepResult SqlRecordSource::Write(SqlStatement& statement) {
+    StepResult result = statement.Step();
+    for (int again = 0; result == StepResult::Conflict && again < ConflictRetries; ++again) {
+        statement.Reset();
+        result = statement.Step();
+    }
+    return result == StepResult::Conflict ? StepResult::Busy : result;
 }
 
 bool SqlRecordSource::Fetch(int64_t key) {
     if (!database_.IsOpen()) return false;
-    PreparedStatement::Run read = fetch_.Start(database_.Handle());
+    PreparedStatement::Run read = fetch_.Start(database_);
     read->Bind(1, key);
-    if (read->Step() != SQLITE_ROW) return false;
+    if (read->Step() != StepResult::Row) return false;
     Load(*read);
     return true;
 }
 
 bool SqlRecordSource::FetchNext(Direction direction) {
     if (!database_.IsOpen()) return false;
-    PreparedStatement::Run read = (direction == Direction::Older ? older_ : newer_).Start(database_.Handle());
+    PreparedStatement::Run read = (direction == Direction::Older ? older_ : newer_).Start(database_);
     read->Bind(1, key_);
-    if (read->Step() != SQLITE_ROW) return false;
+    if (read->Step() != StepResult::Row) return false;
     Load(*read);
     return true;
 }
@@ -178,20 +184,21 @@ DeleteOutcome SqlRecordSource::DeleteCurrent(uint8_t ask) {
             return DeleteOutcome::DeleteDeclined;
         confirmedDelete_ = key_;
     }
-    int rc;
+    int64_t changes;
     {
-        PreparedStatement::Run remove = delete_.Start(database_.Handle());
+        PreparedStatement::Run remove = delete_.Start(database_);
         remove->Bind(1, key_).Bind(2, seenVersion_ != 0 ? seenVersion_ : version_);
-        rc = remove->Step();
-    }
-    if (IsBusy(rc)) return DeleteBusy;
-    if (rc != SQLITE_DONE) {
-        Tell(MsgNotDeleted, rc);
-        return DeleteFailed;
+        const StepResult result = Write(*remove);
+        if (result == StepResult::Busy) return DeleteBusy;
+        if (result != StepResult::Done) {
+            Tell(MsgNotDeleted, *remove);
+            return DeleteFailed;
+        }
+        changes = remove->Changes();
     }
     confirmedDelete_ = 0;
     seenVersion_ = 0;
-    if (sqlite3_changes(database_.Handle()) == 0) {
+    if (changes == 0) {
         // Gone already: what the user asked for holds, and the user is told who did it. Changed
         // meanwhile: shown as it now stands, and the user confirms again before it goes.
         if (!Fetch(key_)) {
@@ -218,40 +225,42 @@ uint8_t SqlRecordSource::PrepareForEdit() {
 uint8_t SqlRecordSource::InsertCurrent() {
     if (!database_.IsOpen()) return RecordFailed;
     for (;;) {
-        int rc;
         {
-            PreparedStatement::Run insert = insert_.Start(database_.Handle());
+            PreparedStatement::Run insert = insert_.Start(database_);
             Bind(*insert);
-            rc = insert->Step();
+            const StepResult result = Write(*insert);
+            if (result == StepResult::Row) {
+                key_ = insert->Integer(0);  // the key the insert made, which it returns
+                break;
+            }
+            if (result != StepResult::Busy) return Tell(MsgInsertError, *insert);
         }
-        if (rc == SQLITE_DONE) break;
-        if (!IsBusy(rc)) return Tell(MsgInsertError, rc);
         // Locked by another copy: the user says whether to try again once it may have let go.
         if (errors_ == nullptr ||
             errors_->Prompt(MsgUpdateError, YesNoCancel, rt::ButtonCode::ButtonCancel) != rt::ButtonCode::ButtonYes)
             return RecordRetryable;
     }
-    key_ = sqlite3_last_insert_rowid(database_.Handle());
     version_ = 1;
     return 0;
 }
 
 UpdateOutcome SqlRecordSource::UpdateCurrent(uint8_t recall) {
     if (!database_.IsOpen() || key_ == 0) return UpdateFailed;
-    int rc;
+    int64_t changes;
     {
-        PreparedStatement::Run update = update_.Start(database_.Handle());
+        PreparedStatement::Run update = update_.Start(database_);
         Bind(*update);
         const int fields = static_cast<int>(table_.columns.size());
         update->Bind(fields + 1, key_).Bind(fields + 2, version_);
-        rc = update->Step();
+        const StepResult result = Write(*update);
+        if (result == StepResult::Busy) return UpdateOutcome::UpdateRetryable;
+        if (result != StepResult::Done) {
+            Tell(MsgUpdateFailed, *update);
+            return UpdateFailed;
+        }
+        changes = update->Changes();
     }
-    if (IsBusy(rc)) return UpdateOutcome::UpdateRetryable;
-    if (rc != SQLITE_DONE) {
-        Tell(MsgUpdateFailed, rc);
-        return UpdateFailed;
-    }
-    if (sqlite3_changes(database_.Handle()) == 1) {
+    if (changes == 1) {
         ++version_;
         return UpdateOutcome::Written;
     }

@@ -1,4 +1,4 @@
-// A record source on one table of a SQLite database: the record form's primary record, its
+// A record source on one table of a SQL database, on any engine: the record form's primary record, its
 // snapshots, and the position of a row by its key. Every write checks the row's version, so that
 // a change made by another copy of the program since the row was read is never written over.
 #pragma once
@@ -9,17 +9,17 @@
 #include <vector>
 
 #include "framework/errors/error_manager.h"
-#include "framework/records/sqlite_database.h"
+#include "framework/records/sql_engine.h"
 #include "framework/window/record_interfaces.h"
 #include "runtime/records.h"
 #include "runtime/values.h"
 
 namespace fw {
 
-// A table as the record source sees it. Field n of the record is column n; the key is an
-// INTEGER PRIMARY KEY AUTOINCREMENT, so that a key once given is never given again (a form still
-// holding a deleted row's key can never reach a newer row by it), and the version an INTEGER that
-// every write raises by one.
+// A table as the record source sees it. Field n of the record is column n; the key is one the
+// database numbers itself and never gives again (SQLite's AUTOINCREMENT, an identity column), so that a key once given
+// is never given again (a form still holding a deleted row's key can never reach a newer row by it), and the version an
+// INTEGER that every write raises by one.
 struct RecordTable {
     std::string name;
     std::vector<std::string> columns;
@@ -45,7 +45,7 @@ class SqlRecordSource final : public RelationAccessor, public FileAccessor, priv
 public:
     // The record is the program's record group that the form's controls show; errors are told
     // through the manager (which may be null: nothing is told).
-    SqlRecordSource(SqliteDatabase& database, RecordTable table, rt::RecordRef record, ErrorManager* errors);
+    SqlRecordSource(SqlConnection& database, RecordTable table, rt::RecordRef record, ErrorManager* errors);
     SqlRecordSource(const SqlRecordSource&) = delete;
     SqlRecordSource& operator=(const SqlRecordSource&) = delete;
 
@@ -76,16 +76,20 @@ private:
     void Reget(rt::RecordFile& file, const std::string& position) override;
 
     std::vector<std::string> Values() const;  // the buffer's fields as text
-    void Load(Statement& row);                // key, version and fields from a row read by Select
+    void Load(SqlStatement& row);             // key, version and fields from a row read by Select
     std::string Select() const;               // the columns read by Load
-    std::string Neighbour(bool older) const;  // the row beside key ?1 that meets the condition
+    std::string Neighbour(bool older) const;  // the row beside key parameter 1 that meets the condition
     std::string Insert() const;
-    std::string Update() const;              // fields ?1..?n; key ?n+1, version ?n+2
-    uint8_t Tell(uint16_t message, int rc);  // the message with SQLite's error; RecordFailed
-    void Say(uint16_t message);              // raises the message with the table as its file
-    void Bind(Statement& statement) const;   // the fields as parameters 1..n
+    std::string Update() const;  // fields 1..n; key n+1, version n+2
+    // The message with the engine's error that stopped the statement; RecordFailed.
+    uint8_t Tell(uint16_t message, const SqlStatement& failed);
+    void Say(uint16_t message);                // raises the message with the table as its file
+    void Bind(SqlStatement& statement) const;  // the fields as parameters 1..n
+    // The write's first step. Each write is a transaction of its own: one that conflicts with
+    // another transaction is run again a few times, and then counts as busy, for the user to ask.
+    StepResult Write(SqlStatement& statement);
 
-    SqliteDatabase& database_;
+    SqlConnection& database_;
     RecordTable table_;
     rt::RecordRef record_;
     ErrorManager* errors_;

@@ -70,6 +70,52 @@ bool Intact(sqlite3* db, int& rc) {
     return ok;
 }
 
+bool IsBusy(int rc) { return (rc & 0xFF) == SQLITE_BUSY || (rc & 0xFF) == SQLITE_LOCKED; }
+
+// A statement of the engine interface over a SQLite one.
+class SqliteStatement final : public SqlStatement {
+public:
+    SqliteStatement(sqlite3* db, const std::string& sql) : db_(db), statement_(db, sql) {}
+    SqlStatement& Bind(int n, int64_t value) override {
+        statement_.Bind(n, value);
+        return *this;
+    }
+    SqlStatement& Bind(int n, const std::string& value) override {
+        statement_.Bind(n, value);
+        return *this;
+    }
+    StepResult Step() override {
+        rc_ = statement_.Step();
+        if (rc_ == SQLITE_ROW) return StepResult::Row;
+        if (rc_ == SQLITE_DONE) return StepResult::Done;
+        return IsBusy(rc_) ? StepResult::Busy : StepResult::Failed;
+    }
+    void Reset() override { statement_.Reset(); }
+    int64_t Integer(int column) override { return statement_.Integer(column); }
+    std::string Text(int column) override { return statement_.Text(column); }
+    int64_t Changes() override { return sqlite3_changes64(db_); }
+    std::string ErrorCode() const override { return std::to_string(rc_); }
+    std::string ErrorText() const override { return sqlite3_errstr(rc_); }
+
+private:
+    sqlite3* db_;
+    Statement statement_;
+    int rc_ = SQLITE_OK;
+};
+
+constexpr const char* FilterFunction = "brw_kept";
+
+// The SQL function of the kept rows' filter: 1 for a value the list keeps.
+void Kept(sqlite3_context* context, int, sqlite3_value** values) {
+    const auto* filter = static_cast<const RowFilter*>(sqlite3_user_data(context));
+    const unsigned char* text = sqlite3_value_text(values[0]);
+    const std::string_view value = text != nullptr
+                                       ? std::string_view(reinterpret_cast<const char*>(text),
+                                                          static_cast<std::size_t>(sqlite3_value_bytes(values[0])))
+                                       : std::string_view();
+    sqlite3_result_int(context, (*filter)(value) ? 1 : 0);
+}
+
 // The databases open in this process, by handle, so that a statement that finds damage tells the
 // one it ran on.
 std::mutex openLock;
@@ -91,6 +137,7 @@ void SqliteDatabase::Close() {
         sqlite3_close_v2(db_);
     }
     db_ = nullptr;
+    kept_ = nullptr;
 }
 
 void SqliteDatabase::Damaged(sqlite3* db) {
@@ -239,6 +286,23 @@ OpenOutcome SqliteDatabase::CreateSchema(const DatabaseSchema& schema) {
     return OpenOutcome::Created;
 }
 
+std::unique_ptr<SqlStatement> SqliteDatabase::Prepare(const std::string& sql) {
+    return std::make_unique<SqliteStatement>(db_, sql);
+}
+
+std::string SqliteDatabase::KeepRows(const std::string&, const std::string&, const std::string& column,
+                                     const RowFilter* filter) {
+    // The function reads the filter as it stands at each call: the same filter asked again needs
+    // nothing, and setting it again would make every statement using it be prepared again.
+    if (db_ != nullptr && filter != kept_) {
+        sqlite3_create_function_v2(db_, FilterFunction, 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC,
+                                   const_cast<RowFilter*>(filter), filter != nullptr ? Kept : nullptr, nullptr, nullptr,
+                                   nullptr);
+        kept_ = filter;
+    }
+    return filter != nullptr ? std::string(FilterFunction) + "(" + Quoted(column) + ")" : "";
+}
+
 std::string DataFilePath(const std::string& name) { return UserFilePath("XDG_DATA_HOME", ".local/share", name); }
 
 Statement::Statement(sqlite3* db, const std::string& sql) : db_(db) {
@@ -274,11 +338,6 @@ std::string Statement::Text(int column) {
     return text != nullptr ? std::string(reinterpret_cast<const char*>(text),
                                          static_cast<std::size_t>(sqlite3_column_bytes(statement_, column)))
                            : std::string();
-}
-
-PreparedStatement::Run PreparedStatement::Start(sqlite3* db) {
-    if (!statement_) statement_ = std::make_unique<Statement>(db, sql_);
-    return Run(*statement_);
 }
 
 int Execute(sqlite3* db, const std::string& sql) {

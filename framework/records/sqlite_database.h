@@ -11,6 +11,8 @@
 #include <utility>
 #include <vector>
 
+#include "framework/records/sql_engine.h"
+
 namespace fw {
 
 // What a program's database holds and the marks that tell its file from any other.
@@ -24,12 +26,13 @@ struct DatabaseSchema {
 };
 
 // NetworkFileSystem: the file lies where other computers share it (network_file_system.h).
-enum class OpenOutcome { Opened, Created, Foreign, Damaged, Newer, Unwritable, NetworkFileSystem };
+// Unreachable: the database server could not be reached or refused the connection.
+enum class OpenOutcome { Opened, Created, Foreign, Damaged, Newer, Unwritable, NetworkFileSystem, Unreachable };
 
-class SqliteDatabase {
+class SqliteDatabase final : public SqlConnection {
 public:
     SqliteDatabase() = default;
-    ~SqliteDatabase();
+    ~SqliteDatabase() override;
     SqliteDatabase(const SqliteDatabase&) = delete;
     SqliteDatabase& operator=(const SqliteDatabase&) = delete;
 
@@ -38,7 +41,12 @@ public:
     // not opened; one on a network file system is refused before anything is made or written.
     OpenOutcome Open(const std::string& path, const DatabaseSchema& schema);
     void Close();
-    bool IsOpen() const { return db_ != nullptr; }
+    bool IsOpen() const override { return db_ != nullptr; }
+    std::unique_ptr<SqlStatement> Prepare(const std::string& sql) override;
+    std::string Placeholder(int n) const override { return "?" + std::to_string(n); }
+    // The filter runs inside SQLite, as a function of the connection that the condition calls.
+    std::string KeepRows(const std::string& table, const std::string& key, const std::string& column,
+                         const RowFilter* filter) override;
     sqlite3* Handle() const { return db_; }
     const std::string& Path() const { return path_; }
     // Why the last Open did not open the file, or why the open file can no longer be used, for
@@ -61,12 +69,13 @@ private:
     std::string path_;
     std::string problem_;
     std::function<void()> onDamage_;
+    const RowFilter* kept_ = nullptr;  // the filter the connection's function runs
 };
 
 // $XDG_DATA_HOME/brindleworth/<name> (~/.local/share/brindleworth/<name> without it).
 std::string DataFilePath(const std::string& name);
 
-// A prepared statement with bound parameters, finalized when it goes.
+// A prepared statement of SQLite with bound parameters, finalized when it goes.
 class Statement {
 public:
     Statement(sqlite3* db, const std::string& sql);
@@ -86,31 +95,6 @@ private:
     sqlite3* db_;
     sqlite3_stmt* statement_ = nullptr;
     int prepared_ = SQLITE_ERROR;
-};
-
-// A statement prepared at its first run and kept for the next ones. Each run leaves it reset,
-// so that between runs it holds no transaction of the database open.
-class PreparedStatement {
-public:
-    explicit PreparedStatement(std::string sql) : sql_(std::move(sql)) {}
-
-    class Run {
-    public:
-        explicit Run(Statement& statement) : statement_(statement) {}
-        ~Run() { statement_.Reset(); }
-        Run(const Run&) = delete;
-        Run& operator=(const Run&) = delete;
-        Statement& operator*() { return statement_; }
-        Statement* operator->() { return &statement_; }
-
-    private:
-        Statement& statement_;
-    };
-    Run Start(sqlite3* db);  // the statement, ready to bind and step
-
-private:
-    std::string sql_;
-    std::unique_ptr<Statement> statement_;
 };
 
 // Runs a statement without parameters or rows: the SQLite result code.

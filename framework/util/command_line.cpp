@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <vector>
 
 namespace fw {
 namespace {
@@ -14,6 +15,7 @@ constexpr int NotWritten = 1;
 constexpr const char* Usage = "[--help] [--version] [--screen=qt|terminal] [Qt options]";
 
 constexpr int Help = 'h', Version = 'v', Screen = 's', QtOwn = 'q';
+constexpr int ProgramOwn = 0x100;  // + the option's place among the program's own
 
 // Our options, then Qt's own, taken by the windows' start-up. Every option is read as a long one
 // (single dash or double, as Qt writes its own), so -h and -v are listed by those names too.
@@ -58,9 +60,18 @@ std::string TypedName(const char* argument) {
     return std::string(name, std::strcspn(name, "="));
 }
 
+// The framework's options and the program's own, as getopt reads them.
+std::vector<option> AllOptions(std::span<const ProgramOption> own) {
+    std::vector<option> all(std::begin(Options), std::end(Options) - 1);
+    for (std::size_t n = 0; n < own.size(); ++n)
+        all.push_back({own[n].name, required_argument, nullptr, ProgramOwn + static_cast<int>(n)});
+    all.push_back({nullptr, 0, nullptr, 0});
+    return all;
+}
+
 // The option named exactly so, or null: abbreviations are refused, as Qt refuses them.
-const option* Named(const std::string& name) {
-    for (const option* o = Options; o->name; ++o) {
+const option* Named(const std::vector<option>& all, const std::string& name) {
+    for (const option* o = all.data(); o->name; ++o) {
         if (name == o->name) return o;
     }
     return nullptr;
@@ -81,23 +92,26 @@ int Written(const std::string& program) {
 
 }  // namespace
 
-int ReadCommandLine(int argc, char** argv, const char* summary, const char* version) {
+int ReadCommandLine(int argc, char** argv, const char* summary, const char* version,
+                    std::span<const ProgramOption> own) {
+    const std::vector<option> all = AllOptions(own);
     std::string program = argc > 0 && argv[0] ? argv[0] : "brindleworth";
     program = program.substr(program.find_last_of('/') + 1);
     bool help = false, showVersion = false;
     opterr = 0;  // the messages are ours
     for (;;) {
         const int at = optind;
-        const int c = getopt_long_only(argc, argv, "+:", Options, nullptr);
+        const int c = getopt_long_only(argc, argv, "+:", all.data(), nullptr);
         if (c == -1) break;
         const std::string typed = "'" + std::string(argv[at], std::strcspn(argv[at], "=")) + "'";
-        const option* named = Named(TypedName(argv[at]));
+        const option* named = Named(all, TypedName(argv[at]));
         if (!named) return Refuse(program, "unknown option " + typed);
         if (c == ':') return Refuse(program, "option " + typed + " needs a value");
         if (c == '?') return Refuse(program, "option " + typed + " takes no value");
         if (c == Screen && std::strcmp(optarg, "qt") != 0 && std::strcmp(optarg, "terminal") != 0) {
             return Refuse(program, "unknown screen '" + std::string(optarg) + "'");
         }
+        if (c >= ProgramOwn) *own[static_cast<std::size_t>(c - ProgramOwn)].value = optarg;
         help = help || c == Help;
         showVersion = showVersion || c == Version;
     }
@@ -105,6 +119,10 @@ int ReadCommandLine(int argc, char** argv, const char* summary, const char* vers
     optind = 1;  // the argument vector goes on to the screen's start-up as it was
     if (help) {
         std::printf("usage: %s %s\n%s\n\n%s", program.c_str(), Usage, summary, OptionsText);
+        for (const ProgramOption& option : own) {
+            const std::string typed = std::string("--") + option.name + "=" + option.valueName;
+            std::printf("  %-22s  %s\n", typed.c_str(), option.help);
+        }
         return Written(program);
     }
     if (showVersion) {

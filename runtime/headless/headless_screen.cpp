@@ -1,5 +1,7 @@
 #include "runtime/headless/headless_screen.h"
 
+#include <algorithm>
+
 #include "runtime/presentation.h"
 #include "runtime/quit.h"
 #include "runtime/window.h"
@@ -34,40 +36,29 @@ std::size_t HeadlessScreen::ActionsLeft() const {
 }
 
 HeadlessScreen::Action HeadlessScreen::Press(int control) {
-    return [control](HeadlessScreen&, Window& w) {
-        if (present::Shown(w, control)) input::Press(w, control);
-    };
+    return [control](HeadlessScreen&, Window& w) { input::Press(w, control); };
 }
 HeadlessScreen::Action HeadlessScreen::Type(int entry, const std::string& text) {
     return [entry, text](HeadlessScreen&, Window& w) {
-        if (!present::Shown(w, entry)) return;
         input::Focus(w, entry);
         input::SetText(w, entry, text);
         input::Leave(w, entry);
     };
 }
 HeadlessScreen::Action HeadlessScreen::SetText(int entry, const std::string& text) {
-    return [entry, text](HeadlessScreen&, Window& w) {
-        if (present::Shown(w, entry)) input::SetText(w, entry, text);
-    };
+    return [entry, text](HeadlessScreen&, Window& w) { input::SetText(w, entry, text); };
 }
 HeadlessScreen::Action HeadlessScreen::Leave(int entry) {
     return [entry](HeadlessScreen&, Window& w) { input::Leave(w, entry); };
 }
 HeadlessScreen::Action HeadlessScreen::Focus(int control) {
-    return [control](HeadlessScreen&, Window& w) {
-        if (present::Shown(w, control)) input::Focus(w, control);
-    };
+    return [control](HeadlessScreen&, Window& w) { input::Focus(w, control); };
 }
 HeadlessScreen::Action HeadlessScreen::Choose(int radio) {
-    return [radio](HeadlessScreen&, Window& w) {
-        if (present::Shown(w, radio)) input::ChooseRadio(w, radio);
-    };
+    return [radio](HeadlessScreen&, Window& w) { input::ChooseRadio(w, radio); };
 }
 HeadlessScreen::Action HeadlessScreen::PickTab(int sheet, int tab) {
-    return [sheet, tab](HeadlessScreen&, Window& w) {
-        if (present::Shown(w, sheet)) input::PickTab(w, sheet, tab);
-    };
+    return [sheet, tab](HeadlessScreen&, Window& w) { input::PickTab(w, sheet, tab); };
 }
 HeadlessScreen::Action HeadlessScreen::CloseBox() {
     return [](HeadlessScreen&, Window& w) { input::CloseBox(w); };
@@ -78,6 +69,9 @@ HeadlessScreen::Action HeadlessScreen::CloseAll() {
 }
 HeadlessScreen::Action HeadlessScreen::Key(int control, int keycode) {
     return [control, keycode](HeadlessScreen&, Window& w) { input::Key(w, control, keycode); };
+}
+HeadlessScreen::Action HeadlessScreen::Accelerator(char letter) {
+    return [letter](HeadlessScreen&, Window& w) { input::Accelerator(w, letter); };
 }
 HeadlessScreen::Action HeadlessScreen::Move(int x, int y) {
     return [x, y](HeadlessScreen&, Window& w) { input::Moved(w, x, y); };
@@ -104,7 +98,6 @@ HeadlessScreen::Action HeadlessScreen::Enter() {
 }
 HeadlessScreen::Action HeadlessScreen::ClickRow(int list, int row) {
     return [list, row](HeadlessScreen&, Window& w) {
-        if (!present::Shown(w, list)) return;
         input::Focus(w, list);
         input::SelectRow(w, list, row);
     };
@@ -112,7 +105,7 @@ HeadlessScreen::Action HeadlessScreen::ClickRow(int list, int row) {
 HeadlessScreen::Action HeadlessScreen::DoubleClickRow(int list, int row) {
     return [list, row](HeadlessScreen& screen, Window& w) {
         ClickRow(list, row)(screen, w);
-        if (present::Shown(w, list)) input::Activate(w, list);
+        input::Activate(w, list);
     };
 }
 HeadlessScreen::Action HeadlessScreen::ListKey(present::ListKey key) {
@@ -152,6 +145,21 @@ bool HeadlessScreen::Enabled(const Window& window, int control) {
 bool HeadlessScreen::ReadOnly(const Window& window, int control) {
     const Control* c = window.Find(control);
     return c && present::ReadOnly(window, *c);
+}
+
+bool HeadlessScreen::LooksReadOnly(const Window& window, int control) {
+    const Control* c = window.Find(control);
+    return c && present::PresentsReadOnly(window, *c);
+}
+
+int HeadlessScreen::Focused(const Window& window) { return present::GroupFocus(window, present::FocusedStop(window)); }
+
+HeadlessScreen::ShownNote HeadlessScreen::RefusalNote(const Window& window, int entry) {
+    const Control* c = window.Find(entry);
+    if (!c || !present::Refused(*c) || !present::Shown(window, *c)) return {};
+    const int x = c->def->x == Default ? 0 : c->def->x, y = c->def->y == Default ? 0 : c->def->y;
+    return {c->refusal, present::RefusalNoteSpan(x, window.w, present::RefusalNoteChars * UnitsPerCharacter),
+            y + present::MovedDown(window, *c) + std::max(0, present::HeightOf(*c))};
 }
 
 int HeadlessScreen::DefaultButton(const Window& window) { return present::DefaultButton(window); }

@@ -42,8 +42,8 @@ public:
     HeadlessScreen& Answer(ButtonCode button);
     std::size_t ActionsLeft() const;
 
-    // Actions. The user reaches only what is shown: an action on a control that is not (a hidden
-    // control, one on a tab not selected) does nothing.
+    // Actions. The user reaches only what is shown and enabled (input's rule): an action on a
+    // control that is not (a hidden control, one on a tab not selected) does nothing.
     static Action Press(int control);
     static Action Type(int entry, const std::string& text);     // focus, type, leave
     static Action SetText(int entry, const std::string& text);  // typed, not yet left
@@ -54,6 +54,7 @@ public:
     static Action CloseBox();
     static Action CloseAll();  // the close-every-window shortcut
     static Action Key(int control, int keycode);
+    static Action Accelerator(char letter);  // Alt with the letter
     static Action Move(int x, int y);
     static Action Size(int w, int h);
     static Action Maximize(bool on = true);  // nothing for a window that offers no maximizing
@@ -74,7 +75,20 @@ public:
     static bool Visible(const Window& window, int control);      // on a shown tab and not hidden
     static bool Enabled(const Window& window, int control);
     static bool ReadOnly(const Window& window, int control);  // an entry typing does not reach
-    static int DefaultButton(const Window& window);           // the button Enter presses, 0 for none
+    // An entry drawn as one the user does not type into.
+    static bool LooksReadOnly(const Window& window, int control);
+    // The control the focus is shown on: an option group's at its radio; 0 for none.
+    static int Focused(const Window& window);
+    // The reason an entry's text was refused, as shown below it ("" for none), and where, in
+    // definition units: a character is as wide as a terminal's cell.
+    static constexpr int UnitsPerCharacter = 4;
+    struct ShownNote {
+        std::string text;
+        present::Span across;
+        int y = 0;
+    };
+    static ShownNote RefusalNote(const Window& window, int entry);
+    static int DefaultButton(const Window& window);  // the button Enter presses, 0 for none
     // The rows of a list control in query mode, cell by cell, as a real list would ask them.
     static std::vector<std::vector<std::string>> ListRows(const Window& window, int control);
     static int SelectedRow(const Window& window, int list);  // the row shown as selected, 0 for none

@@ -161,8 +161,10 @@ QVariant ListModel::data(const QModelIndex& index, int role) const {
             QString::fromStdString(present::ListCell(*window_, control_, top_ + index.row() + 1, index.column() + 1)));
     }
     if (role == Qt::TextAlignmentRole && index.column() < static_cast<int>(columns_.size())) {
-        char a = columns_[index.column()].align;
-        Qt::Alignment h = a == 'R' || a == 'D' ? Qt::AlignRight : a == 'C' ? Qt::AlignHCenter : Qt::AlignLeft;
+        const present::Align a = present::AlignOf(columns_[index.column()]);
+        const Qt::Alignment h = a == present::Align::Right    ? Qt::AlignRight
+                                : a == present::Align::Centre ? Qt::AlignHCenter
+                                                              : Qt::AlignLeft;
         return QVariant::fromValue(h | Qt::AlignVCenter);
     }
     return {};

@@ -7,6 +7,7 @@
 #include <QCursor>
 #include <algorithm>
 
+#include "runtime/qt/held_keys.h"
 #include "runtime/qt/message_box.h"
 #include "runtime/qt/qt_window.h"
 #include "runtime/quit.h"
@@ -30,6 +31,10 @@ QtScreen::QtScreen() {
     if (QGuiApplication::platformName() == QLatin1String("xcb")) {
         nativeWatch_ = std::make_unique<NativeWindowWatch>(*this);
         qApp->installNativeEventFilter(nativeWatch_.get());
+        // Busy once the user's input in this round of Qt's events gave the waiting window an event:
+        // the events other threads keep handing over (a flood) hold no key back.
+        heldKeys_ = std::make_unique<HeldKeys>([this] { return waiting_ && waiting_->queue.size() > queuedBefore_; });
+        qApp->installNativeEventFilter(heldKeys_.get());
     }
     dispatcher_ = QAbstractEventDispatcher::instance();
     SetScreen(this);
@@ -108,7 +113,10 @@ void QtScreen::ShowWindowsWith(Window& window) {
 void QtScreen::WaitForInput(Window& window) {
     ShowWindowsWith(window);
     Window* outer = waiting_;
+    const std::size_t outerQueued = queuedBefore_;
     waiting_ = &window;
+    queuedBefore_ = 0;
+    if (heldKeys_) heldKeys_->Release();  // typed while the program was busy: for this window now
     while (window.open && window.queue.empty() && !quit::Requested()) {
         // No input reaches a window without its native window: closed by the one rule, as the
         // close box would, and regardless once its handlers refused.
@@ -120,15 +128,20 @@ void QtScreen::WaitForInput(Window& window) {
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     }
     waiting_ = outer;
+    queuedBefore_ = outerQueued;
 }
 
 void QtScreen::TakeInput(Window& window) {
     // A window whose queue never ran empty is shown now, so that it is seen and takes input.
     ShowWindowsWith(window);
     Window* outer = waiting_;
+    const std::size_t outerQueued = queuedBefore_;
     waiting_ = &window;
+    queuedBefore_ = window.queue.size();
+    if (heldKeys_) heldKeys_->Release();
     QCoreApplication::processEvents(QEventLoop::AllEvents);
     waiting_ = outer;
+    queuedBefore_ = outerQueued;
 }
 
 void QtScreen::Wake() {

@@ -16,6 +16,7 @@ class QWidget;
 
 namespace rt::qt {
 
+class HeldKeys;
 class QtWindow;
 
 class QtScreen : public Screen {
@@ -61,7 +62,9 @@ private:
     ScreenWindows<QtWindow> windows_;        // each open window's widget
     std::vector<const Window*> unattended_;  // open windows whose native window is gone
     std::unique_ptr<NativeWindowWatch> nativeWatch_;
+    std::unique_ptr<HeldKeys> heldKeys_;  // keys typed ahead of the program (X only)
     Window* waiting_ = nullptr;
+    std::size_t queuedBefore_ = 0;  // the waiting window's events as this round of Qt's events began
     QMetaObject::Connection focus_;
     std::unique_ptr<QSocketNotifier> quitWake_;       // wakes the wait when a quit is requested
     QAbstractEventDispatcher* dispatcher_ = nullptr;  // the GUI thread's, which Wake interrupts

@@ -47,6 +47,8 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
     void changeEvent(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    bool event(QEvent* event) override;
+    bool focusNextPrevChild(bool next) override;  // Tab and Shift+Tab: to the model's next stop
 
 private:
     struct Item {
@@ -59,7 +61,7 @@ private:
     void Build();
     QWidget* Create(const Control& c, QWidget* parent);
     QWidget* ParentFor(const Control& c);
-    void SetTabOrder();
+    void SetFocusPolicies();
 
     // Placement and reach
     QRect Place(const Control& c, QWidget* widget) const;
@@ -74,7 +76,6 @@ private:
     void ApplyControl(Control& c, QWidget* widget);
     void ApplyWindow();
     void ApplyFocus();
-    void ApplyGroupFocus(const Control& group);
     void ApplyAccessibility(const Control& c, QWidget* widget);  // the names and description a reader hears
     QWidget* FocusTarget(int control) const;                     // the widget that takes the focus for a control
     // The core's selected row, selected in the view while it shows it; `intoView`: the view is first
@@ -86,6 +87,8 @@ private:
     // Input
     void Connect(const Control& c, QWidget* widget);
     bool ListKeyPress(int list, const QKeyEvent& key);  // a key that moves or activates the selection
+    char AcceleratorKey(const QKeyEvent& key) const;    // the letter of Alt+letter where it acts; 0 for none
+    void Accelerate(char letter);
     template <class Act>
     void Input(Act act) {  // a user action, while the core still has the window
         if (window_ && window_->open) act(*window_);
@@ -102,6 +105,7 @@ private:
     bool placed_ = false;                // the window has its position: the definition's, else the runtime's choice
     bool positioned_ = false;            // the window stands at placedUnits_ on the screen
     int shownFocus_ = -1;                // the core's focus as last shown or reported
+    std::map<int, bool> focusable_;      // by control: it could take the focus when last shown
     QPointer<QWidget> placedFocus_;      // where the program's focus went: no report when Qt gets there
     bool shown_ = false;
 };

@@ -88,6 +88,7 @@ void QtWindow::Build() {
         if (!widget) continue;
         widget->setObjectName(QString::fromStdString(c.def->name));
         widget->setProperty(ControlProperty, c.number);
+        widget->installEventFilter(this);  // keys the model takes (accelerators, a list's keys)
         Item item{widget, {}, c.def->kind != ControlKind::Tab};
         PlaceItem(c, item);
         items_[c.number] = item;
@@ -98,7 +99,7 @@ void QtWindow::Build() {
         if (const int entry = present::EntryOf(*window_, c); entry != 0 && ControlWidget(entry))
             static_cast<QLabel*>(ControlWidget(c.number))->setBuddy(ControlWidget(entry));
     }
-    SetTabOrder();
+    SetFocusPolicies();
 }
 
 QWidget* QtWindow::ParentFor(const Control& c) {
@@ -114,7 +115,7 @@ QWidget* QtWindow::Create(const Control& c, QWidget* parent) {
         case ControlKind::Prompt: {
             auto* label = new QLabel(parent);
             label->setTextFormat(Qt::PlainText);
-            if (c.def->w != Default) {
+            if (present::Wraps(c)) {
                 label->setWordWrap(true);
                 label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
             }
@@ -134,7 +135,7 @@ QWidget* QtWindow::Create(const Control& c, QWidget* parent) {
             // is, and the core reads it by the picture or refuses it.
             auto* edit = new QLineEdit(parent);
             edit->setMaxLength(std::numeric_limits<int>::max());  // Qt's own limit is 32,767
-            if (c.picture.kind == Picture::Kind::Number) edit->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+            if (present::AlignOf(c) == present::Align::Right) edit->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
             return edit;
         }
         case ControlKind::Button: {
@@ -152,7 +153,6 @@ QWidget* QtWindow::Create(const Control& c, QWidget* parent) {
             if (!tabs) return nullptr;
             auto* page = new QWidget();
             tabs->addTab(page, Shown(c.shown));
-            page->installEventFilter(this);
             return page;
         }
         case ControlKind::List: {
@@ -167,7 +167,6 @@ QWidget* QtWindow::Create(const Control& c, QWidget* parent) {
             view->setWordWrap(false);
             // Tab leaves the list in one press; the keys that move the selection are the core's.
             view->setTabKeyNavigation(false);
-            view->installEventFilter(this);
             view->horizontalHeader()->setStretchLastSection(true);
             for (std::size_t i = 0; i < model->Columns().size(); ++i) {
                 view->setColumnWidth(static_cast<int>(i), units_.X(model->Columns()[i].width));
@@ -180,29 +179,24 @@ QWidget* QtWindow::Create(const Control& c, QWidget* parent) {
             return image;
         }
         case ControlKind::Line: {
-            bool rising = (c.def->w < 0) != (c.def->h < 0);
-            return new LineWidget(rising, ControlColour(*c.def, 0), parent);
+            return new LineWidget(present::Rises(present::LineOf(*c.def)), ControlColour(*c.def, 0), parent);
         }
     }
     return nullptr;
 }
 
-// Definition order. What the focus chain leaves out takes the focus by click alone, or not at
-// all; of an option group's radios only the group's focus is a Tab stop (ApplyGroupFocus).
-void QtWindow::SetTabOrder() {
-    QWidget* previous = nullptr;
+// The model's answers as Qt's focus policies: what takes no focus takes none from a click either,
+// and what Tab passes over takes it by click alone. Where Tab goes is the model's own
+// (focusNextPrevChild), not a native order.
+void QtWindow::SetFocusPolicies() {
     for (const Control& c : window_->controls) {
         QWidget* w = ControlWidget(c.number);
         if (!w || c.def->kind == ControlKind::Tab) continue;
         if (!present::TakesFocus(c)) {
             w->setFocusPolicy(Qt::NoFocus);
-            continue;
-        }
-        if (!present::InTabChain(c) && c.def->kind != ControlKind::Radio) {
+        } else if (!present::InTabChain(c) && c.def->kind != ControlKind::Radio) {
             w->setFocusPolicy(static_cast<Qt::FocusPolicy>(w->focusPolicy() & ~Qt::TabFocus));
         }
-        if (previous) QWidget::setTabOrder(previous, w);
-        previous = w;
     }
 }
 

@@ -16,15 +16,58 @@
 namespace rt::qt {
 
 bool QtWindow::eventFilter(QObject* watched, QEvent* event) {
+    // Alt with a letter is the model's accelerator wherever the focus is: asked for before Qt's
+    // own shortcuts, then acted on.
+    if (event->type() == QEvent::ShortcutOverride || event->type() == QEvent::KeyPress) {
+        if (const char letter = AcceleratorKey(*static_cast<QKeyEvent*>(event)); letter != 0) {
+            event->accept();
+            if (event->type() == QEvent::KeyPress) Accelerate(letter);
+            return true;
+        }
+    }
     if (event->type() == QEvent::KeyPress && qobject_cast<QTableView*>(watched)) {
         const int list = ControlOf(static_cast<QWidget*>(watched));
         if (list != 0 && ListKeyPress(list, *static_cast<QKeyEvent*>(event))) return true;
     }
     // A tab page is laid out by its sheet: its controls follow it so that they keep their place in the window.
     if (event->type() == QEvent::Move || event->type() == QEvent::Resize) {
-        if (auto* page = qobject_cast<QWidget*>(watched)) PlaceIn(page);
+        auto* page = qobject_cast<QWidget*>(watched);
+        const Control* c = page && window_ ? window_->Find(ControlOf(page)) : nullptr;
+        if (c && c->def->kind == ControlKind::Tab && ControlWidget(c->number) == page) PlaceIn(page);
     }
     return QWidget::eventFilter(watched, event);
+}
+
+// The window itself, where no control has the focus.
+bool QtWindow::event(QEvent* event) {
+    if (event->type() == QEvent::ShortcutOverride && AcceleratorKey(*static_cast<QKeyEvent*>(event)) != 0) {
+        event->accept();
+        return true;
+    }
+    return QWidget::event(event);
+}
+
+char QtWindow::AcceleratorKey(const QKeyEvent& key) const {
+    if (!window_ || !window_->open || (key.modifiers() & ~Qt::KeypadModifier) != Qt::AltModifier) return 0;
+    char letter = 0;
+    if (key.key() >= Qt::Key_A && key.key() <= Qt::Key_Z) letter = static_cast<char>('a' + (key.key() - Qt::Key_A));
+    if (key.key() >= Qt::Key_0 && key.key() <= Qt::Key_9) letter = static_cast<char>('0' + (key.key() - Qt::Key_0));
+    if (letter == 0) return 0;
+    return present::AcceleratedBy(*window_, letter) != 0 ? letter : 0;
+}
+
+void QtWindow::Accelerate(char letter) {
+    Input([&](Window& w) { input::Accelerator(w, letter); });
+    ApplyFocus();  // where it moved the focus, shown at once
+}
+
+bool QtWindow::focusNextPrevChild(bool next) {
+    if (!window_ || !window_->open) return QWidget::focusNextPrevChild(next);
+    const int to = present::GroupFocus(*window_, present::NextStop(*window_, next ? 1 : -1));
+    if (to == 0) return true;
+    Input([&](Window& w) { input::Focus(w, to); });
+    ApplyFocus();  // shown at once, where the core now has it
+    return true;
 }
 
 void QtWindow::Connect(const Control& c, QWidget* widget) {
@@ -138,6 +181,11 @@ void QtWindow::keyPressEvent(QKeyEvent* event) {
     if (window_ && (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)) {
         event->accept();
         Input([](Window& w) { input::Enter(w); });
+        return;
+    }
+    if (const char letter = AcceleratorKey(*event); letter != 0) {
+        event->accept();
+        Accelerate(letter);
         return;
     }
     QWidget::keyPressEvent(event);

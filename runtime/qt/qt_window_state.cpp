@@ -50,18 +50,6 @@ void QtWindow::ApplyAccessibility(const Control& c, QWidget* widget) {
         named->setAccessibleName(AccessibleNameOf(*window_, *entry));
 }
 
-// Tab reaches an option group at its focus: its chosen radio, else its first.
-void QtWindow::ApplyGroupFocus(const Control& group) {
-    const int focus = present::GroupFocus(*window_, group.number);
-    for (const Control& r : window_->controls) {
-        QWidget* radio = r.def->kind == ControlKind::Radio && r.parent == group.number ? ControlWidget(r.number)
-                                                                                       : nullptr;
-        if (!radio) continue;
-        const bool stop = r.number == focus && present::InTabChain(group);
-        radio->setFocusPolicy(stop ? Qt::StrongFocus : Qt::ClickFocus);
-    }
-}
-
 void QtWindow::Apply(int control) {
     if (!window_) return;
     if (control == 0) {
@@ -71,13 +59,16 @@ void QtWindow::Apply(int control) {
     Control* c = window_->Find(control);
     QWidget* widget = ControlWidget(control);
     if (!c || !widget) return;
-    const bool couldFocus = FocusTarget(control) != nullptr;
+    const auto was = focusable_.find(control);
+    const bool couldFocus = was == focusable_.end() || was->second;
     ApplyControl(*c, widget);
     if (c->def->grows && Grow()) ApplyWindow();
+    QWidget* target = FocusTarget(control);
+    focusable_[control] = target != nullptr;
     // The focus control shown or enabled only now takes the focus the program gave it. One that
     // could take it all along keeps to where the user moved: an entry left with Tab is read, and
     // shown again, while the core still has the focus on it.
-    if (control == window_->focus && !couldFocus && FocusTarget(control) && !FocusTarget(control)->hasFocus()) {
+    if (control == window_->focus && !couldFocus && target && !target->hasFocus()) {
         shownFocus_ = -1;
         ApplyFocus();
     }
@@ -120,19 +111,17 @@ void QtWindow::ApplyControl(Control& c, QWidget* widget) {
         }
         case ControlKind::Option: {
             static_cast<QGroupBox*>(widget)->setTitle(Shown(c.shown));
-            int place = 0;
             for (const Control& r : window_->controls) {
                 if (r.def->kind != ControlKind::Radio || r.parent != c.number) continue;
                 auto* radio = qobject_cast<QRadioButton*>(ControlWidget(r.number));
-                ++place;
                 if (!radio) continue;
+                const int place = window_->PlaceInParent(r);
                 // Exclusive radios cannot all be cleared; "none chosen" is a state of the group.
                 QSignalBlocker blockRadio(radio);
                 radio->setAutoExclusive(false);
                 radio->setChecked(place == c.choice);
                 radio->setAutoExclusive(true);
             }
-            ApplyGroupFocus(c);
             break;
         }
         case ControlKind::Radio: static_cast<QRadioButton*>(widget)->setText(Shown(c.shown)); break;
@@ -203,8 +192,9 @@ void QtWindow::ApplyWindow() {
 }
 
 QWidget* QtWindow::FocusTarget(int control) const {
-    QWidget* w = ControlWidget(present::GroupFocus(*window_, control));
-    return w && w->focusPolicy() != Qt::NoFocus && w->isEnabled() && w->isVisibleTo(this) ? w : nullptr;
+    const int to = present::GroupFocus(*window_, control);
+    const Control* c = window_->Find(to);
+    return c && present::CanTakeFocus(*window_, *c) ? ControlWidget(to) : nullptr;
 }
 
 void QtWindow::ApplyFocus() {

@@ -4,8 +4,7 @@
 #include <QLineEdit>
 #include <QStyle>
 #include <QToolTip>
-#include <algorithm>
-
+#include "runtime/presentation.h"
 #include "runtime/qt/window_accessible.h"
 
 namespace rt::qt {
@@ -34,18 +33,19 @@ void RefusalNote::Tell(const QString& why) {
     setVisible(entry_.isVisible());
 }
 
-// On one line where it fits; else wrapped at words to the window's right edge, so that the reason
-// is read whole.
+// Across where the model puts it; on one line where it fits, else wrapped at words, so that the
+// reason is read whole.
 void RefusalNote::PlaceBelowEntry() {
     const QPoint at = entry_.mapTo(parentWidget(), QPoint(0, entry_.height()));
+    const present::Span across = present::RefusalNoteSpan(at.x(), parentWidget()->width(),
+                                                          fontMetrics().averageCharWidth() * present::RefusalNoteChars);
     setWordWrap(false);
     adjustSize();
-    const int room = std::max(fontMetrics().averageCharWidth() * 12, parentWidget()->width() - at.x() - 2);
-    if (width() > room) {
+    if (width() > across.w) {
         setWordWrap(true);
-        resize(room, heightForWidth(room));
+        resize(across.w, heightForWidth(across.w));
     }
-    move(at);
+    move(across.x, at.y());
 }
 
 bool RefusalNote::eventFilter(QObject* watched, QEvent* event) {

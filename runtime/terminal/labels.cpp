@@ -1,8 +1,7 @@
 #include "runtime/terminal/labels.h"
 
 #include <curses.h>
-#include <cctype>
-
+#include "runtime/presentation.h"
 #include "runtime/terminal/text_cells.h"
 
 namespace rt::terminal {
@@ -13,10 +12,7 @@ Label ParseLabel(const std::string& label) {
         char ch = label[i];
         if (ch == '&' && i + 1 < label.size()) {
             ch = label[++i];
-            if (ch != '&' && out.mark < 0) {
-                out.mark = CellCount(out.text);
-                out.letter = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
-            }
+            if (ch != '&' && out.mark < 0) out.mark = CellCount(out.text);
         } else if (ch == '&') {
             continue;
         }
@@ -24,6 +20,7 @@ Label ParseLabel(const std::string& label) {
         if (ch == '\n') ch = ' ';
         out.text += ch;
     }
+    out.letter = present::AcceleratorOf(label);
     return out;
 }
 

@@ -56,7 +56,7 @@ private:
     bool OnScreen(const Control& c) const;  // visible, on the shown tab of its sheet
     void MoveFocus(int step);
     void FocusControl(int control);
-    bool Accelerator(const KeyPress& key);
+    void Accelerator(const KeyPress& key);
     void EditEntry(Control& c, const KeyPress& key);
     void StepRadio(const Control& group, int step);
     void StepTab(const Control& sheet, int step);

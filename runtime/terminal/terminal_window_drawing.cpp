@@ -67,7 +67,7 @@ void TerminalWindow::PlaceCursor(const Cells& f, int focus, int columns) {
     switch (c->def->kind) {
         case ControlKind::Entry: {
             const int length = CellCount(c->shown);
-            const bool right = c->picture.kind == Picture::Kind::Number;
+            const bool right = present::AlignOf(*c) == present::Align::Right;
             const int shownFrom = right ? r.w - 1 - std::min(length, r.w - 2) : 1;
             // The text cursor counts characters; the terminal's, cells.
             const int at = editing_ == c->number && cursor_ >= 0 ? CellCount(FirstCharacters(c->shown, cursor_))
@@ -107,7 +107,7 @@ void TerminalWindow::DrawControl(const Painter& p, int ox, int oy, const Control
         case ControlKind::Prompt: {
             std::vector<std::string> lines = Wrapped(c.shown, r.w);
             const Painter clip = p.Within(r);
-            if (c.def->w != Default || lines.size() > 1) {
+            if (present::Wraps(c) || lines.size() > 1) {
                 for (std::size_t i = 0; i < lines.size(); ++i)
                     clip.Text(r.x, r.y + static_cast<int>(i), ParseLabel(lines[i]).text, base);
             } else {
@@ -159,7 +159,7 @@ void TerminalWindow::DrawEntry(const Painter& p, Cells r, const Control& c, bool
     const int room = std::max(0, r.w - 2);
     const std::string text = LastCells(c.shown, room);
     const int pad = room - CellCount(text);
-    const bool right = c.picture.kind == Picture::Kind::Number;
+    const bool right = present::AlignOf(c) == present::Align::Right;
     const std::string field = right ? std::string(pad, ' ') + text : text + std::string(pad, ' ');
     const int attributes = ColourOf(PairWindow) | (c.enabled ? 0 : A_DIM);
     p.Text(r.x, r.y, "[", attributes);
@@ -183,12 +183,10 @@ void TerminalWindow::DrawRefusal(const Painter& p, int ox, int oy, int right, co
         const Cells& sheet = items_[c->number].shown;
         below = std::max(below, sheet.y + sheet.h);
     }
-    // An entry near the right edge has its reason start further left, not squeezed.
-    constexpr int LeastRoom = 24;
-    const int width = std::max(std::min(LeastRoom, right), right - r.x);
-    const std::vector<std::string> lines = Wrapped(entry.refusal, std::max(1, width - 2));
+    const present::Span across = present::RefusalNoteSpan(r.x, right, present::RefusalNoteChars);
+    const std::vector<std::string> lines = Wrapped(entry.refusal, std::max(1, across.w - 2));
     for (std::size_t i = 0; i < lines.size(); ++i) {
-        p.Text(ox + right - width, oy + below + static_cast<int>(i), (i == 0 ? "! " : "  ") + lines[i],
+        p.Text(ox + across.x, oy + below + static_cast<int>(i), (i == 0 ? "! " : "  ") + lines[i],
                A_BOLD | ColourOf(PairRefusal));
     }
 }
@@ -224,10 +222,10 @@ void TerminalWindow::DrawList(const Painter& p, Cells r, const Control& c, bool 
     const int row = present::SelectedRow(*window_, c.number);
     int& top = listTop_[c.number];
     top = present::TopShowingSelected(*window_, c.number, top, shownRows);
-    auto cell = [&](int x, int y, const std::string& text, int width, char align, int attributes) {
+    auto cell = [&](int x, int y, const std::string& text, int width, present::Align align, int attributes) {
         std::string shown = FirstCells(text, std::max(0, width - 1));
         const int pad = std::max(0, width - 1 - CellCount(shown));
-        const int left = align == 'R' || align == 'D' ? pad : align == 'C' ? pad / 2 : 0;
+        const int left = align == present::Align::Right ? pad : align == present::Align::Centre ? pad / 2 : 0;
         clip.Text(x, y, std::string(left, ' ') + shown + std::string(pad - left + 1, ' '), attributes);
     };
     int x = r.x;
@@ -235,12 +233,12 @@ void TerminalWindow::DrawList(const Painter& p, Cells r, const Control& c, bool 
         // The last column takes what is left of the list's width, so that a selected row is marked across it.
         const bool last = &column == &columns.back();
         const int width = std::max({1, Column(column.width), last ? r.x + r.w - x : 0});
-        cell(x, r.y, column.header, width, 'L', base | A_BOLD | A_UNDERLINE);
+        cell(x, r.y, column.header, width, present::Align::Left, base | A_BOLD | A_UNDERLINE);
         // The selected row shows whether the list has the focus or not: dimmed while it has not.
         for (int i = 0; i < shownRows && top + i < count; ++i) {
             const int n = top + i + 1;
             const int16_t index = static_cast<int16_t>(&column - columns.data() + 1);
-            cell(x, r.y + 1 + i, present::ListCell(*window_, c.number, n, index), width, column.align,
+            cell(x, r.y + 1 + i, present::ListCell(*window_, c.number, n, index), width, present::AlignOf(column),
                  base | (n != row  ? 0
                          : focused ? A_REVERSE
                                    : A_REVERSE | A_DIM));
@@ -258,7 +256,7 @@ void TerminalWindow::DrawLine(const Painter& p, int ox, int oy, const Control& c
     const present::LineEnds line = present::LineOf(*c.def);
     const int x0 = Column(line.x0), y0 = Row(line.y0), x1 = Column(line.x1), y1 = Row(line.y1);
     const Glyphs& g = CurrentGlyphs();
-    const bool rising = (x1 - x0 < 0) != (y1 - y0 < 0);
+    const bool rising = present::Rises(line);
     const char* mark = y0 == y1 ? g.horizontal : x0 == x1 ? g.vertical : rising ? g.rising : g.falling;
     const int steps = std::max(std::abs(x1 - x0), std::abs(y1 - y0));
     for (int i = 0; i <= steps; ++i) {

@@ -95,32 +95,18 @@ void TerminalWindow::Key(const KeyPress& key, int columns, int rows) {
     Accelerator(key);
 }
 
-bool TerminalWindow::Accelerator(const KeyPress& key) {
-    for (const Control& c : window_->controls) {
-        if (!IsLabelled(c.def->kind) || !IsLetter(key, items_[c.number].label.letter) || !OnScreen(c) || !c.enabled)
-            continue;
-        const int n = c.number;
-        switch (c.def->kind) {
-            case ControlKind::Button:
-            case ControlKind::Check: Input([&](Window& w) { input::Press(w, n); }); return true;
-            case ControlKind::Radio: Input([&](Window& w) { input::ChooseRadio(w, n); }); return true;
-            case ControlKind::Tab: {
-                const int sheet = c.parent, place = window_->PlaceInParent(c);
-                Input([&](Window& w) { input::PickTab(w, sheet, place); });
-                return true;
-            }
-            case ControlKind::Option: FocusControl(n); return true;
-            case ControlKind::Prompt: {
-                // A prompt that labels an entry: its accelerator focuses the entry.
-                const Control* e = window_->Find(present::EntryOf(*window_, c));
-                if (!e || !OnScreen(*e) || !e->enabled) break;
-                FocusControl(e->number);
-                return true;
-            }
-            default: break;
-        }
+// Alt with a letter, or the letter alone where the focus takes no typing.
+void TerminalWindow::Accelerator(const KeyPress& key) {
+    if (key.key != Key::Character || key.character >= 128) return;
+    const int focus = window_->focus;
+    int acted = 0;
+    Input([&](Window& w) { acted = input::Accelerator(w, static_cast<char>(key.character)); });
+    // The focus moved to an entry: typing there replaces its text, as after Tab.
+    if (acted != 0 && window_->focus != focus) {
+        editing_ = window_->focus;
+        cursor_ = -1;
+        replaceOnType_ = true;
     }
-    return false;
 }
 
 // Typed text goes to the core as it is; the core reads it when the user leaves the entry.
@@ -173,7 +159,7 @@ void TerminalWindow::EditEntry(Control& c, const KeyPress& key) {
 void TerminalWindow::StepRadio(const Control& group, int step) {
     std::vector<int> radios;
     for (const Control& r : window_->controls) {
-        if (r.def->kind == ControlKind::Radio && r.parent == group.number && OnScreen(r) && r.enabled)
+        if (r.def->kind == ControlKind::Radio && r.parent == group.number && present::CanTakeFocus(*window_, r))
             radios.push_back(r.number);
     }
     if (radios.empty()) return;
@@ -298,7 +284,7 @@ int TerminalWindow::ControlAt(int x, int y, int columns, int rows) const {
         const ControlKind kind = it->def->kind;
         const bool takesPointer = kind != ControlKind::Prompt && kind != ControlKind::Tab &&
                                   kind != ControlKind::Image && kind != ControlKind::Line;
-        if (takesPointer && OnScreen(*it) && it->enabled && items_.at(it->number).shown.Contains(ix, iy))
+        if (takesPointer && present::Reachable(*window_, *it) && items_.at(it->number).shown.Contains(ix, iy))
             return it->number;
     }
     return 0;

@@ -196,6 +196,27 @@ def case_tab_moves_on(d, binary, config):
     close_both(d, p)
 
 
+def case_typed_ahead(d, binary, config):
+    """Keys typed at once after the press that opens a window, before the window manager gives it
+    the keyboard, reach that window in order: nothing typed is lost. Each row: the milliseconds
+    between the keys."""
+    p = Program(d, binary, config)
+    d.wait_window(MAIN)
+    d.key("space")
+    failures = []
+    for delay in ("0", "8", "25"):
+        d.x("xdotool", "key", "--delay", delay, "alt+o", "4", "2", "5")  # no wait for the window
+        d.wait_window(DATA)
+        d.key("Return")
+        if (got := d.focused_text()) != "425":
+            failures.append(f"{delay} ms apart: the quantity shows {got!r}, not '425'")
+        d.key("Escape")
+        d.wait_gone(DATA)
+    assert not failures, "\n".join(failures)
+    d.key("Escape")
+    assert p.exit_code() == 0
+
+
 def case_no_maximize(d, binary, config):
     """Windows of a fixed size ask the window manager for no maximize, as button or as function."""
     p = Program(d, binary, config)

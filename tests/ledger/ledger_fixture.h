@@ -41,6 +41,7 @@ protected:
     }
     std::string DatabaseFile() const { return home_ + "/data/brindleworth-ledger/ledger.sqlite3"; }
     std::string LogFile() const { return home_ + "/state/brindleworth-ledger/brindleworth-ledger.log"; }
+    std::string SettingsFile() const { return home_ + "/config/brindleworth-ledger/brindleworth-ledger.ini"; }
 
     // One SQL statement on the database from outside the program; the first column of its first
     // row as text.

@@ -34,6 +34,16 @@ public:
     virtual void ClickRow(rt::Window& window, int list, int row) = 0;
     virtual void ListKey(rt::Window& window, rt::present::ListKey key) = 0;
     virtual int SelectedRow(rt::Window& window, int list) = 0;
+    // Presses the accelerator of `letter` (Alt with it).
+    virtual void Accelerator(rt::Window& window, char letter) = 0;
+    // The reason a refused entry's text was refused, as the screen shows it near the entry.
+    struct Note {
+        bool shown = false;    // the reason is on the screen
+        bool below = false;    // below the entry
+        bool inside = false;   // whole within the window
+        bool atEntry = false;  // starting at the entry's left edge
+    };
+    virtual Note RefusalNote(rt::Window& window, int entry) = 0;
     // The open windows as the user meets them: where one stands (its top left) and how large it
     // is shown, in definition units; the screen it is centred on; whether it is on the screen; the
     // window that takes input (null for none, or for more than one); the window it is modal over
@@ -74,15 +84,23 @@ struct Case {
     std::vector<int> looksReadOnly{}, looksEditable{};  // entries drawn as read-only, and as ones to type into
     bool placed = false;                                // the runtime's position is asked
     int x = 0, y = 0;
-    int list = 0, listRows = 0;  // a list control, given a query callback that answers this many rows
+    int list = 0;  // a list control, given a query callback that answers this many rows
+    long long listRows = 0;
     std::vector<ListMove> moves{};
     int moveEvents = -1;          // how many events 2 (the user moved the selection) the moves give; -1: not asked
     bool enterActivates = false;  // Enter gives event 1 for the list
+    char accelerator = 0;         // pressed with the focus at `from`, after the rest
+    int afterAccelerator = 0;     // the focus then
+    int acceleratorPresses = -1;  // the button it presses, 0 for none; -1: not asked
+    // The entry whose refused text's reason is looked at after Enter, and where it must be: at the
+    // entry's left edge, or moved left to stay within the window.
+    int noteFor = 0;
+    bool noteAtEntry = true;
 };
 
 // The query callback of a case's list: `rows` rows of two columns, each cell naming its place.
 inline std::string ListCell(void* rows, int32_t row, int16_t column) {
-    if (row == -1) return std::to_string(*static_cast<int*>(rows));
+    if (row == -1) return std::to_string(*static_cast<long long*>(rows));
     if (row == -2) return "2";
     if (row < 1) return "";
     return "r" + std::to_string(row) + "c" + std::to_string(column);
@@ -111,6 +129,12 @@ inline rt::ControlDef Button(const std::string& text, int x, int y, uint32_t att
 }
 inline rt::ControlDef Prompt(const std::string& text, int x, int y, int parent = 0) {
     return {.name = "?P" + text, .kind = ControlKind::Prompt, .text = text, .x = x, .y = y, .parent = parent};
+}
+// A prompt that labels an entry: named after it.
+inline rt::ControlDef PromptFor(const rt::ControlDef& entry, const std::string& text, int x, int y) {
+    rt::ControlDef p = Prompt(text, x, y);
+    p.name = entry.name + ":PROMPT";
+    return p;
 }
 inline rt::ControlDef Radio(const std::string& text, int x, int y, int group) {
     return {.name = "?R" + text, .kind = ControlKind::Radio, .text = text, .x = x, .y = y, .parent = group};
@@ -169,6 +193,79 @@ inline std::vector<Case>& Cases() {
                      .from = 1,
                      .afterTab = 3,
                      .afterBackTab = 5});
+        // 1 entry, 2 group (3, 4, 5 radios), 6 button
+        auto group = Window({Entry(10, 10),
+                             {.name = "?G", .kind = ControlKind::Option, .text = "Group", .x = 10, .y = 30},
+                             Radio("One", 20, 40, 2),
+                             Radio("Two", 20, 50, 2),
+                             Radio("Three", 20, 60, 2),
+                             Button("Ok", 120, 100)});
+        c.push_back({.rule = "An option group whose chosen radio is disabled is reached at a radio that can take it",
+                     .window = group,
+                     .state =
+                         [](rt::Window& w) {
+                             w.Find(2)->value.SetText("2");
+                             rt::DISPLAY(2);
+                             rt::DISABLE(4);
+                         },
+                     .from = 1,
+                     .afterTab = 3,
+                     .afterBackTab = 6});
+        c.push_back({.rule = "Tab passes over an option group none of whose radios can take the focus",
+                     .window = group,
+                     .state =
+                         [](rt::Window& w) {
+                             w.Find(2)->value.SetText("1");
+                             rt::DISPLAY(2);
+                             for (int radio : {3, 4, 5}) rt::DISABLE(radio);
+                         },
+                     .from = 1,
+                     .afterTab = 6,
+                     .afterBackTab = 6});
+        // 1 entry, 2 its prompt, 3 entry, 4 button, 5 the default button
+        auto labelled = [] {
+            const rt::ControlDef size = Entry(60, 30);
+            return Window({Entry(60, 10), PromptFor(size, "&Size", 10, 30), size, Button("&Clear", 10, 60),
+                           Button("Go", 60, 60, 0, true)});
+        };
+        c.push_back({.rule = "A prompt's accelerator focuses the entry it is named after",
+                     .window = labelled(),
+                     .from = 1,
+                     .accelerator = 's',
+                     .afterAccelerator = 3,
+                     .acceleratorPresses = 0});
+        c.push_back({.rule = "A button's accelerator presses it",
+                     .window = labelled(),
+                     .from = 1,
+                     .accelerator = 'c',
+                     .acceleratorPresses = 4});
+        c.push_back({.rule = "A prompt's accelerator does nothing while its entry is disabled",
+                     .window = labelled(),
+                     .state = [](rt::Window&) { rt::DISABLE(3); },
+                     .from = 1,
+                     .accelerator = 's',
+                     .afterAccelerator = 1,
+                     .acceleratorPresses = 0});
+        c.push_back({.rule = "A hidden button's accelerator presses nothing",
+                     .window = labelled(),
+                     .state = [](rt::Window&) { rt::HIDE(4); },
+                     .from = 1,
+                     .accelerator = 'c',
+                     .afterAccelerator = 1,
+                     .acceleratorPresses = 0});
+        c.push_back({.rule = "The reason a text is refused is shown below the entry, from its left edge",
+                     .window = Window({Entry(10, 10), Button("Go", 60, 50, 0, true)}),
+                     .from = 1,
+                     .enterPresses = 0,
+                     .typed = "25x",
+                     .noteFor = 1});
+        c.push_back({.rule = "The reason for an entry at the right edge moves left to stay within the window",
+                     .window = Window({Entry(196, 10), Button("Go", 60, 50, 0, true)}),
+                     .from = 1,
+                     .enterPresses = 0,
+                     .typed = "25x",
+                     .noteFor = 1,
+                     .noteAtEntry = false});
         // 1 sheet: 2 tab (3 prompt, 4 entry), 5 tab (6 inner sheet: 7 tab (8 prompt), 9 tab (10 prompt)), 11 button
         auto nested = Window(
             {{.name = "?S", .kind = ControlKind::Sheet, .x = 4, .y = 4, .w = 200, .h = 100},
@@ -295,6 +392,19 @@ inline std::vector<Case>& Cases() {
                      .afterBackTab = 1,
                      .list = 2,
                      .listRows = 40});
+        c.push_back({.rule = "A list whose query answers a negative count shows no rows and selects none",
+                     .window = withList(60),
+                     .list = 2,
+                     .listRows = -5,
+                     .moves = {Click(1, 0), Press(ListKey::End, 0), Press(ListKey::Down, 0)},
+                     .moveEvents = 0});
+        c.push_back({.rule = "A list whose query answers more rows than a row number holds lists up to the largest",
+                     .window = withList(60),
+                     .list = 2,
+                     .listRows = 3000000000LL,
+                     .moves = {Click(1, 1), Press(ListKey::End, 2147483647), Press(ListKey::PageDown, 2147483647),
+                               Press(ListKey::Up, 2147483646)},
+                     .moveEvents = 3});
         for (std::size_t i = 0; i < c.size(); ++i) {
             c[i].window.module = c[i].below.module = "presentation";
             c[i].window.label = "W" + std::to_string(i);
@@ -597,6 +707,34 @@ inline std::vector<std::string> Run(Probe& probe, const std::string& screen) {
                 if (c.enterPresses == 0 && probe.Focus(*w) != c.from)
                     fail("the focus after Enter" + which, probe.Focus(*w), c.from);
             }
+        }
+        if (c.noteFor != 0) {
+            const Probe::Note note = probe.RefusalNote(*w, c.noteFor);
+            const std::string of = "the reason for entry " + std::to_string(c.noteFor);
+            if (!note.shown) fail(of + " shown", 0, 1);
+            if (note.shown && !note.below) fail(of + " below it", 0, 1);
+            if (note.shown && !note.inside) fail(of + " within the window", 0, 1);
+            if (note.shown && note.atEntry != c.noteAtEntry)
+                fail(of + " at its left edge", note.atEntry, c.noteAtEntry);
+        }
+        if (c.accelerator != 0) {
+            rt::SELECT(c.from);
+            probe.Show();
+            rt::QueuedEvent e;
+            while (w->queue.Pop(e)) {
+            }
+            probe.Accelerator(*w, c.accelerator);
+            int pressed = 0;
+            while (w->queue.Pop(e)) {
+                const rt::Control* control = w->Find(e.field);
+                if (e.event == rt::Event::EventAccepted && control && control->def->kind == ControlKind::Button)
+                    pressed = e.field;
+            }
+            const std::string of = std::string("the accelerator ") + c.accelerator + ": ";
+            if (c.acceleratorPresses >= 0 && pressed != c.acceleratorPresses)
+                fail(of + "the button pressed", pressed, c.acceleratorPresses);
+            if (c.afterAccelerator != 0 && probe.Focus(*w) != c.afterAccelerator)
+                fail(of + "the focus", probe.Focus(*w), c.afterAccelerator);
         }
         auto typed = [&](int entry) {
             rt::SELECT(entry);

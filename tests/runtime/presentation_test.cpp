@@ -18,15 +18,21 @@ public:
     void Show() override { screen_.ShowWindows(); }
     bool Shown(rt::Window& window, int control) override { return H::Visible(window, control); }
     void Tab(rt::Window& window, int step) override { H::Tab(step)(screen_, window); }
-    int Focus(rt::Window& window) override { return window.focus; }
+    int Focus(rt::Window& window) override { return H::Focused(window); }
     void Enter(rt::Window& window) override { H::Enter()(screen_, window); }
     void Type(rt::Window& window, const std::string& text) override {
         H::SetText(rt::present::FocusedStop(window), text)(screen_, window);
     }
 
-    bool LooksReadOnly(rt::Window& window, int entry) override {
+    bool LooksReadOnly(rt::Window& window, int entry) override { return H::LooksReadOnly(window, entry); }
+    void Accelerator(rt::Window& window, char letter) override { H::Accelerator(letter)(screen_, window); }
+    Note RefusalNote(rt::Window& window, int entry) override {
+        const H::ShownNote note = H::RefusalNote(window, entry);
         const rt::Control* c = window.Find(entry);
-        return c && rt::present::PresentsReadOnly(window, *c);
+        return {.shown = !note.text.empty(),
+                .below = c && note.y >= c->def->y + c->def->h,
+                .inside = note.across.x >= 0 && note.across.x + note.across.w <= window.w,
+                .atEntry = c && note.across.x == c->def->x};
     }
     void ClickRow(rt::Window& window, int list, int row) override { H::ClickRow(list, row)(screen_, window); }
     void ListKey(rt::Window& window, rt::present::ListKey key) override { H::ListKey(key)(screen_, window); }
@@ -75,7 +81,7 @@ rt::Window* OpenList(void* query, void* object) {
 // The selection the user and the program see is the same row as the rows come and go: none until
 // one is set, kept within the rows the program says it has, and paged a screenful less one row.
 TEST(Presentation, AListsSelectionStaysWithinItsRows) {
-    static int rows = 5;
+    static long long rows = 5;  // as the cases' query callback reads it
     H screen;
     rt::Window* w = OpenList(reinterpret_cast<void*>(&presentation::ListCell), &rows);
     auto selected = [w] { return rt::GetPropS(w, rt::PropListSelected, 1); };

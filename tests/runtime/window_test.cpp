@@ -204,6 +204,44 @@ TEST_F(WindowCore, RadiosStoreTheirPlaceAndTabsSelectAndHide) {
     freewindow(w);
 }
 
+// What lies on a tab not selected is out of the user's reach, whatever they do to it: no event,
+// no focus, no typing taken.
+TEST_F(WindowCore, WhatLiesOnATabNotSelectedTakesNoInput) {
+    Window* w = Prepare();
+    OPENwindow(w);
+    SetPropS(w, PropAlertKey, std::to_string(CtrlKeyCode('K')), 10, 255);
+    const std::vector<std::pair<std::string, H::Action>> actions = {{"focus", H::Focus(10)},
+                                                                    {"typing", H::Type(10, "5")},
+                                                                    {"an alert key", H::Key(10, CtrlKeyCode('K'))}};
+    screen.Play({H::PickTab(8, 2), H::Look([&](Window& win) {
+                     QueuedEvent e;
+                     while (win.queue.Pop(e)) {
+                     }
+                     const std::string before = win.Find(10)->shown;
+                     for (const auto& [what, act] : actions) {
+                         act(screen, win);
+                         EXPECT_TRUE(win.queue.empty()) << what;
+                         EXPECT_NE(win.focus, 10) << what;
+                         EXPECT_EQ(win.Find(10)->shown, before) << what;
+                         while (win.queue.Pop(e)) {
+                         }
+                     }
+                 })});
+    RunLoop();
+    freewindow(w);
+}
+
+// A tab picked away from the entry being typed into, as a click on the other tab does before the
+// entry hears it was left: what was typed is still read.
+TEST_F(WindowCore, AnEntryLeftAfterItsTabWasPickedAwayIsRead) {
+    Window* w = Prepare();
+    OPENwindow(w);
+    screen.Play({H::Focus(10), H::SetText(10, "42"), H::PickTab(8, 2), H::Leave(10),
+                 H::Look([&](Window&) { EXPECT_EQ(a, 42); })});
+    RunLoop();
+    freewindow(w);
+}
+
 TEST_F(WindowCore, CompletionReadsEveryEntryThenDelivers549) {
     Window* w = Prepare();
     OPENwindow(w);

@@ -54,6 +54,15 @@ struct Folder {
     std::string File(const std::string& name = "people.sqlite3") const { return (path / name).string(); }
 };
 
+// Inserts a person through the source, whose record buffer is `fields`: the key it was given.
+inline int64_t Add(fw::SqlRecordSource& source, probe::Fields& fields, const std::string& name, int32_t age) {
+    source.SetUpNewRecord();
+    fields.name = name;
+    fields.age = age;
+    EXPECT_EQ(source.InsertCurrent(), 0);
+    return source.CurrentKey();
+}
+
 // One copy of the program: its database, its record buffer and the source over them.
 struct Copy {
     fw::SqliteDatabase database;
@@ -65,13 +74,7 @@ struct Copy {
         database.SetBusyTimeout(20);  // the tests hold real locks: a short wait keeps them quick
         source = std::make_unique<fw::SqlRecordSource>(database, Table(), fields.Ref(), errors);
     }
-    int64_t Add(const std::string& name, int32_t age) {
-        source->SetUpNewRecord();
-        fields.name = name;
-        fields.age = age;
-        EXPECT_EQ(source->InsertCurrent(), 0);
-        return source->CurrentKey();
-    }
+    int64_t Add(const std::string& name, int32_t age) { return people::Add(*source, fields, name, age); }
 };
 
 }  // namespace people

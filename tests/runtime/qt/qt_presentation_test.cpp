@@ -1,5 +1,6 @@
 // The presentation cases on the Qt screen, offscreen: real widgets, keys sent to the focused one.
 #include <QApplication>
+#include <QLabel>
 #include <QScreen>
 #include <QTableView>
 #include <QTest>
@@ -9,6 +10,7 @@
 #include "runtime/qt/control_widgets.h"
 #include "runtime/qt/qt_screen.h"
 #include "runtime/qt/qt_window.h"
+#include "runtime/qt/window_accessible.h"
 
 namespace {
 
@@ -41,6 +43,25 @@ public:
     bool LooksReadOnly(rt::Window& window, int entry) override {
         QWidget* widget = screen_.ControlWidget(window, entry);
         return widget && widget->palette().color(QPalette::Base) == widget->palette().color(QPalette::Window);
+    }
+    void Accelerator(rt::Window& window, char letter) override {
+        QApplication::processEvents();
+        QTest::keyClick(Target(window), static_cast<Qt::Key>(Qt::Key_A + (letter - 'a')), Qt::AltModifier);
+        QApplication::processEvents();
+    }
+    // The note the window shows for the entry, in the window's own pixels.
+    Note RefusalNote(rt::Window& window, int entry) override {
+        QApplication::processEvents();
+        QWidget* top = screen_.WindowWidget(window);
+        QWidget* edit = screen_.ControlWidget(window, entry);
+        const QString name = QString::fromLatin1(rt::qt::RefusalNotePrefix) + QString::number(entry);
+        auto* note = top ? top->findChild<QLabel*>(name, Qt::FindDirectChildrenOnly) : nullptr;
+        if (!note || !edit || !note->isVisible()) return {};
+        const QRect field(edit->mapTo(top, QPoint()), edit->size()), shown = note->geometry();
+        return {.shown = !note->text().isEmpty(),
+                .below = shown.top() >= field.bottom(),
+                .inside = shown.left() >= 0 && shown.right() < top->width(),
+                .atEntry = shown.left() == field.left()};
     }
     // The centre is found in pixels; the core is told the nearest units.
     int PositionSlack() const override { return 1; }

@@ -1,0 +1,55 @@
+// A program's database on a PostgreSQL server, through libpq: used only when it is this program's
+// (its tables carry the program's mark) or holds no tables yet, with its tables made on first use.
+// Every statement runs on its own, so that no copy of the program holds a row between statements.
+#pragma once
+
+#include <libpq-fe.h>
+
+#include <memory>
+#include <string>
+
+#include "framework/records/sql_engine.h"
+#include "framework/records/sqlite_database.h"
+
+namespace fw {
+
+class PostgresDatabase final : public SqlConnection {
+public:
+    PostgresDatabase() = default;
+    ~PostgresDatabase() override;
+    PostgresDatabase(const PostgresDatabase&) = delete;
+    PostgresDatabase& operator=(const PostgresDatabase&) = delete;
+
+    // Connects by the libpq connection string or service (ConnectionStringProblem refuses one
+    // holding a password) and checks the database as SqliteDatabase::Open checks a file: the
+    // schema's statements make its tables in a database holding none; one whose tables are not
+    // this program's (no mark, or another program's), or of a newer schema, is refused untouched.
+    OpenOutcome Open(const std::string& conninfo, const DatabaseSchema& schema);
+    void Close();
+    bool IsOpen() const override { return connection_ != nullptr && PQstatus(connection_) == CONNECTION_OK; }
+    std::unique_ptr<SqlStatement> Prepare(const std::string& sql) override;
+    std::string Placeholder(int n) const override { return "$" + std::to_string(n); }
+    // The filter cannot run inside the server: the connection reads the column of every row, runs
+    // the filter on each, and keeps the keys it keeps in a temporary table of the session, which
+    // the condition reads.
+    std::string KeepRows(const std::string& table, const std::string& key, const std::string& column,
+                         const RowFilter* filter) override;
+
+    PGconn* Handle() const { return connection_; }
+    const std::string& Server() const { return server_; }    // the server as messages name it
+    const std::string& Problem() const { return problem_; }  // why the last Open failed; ""
+    // How long a statement waits for a row another transaction holds before it reports Busy.
+    void SetLockTimeout(int milliseconds);
+
+private:
+    OpenOutcome Refuse(OpenOutcome outcome, const std::string& why);
+    OpenOutcome CheckSchema(const DatabaseSchema& schema);
+    bool Run(const std::string& sql);  // a statement without parameters or rows; false: failed
+
+    PGconn* connection_ = nullptr;
+    std::string server_;
+    std::string problem_;
+    bool keptTable_ = false;  // the session's table of kept keys is made
+};
+
+}  // namespace fw

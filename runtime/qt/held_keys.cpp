@@ -1,0 +1,81 @@
+#include "runtime/qt/held_keys.h"
+
+#include <QGuiApplication>
+#include <QWindow>
+#include <cstdlib>
+#include <vector>
+
+namespace rt::qt {
+namespace {
+
+xcb_connection_t* Connection() {
+    auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
+    return x11 ? x11->connection() : nullptr;
+}
+
+bool IsKey(const xcb_generic_event_t& event) {
+    const uint8_t kind = event.response_type & ~0x80;
+    return kind == XCB_KEY_PRESS || kind == XCB_KEY_RELEASE;
+}
+
+}  // namespace
+
+HeldKeys::HeldKeys(std::function<bool()> busy) : busy_(std::move(busy)) {
+    focus_ = QObject::connect(qApp, &QGuiApplication::focusWindowChanged, [this] { Release(); });
+}
+
+HeldKeys::~HeldKeys() { QObject::disconnect(focus_); }
+
+bool HeldKeys::Holds() const {
+    const QWindow* modal = QGuiApplication::modalWindow();
+    return busy_() || (modal && QGuiApplication::focusWindow() != modal);
+}
+
+bool HeldKeys::nativeEventFilter(const QByteArray& type, void* message, qintptr*) {
+    if (type != "xcb_generic_event_t" || !IsKey(*static_cast<const xcb_generic_event_t*>(message))) return false;
+    const auto& key = *static_cast<const xcb_key_press_event_t*>(message);
+    // One handed back: Qt takes it now, or it is held again ahead of the keys typed since.
+    if ((key.response_type & 0x80) && inFlight_ > 0) {
+        --inFlight_;
+        const bool hold = Holds();
+        if (hold) held_.insert(held_.begin() + static_cast<std::ptrdiff_t>(reheld_++), key);
+        if (inFlight_ == 0) {
+            // The keys typed while these were on their way follow them, once Qt has taken this one.
+            reheld_ = 0;
+            QMetaObject::invokeMethod(
+                qApp, [this] { Release(); }, Qt::QueuedConnection);
+        }
+        return hold;
+    }
+    // A key typed while others wait or are on their way comes after them.
+    if (!Holds() && held_.empty() && inFlight_ == 0) return false;
+    held_.push_back(key);
+    return true;
+}
+
+void HeldKeys::Release() {
+    if (held_.empty() || inFlight_ > 0 || Holds()) return;
+    const QWindow* focus = QGuiApplication::focusWindow();
+    xcb_connection_t* connection = Connection();
+    if (!focus || !connection) return;
+    // Through X, as typed to the window with the keyboard, so that Qt reads each as its own.
+    const auto to = static_cast<xcb_window_t>(focus->winId());
+    std::vector<xcb_void_cookie_t> sent;
+    for (xcb_key_press_event_t key : held_) {
+        key.event = to;
+        key.child = XCB_NONE;
+        sent.push_back(
+            xcb_send_event_checked(connection, 0, to, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char*>(&key)));
+        ++inFlight_;
+    }
+    held_.clear();
+    // One that X refused (the window went meanwhile) never comes back: none is waited for.
+    for (const xcb_void_cookie_t cookie : sent) {
+        if (xcb_generic_error_t* error = xcb_request_check(connection, cookie)) {
+            std::free(error);
+            --inFlight_;
+        }
+    }
+}
+
+}  // namespace rt::qt
