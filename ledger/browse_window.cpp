@@ -6,6 +6,7 @@
 #include "framework/program/prepare_window.h"
 #include "framework/program/record_list.h"
 #include "framework/records/database_watch.h"
+#include "framework/records/server_watch.h"
 #include "ledger/ledger_book.h"
 #include "ledger/procedure_controller.h"
 #include "ledger/procedures.h"
@@ -21,20 +22,25 @@ namespace bc = browse_controls;
 constexpr uint8_t SearchThreshold = 50;  // points of the matcher a note needs to stay in the list
 constexpr int32_t DatabaseChanged = 1;   // the notification of the list's database watch
 
-// The text a cell shows for a stored value, by the list's column (from 0).
+// The text a cell shows for a stored value, by the list's column (from 0). A value another
+// program stored that the column cannot show truly (no method's number, no whole quantity, a fee
+// beyond the field) is marked across the column's width, as a number too big for it is.
 std::string Cell(std::size_t column, const std::string& value) {
     switch (column) {
         case 1: {  // method
-            const fees::Method* method = fees::MethodOf(static_cast<int32_t>(rt::TextToInteger(value)));
-            return method != nullptr ? method->name : value;
+            int32_t number = 0;
+            const fees::Method* method = rt::Binding(number).SetStored(value) ? fees::MethodOf(number) : nullptr;
+            return method != nullptr ? method->name : std::string(rt::Picture::Parse("s16").width, '#');
         }
         case 2: {  // quantity
-            int32_t quantity = static_cast<int32_t>(rt::TextToInteger(value));
-            return rt::Format(rt::Picture::Parse("n-14"), rt::Binding(quantity));
+            const rt::Picture picture = rt::Picture::Parse("n-14");
+            int32_t quantity = 0;
+            if (!rt::Binding(quantity).SetStored(value)) return std::string(picture.width, '#');
+            return rt::Format(picture, rt::Binding(quantity));
         }
         case 3: {  // fee
             rt::Decimal fee{4, 2};
-            rt::Binding(fee).SetText(value);
+            fee.overflow = !rt::Binding(fee).SetStored(value);
             return rt::Format(rt::Picture::Parse("n-10.2"), rt::Binding(fee));
         }
         default: return value;
@@ -97,7 +103,7 @@ public:
     // The database may have changed: when another copy changed it, the rows are read again and
     // shown, and the selected row stays on its record while that is still listed.
     void Follow(int32_t code) {
-        if (code != DatabaseChanged || !watch_ || !watch_->Changed()) return;
+        if (code != DatabaseChanged || !OthersChanged()) return;
         int32_t row = list_.SelectedRow();
         const int64_t key = rows_.KeyAt(row);
         rows_.Reread();
@@ -109,19 +115,31 @@ public:
     void Attach(rt::Window* window) {
         window_ = window;
         list_.Attach(window);
-        watch_.emplace(Database(), window_, DatabaseChanged);
+        if (ServerConninfo().empty()) {
+            fileWatch_.emplace(Database(), window_, DatabaseChanged);
+        } else {
+            serverWatch_.emplace(Server(), ServerConninfo(), Table().name, window_, DatabaseChanged);
+        }
     }
     void Detach() {
-        watch_.reset();
+        fileWatch_.reset();
+        serverWatch_.reset();
         list_.Detach();
     }
 
 private:
+    // Whether another copy changed the entries since the last look (the watch's notification).
+    bool OthersChanged() {
+        if (fileWatch_) return fileWatch_->Changed();
+        return serverWatch_ && serverWatch_->Changed();
+    }
+
     fw::RecordList list_;
-    fw::PagedRows& rows_;                     // the list's
-    Entry entry_;                             // the record positions are read back into
-    fw::SqlRecordSource positions_;           // reads the row a form's position names
-    std::optional<fw::DatabaseWatch> watch_;  // while attached
+    fw::PagedRows& rows_;                         // the list's
+    Entry entry_;                                 // the record positions are read back into
+    fw::SqlRecordSource positions_;               // reads the row a form's position names
+    std::optional<fw::DatabaseWatch> fileWatch_;  // while attached, on the file
+    std::optional<fw::ServerWatch> serverWatch_;  // while attached, on a server
     rt::Window* window_ = nullptr;
 };
 

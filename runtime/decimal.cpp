@@ -2,6 +2,7 @@
 
 #include "runtime/values_p.h"
 
+#include <algorithm>
 #include <cctype>
 #include <charconv>
 #include <cmath>
@@ -27,7 +28,9 @@ std::string Trim(const std::string& text) {
     return text.substr(b, e - b);
 }
 
-bool ReadDecimalText(const std::string& text, bool all, DecimalText& out) {
+namespace {
+// Reads "[-+]digits[.digits]" from the start into `out`; the index after it, or npos for no number.
+std::size_t ReadPlain(const std::string& text, DecimalText& out) {
     std::size_t i = 0;
     if (i < text.size() && (text[i] == '-' || text[i] == '+')) out.negative = text[i++] == '-';
     std::size_t digits = 0;
@@ -42,7 +45,47 @@ bool ReadDecimalText(const std::string& text, bool all, DecimalText& out) {
             ++digits;
         }
     }
-    if (digits == 0) return false;
+    return digits == 0 ? std::string::npos : i;
+}
+
+// Moves the point of `d` by `shift` places (to the right when positive).
+void ShiftPoint(DecimalText& d, int shift) {
+    std::string digits = d.whole + d.fraction;
+    int point = static_cast<int>(d.whole.size()) + shift;
+    if (point < 0) {
+        digits.insert(0, static_cast<std::size_t>(-point), '0');
+        point = 0;
+    }
+    if (point > static_cast<int>(digits.size())) digits.append(static_cast<std::size_t>(point) - digits.size(), '0');
+    d.whole = digits.substr(0, static_cast<std::size_t>(point));
+    d.fraction = digits.substr(static_cast<std::size_t>(point));
+    d.whole.erase(0, std::min(d.whole.find_first_not_of('0'), d.whole.size()));
+}
+}  // namespace
+
+bool ReadDecimalText(const std::string& text, bool all, DecimalText& out) {
+    const std::size_t end = ReadPlain(text, out);
+    return end != std::string::npos && (!all || end == text.size());
+}
+
+bool ReadStoredNumber(const std::string& text, bool all, DecimalText& out) {
+    std::size_t i = ReadPlain(text, out);
+    if (i == std::string::npos) return false;
+    if (i < text.size() && (text[i] == 'e' || text[i] == 'E')) {
+        std::size_t j = i + 1;
+        const bool down = j < text.size() && text[j] == '-';
+        if (j < text.size() && (text[j] == '-' || text[j] == '+')) ++j;
+        // Beyond 64 places every number is out of any variable's reach or below its last place,
+        // and the digits it keeps still tell which.
+        int exponent = 0;
+        const std::size_t first = j;
+        for (; j < text.size() && std::isdigit(static_cast<unsigned char>(text[j])); ++j)
+            exponent = std::min(exponent * 10 + (text[j] - '0'), 64);
+        if (j > first) {
+            ShiftPoint(out, down ? -exponent : exponent);
+            i = j;
+        }
+    }
     return !all || i == text.size();
 }
 

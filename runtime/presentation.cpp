@@ -187,6 +187,18 @@ bool IsDefault(const Window&, const Control& button) {
     return set == button.props.end() ? button.def->isDefault : TextToInteger(set->second) != 0;
 }
 
+bool ShowsOwnLabel(ControlKind kind) {
+    switch (kind) {
+        case ControlKind::Prompt:
+        case ControlKind::Button:
+        case ControlKind::Check:
+        case ControlKind::Option:
+        case ControlKind::Radio:
+        case ControlKind::Tab: return true;
+        default: return false;
+    }
+}
+
 char AcceleratorOf(const std::string& label) {
     for (std::size_t i = 0; i + 1 < label.size(); ++i) {
         if (label[i] != '&') continue;
@@ -199,15 +211,7 @@ int AcceleratedBy(const Window& window, char letter) {
     letter = static_cast<char>(std::tolower(static_cast<unsigned char>(letter)));
     if (letter == 0) return 0;
     for (const Control& c : window.controls) {
-        switch (c.def->kind) {
-            case ControlKind::Prompt:
-            case ControlKind::Button:
-            case ControlKind::Check:
-            case ControlKind::Option:
-            case ControlKind::Radio:
-            case ControlKind::Tab: break;
-            default: continue;
-        }
+        if (!ShowsOwnLabel(c.def->kind)) continue;
         const bool reached = c.def->kind == ControlKind::Option ? CanTakeFocus(window, c) : Reachable(window, c);
         if (AcceleratorOf(c.shown) != letter || !reached) continue;
         if (c.def->kind != ControlKind::Prompt) return c.number;
@@ -304,6 +308,8 @@ Area DefinedSize(const WindowDef& def) {
 bool Resizable(const Window& window) { return window.def->resizable; }
 
 bool Maximizable(const Window& window) { return Resizable(window); }
+
+bool Minimizable(const Window& window, bool overAnother) { return !overAnother && !IsAlert(window); }
 
 Area MinimumSize(const Window& window) {
     int right = 0, bottom = 0, grown = 0;

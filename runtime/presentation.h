@@ -55,6 +55,8 @@ void PairPrompts(Window& window);
 int PromptOf(const Window& window, const Control& entry);     // 0 for none
 int EntryOf(const Window& window, const Control& prompt);     // 0 for none
 bool IsDefault(const Window& window, const Control& button);  // marked the default button
+// The kinds of control that show a label of their own, which may carry an accelerator.
+bool ShowsOwnLabel(ControlKind kind);
 // A label's accelerator: the letter after its first "&" ("&&" is a plain "&"), in lower case; 0
 // for none.
 char AcceleratorOf(const std::string& label);
@@ -113,6 +115,10 @@ Area DefinedSize(const WindowDef& def);
 bool Resizable(const Window& window);
 // The window manager offers maximizing: only a window the user can resize.
 bool Maximizable(const Window& window);
+// The window manager offers minimizing: only a window that stands alone; not one opened over
+// another (`overAnother`), which would leave that one waiting out of sight, nor one that puts a
+// question (a message dialog), whatever stands below it.
+bool Minimizable(const Window& window, bool overAnother);
 // A push button's height where the definition leaves it to the runtime, in definition units.
 inline constexpr int ButtonHeight = 14;
 // The smallest a window is shown at, in definition units: every control lies wholly inside it,

@@ -101,10 +101,23 @@ void Binding::SetText(const std::string& text) const {
         return;
     }
     DecimalText d;
-    if (!ReadDecimalText(Trim(text), false, d)) d = DecimalText{};
+    if (!ReadStoredNumber(Trim(text), false, d)) d = DecimalText{};
     if (StoreNumeric(*this, d)) return;
     StoreNumeric(*this, DecimalText{});  // out of range: 0, and a decimal shows it cannot hold it
     if (type == Type::Decimal) static_cast<Decimal*>(address)->overflow = true;
+}
+
+bool Binding::SetStored(const std::string& text) const {
+    if (!Bound()) return false;
+    if (type == Type::Text) {
+        SetText(text);
+        return true;
+    }
+    DecimalText d;
+    if (!ReadStoredNumber(Trim(text), true, d)) return false;
+    const std::size_t significant = d.fraction.find_last_not_of('0') + 1;  // 0 when all zeros
+    if (significant > static_cast<std::size_t>(ReadNumeric(*this).places)) return false;
+    return StoreNumeric(*this, d);
 }
 
 void Binding::Assign(const Binding& from) const { SetText(from.Text()); }

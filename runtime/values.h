@@ -26,9 +26,14 @@ struct Binding {
     bool Bound() const { return address != nullptr; }
     // The value as text: numbers in plain decimal form, texts as they are.
     std::string Text() const;
-    // Stores text, converted to the variable's type (text that is not a number gives 0; a number
+    // Stores text, converted to the variable's type (a number read from the start, in plain or
+    // exponent notation; text that is not a number gives 0; a number
     // beyond a decimal's digits leaves it overflowed, shown as "#", never as a wrong number).
     void SetText(const std::string& text) const;
+    // Stores a value as another program may have stored it, only when the text is one number
+    // (plain or in exponent notation, "1e5") that the variable holds exactly; else false, the
+    // variable as it was. Texts are stored as they are.
+    bool SetStored(const std::string& text) const;
     // Typed assignment from another binding (numbers stay exact where both sides allow).
     void Assign(const Binding& from) const;
 };

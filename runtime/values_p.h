@@ -27,6 +27,9 @@ struct DecimalText {
 
 // Reads "[-+]digits[.digits]" exactly; `all` demands that nothing follows. False: no number.
 bool ReadDecimalText(const std::string& text, bool all, DecimalText& out);
+// Reads a number as another program may have stored it: plain, or in exponent notation
+// ("1e5", "1.5E-3", "1.0e+20"), the exponent moving the point exactly.
+bool ReadStoredNumber(const std::string& text, bool all, DecimalText& out);
 // Rounds the exact decimal to `places` (half away from zero) into a scaled integer.
 // False when it does not fit in `maxDigits` digits.
 bool ToScaled(const DecimalText& d, int places, int maxDigits, int64_t& scaled);

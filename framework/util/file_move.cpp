@@ -1,11 +1,14 @@
 #include "framework/util/file_move.h"
 
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
 #include <filesystem>
+#include <system_error>
 
 #include "runtime/files.h"
 
@@ -13,14 +16,44 @@ namespace fw {
 
 namespace {
 
+// The lock of the old name's folder, held while the object lives: copies moving the same file at
+// once take turns, so that none takes back (or replaces by a link) a name another one's move still
+// counts on.
+class FolderLock {
+public:
+    explicit FolderLock(const std::string& file)
+        : fd_(::open(Folder(file).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)),
+          held_(fd_ >= 0 && ::flock(fd_, LOCK_EX) == 0) {}
+    ~FolderLock() {
+        if (fd_ >= 0) ::close(fd_);
+    }
+    FolderLock(const FolderLock&) = delete;
+    FolderLock& operator=(const FolderLock&) = delete;
+
+    bool Held() const { return held_; }
+
+private:
+    static std::string Folder(const std::string& file) {
+        const std::string folder = std::filesystem::path(file).parent_path().string();
+        return folder.empty() ? "." : folder;
+    }
+
+    int fd_;
+    bool held_;
+};
+
 bool SameFile(const struct stat& a, const struct stat& b) { return a.st_dev == b.st_dev && a.st_ino == b.st_ino; }
 
 // A symbolic link to `to` under a name of its own beside `from`, ready to take the old name's
-// place; "" when it cannot be made.
+// place; "" when it cannot be made. Its target is absolute: a relative one would be read from the
+// link's folder, not the current one.
 std::string ReadyLink(const std::string& from, const std::string& to) {
+    std::error_code error;
+    const std::string target = std::filesystem::absolute(to, error).string();
+    if (error) return "";
     const std::string link = from + ".moving";
     ::unlink(link.c_str());
-    return ::symlink(to.c_str(), link.c_str()) == 0 ? link : "";
+    return ::symlink(target.c_str(), link.c_str()) == 0 ? link : "";
 }
 
 // The old name, a second name of the file `to` has, replaced in one rename by the ready link, so
@@ -42,9 +75,11 @@ MoveOutcome LinkTo(const std::string& from, const std::string& to) {
 }  // namespace
 
 MoveOutcome MoveByLinks(const std::string& from, const std::string& to) {
+    const FolderLock turn(from);
     struct stat old = {};
     struct stat now = {};
     if (::lstat(from.c_str(), &old) != 0) return errno == ENOENT ? MoveOutcome::NothingThere : MoveOutcome::Failed;
+    if (!turn.Held()) return MoveOutcome::Failed;
     const bool there = ::lstat(to.c_str(), &now) == 0;
     if (there) {
         // Done before, or cut short after the new name was made.

@@ -1,7 +1,8 @@
 // A file moved to a new place so that whoever reaches it, by its old name or its new one, at any
 // moment of the move or after a crash in the middle of it, reaches the same file: the new name is
 // made a second name of the file first, and only then is the old name replaced by a symbolic link
-// to the new one. Nothing is ever copied, and no name is ever missing.
+// to the new one. Nothing is ever copied, and no name is ever missing. Copies moving a file at
+// the same moment take turns.
 #pragma once
 
 #include <string>

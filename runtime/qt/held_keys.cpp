@@ -34,10 +34,11 @@ bool HeldKeys::Holds() const {
 bool HeldKeys::nativeEventFilter(const QByteArray& type, void* message, qintptr*) {
     if (type != "xcb_generic_event_t" || !IsKey(*static_cast<const xcb_generic_event_t*>(message))) return false;
     const auto& key = *static_cast<const xcb_key_press_event_t*>(message);
-    // One handed back: Qt takes it now, or it is held again ahead of the keys typed since.
+    // One handed back: Qt takes it now, or it is held again ahead of the keys typed since; once one
+    // is held again, the rest of its batch follow it, so that none passes it.
     if ((key.response_type & 0x80) && inFlight_ > 0) {
         --inFlight_;
-        const bool hold = Holds();
+        const bool hold = reheld_ > 0 || Holds();
         if (hold) held_.insert(held_.begin() + static_cast<std::ptrdiff_t>(reheld_++), key);
         if (inFlight_ == 0) {
             // The keys typed while these were on their way follow them, once Qt has taken this one.

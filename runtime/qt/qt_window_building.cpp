@@ -39,10 +39,10 @@ QtWindow::QtWindow(Window& window, QWidget* below, const QWidget* over)
     setFont(DefinitionFont(*window.def));
     setObjectName(QString::fromStdString(window.def->label));
     // The buttons the window manager draws are asked for one by one, so that a window of a fixed
-    // size offers no maximize.
+    // size offers no maximize, and a message dialog neither maximize nor minimize.
     Qt::WindowFlags buttons = Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                               Qt::WindowCloseButtonHint;
-    if (!below) buttons |= Qt::WindowMinimizeButtonHint;
+    if (present::Minimizable(window, below != nullptr)) buttons |= Qt::WindowMinimizeButtonHint;
     if (present::Maximizable(window)) buttons |= Qt::WindowMaximizeButtonHint;
     setWindowFlags((windowFlags() & Qt::WindowType_Mask) | buttons);
     placed_ = !present::PlacedByRuntime(window);
@@ -167,8 +167,10 @@ QWidget* QtWindow::Create(const Control& c, QWidget* parent) {
             view->setWordWrap(false);
             // Tab leaves the list in one press; the keys that move the selection are the core's.
             view->setTabKeyNavigation(false);
+            // The last column takes the width the others leave beside the scroll bar, so that the
+            // columns fit the list whatever the rounding of each one's width to pixels.
             view->horizontalHeader()->setStretchLastSection(true);
-            for (std::size_t i = 0; i < model->Columns().size(); ++i) {
+            for (std::size_t i = 0; i + 1 < model->Columns().size(); ++i) {
                 view->setColumnWidth(static_cast<int>(i), units_.X(model->Columns()[i].width));
             }
             return view;

@@ -31,16 +31,4 @@ void DrawLabel(const Painter& painter, int x, int y, const Label& label, int att
     painter.Text(x + label.mark, y, letter, attributes | A_UNDERLINE | A_BOLD);
 }
 
-bool IsLabelled(ControlKind kind) {
-    switch (kind) {
-        case ControlKind::Prompt:
-        case ControlKind::Button:
-        case ControlKind::Option:
-        case ControlKind::Radio:
-        case ControlKind::Tab:
-        case ControlKind::Check: return true;
-        default: return false;
-    }
-}
-
 }  // namespace rt::terminal

@@ -17,7 +17,4 @@ Label ParseLabel(const std::string& label);
 // Draws the label with its accelerator letter underlined.
 void DrawLabel(const Painter& painter, int x, int y, const Label& label, int attributes);
 
-// The kinds of control that show a label of their own.
-bool IsLabelled(ControlKind kind);
-
 }  // namespace rt::terminal

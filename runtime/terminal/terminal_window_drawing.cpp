@@ -229,11 +229,19 @@ void TerminalWindow::DrawList(const Painter& p, Cells r, const Control& c, bool 
         clip.Text(x, y, std::string(left, ' ') + shown + std::string(pad - left + 1, ' '), attributes);
     };
     int x = r.x;
+    bool selectedCut = false;   // a cell of the selected row is wider than its column
+    std::string selectedWhole;  // the selected row's cells one after the other
     for (const ListColumn& column : columns) {
         // The last column takes what is left of the list's width, so that a selected row is marked across it.
         const bool last = &column == &columns.back();
         const int width = std::max({1, Column(column.width), last ? r.x + r.w - x : 0});
         cell(x, r.y, column.header, width, present::Align::Left, base | A_BOLD | A_UNDERLINE);
+        if (row > top && row <= top + shownRows) {
+            const std::string text = present::ListCell(*window_, c.number, row,
+                                                       static_cast<int16_t>(&column - columns.data() + 1));
+            selectedCut = selectedCut || CellCount(text) > width - 1;
+            if (!text.empty()) selectedWhole += (selectedWhole.empty() ? "" : "  ") + text;
+        }
         // The selected row shows whether the list has the focus or not: dimmed while it has not.
         for (int i = 0; i < shownRows && top + i < count; ++i) {
             const int n = top + i + 1;
@@ -244,6 +252,19 @@ void TerminalWindow::DrawList(const Painter& p, Cells r, const Control& c, bool 
                                    : A_REVERSE | A_DIM));
         }
         x += width;
+    }
+    // The focused list's selected row, cut by its columns, is shown whole: wrapped across the
+    // list over the rows after it, or over those before it where the list ends first.
+    if (focused && selectedCut) {
+        const std::vector<std::string> lines = Wrapped(selectedWhole, std::max(1, r.w - 1));
+        const int shown = std::min<int>(static_cast<int>(lines.size()), shownRows);
+        const int first = std::max(r.y + 1, std::min(r.y + row - top, r.y + shownRows + 1 - shown));
+        for (int i = 0; i < shown; ++i) {
+            const std::string& line = lines[static_cast<std::size_t>(i)];
+            clip.Text(r.x, first + i,
+                      line + std::string(static_cast<std::size_t>(std::max(0, r.w - CellCount(line))), ' '),
+                      base | A_REVERSE);
+        }
     }
     // Rows beyond the list's height are there to scroll to: the last column marks it.
     if (count > shownRows) {

@@ -171,7 +171,7 @@ void TerminalWindow::Apply(int control, int rows) {
     Control* c = window_->Find(control);
     if (!c) return;
     if (c->def->grows) Grow(rows);
-    if (IsLabelled(c->def->kind)) {
+    if (present::ShowsOwnLabel(c->def->kind)) {
         items_[control].label = ParseLabel(c->shown);
         if (c->def->kind == ControlKind::Button && c->def->w == Default) items_[control].cells = PlaceControl(*c);
     }

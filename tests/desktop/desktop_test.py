@@ -428,6 +428,13 @@ def case_refusing_window_closed_from_outside(d, binary, config, probe):
     assert p.exit_code() == 0, "the probe saw no refused close, or the second window did not close"
 
 
+def case_held_keys(d, binary, config, probe):
+    """Keys held while the program is busy, one of them held again on its way back, reach the
+    window in the order typed."""
+    p = Program(d, probe, config)
+    assert p.exit_code() == 0, "the held keys reached the window out of order, or not at all"
+
+
 def case_launcher(d, binary, config, build):
     """Installed, both windows carry the window class that the installed launcher names, also
     when the program is started by another name (a link), so that a shell groups them under it.

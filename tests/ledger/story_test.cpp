@@ -316,6 +316,57 @@ TEST_F(LedgerTest, ALongNoteFromAnotherProgramIsShownWholeAndKeptWhenEdited) {
     EXPECT_EQ(Sql("SELECT note FROM entries"), note + "!");
 }
 
+// Values another program stored that the fields were not made for are listed as they are, or
+// marked as values the column cannot show; opening one in the form and closing it writes nothing.
+TEST_F(LedgerTest, ForeignValuesAreListedTrulyAndOpeningOneWritesNothing) {
+    {
+        fw::SqliteDatabase database;
+        ASSERT_EQ(database.Open(DatabaseFile(), ledger::Schema()), fw::OpenOutcome::Created);
+    }
+    const std::string hashes16(16, '#'), hashes14(14, '#'), hashes10(10, '#');
+    struct Case {
+        const char *method, *quantity, *fee;  // as SQL literals
+        Texts listed;                         // method, quantity, fee
+    } cases[] = {
+        {"1", "3", "'1e3'", {"Sq Ft", "3", "1,000.00"}},
+        {"1", "3", "'1e5'", {"Sq Ft", "3", hashes10}},
+        {"1", "3", "'lots'", {"Sq Ft", "3", hashes10}},
+        {"9", "3", "'7.5'", {hashes16, "3", "7.50"}},
+        {"'post'", "2.5", "'7.5'", {hashes16, hashes14, "7.50"}},
+        {"2", "4294967297", "'7.5'", {"Nbr Outlets", hashes14, "7.50"}},
+    };
+    for (const Case& c : cases)
+        Sql(std::string("INSERT INTO entries (version, day, method, quantity, fee, note) VALUES (1, '2026-01-02', ") +
+            c.method + ", " + c.quantity + ", " + c.fee + ", 'x')");
+    const std::string stored =
+        "SELECT group_concat(method || ':' || typeof(method) || ':' || quantity || ':' || fee, ' ') "
+        "FROM entries";
+    const std::string before = Sql(stored);
+    std::vector<H::Action> script{H::Look([&](rt::Window& w) {
+        const Rows rows = ListOf(w);
+        ASSERT_EQ(rows.size(), std::size(cases));
+        for (std::size_t n = 0; n < rows.size(); ++n) {
+            const Case& c = cases[rows.size() - 1 - n];  // newest first
+            EXPECT_EQ((Texts{rows[n][Method], rows[n][Quantity], rows[n][Fee]}), c.listed) << c.fee << " " << c.method;
+        }
+    })};
+    for (int row = 1; row <= static_cast<int>(std::size(cases)); ++row) {
+        script.push_back(H::ClickRow(bc::List, row));
+        script.push_back(H::Press(bc::Change));
+        script.push_back(H::Look([](rt::Window& w) { EXPECT_EQ(w.caption, "Ledger Entry"); }));
+        script.push_back(H::CloseBox());
+    }
+    script.push_back(H::Look([&](rt::Window&) { EXPECT_EQ(Sql(stored), before); }));
+    // Saved with another note, the fee of 1e3 is written as the 1000 the form showed.
+    for (H::Action a : {H::ClickRow(bc::List, 6), H::Press(bc::Change), H::Type(ec::Note, "y"), H::Press(ec::Ok),
+                        H::Press(bc::Close)})
+        script.push_back(a);
+    screen.Play(script);
+    EXPECT_EQ(RunLedger(), 0);
+    EXPECT_EQ(screen.ActionsLeft(), 0u);
+    EXPECT_EQ(Sql("SELECT fee || ':' || note FROM entries WHERE id = 1"), "1000:y");
+}
+
 }  // namespace
 
 TEST_F(LedgerTest, EnterOnARefusedQuantityKeepsTheFormAndSavesNothing) {

@@ -67,6 +67,43 @@ TEST(TextToNumber, AValuesOwnTextConvertsBackToTheSameValue) {
     EXPECT_EQ(Format(Picture::Parse("n-10.2"), Binding(fee)), "99,999.99");
 }
 
+// A value another program stored is taken only when it is one number the variable holds exactly,
+// in plain or exponent notation; anything else leaves the variable as it was.
+TEST(SetStored, TakesOnlyANumberTheVariableHoldsExactly) {
+    struct Case {
+        const char* text;
+        bool decimal;        // into a DECIMAL(4,2), else into a LONG
+        const char* stored;  // the variable's text after it; "-1" when refused
+    };
+    for (Case c : {Case{"1e3", true, "1000"},
+                   {"1.5E-1", true, "0.15"},
+                   {"2.50", true, "2.5"},
+                   {"12500e-2", false, "125"},
+                   {"1.0e+2", false, "100"},
+                   {" 7 ", false, "7"},
+                   {"1e5", true, "-1"},  // 100,000.00 is beyond 7 digits
+                   {"1.005", true, "-1"},
+                   {"2.5", false, "-1"},
+                   {"1e-999", true, "-1"},
+                   {"1e999999999", false, "-1"},
+                   {"4294967297", false, "-1"},
+                   {"12abc", false, "-1"},
+                   {"lots", true, "-1"},
+                   {"", false, "-1"}}) {
+        Decimal fee{4, 2};
+        int32_t number = 0;
+        fee.scaled = -100, number = -1;  // the value before: -1 either way
+        const Binding b = c.decimal ? Binding(fee) : Binding(number);
+        const bool taken = b.SetStored(c.text);
+        EXPECT_EQ(b.Text(), c.stored) << c.text;
+        EXPECT_EQ(taken, std::string(c.stored) != "-1") << c.text;
+    }
+    // The lenient reader takes the exponent too, where it read "1e3" as 1 before.
+    int32_t n = 0;
+    Binding(n).SetText("1e3 pieces");
+    EXPECT_EQ(n, 1000);
+}
+
 TEST(Storedec, RoundsHalfAwayFromZeroAndFlagsOverflow) {
     struct Case {
         double value;

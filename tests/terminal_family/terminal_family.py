@@ -295,6 +295,22 @@ def case_history(s, a):
     ends_well(s)
 
 
+def case_long_history(s, a):
+    """The history's Message column cuts a long message; once the list has the focus its selected
+    row is shown whole, wrapped over the rows after it, and cut again when the focus moves on."""
+    p = s.wait("Errors History")
+    check(p.count("(last words)") == 1, "the list does not cut the message", p)
+    s.send("Tab", "Tab")  # past Help to the list
+    p = s.wait("disk (last words)  QOX")  # the row's cells one after the other
+    check(row_of(p, "The file could not be opened") == row_of(p, "Message") + 1,
+          "the row before the selected one is covered", p)
+    s.keep("message-dialog-long-row", a.captures)
+    s.send("Tab")
+    s.wait("(last words)  QOX", gone=True)
+    s.send("Enter")
+    ends_well(s)
+
+
 def caption_column(p):
     return p.splitlines()[max(0, row_of(p, "Caption"))].find("Caption")
 
@@ -829,7 +845,8 @@ CASES = {
     "story": (case_story, "program", {}),
     "refusal": (case_refusal, "program", {}),
     "history": (case_history, "probe", {}),
-    "history_80x24": (case_history, "probe", {}),  # the dialog is wider than the terminal
+    "history_80x24": (case_history, "probe", {}),
+    "long_history": (case_long_history, "probe long", {}),  # the dialog is wider than the terminal
     "halt": (case_halt, "probe halt", {}),
     "overflow": (case_overflow, "probe overflow", {}),
     "placement": (case_placement, "program", {}),

@@ -1,6 +1,7 @@
 // Programs on the terminal screen for the cases the application does not reach by itself:
 //   terminal_probe history   the framework's message dialog with two messages in its history;
 //                            ends with 0 when OK answered it (1 otherwise)
+//   terminal_probe long      the same, its newest message longer than the history's column
 //   terminal_probe halt      a window up, then a fatal HALT with code 4 and its text
 //   terminal_probe overflow  a window up, then a stack overflow
 #include <string>
@@ -18,6 +19,16 @@ rt::ButtonCode answer{};
 void ShowTheHistory() {
     answer = ShowTwoMessagesInTheHistory(rt::ButtonCode::ButtonOk + rt::ButtonCode::ButtonHelp,
                                          rt::ButtonCode::ButtonOk);
+}
+
+// A message that the history's Message column cuts, as a path in a refusal makes it.
+const std::string LongMessage =
+    "The file /home/someone/.local/share/brindleworth/ledger.sqlite3 lies on a network file system, "
+    "which cannot keep it whole: keep it on a local disk (last words)";
+
+void ShowALongMessageInTheHistory() {
+    answer = ShowTwoMessagesInTheHistory(rt::ButtonCode::ButtonOk + rt::ButtonCode::ButtonHelp,
+                                         rt::ButtonCode::ButtonOk, LongMessage);
 }
 
 // The fatal end while the terminal is taken: after one key in the message box.
@@ -46,7 +57,10 @@ int main(int argc, char** argv) {
     const std::string mode = argc > 1 ? argv[1] : "history";
     rt::_exit(rt::terminal::RunWithTerminalScreen(argc, argv, [mode] {
         if (!rt::sysinit(0, &app::Header(), 0)) return 3;
-        rt::sysstart(mode == "halt" ? HaltAfterAKey : mode == "overflow" ? OverflowAfterAKey : ShowTheHistory);
+        rt::sysstart(mode == "halt"       ? HaltAfterAKey
+                     : mode == "overflow" ? OverflowAfterAKey
+                     : mode == "long"     ? ShowALongMessageInTheHistory
+                                          : ShowTheHistory);
         return answer == rt::ButtonCode::ButtonOk ? 0 : 1;
     }));
 }

@@ -11,6 +11,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "framework/records/database_move.h"
 #include "tests/sqlite_copy.h"
@@ -165,6 +166,49 @@ TEST_F(DatabaseMove, TheUsersOwnLinkStaysAndTheNewNameReachesItsFile) {
     EXPECT_EQ(fs::read_symlink(oldDb_), home_ + "/elsewhere/mine.sqlite3");
     EXPECT_EQ(fs::canonical(newDb_), fs::canonical(home_ + "/elsewhere/mine.sqlite3"));
     EXPECT_EQ(Rows(newDb_), "kept");
+}
+
+// A new place given relative to the current folder (no HOME to put it under) is reached by the
+// old names too, from their own folder.
+TEST_F(DatabaseMove, ANewPlaceGivenRelativeIsReachedByTheOldNames) {
+    const fs::path was = fs::current_path();
+    fs::current_path(home_);
+    const std::vector<std::string> places = fw::MoveWithDatabase(
+        {{oldDb_, "new/ledger.sqlite3"}, {oldIni_, "new/program.ini"}});
+    fs::current_path(was);
+    EXPECT_EQ(places, (std::vector<std::string>{"new/ledger.sqlite3", "new/program.ini"}));
+    EXPECT_EQ(Read(oldIni_), "[Browse]\nXPos=10\n");
+    EXPECT_EQ(Rows(oldDb_), "kept");
+}
+// Copies starting at the same moment, with no database yet to hold a lock on, each move the other
+// files: whatever order their steps fall in, every file keeps its content under both names.
+TEST_F(DatabaseMove, CopiesStartingTogetherWithNoDatabaseLoseNoFile) {
+    fs::remove(oldDb_);
+    constexpr int Copies = 4;
+    for (int round = 0; round < 300; ++round) {
+        fs::remove_all(home_ + "/new");
+        fs::remove(oldIni_);
+        std::ofstream(oldIni_) << "[Browse]\nXPos=10\n";
+        int go[2];
+        ASSERT_EQ(pipe(go), 0);
+        std::vector<pid_t> copies;
+        for (int n = 0; n < Copies; ++n) {
+            const pid_t copy = fork();
+            if (copy == 0) {
+                close(go[1]);
+                char c = 0;
+                (void)!read(go[0], &c, 1);
+                fw::MoveWithDatabase({{oldDb_, newDb_}, {oldIni_, newIni_}});
+                _exit(0);
+            }
+            copies.push_back(copy);
+        }
+        close(go[0]);
+        close(go[1]);  // all start at once
+        for (const pid_t copy : copies) waitpid(copy, nullptr, 0);
+        ASSERT_EQ(Read(oldIni_), "[Browse]\nXPos=10\n") << "round " << round;
+        ASSERT_EQ(Read(newIni_), "[Browse]\nXPos=10\n") << "round " << round;
+    }
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
 // Controls placed in definition units on real windows, whatever the window font.
 #include <QApplication>
 #include <QDir>
+#include <QHeaderView>
+#include <QScrollBar>
 #include <QTableView>
 #include <QTest>
 #include <algorithm>
@@ -152,6 +154,45 @@ private slots:
         QCOMPARE(list->model()->index(0, 0).data().toString(), QString("tab^Ihere, escape^[]0;x"));
         QDir().mkpath(BRW_SCREENSHOTS);
         screen.WindowWidget(*window)->grab().save(QStringLiteral(BRW_SCREENSHOTS "/list-control-pictures.png"));
+        rt::freewindow(window);
+    }
+
+    // Columns that fill the list's width but for a little fit beside the scroll bar of a long list:
+    // no horizontal scroll bar, and the last column ends where the rows' area does.
+    void AListsColumnsFitBesideItsScrollBar() {
+        static const rt::WindowDef def{.module = "LayoutTest",
+                                       .label = "FIT",
+                                       .caption = "Fit",
+                                       .w = 316,
+                                       .h = 120,
+                                       .controls = {{.name = "?LIST",
+                                                     .kind = rt::ControlKind::List,
+                                                     .x = 8,
+                                                     .y = 8,
+                                                     .w = 300,
+                                                     .h = 100,
+                                                     .format = "44L(2)|M~Date~@s10@64L(2)|M~Method~@s16@"
+                                                               "40R(2)|M~Quantity~@n-14@48R(2)|M~Fee~@n-10.2@"
+                                                               "96L(2)|M~Note~@s60@"}}};
+        rt::RegisterWindowDefinition(def);
+        rt::qt::QtScreen screen;
+        rt::Window* window = rt::pwopen("LayoutTest", "FIT", {});
+        rt::ListQuery query = [](void*, int32_t row, int16_t) -> std::string {
+            return row == -1 ? "1000" : row == -2 ? "5" : "cell";
+        };
+        rt::SetPropV(window, rt::PropListQuery, reinterpret_cast<void*>(query), 1);
+        rt::OPENwindow(window);
+        screen.ShowWindows();
+        auto* list = qobject_cast<QTableView*>(screen.ControlWidget(*window, 1));
+        QVERIFY(list);
+        // The list's own scroll bar is shown for its thousand rows.
+        QTRY_VERIFY(std::ranges::any_of(list->findChildren<QScrollBar*>(), [list](QScrollBar* bar) {
+            return bar->orientation() == Qt::Vertical && bar != list->verticalScrollBar() && bar->isVisible();
+        }));
+        QDir().mkpath(BRW_SCREENSHOTS);
+        screen.WindowWidget(*window)->grab().save(QStringLiteral(BRW_SCREENSHOTS "/list-columns-fit.png"));
+        QVERIFY(!list->horizontalScrollBar()->isVisible());
+        QCOMPARE(list->horizontalHeader()->length(), list->viewport()->width());
         rt::freewindow(window);
     }
 };

@@ -156,6 +156,8 @@ private slots:
                 QVERIFY(no->isDefault());
                 QCOMPARE(Player::Focused(), no);
                 QVERIFY(!qobject_cast<QLabel*>(p.Control(300))->pixmap().isNull());
+                // A message dialog, even with no window below it, asks for neither minimize nor maximize.
+                QVERIFY(!(dialog.windowFlags() & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint)));
                 // The screen's font, as every window takes it; the units follow its metrics.
                 QCOMPARE(dialog.font(), QApplication::font());
                 // The newest message stands above the list.
