@@ -55,6 +55,9 @@ const rt::ProgramHeader& ProgramHeader(const ProgramDefinition& definition) {
 
 void MainProcessStart() {
     rt::init();
+    // Before any module's process-start step prepares one; its mistakes end the start before
+    // anything is shown.
+    RegisterProgramWindows(*program);
     matcher.emplace();
     errors = program->makeErrors ? program->makeErrors() : std::make_unique<ErrorManager>();
     settings = std::make_unique<SettingsStore>();
@@ -87,7 +90,6 @@ void MainThreadEnd() {
 void MainSequence() {
     ErrorContext& context = ThreadErrorContext();
     rt::code();
-    RegisterProgramWindows(*program);  // its mistakes end the start before anything is shown
     const std::string name = program->name ? program->name : "";
     if (program->logFile || program->name) {
         SetErrorLogFile(program->logFile ? program->logFile() : StateFilePath(name + ".log"));
