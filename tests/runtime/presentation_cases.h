@@ -259,6 +259,14 @@ inline std::vector<Case>& Cases() {
                      .enterPresses = 0,
                      .typed = "25x",
                      .noteFor = 1});
+        rt::ControlDef open = Entry(10, 10);
+        open.h = rt::Default;
+        c.push_back({.rule = "The reason for an entry whose height is left open is shown below the entry",
+                     .window = Window({open, Button("Go", 60, 50, 0, true)}),
+                     .from = 1,
+                     .enterPresses = 0,
+                     .typed = "25x",
+                     .noteFor = 1});
         c.push_back({.rule = "The reason for an entry at the right edge moves left to stay within the window",
                      .window = Window({Entry(196, 10), Button("Go", 60, 50, 0, true)}),
                      .from = 1,
