@@ -190,7 +190,8 @@ HeadlessScreen::ShownNote HeadlessScreen::RefusalNote(const Window& window, int 
     const Control* c = window.Find(entry);
     if (!c || !present::Refused(*c) || !present::Shown(window, *c)) return {};
     const present::Area field = present::PlaceOf(window, *c);
-    return {c->refusal, present::RefusalNoteSpan(field.x, window.w, present::RefusalNoteChars * UnitsPerCharacter),
+    return {c->refusal,
+            present::RefusalNoteSpan(field.x, Frame(window).w, present::RefusalNoteChars * UnitsPerCharacter),
             field.y + field.h};
 }
 

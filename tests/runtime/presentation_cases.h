@@ -267,6 +267,13 @@ inline std::vector<Case>& Cases() {
                      .enterPresses = 0,
                      .typed = "25x",
                      .noteFor = 1});
+        c.push_back({.rule = "The reason has the window's width as shown, not a smaller one the program set",
+                     .window = Window({Entry(10, 10), Button("Go", 60, 50, 0, true), Prompt("Edge", 120, 80)}),
+                     .state = [](rt::Window& w) { rt::SetPropS(&w, rt::PropWidth, "60"); },
+                     .from = 1,
+                     .enterPresses = 0,
+                     .typed = "25x",
+                     .noteFor = 1});
         c.push_back({.rule = "The reason for an entry at the right edge moves left to stay within the window",
                      .window = Window({Entry(196, 10), Button("Go", 60, 50, 0, true)}),
                      .from = 1,

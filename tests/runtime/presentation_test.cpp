@@ -31,7 +31,7 @@ public:
         const rt::present::Area field = H::Place(window, entry);
         return {.shown = !note.text.empty(),
                 .below = note.y >= field.y + field.h,
-                .inside = note.across.x >= 0 && note.across.x + note.across.w <= window.w,
+                .inside = note.across.x >= 0 && note.across.x + note.across.w <= H::Frame(window).w,
                 .atEntry = note.across.x == field.x};
     }
     void ClickRow(rt::Window& window, int list, int row) override { H::ClickRow(list, row)(screen_, window); }
