@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Two copies of the ledger on one desktop (Xvfb under openbox, xdotool as the hands, AT-SPI as the
 eyes), each with --database= the PostgreSQL server of the test's own (run_on_own_server.sh): each
-copy's list shows the other's insert and change within a second, untouched; then the server is
+copy's list shows the other's insert and change within a second, untouched, and a change meeting
+the other's is told and writes nothing over it; then the server is
 stopped at once (pg_ctl stop -m immediate) under an entry typed in a form: the message says which
 server and what to do, the form keeps what was typed, and once the server is started again the
 same OK saves it and the other copy's list shows it.
@@ -93,17 +94,35 @@ def shared(d, binary, a_config, b_config, conninfo, folder):
     a.answer("Record Added", "alt+n")
     d.wait_gone(ENTRY, a.program)
     d.shot("ledger-server-both")
-    # B changes its note: A's list shows the new one in the old one's place.
+    # B changes the quantity; A changes the note meanwhile.
     b.activate(BROWSE)
     d.key("alt+c")
     b.activate(ENTRY)
+    d.type("9")  # over the quantity, which the form opens on
+    a.activate(BROWSE)
+    d.key("alt+c")
+    a.activate(ENTRY)
     d.key("Tab")
     d.type("Hall outlets, moved")
     d.key("Return")
-    since = saved(conninfo, "SELECT note FROM entries", "Hall outlets, moved")
+    saved(conninfo, "SELECT note FROM entries", "Hall outlets, moved")
+    d.wait_gone(ENTRY, a.program)
+    # B's OK does not write over A's note: it is told, and its form shows A's row; Ditto on the
+    # quantity brings back what B typed, and its OK then saves both, which A's list shows.
+    b.activate(ENTRY)
+    d.key("Return")
+    b.activate("Record Was Not Updated")
+    assert "This record was changed by another station" in b.message("Record Was Not Updated")
+    b.answer("Record Was Not Updated", "Return", shot="ledger-server-conflict")
+    b.activate(ENTRY)
+    assert b.entry_values() == ("4", "Hall outlets, moved"), b.entry_values()
+    d.key("alt+d")  # Ditto
+    until("the quantity B typed recalled", lambda: b.entry_values()[0] == "9")
+    d.key("Return")
+    since = saved(conninfo, "SELECT quantity || ' ' || note FROM entries", "9 Hall outlets, moved")
     d.wait_gone(ENTRY, b.program)
-    a.follows(since, "Hall outlets, moved")
-    a.follows(since, "Hall outlets", gone=True)
+    a.follows(since, "2.25")
+    until("B's list to show the row as saved", lambda: "2.25" in b.shown() and "Hall outlets, moved" in b.shown())
     # The server goes away while A's entry is typed.
     a.activate(BROWSE)
     d.key("alt+i")
