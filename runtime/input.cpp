@@ -123,8 +123,7 @@ void ChooseRadio(Window& window, int radio) {
 
 void PickTab(Window& window, int sheet, int tab) {
     Control* c = Usable(window, sheet);
-    if (!c || c->def->kind != ControlKind::Sheet || tab < 1 || c->choice == tab) return;
-    if (tab > window.TabCount(sheet)) return;
+    if (!c || c->choice == tab || !present::TabReachable(window, sheet, tab)) return;
     c->choice = tab;
     detail::Show(window, sheet);
     Queue(window, {Event::EventNewSelection, sheet});

@@ -77,6 +77,26 @@ std::vector<int> TabsToSelect(const Window& window, const Control& control) {
 
 bool Reachable(const Window& window, const Control& control) { return control.enabled && Shown(window, control); }
 
+bool TabReachable(const Window& window, int sheet, int place) {
+    const Control* s = window.Find(sheet);
+    if (!Is(s, ControlKind::Sheet) || !Reachable(window, *s)) return false;
+    for (const Control& t : window.controls) {
+        if (t.def->kind == ControlKind::Tab && t.parent == sheet && window.PlaceInParent(t) == place)
+            return Reachable(window, t);
+    }
+    return false;
+}
+
+int StepTab(const Window& window, int sheet, int step) {
+    const Control* s = window.Find(sheet);
+    if (!s || step == 0) return s ? s->choice : 0;
+    const int count = window.TabCount(sheet);
+    for (int place = s->choice + step; place >= 1 && place <= count; place += step) {
+        if (TabReachable(window, sheet, place)) return place;
+    }
+    return s->choice;
+}
+
 // ---- Focus --------------------------------------------------------------------------------
 
 bool TakesFocus(const Control& control) {

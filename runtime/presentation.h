@@ -23,6 +23,12 @@ std::vector<int> TabsToSelect(const Window& window, const Control& control);
 // The user reaches it: it is shown and enabled. What the user does to a control (a press, typing,
 // a click) acts only on one they reach.
 bool Reachable(const Window& window, const Control& control);
+// The user reaches the tab at `place` (from 1) of the sheet: the tab and its sheet are shown and
+// enabled. A pick of a tab, by any means, selects only one the user reaches.
+bool TabReachable(const Window& window, int sheet, int place);
+// The place of the tab a step (1: the next, -1: the one before) from the sheet's selected tab
+// comes to, passing over tabs the user cannot reach; the selected place when none lies that way.
+int StepTab(const Window& window, int sheet, int step);
 
 // ---- Focus --------------------------------------------------------------------------------
 // The control can hold the focus at all: an entry, a button not marked AttrNoFocus, a check, a

@@ -67,7 +67,9 @@ void SqlRecordSource::Bind(SqlStatement& statement) const {
     for (std::size_t n = 0; n < values.size(); ++n) {
         const rt::Binding field = rt::WHAT(record_, static_cast<int>(n + 1));
         const bool whole = field.type != rt::Binding::Type::Text && field.type != rt::Binding::Type::Decimal;
-        if (whole) {
+        if (const auto kept = unheld_.find(n + 1); kept != unheld_.end() && kept->second.given == values[n]) {
+            statement.Bind(static_cast<int>(n + 1), kept->second.stored);
+        } else if (whole) {
             statement.Bind(static_cast<int>(n + 1), static_cast<int64_t>(rt::TextToInteger(values[n])));
         } else {
             statement.Bind(static_cast<int>(n + 1), values[n]);
@@ -85,8 +87,14 @@ void SqlRecordSource::Load(SqlStatement& row) {
     if (row.Integer(0) != key_) seenVersion_ = 0;  // what the user saw was another row's
     key_ = row.Integer(0);
     version_ = row.Integer(1);
-    for (std::size_t n = 0; n < table_.columns.size(); ++n)
-        rt::WHAT(record_, static_cast<int>(n + 1)).SetText(row.Text(static_cast<int>(n + 2)));
+    unheld_.clear();
+    for (std::size_t n = 0; n < table_.columns.size(); ++n) {
+        const rt::Binding field = rt::WHAT(record_, static_cast<int>(n + 1));
+        const std::string stored = row.Text(static_cast<int>(n + 2));
+        if (field.SetStored(stored)) continue;
+        field.SetText(stored);
+        unheld_[n + 1] = {stored, field.Text()};
+    }
 }
 
 uint8_t SqlRecordSource::Tell(uint16_t message, const SqlStatement& failed) {
@@ -163,6 +171,7 @@ bool SqlRecordSource::FetchNext(Direction direction) {
 
 uint8_t SqlRecordSource::AbandonNewRecord() {
     // A new record reaches the table only through InsertCurrent: there is nothing to take back.
+    unheld_.clear();
     key_ = 0;
     version_ = 0;
     return 0;
@@ -274,6 +283,7 @@ uint8_t SqlRecordSource::MatchesSnapshot(uint16_t& handle) {
 
 uint8_t SqlRecordSource::SetUpNewRecord() {
     seenVersion_ = 0;
+    unheld_.clear();
     for (std::size_t n = 1; n <= table_.columns.size(); ++n) rt::WHAT(record_, static_cast<int>(n)).SetText("");
     key_ = 0;
     version_ = 0;

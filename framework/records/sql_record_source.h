@@ -101,6 +101,13 @@ private:
     int64_t confirmedDelete_ = 0;  // the row whose delete the user confirmed and that is not gone yet
     // The statements, made from the table's names once and prepared at their first run.
     PreparedStatement fetch_, older_, newer_, insert_, update_, delete_;
+    // A stored value its field cannot hold exactly (another program wrote it): what the row holds
+    // and what the field was given for it. While the field still holds that, a write gives the row
+    // its own value back, so that a save of other fields never replaces it.
+    struct Unheld {
+        std::string stored, given;
+    };
+    std::map<std::size_t, Unheld> unheld_;  // by field, from 1
     std::map<uint16_t, std::vector<std::string>> snapshots_;
     uint16_t lastSnapshot_ = 0;
 };

@@ -170,9 +170,7 @@ void TerminalWindow::StepRadio(const Control& group, int step) {
 }
 
 void TerminalWindow::StepTab(const Control& sheet, int step) {
-    const int count = window_->TabCount(sheet.number);
-    const int tab = std::clamp(sheet.choice + step, 1, std::max(1, count));
-    const int n = sheet.number;
+    const int n = sheet.number, tab = present::StepTab(*window_, n, step);
     Input([&](Window& w) { input::PickTab(w, n, tab); });
 }
 

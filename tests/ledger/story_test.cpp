@@ -369,6 +369,34 @@ TEST_F(LedgerTest, ForeignValuesAreListedTrulyAndOpeningOneWritesNothing) {
 
 }  // namespace
 
+// A value the form's field cannot hold is shown as 0 there; saving the row with only another
+// field changed writes the stored value back as it was, never the 0.
+TEST_F(LedgerTest, AStoredValueTheFormCannotHoldIsKeptWhenOnlyTheNoteIsSaved) {
+    {
+        fw::SqliteDatabase database;
+        ASSERT_EQ(database.Open(DatabaseFile(), ledger::Schema()), fw::OpenOutcome::Created);
+    }
+    for (const char* values : {"'post', 2.5, '7.5'", "2, 4294967297, '7.5'", "9, 3, '7.5'"})
+        Sql(std::string("INSERT INTO entries (version, day, method, quantity, fee, note) VALUES (1, '2026-01-02', ") +
+            values + ", 'x')");
+    std::vector<H::Action> script;
+    for (int row = 1; row <= 3; ++row) {
+        for (H::Action a : {H::ClickRow(bc::List, row), H::Press(bc::Change), H::Type(ec::Note, "y"), H::Press(ec::Ok)})
+            script.push_back(a);
+    }
+    // A field the user does change takes what the user typed.
+    for (H::Action a : {H::ClickRow(bc::List, 3), H::Press(bc::Change), H::SetText(ec::Quantity, "5"), H::Press(ec::Ok),
+                        H::Press(bc::Close)})
+        script.push_back(a);
+    screen.Play(script);
+    EXPECT_EQ(RunLedger(), 0);
+    EXPECT_EQ(screen.ActionsLeft(), 0u);
+    EXPECT_EQ(
+        Sql("SELECT group_concat(method || ':' || typeof(method) || ':' || quantity || ':' || typeof(quantity) || "
+            "':' || fee || ':' || note || ':' || version, ' ') FROM entries"),
+        "post:text:5:integer:7.5:y:3 2:integer:4294967297:integer:7.5:y:2 9:integer:3:integer:7.5:y:2");
+}
+
 TEST_F(LedgerTest, EnterOnARefusedQuantityKeepsTheFormAndSavesNothing) {
     screen.Play({
         H::Press(bc::Insert),

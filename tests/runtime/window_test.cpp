@@ -205,6 +205,30 @@ TEST_F(WindowCore, RadiosStoreTheirPlaceAndTabsSelectAndHide) {
     freewindow(w);
 }
 
+// A tab hidden or disabled is out of the user's reach: a pick of it selects nothing and tells
+// the program nothing.
+TEST_F(WindowCore, APickOfAHiddenOrDisabledTabSelectsNothing) {
+    Window* w = Prepare();
+    OPENwindow(w);
+    screen.Play({H::Look([&](Window& win) {
+        QueuedEvent e;
+        for (const bool hidden : {false, true}) {
+            const char* what = hidden ? "hidden" : "disabled";
+            hidden ? HIDE(11) : DISABLE(11);
+            while (win.queue.Pop(e)) {
+            }
+            H::PickTab(8, 2)(screen, win);
+            EXPECT_EQ(CHOICE(8), 1) << what;
+            EXPECT_TRUE(win.queue.empty()) << what;
+            hidden ? UNHIDE(11) : ENABLE(11);
+        }
+        H::PickTab(8, 2)(screen, win);
+        EXPECT_EQ(CHOICE(8), 2) << "once reachable again the tab is picked";
+    })});
+    RunLoop();
+    freewindow(w);
+}
+
 // What lies on a tab not selected is out of the user's reach, whatever they do to it: no event,
 // no focus, no typing taken.
 TEST_F(WindowCore, WhatLiesOnATabNotSelectedTakesNoInput) {

@@ -1,5 +1,6 @@
-// Windows beneath the active one: drawn as they are while keys go to the top window, and drawn
-// again whenever one of them changes, moves, or comes to the top.
+// Windows as the terminal shows them to keys: those beneath the active one drawn as they are while
+// keys go to the top window, and drawn again whenever one of them changes, moves, or comes to the
+// top; the arrows on a sheet stepping only to tabs the user reaches.
 #include "../presentation_cases.h"
 #include "runtime/terminal/cells.h"
 #include "typed_terminal.h"
@@ -61,6 +62,38 @@ TEST_F(TerminalTest, WindowsBeneathShowEveryChangeWhileKeysGoToTheTopOne) {
     screen->Redraw();
     frame = screen->Shown();
     EXPECT_TRUE(frame.Has("Omega") && !frame.Has("123")) << frame.All();
+}
+
+// The arrow keys on a sheet step to the next tab the user can reach, passing over one hidden and
+// one disabled; where none lies that way the selected tab stays.
+TEST_F(TerminalTest, TheArrowsOnASheetPassOverTabsTheUserCannotReach) {
+    using rt::ControlKind;
+    rt::WindowDef def = presentation::Window(
+        {{.name = "?S", .kind = ControlKind::Sheet, .x = 4, .y = 4, .w = 200, .h = 60},
+         {.name = "?T1", .kind = ControlKind::Tab, .text = "One", .parent = 1},
+         {.name = "?T2", .kind = ControlKind::Tab, .text = "Two", .parent = 1},
+         {.name = "?T3", .kind = ControlKind::Tab, .text = "Three", .parent = 1},
+         {.name = "?T4", .kind = ControlKind::Tab, .text = "Four", .parent = 1},
+         presentation::Button("Ok", 10, 80)});
+    def.module = "tabs";
+    def.label = "SHEET";
+    rt::RegisterWindowDefinition(def);
+    rt::OwnedWindow w(rt::pwopen("tabs", "SHEET", {}));
+    rt::OPENwindow(w.get());
+    rt::HIDE(3);
+    rt::DISABLE(4);
+    screen->ShowWindows();
+    rt::SELECT(1);
+    auto press = [&](rt::terminal::Key key) {
+        screen->Key(rt::terminal::KeyPress{key});
+        return rt::CHOICE(1);
+    };
+    EXPECT_EQ(press(rt::terminal::Key::Right), 4);
+    EXPECT_EQ(press(rt::terminal::Key::Right), 4) << "no tab beyond the last";
+    EXPECT_EQ(press(rt::terminal::Key::Left), 1);
+    rt::ENABLE(4);
+    EXPECT_EQ(press(rt::terminal::Key::Right), 3) << "the tab enabled again is reached";
+    rt::CLOSEwindow(w.get());
 }
 
 }  // namespace
