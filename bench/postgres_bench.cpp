@@ -7,10 +7,13 @@
 // - a search of the notes on 100,000 records, whose filter the server cannot run: the record
 //   source reads every note, runs the filter on each in the program and keeps the keys it keeps in
 //   a session table, then counts and reads the first screen; against the same rule in SQL
-//   (`note ILIKE '%kitchen%'`), counted and paged by the server alone.
+//   (`note ILIKE '%kitchen%'`), counted and paged by the server alone;
+// - another session's change reaching the open list on 1,000 records, through the runtime's wait
+//   and the server's watch, against a bare listening libpq program.
 // Each ratio is from adjacent pairs (bench/paired.h).
 #include <benchmark/benchmark.h>
 #include <libpq-fe.h>
+#include <poll.h>
 #include <spawn.h>
 #include <sys/wait.h>
 
@@ -23,10 +26,12 @@
 #include "bench/paired.h"
 #include "framework/records/paged_rows.h"
 #include "framework/records/postgres_database.h"
+#include "framework/records/server_watch.h"
 #include "framework/records/sql_record_source.h"
 #include "framework/util/fuzzy_matcher.h"
 #include "ledger/ledger_book.h"
 #include "ledger/procedures.h"
+#include "runtime/headless/headless_screen.h"
 
 extern char** environ;
 
@@ -229,6 +234,97 @@ void BM_ServerSearch_Vs_BareSql(benchmark::State& state) {
         });
 }
 BRW_PAIRED(BM_ServerSearch_Vs_BareSql);
+
+// The browse list following another session's change: from the commit that notifies (the other
+// session's UPDATE, returned) to the list read again and its screen of rows read as a screen
+// repaints them, through the runtime's one wait and the server's watch; against a bare libpq
+// program doing the same: poll on a listening socket, take the notification, count and read the
+// page. Each side hears only its own side's changes: the bare program's are made to a copy of the
+// table, with a channel of its own.
+constexpr int32_t Code = 7;  // the watch's notification
+
+std::string Value(PGconn* connection, const std::string& sql) {
+    PGresult* result = PQexec(connection, sql.c_str());
+    const ExecStatusType status = PQresultStatus(result);
+    std::string value = status == PGRES_TUPLES_OK && PQntuples(result) > 0 ? PQgetvalue(result, 0, 0) : "";
+    PQclear(result);
+    return status == PGRES_COMMAND_OK || status == PGRES_TUPLES_OK ? value : "failed";
+}
+
+void BM_NotifyToList_Vs_BareLibpq(benchmark::State& state) {
+    static Ledger ledger("bench_notify", 1000);
+    fw::PostgresDatabase& database = ledger.database;  // this copy's
+    PGconn* other = fw::ConnectLive(ledger.conninfo);  // the other copy's session
+    Value(other, "DROP TABLE IF EXISTS bare_entries, bare_entries_count");
+    Value(other, "CREATE TABLE bare_entries (LIKE entries INCLUDING ALL)");
+    Value(other,
+          "INSERT INTO bare_entries (version, day, method, quantity, fee, note) SELECT version, day, method, "
+          "quantity, fee, note FROM entries");
+    Value(other, "CREATE TABLE bare_entries_count AS SELECT count(*) AS n FROM bare_entries");
+    for (const std::string& statement : fw::NotifyingTrigger("bare_entries")) Value(other, statement);
+    auto changeOf = [other](const std::string& table) {
+        return [other, table] {
+            Value(other, "UPDATE " + table +
+                             " SET note = 'changed ' || version, version = version + 1 WHERE id = "
+                             "(SELECT max(id) - 5 FROM " +
+                             table + ")");
+        };
+    };
+
+    rt::HeadlessScreen screen;
+    static const rt::WindowDef def{.module = "bench", .label = "List", .caption = "List", .w = 100, .h = 40};
+    rt::RegisterWindowDefinition(def);
+    rt::Window* window = rt::pwopen("bench", "List", {});
+    rt::OPENwindow(window);
+    for (rt::QueuedEvent opening; window->queue.Pop(opening);) {
+    }
+    fw::PagedRows following(database, ledger::Table(), ledger::ListColumns());
+    fw::ServerWatch watch(database, ledger.conninfo, ledger::Table().name, window, Code);
+
+    PGconn* bare = fw::ConnectLive(ledger.conninfo);  // the bare program's listening session
+    Value(bare, "LISTEN " + fw::Quoted(fw::TableChannel("bare_entries")));
+    const std::string page = "SELECT id, day, method, quantity, fee, note FROM bare_entries ORDER BY id DESC LIMIT " +
+                             std::to_string(RowsShown);
+    bench::Pairs(
+        state,
+        [&](std::size_t ops) {
+            bool ok = true;
+            const double ns = bench::TimeOpsAfter(ops, changeOf("entries"), [&] {
+                screen.Then([](rt::HeadlessScreen& s, rt::Window& w) { s.AwaitEvent(w, std::chrono::seconds(5)); });
+                ok &= rt::StartEventLoop().event == rt::Event::EventNotify;  // the window's loop takes it
+                rt::TakeNextEvent(rt::LoopAction::EndLoop);
+                ok &= watch.Changed();
+                following.Reread();
+                ok &= following.Count() == 1000;
+                for (int32_t row = 1; row <= RowsShown; ++row) ok &= following.Row(row) != nullptr;
+            });
+            return ok ? ns : -1;
+        },
+        [&](std::size_t ops) {
+            bool ok = true;
+            const double ns = bench::TimeOpsAfter(ops, changeOf("bare_entries"), [&] {
+                // What libpq took in during the last page's read is there already; else the socket.
+                bool heard = false;
+                for (int looks = 0; !heard && looks < 100; ++looks) {
+                    while (PGnotify* notice = PQnotifies(bare)) {
+                        heard = true;
+                        PQfreemem(notice);
+                    }
+                    pollfd fd{PQsocket(bare), POLLIN, 0};
+                    if (!heard && (::poll(&fd, 1, 5000) != 1 || PQconsumeInput(bare) != 1)) break;
+                }
+                ok &= heard && Value(bare, "SELECT n FROM bare_entries_count") == "1000";
+                PGresult* rows = PQexec(bare, page.c_str());
+                ok &= PQntuples(rows) == RowsShown;
+                PQclear(rows);
+            });
+            return ok ? ns : -1;
+        });
+    rt::freewindow(window);
+    PQfinish(bare);
+    PQfinish(other);
+}
+BRW_PAIRED(BM_NotifyToList_Vs_BareLibpq);
 
 }  // namespace
 

@@ -181,6 +181,9 @@ POSTGRES_ROWS = [
      "program, the keys kept stored in a session table, counted, the first screen read",
      "BM_ServerSearch_Vs_BareSql", "the same rule in SQL (`note ILIKE '%kitchen%'`) counted and paged by the server, "
      "bare libpq", None),
+    ("postgres_bench", "Ledger list on PostgreSQL, 1,000 records: another session's change, from its commit to the list "
+     "read again (the runtime's wait, the watch, rows counted, one screen read)", "BM_NotifyToList_Vs_BareLibpq",
+     "bare libpq: `poll` on the listening socket, the notification, the count and the page", None),
 ]
 
 ROWS = ini_rows() + event_rows() + STARTUP_ROWS + ERRORS_ROWS + TERMINAL_ROWS + RECORDS_ROWS + POSTGRES_ROWS

@@ -6,6 +6,7 @@
 #include "framework/program/prepare_window.h"
 #include "framework/program/record_list.h"
 #include "framework/records/database_watch.h"
+#include "framework/records/server_watch.h"
 #include "ledger/ledger_book.h"
 #include "ledger/procedure_controller.h"
 #include "ledger/procedures.h"
@@ -102,7 +103,7 @@ public:
     // The database may have changed: when another copy changed it, the rows are read again and
     // shown, and the selected row stays on its record while that is still listed.
     void Follow(int32_t code) {
-        if (code != DatabaseChanged || !watch_ || !watch_->Changed()) return;
+        if (code != DatabaseChanged || !OthersChanged()) return;
         int32_t row = list_.SelectedRow();
         const int64_t key = rows_.KeyAt(row);
         rows_.Reread();
@@ -114,19 +115,31 @@ public:
     void Attach(rt::Window* window) {
         window_ = window;
         list_.Attach(window);
-        watch_.emplace(Database(), window_, DatabaseChanged);
+        if (ServerConninfo().empty()) {
+            fileWatch_.emplace(Database(), window_, DatabaseChanged);
+        } else {
+            serverWatch_.emplace(Server(), ServerConninfo(), Table().name, window_, DatabaseChanged);
+        }
     }
     void Detach() {
-        watch_.reset();
+        fileWatch_.reset();
+        serverWatch_.reset();
         list_.Detach();
     }
 
 private:
+    // Whether another copy changed the entries since the last look (the watch's notification).
+    bool OthersChanged() {
+        if (fileWatch_) return fileWatch_->Changed();
+        return serverWatch_ && serverWatch_->Changed();
+    }
+
     fw::RecordList list_;
-    fw::PagedRows& rows_;                     // the list's
-    Entry entry_;                             // the record positions are read back into
-    fw::SqlRecordSource positions_;           // reads the row a form's position names
-    std::optional<fw::DatabaseWatch> watch_;  // while attached
+    fw::PagedRows& rows_;                         // the list's
+    Entry entry_;                                 // the record positions are read back into
+    fw::SqlRecordSource positions_;               // reads the row a form's position names
+    std::optional<fw::DatabaseWatch> fileWatch_;  // while attached, on the file
+    std::optional<fw::ServerWatch> serverWatch_;  // while attached, on a server
     rt::Window* window_ = nullptr;
 };
 

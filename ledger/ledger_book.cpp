@@ -1,6 +1,7 @@
 #include "ledger/ledger_book.h"
 
 #include "framework/records/database_move.h"
+#include "framework/records/server_watch.h"
 #include "framework/util/user_files.h"
 #include "runtime/settings.h"
 
@@ -66,22 +67,27 @@ const fw::DatabaseSchema& Schema() {
 // The same table on a server: keys from an identity column, which never gives a key again, and the
 // count kept by one trigger function.
 const fw::DatabaseSchema& ServerSchema() {
-    static const fw::DatabaseSchema schema{
-        .applicationId = Schema().applicationId,
-        .version = 1,
-        .create =
-            {
-                "CREATE TABLE entries (id bigint GENERATED ALWAYS AS IDENTITY PRIMARY KEY, version bigint NOT NULL, "
-                "day text NOT NULL, method integer NOT NULL, quantity integer NOT NULL, fee text NOT NULL, "
-                "note text NOT NULL)",
-                "CREATE TABLE entries_count (n bigint NOT NULL)",
-                "INSERT INTO entries_count VALUES (0)",
-                "CREATE FUNCTION entries_counted() RETURNS trigger LANGUAGE plpgsql AS $$BEGIN UPDATE entries_count "
-                "SET n = n + CASE TG_OP WHEN 'INSERT' THEN 1 ELSE -1 END; RETURN NULL; END$$",
-                "CREATE TRIGGER entries_counted AFTER INSERT OR DELETE ON entries FOR EACH ROW EXECUTE FUNCTION "
-                "entries_counted()",
-            },
-    };
+    static const fw::DatabaseSchema schema = [] {
+        fw::DatabaseSchema made{
+            .applicationId = Schema().applicationId,
+            .version = 1,
+            .create =
+                {
+                    "CREATE TABLE entries (id bigint GENERATED ALWAYS AS IDENTITY PRIMARY KEY, version bigint NOT "
+                    "NULL, day text NOT NULL, method integer NOT NULL, quantity integer NOT NULL, fee text NOT NULL, "
+                    "note text NOT NULL)",
+                    "CREATE TABLE entries_count (n bigint NOT NULL)",
+                    "INSERT INTO entries_count VALUES (0)",
+                    "CREATE FUNCTION entries_counted() RETURNS trigger LANGUAGE plpgsql AS $$BEGIN UPDATE "
+                    "entries_count SET n = n + CASE TG_OP WHEN 'INSERT' THEN 1 ELSE -1 END; RETURN NULL; END$$",
+                    "CREATE TRIGGER entries_counted AFTER INSERT OR DELETE ON entries FOR EACH ROW EXECUTE FUNCTION "
+                    "entries_counted()",
+                },
+        };
+        // Every copy's list hears of each commit that changes the entries (ServerWatch).
+        for (std::string& statement : fw::NotifyingTrigger("entries")) made.create.push_back(std::move(statement));
+        return made;
+    }();
     return schema;
 }
 

@@ -17,6 +17,7 @@ constexpr int32_t HistoryKept = 20;  // messages the history dialog lists
 std::unique_ptr<fw::SqliteDatabase> database;
 std::unique_ptr<fw::PostgresDatabase> server;
 bool onServer = false;
+std::string serverConninfo;  // while on a server
 
 void ProcessStart() {
     database = std::make_unique<fw::SqliteDatabase>();
@@ -45,10 +46,11 @@ void SetUp() {
     Errors().SetHistoryThreshold(HistoryKept);
     Errors().SetHistoryViewLevel(fw::Severity::SeverityAsk);
     Errors().SetLogErrors(true);
-    const std::string setting = ServerSetting();
-    onServer = !setting.empty();
+    // The database the ledger is kept on; one that cannot be used is told, and the program ends.
+    serverConninfo = ServerSetting();
+    onServer = !serverConninfo.empty();
     if (onServer) {
-        fw::OpenOrEnd(Server(), setting, ServerSchema());
+        fw::OpenOrEnd(Server(), serverConninfo, ServerSchema());
     } else {
         fw::OpenOrEnd(Database(), DatabasePath(), Schema());
     }
@@ -77,6 +79,7 @@ const fw::ProgramDefinition& Program() { return program; }
 const rt::ProgramHeader& Header() { return fw::ProgramHeader(program); }
 fw::SqliteDatabase& Database() { return *database; }
 fw::PostgresDatabase& Server() { return *server; }
+const std::string& ServerConninfo() { return serverConninfo; }
 fw::SqlConnection& Records() { return onServer ? static_cast<fw::SqlConnection&>(*server) : *database; }
 std::string& ServerOption() {
     static std::string given;

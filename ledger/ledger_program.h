@@ -23,10 +23,11 @@ using fw::Errors;
 using fw::Matcher;
 using fw::NavigationRequest;
 using fw::Settings;
-fw::SqliteDatabase& Database();  // the ledger's file, open when the ledger is kept there
-fw::PostgresDatabase& Server();  // the ledger's server, open when the ledger is kept there
-fw::SqlConnection& Records();    // the one the ledger is kept on
-std::string& ServerOption();     // --database: the server's connection string, over the setting
+fw::SqliteDatabase& Database();       // the ledger's file, open when the ledger is kept there
+fw::PostgresDatabase& Server();       // the ledger's server, open when the ledger is kept there
+fw::SqlConnection& Records();         // the one the ledger is kept on
+std::string& ServerOption();          // --database: the server's connection string, over the setting
+const std::string& ServerConninfo();  // the server the ledger is kept on; "": the file
 
 // The error manager of the ledger: with the history on, every message is shown in the message
 // dialog with the history, whatever its level, so that nothing the user must know goes unseen.

@@ -84,6 +84,8 @@ inline void NextEvent(LoopFrame& frame) {
             frame.handedOverInARow = frame.current.handedOver ? frame.handedOverInARow + 1 : 0;
             if (frame.current.event == Event::EventCompleted) w->completing = false;
             if (frame.current.keycode != 0) detail::ThisThread().keycode = frame.current.keycode;
+            if (frame.current.event == Event::EventNotify && !w->watched.empty()) [[unlikely]]
+                detail::Rearm(*w, frame.current);
             return;
         }
         WhenQueueEmpty(*w);

@@ -3,7 +3,10 @@
 // (character cells). How a window is presented each asks the presentation model (presentation.h).
 #pragma once
 
+#include <poll.h>
+
 #include <memory>
+#include <span>
 #include <string>
 #include <unordered_map>
 
@@ -54,6 +57,9 @@ public:
     // From any thread: an event was handed over to a window of another thread; a screen that
     // blocks in WaitForInput returns to let the core look.
     virtual void Wake() {}
+    // The window's watched descriptors, or which of them are armed, changed (WatchDescriptor); a
+    // screen whose wait does not call PollWithDescriptors follows them itself.
+    virtual void DescriptorsChanged(Window& /*window*/) {}
     virtual void Beep() {}
     virtual void SetCursor(int /*cursor*/) {}  // 0: the normal cursor again; else a busy cursor
 };
@@ -62,6 +68,12 @@ public:
 // message boxes answer with their default button.
 Screen& CurrentScreen();
 void SetScreen(Screen* screen);  // null restores that built-in screen
+
+// The screen's one wait, for a screen that waits in poll: on `own` (its input, its wake; a negative
+// descriptor is left out) and on the armed descriptors of the calling thread's open windows, for
+// `timeout` ms (-1: until something comes). Each watched descriptor found ready is told to its
+// window (input::DescriptorReady). Fills the revents of `own`; poll's result (-1 with errno).
+int PollWithDescriptors(std::span<pollfd> own, int timeout);
 
 // What the user did, as a screen reports it. Each queues the events that the action gives.
 namespace input {
@@ -94,7 +106,10 @@ void Drawn(Window& window);                // the window is on the screen, where
 void Sized(Window& window, int w, int h);  // kept no smaller than present::MinimumSize
 void Maximized(Window& window, bool maximized);
 void Minimized(Window& window, bool minimized);
-void ForceClose(Window& window);  // closes and ends the loop, whatever handlers say
+void ForceClose(Window& window);
+// A descriptor the window watches is readable: EventNotify with its code, and it is not waited on
+// again until the window has taken that event.
+void DescriptorReady(Window& window, int fd);  // closes and ends the loop, whatever handlers say
 // For a window that will get no more input: asks it to close as the close box does, and closes it
 // regardless once it has refused `patience` such requests.
 void CloseUnattended(Window& window, int patience);

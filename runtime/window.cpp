@@ -222,6 +222,10 @@ void CLOSEwindow(Window* window) {
     window->open = false;
     window->completing = false;  // a completion cut short ends with the window
     window->queue.Close();
+    if (!window->watched.empty()) {
+        window->watched.clear();
+        CurrentScreen().DescriptorsChanged(*window);
+    }
     auto& open = detail::ThisThread().open;
     std::erase(open, window);
     detail::newestWindow = open.empty() ? nullptr : open.back();

@@ -105,6 +105,13 @@ struct Control {
     std::map<int, void*> refs;         // reference properties (SetPropV)
 };
 
+// An outside descriptor a window waits on (WatchDescriptor).
+struct WatchedDescriptor {
+    int fd = -1;
+    int32_t code = 0;   // the EventNotify code it gives
+    bool armed = true;  // waited on; not from its readiness until the window has taken its event
+};
+
 struct Window {
     const WindowDef* def = nullptr;
     std::string caption;
@@ -116,10 +123,11 @@ struct Window {
     int focus = 0;
     int thread = 0;
     Window* owner = nullptr;
-    std::vector<Control> controls;  // in definition order
-    EventQueue queue;               // events for the window's own loop
-    int closesOffered = 0;          // close requests made because no more input will come
-    bool closeAllDue = false;       // input::CloseAll: 514 comes when its loop runs again
+    std::vector<Control> controls;           // in definition order
+    EventQueue queue;                        // events for the window's own loop
+    int closesOffered = 0;                   // close requests made because no more input will come
+    bool closeAllDue = false;                // input::CloseAll: 514 comes when its loop runs again
+    std::vector<WatchedDescriptor> watched;  // outside descriptors, waited on with the input
 
     Control* Find(int number);  // null for a number the window does not have
     const Control* Find(int number) const;
@@ -213,6 +221,15 @@ void PushBind(int level);
 void PopBind();
 void UNREGISTEREVENT(Event event, void* routine, void* object, int a = 0, int b = 0, int c = 0, int d = 0);
 void NOTIFY(Window* window, int32_t code, int32_t parameter);  // delivers Event::EventNotify, from any thread
+
+// An outside descriptor (a database's socket) that the window waits on in the screen's one wait,
+// beside the user's input, on the window's own thread: once it is readable or hung up, the window
+// gets EventNotify with `code` (the parameter: the descriptor), and the descriptor is waited on
+// again only once the window has taken that event, so its handler reads what waits. Nothing is
+// polled: while the descriptor is quiet, nothing wakes. Watching it again changes its code;
+// closing the window forgets its descriptors. On the window's thread only.
+void WatchDescriptor(Window* window, int fd, int32_t code);
+void UnwatchDescriptor(Window* window, int fd);
 
 // Numbered properties of a window (control 0) or a control; window null: the target window.
 std::string GetPropS(Window* window, int prop, int control = 0, int index = 0);

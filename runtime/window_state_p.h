@@ -49,6 +49,8 @@ inline ThreadWindows& ThisThread() {
         threadWindows = &MakeThreadWindows();
     return *threadWindows;
 }
+// The window took a descriptor's EventNotify: that descriptor is waited on again.
+void Rearm(Window& window, const QueuedEvent& notify);
 void Show(Window& window, int control);  // tells the screen; control 0: the window
 // Reads an entry's typed text by its picture into its variable: event 1 and true, or 26 and false
 // when it cannot be read (the variable is left as it was). An entry not typed into is accepted.

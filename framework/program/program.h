@@ -1,16 +1,16 @@
 // A program's standard set-up: its main module's steps, its three global services, the per-thread
 // error context and navigation request, and its main sequence. A program gives its own parts in a
 // ProgramDefinition; the framework runs them in one order:
-//   process start: the runtime's init; the matcher, the error manager, the settings store, the
-//                  program's database (not yet open); the program's processStart
+//   process start: the runtime's init; the program's windows registered, they and its tables
+//                  checked; the matcher, the error manager, the settings store, the program's
+//                  database (not yet open); the program's processStart; the other modules' steps
 //   thread start:  the thread's ErrorContext, NavigationRequest 0; the program's threadStart; on
 //                  every thread but the first, its threadSetUp
-//   main sequence: the program's windows registered, they and its tables checked; the error log
-//                  named, the error manager set up with the first thread's context, the matcher
-//                  set up and configured, the settings store set up; the program's threadSetUp
-//                  for the first thread, its setUp, its database opened, its first window (run),
-//                  its database closed, its shutDown; the settings store shut down and torn down,
-//                  the matcher torn down
+//   main sequence: the error log named, the error manager set up with the first thread's
+//                  context, the matcher set up and configured, the settings store set up; the
+//                  program's threadSetUp for the first thread, its setUp, its database opened,
+//                  its first window (run), its database closed, its shutDown; the settings store
+//                  shut down and torn down, the matcher torn down
 //   thread end:    the program's threadCleanup, its threadEnd; the thread's ErrorContext destroyed
 //   process end:   the program's processEnd; its database, the settings store, then the error
 //                  manager destroyed
@@ -52,9 +52,21 @@ struct ProgramTable {
     const std::vector<rt::FieldDesc>* fields;
 };
 // The program's database: the file's name in its data folder (DataFilePath) and its schema.
+// Its steps are named only by a program that gives a file, so that a program with none links
+// nothing of SQLite.
 struct ProgramDatabase {
+    struct Steps {
+        void (*make)();                        // the process's database, not yet open
+        void (*open)(const ProgramDatabase&);  // OpenOrEnd of the file in the data folder
+        void (*close)();
+        void (*drop)();
+    };
     const char* file = nullptr;  // null: the program has none of its own
     const DatabaseSchema* schema = nullptr;
+    const Steps* steps = nullptr;
+
+    constexpr ProgramDatabase() = default;
+    ProgramDatabase(const char* fileName, const DatabaseSchema* fileSchema);
 };
 
 struct ProgramDefinition {

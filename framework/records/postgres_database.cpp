@@ -5,12 +5,12 @@
 #include <vector>
 
 #include "framework/records/connection_string.h"
+#include "framework/records/live_connection.h"
 
 namespace fw {
 
 namespace {
 constexpr int DefaultLockMilliseconds = 500;
-constexpr const char* ConnectSeconds = "10";  // unless the connection string says otherwise
 // The table that marks the database's tables as the program's: its id and its schema's version.
 constexpr const char* MarkTable = "brw_mark";
 constexpr const char* KeptTable = "brw_kept";
@@ -40,7 +40,7 @@ std::string OneLine(const char* message) {
 // as text, which the server reads as the type the statement needs there.
 class PostgresStatement final : public SqlStatement {
 public:
-    PostgresStatement(PGconn* connection, std::string sql) : connection_(connection), sql_(std::move(sql)) {}
+    PostgresStatement(PostgresDatabase& database, std::string sql) : database_(database), sql_(std::move(sql)) {}
     ~PostgresStatement() override { Reset(); }
 
     SqlStatement& Bind(int n, int64_t value) override { return Set(n, std::to_string(value)); }
@@ -48,7 +48,10 @@ public:
 
     StepResult Step() override {
         if (result_ == nullptr) {
-            if (connection_ == nullptr) return Fail(StepResult::Gone, "", "not connected");
+            // A connection lost since (the server restarted, the link cut) is made again first.
+            if (!database_.Reconnected())
+                return Gone(database_.Handle() != nullptr ? PQerrorMessage(database_.Handle()) : "not connected");
+            PGconn* connection = database_.Handle();
             std::vector<const char*> values;
             for (const std::string& value : values_) {
                 // Sent as text, it would end at the NUL: the rest would be lost without a word.
@@ -56,15 +59,17 @@ public:
                     return Fail(StepResult::Failed, "22021", "a text holds a NUL character, which cannot be stored");
                 values.push_back(value.c_str());
             }
-            result_ = PQexecParams(connection_, sql_.c_str(), static_cast<int>(values_.size()), nullptr, values.data(),
+            result_ = PQexecParams(connection, sql_.c_str(), static_cast<int>(values_.size()), nullptr, values.data(),
                                    nullptr, nullptr, 0);
             const ExecStatusType status = PQresultStatus(result_);
             if (status != PGRES_TUPLES_OK && status != PGRES_COMMAND_OK) {
                 const char* state = result_ != nullptr ? PQresultErrorField(result_, PG_DIAG_SQLSTATE) : nullptr;
                 const char* primary = result_ != nullptr ? PQresultErrorField(result_, PG_DIAG_MESSAGE_PRIMARY)
                                                          : nullptr;
-                const std::string text = OneLine(primary != nullptr ? primary : PQerrorMessage(connection_));
-                const StepResult classed = Classed(connection_, state);
+                const std::string text = OneLine(primary != nullptr ? primary : PQerrorMessage(connection));
+                // An error of libpq's own, with no SQLSTATE, is the connection failing.
+                const StepResult classed = state == nullptr ? StepResult::Gone : Classed(connection, state);
+                if (classed == StepResult::Gone) return Gone(primary != nullptr ? primary : PQerrorMessage(connection));
                 return Fail(classed, state != nullptr ? state : "", text);
             }
             row_ = -1;
@@ -94,6 +99,16 @@ private:
         values_[at] = std::move(value);
         return *this;
     }
+    // Said so that the user knows which server and what to do; the form keeps what was typed. The
+    // connection is made again before the next statement.
+    StepResult Gone(const char* why) {
+        database_.Lost();
+        std::string reason = why != nullptr ? why : "";
+        reason = OneLine(reason.substr(0, reason.find('\n')).c_str());  // libpq's first line says it
+        return Fail(StepResult::Gone, "",
+                    "the server " + database_.Server() + " cannot be reached (" + reason +
+                        "); what was typed is kept: try again once the server is back");
+    }
     StepResult Fail(StepResult result, std::string code, std::string text) {
         Reset();
         errorCode_ = std::move(code);
@@ -103,7 +118,7 @@ private:
     bool OnRow() const { return result_ != nullptr && row_ >= 0 && row_ < PQntuples(result_); }
     const char* Value(int column) const { return OnRow() ? PQgetvalue(result_, row_, column) : "0"; }
 
-    PGconn* connection_;
+    PostgresDatabase& database_;
     std::string sql_;
     std::vector<std::string> values_;
     PGresult* result_ = nullptr;
@@ -121,19 +136,32 @@ void PostgresDatabase::Close() {
 }
 
 std::unique_ptr<SqlStatement> PostgresDatabase::Prepare(const std::string& sql) {
-    return std::make_unique<PostgresStatement>(connection_, sql);
+    return std::make_unique<PostgresStatement>(*this, sql);
 }
 
 bool PostgresDatabase::Run(const std::string& sql) {
-    PostgresStatement statement(connection_, sql);
+    PostgresStatement statement(*this, sql);
     const StepResult result = statement.Step();
     if (result != StepResult::Done && result != StepResult::Row) problem_ = statement.ErrorText();
     return result == StepResult::Done || result == StepResult::Row;
 }
 
+bool PostgresDatabase::Reconnected() {
+    if (connection_ == nullptr) return false;
+    if (!lost_ && PQstatus(connection_) == CONNECTION_OK) return true;
+    PQreset(connection_);
+    if (PQstatus(connection_) != CONNECTION_OK) return false;
+    // A new session: its settings again, and no table of kept keys yet.
+    lost_ = false;
+    keptTable_ = false;
+    SetLockTimeout(lockMilliseconds_);
+    return true;
+}
+
 void PostgresDatabase::SetLockTimeout(int milliseconds) {
+    lockMilliseconds_ = milliseconds;
     if (connection_ == nullptr) return;
-    PostgresStatement set(connection_, "SELECT set_config('lock_timeout', $1, false)");
+    PostgresStatement set(*this, "SELECT set_config('lock_timeout', $1, false)");
     set.Bind(1, std::to_string(milliseconds) + "ms");
     set.Step();
 }
@@ -150,10 +178,7 @@ OpenOutcome PostgresDatabase::Open(const std::string& conninfo, const DatabaseSc
     server_ = ServerName(conninfo);
     if (const std::string why = ConnectionStringProblem(conninfo); !why.empty())
         return Refuse(OpenOutcome::Unreachable, why);
-    // Defaults first: what the connection string itself says comes later and wins.
-    const char* keywords[] = {"connect_timeout", "fallback_application_name", "dbname", nullptr};
-    const char* values[] = {ConnectSeconds, "brindleworth", conninfo.c_str(), nullptr};
-    connection_ = PQconnectdbParams(keywords, values, 1);
+    connection_ = ConnectLive(conninfo);
     if (connection_ == nullptr || PQstatus(connection_) != CONNECTION_OK) {
         const std::string why = connection_ != nullptr ? OneLine(PQerrorMessage(connection_)) : "out of memory";
         return Refuse(OpenOutcome::Unreachable, "the server cannot be reached (" + why + ")");
@@ -174,15 +199,15 @@ OpenOutcome PostgresDatabase::CheckSchema(const DatabaseSchema& schema) {
         return refuse(OpenOutcome::Unwritable, "it cannot be " + doing + " (" + statement.ErrorText() + ")");
     };
     {
-        PostgresStatement turn(connection_, "SELECT pg_advisory_xact_lock($1)");
+        PostgresStatement turn(*this, "SELECT pg_advisory_xact_lock($1)");
         turn.Bind(1, int64_t{schema.applicationId});
         if (turn.Step() != StepResult::Row) return failed("read", turn);
     }
-    PostgresStatement marked(connection_, "SELECT to_regclass($1) IS NOT NULL");
+    PostgresStatement marked(*this, "SELECT to_regclass($1) IS NOT NULL");
     marked.Bind(1, std::string(MarkTable));
     if (marked.Step() != StepResult::Row) return failed("read", marked);
     if (marked.Text(0) == "t") {
-        PostgresStatement mark(connection_, std::string("SELECT application, version FROM ") + MarkTable);
+        PostgresStatement mark(*this, std::string("SELECT application, version FROM ") + MarkTable);
         const StepResult read = mark.Step();
         if (read == StepResult::Failed || read == StepResult::Gone || read == StepResult::Busy)
             return failed("read", mark);
@@ -200,12 +225,12 @@ OpenOutcome PostgresDatabase::CheckSchema(const DatabaseSchema& schema) {
                 if (!Run(statement)) return refuse(OpenOutcome::Unwritable, "it cannot be upgraded (" + problem_ + ")");
             }
         }
-        PostgresStatement upgraded(connection_, std::string("UPDATE ") + MarkTable + " SET version = $1");
+        PostgresStatement upgraded(*this, std::string("UPDATE ") + MarkTable + " SET version = $1");
         upgraded.Bind(1, int64_t{schema.version});
         if (upgraded.Step() != StepResult::Done) return failed("upgraded", upgraded);
         return Run("COMMIT") ? OpenOutcome::Opened : refuse(OpenOutcome::Unwritable, problem_);
     }
-    PostgresStatement tables(connection_,
+    PostgresStatement tables(*this,
                              "SELECT count(*) FROM pg_catalog.pg_class c JOIN pg_catalog.pg_namespace n ON n.oid = "
                              "c.relnamespace WHERE c.relkind IN ('r', 'p', 'v', 'm', 'f') AND n.nspname <> "
                              "'information_schema' AND n.nspname NOT LIKE 'pg\\_%'");
@@ -218,7 +243,7 @@ OpenOutcome PostgresDatabase::CheckSchema(const DatabaseSchema& schema) {
     }
     if (!Run(std::string("CREATE TABLE ") + MarkTable + " (application bigint NOT NULL, version integer NOT NULL)"))
         return refuse(OpenOutcome::Unwritable, "it cannot be set up (" + problem_ + ")");
-    PostgresStatement mark(connection_, std::string("INSERT INTO ") + MarkTable + " VALUES ($1, $2)");
+    PostgresStatement mark(*this, std::string("INSERT INTO ") + MarkTable + " VALUES ($1, $2)");
     mark.Bind(1, int64_t{schema.applicationId}).Bind(2, int64_t{schema.version});
     if (mark.Step() != StepResult::Done) return failed("set up", mark);
     return Run("COMMIT") ? OpenOutcome::Created
@@ -234,7 +259,7 @@ std::string PostgresDatabase::KeepRows(const std::string& table, const std::stri
     }
     std::string keys = "{";
     {
-        PostgresStatement all(connection_, "SELECT " + Quoted(key) + ", " + Quoted(column) + " FROM " + Quoted(table));
+        PostgresStatement all(*this, "SELECT " + Quoted(key) + ", " + Quoted(column) + " FROM " + Quoted(table));
         while (all.Step() == StepResult::Row) {
             if ((*filter)(all.Text(1))) keys += (keys.size() > 1 ? "," : "") + std::to_string(all.Integer(0));
         }
@@ -243,8 +268,7 @@ std::string PostgresDatabase::KeepRows(const std::string& table, const std::stri
     if (!keptTable_)
         keptTable_ = Run(std::string("CREATE TEMPORARY TABLE IF NOT EXISTS ") + KeptTable + " (k bigint PRIMARY KEY)");
     Run(std::string("TRUNCATE pg_temp.") + KeptTable);
-    PostgresStatement fill(connection_,
-                           std::string("INSERT INTO pg_temp.") + KeptTable + " SELECT unnest($1::bigint[])");
+    PostgresStatement fill(*this, std::string("INSERT INTO pg_temp.") + KeptTable + " SELECT unnest($1::bigint[])");
     fill.Bind(1, keys);
     fill.Step();
     Run(std::string("ANALYZE pg_temp.") + KeptTable);

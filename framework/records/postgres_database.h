@@ -26,7 +26,9 @@ public:
     // this program's (no mark, or another program's), or of a newer schema, is refused untouched.
     OpenOutcome Open(const std::string& conninfo, const DatabaseSchema& schema);
     void Close();
-    bool IsOpen() const override { return connection_ != nullptr && PQstatus(connection_) == CONNECTION_OK; }
+    // Opened, whether or not the server is reachable now: a lost connection is made again before
+    // the next statement (Reconnected).
+    bool IsOpen() const override { return connection_ != nullptr; }
     std::unique_ptr<SqlStatement> Prepare(const std::string& sql) override;
     std::string Placeholder(int n) const override { return "$" + std::to_string(n); }
     // The filter cannot run inside the server: the connection reads the column of every row, runs
@@ -40,6 +42,10 @@ public:
     const std::string& Problem() const { return problem_; }  // why the last Open failed; ""
     // How long a statement waits for a row another transaction holds before it reports Busy.
     void SetLockTimeout(int milliseconds);
+    // Before each statement: a connection lost since is made again, its session set up as at the
+    // open; false when the server still cannot be reached.
+    bool Reconnected();
+    void Lost() { lost_ = true; }  // a statement found the connection gone
 
 private:
     OpenOutcome Refuse(OpenOutcome outcome, const std::string& why);
@@ -50,6 +56,8 @@ private:
     std::string server_;
     std::string problem_;
     bool keptTable_ = false;  // the session's table of kept keys is made
+    int lockMilliseconds_ = 0;
+    bool lost_ = false;  // made again before the next statement, whatever libpq's status says
 };
 
 }  // namespace fw

@@ -1,6 +1,10 @@
 #include "runtime/headless/headless_screen.h"
 
+#include <sys/eventfd.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
 
 #include "runtime/presentation.h"
 #include "runtime/quit.h"
@@ -120,14 +124,42 @@ HeadlessScreen::Action HeadlessScreen::Look(std::function<void(Window&)> look) {
 }
 
 bool HeadlessScreen::AwaitEvent(Window& window, std::chrono::milliseconds limit) {
-    MutexLock lock(mutex_);
-    return lock.WaitFor(woken_, limit, [&window] { return !window.queue.empty(); });
+    using Clock = std::chrono::steady_clock;
+    // Each waiting thread has an eventfd of its own, which Wake counts up, and waits on it in the
+    // one wait with its windows' outside descriptors.
+    struct WakeFd {
+        int fd = ::eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
+        ~WakeFd() {
+            if (fd >= 0) ::close(fd);
+        }
+    };
+    thread_local const WakeFd wakeFd;
+    const int woken = wakeFd.fd;
+    const Clock::time_point deadline = Clock::now() + limit;
+    {
+        MutexLock guard(mutex_);
+        waiters_.push_back(woken);
+    }
+    bool got = false;
+    for (;;) {
+        if ((got = !window.queue.empty())) break;
+        const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now()).count();
+        if (left <= 0 || !window.open) break;
+        pollfd own[] = {{woken, POLLIN, 0}};
+        if (PollWithDescriptors(own, static_cast<int>(left)) < 0 && errno != EINTR) break;
+        if (own[0].revents & POLLIN) {
+            eventfd_t count;
+            eventfd_read(woken, &count);
+        }
+    }
+    MutexLock guard(mutex_);
+    std::erase(waiters_, woken);
+    return got;
 }
 
 void HeadlessScreen::Wake() {
-    // Taken and left so that a waiter between its look and its wait cannot miss the wake.
-    { MutexLock guard(mutex_); }
-    woken_.notify_all();
+    MutexLock guard(mutex_);
+    for (int waiter : waiters_) eventfd_write(waiter, 1);
 }
 
 std::string HeadlessScreen::Text(const Window& window, int control) {

@@ -3,7 +3,6 @@
 #pragma once
 
 #include <chrono>
-#include <condition_variable>
 #include <deque>
 #include <functional>
 #include <string>
@@ -67,7 +66,8 @@ public:
     static Action ListKey(present::ListKey key);                   // a key that moves the focused list's selection
     static Action Look(std::function<void(Window& window)> look);  // no event: a look at the window
     // For an action in which the user does nothing while another thread may hand the window an
-    // event: waits for one, at most `limit`. True: an event waits.
+    // event, or an outside descriptor it watches becomes readable: waits for one, at most `limit`,
+    // in one wait with no wake-up while nothing comes. True: an event waits.
     bool AwaitEvent(Window& window, std::chrono::milliseconds limit);
 
     // What the user sees.
@@ -120,7 +120,7 @@ private:
     bool RunNext(Window& window);  // runs the script's next action; false when none is left
 
     mutable Mutex mutex_;
-    std::condition_variable woken_;  // an event was handed over from another thread
+    std::vector<int> waiters_ GUARDED_BY(mutex_);  // the eventfd of each thread in AwaitEvent
     std::deque<Action> actions_ GUARDED_BY(mutex_);
     std::deque<ButtonCode> answers_ GUARDED_BY(mutex_);
     std::vector<ShownBox> boxes_ GUARDED_BY(mutex_);

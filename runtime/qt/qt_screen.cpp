@@ -86,6 +86,7 @@ void QtScreen::Opened(Window& window) {
 
 void QtScreen::Closed(Window& window) {
     std::erase(unattended_, &window);
+    notifiers_.erase(&window);
     std::unique_ptr<QtWindow> w = windows_.Take(window);
     if (!w) return;
     w->Detach();
@@ -146,6 +147,32 @@ void QtScreen::TakeInput(Window& window) {
 
 void QtScreen::Wake() {
     if (dispatcher_) dispatcher_->wakeUp();  // thread-safe: Qt's wait returns and the core looks again
+}
+
+void QtScreen::DescriptorsChanged(Window& window) {
+    std::vector<std::unique_ptr<QSocketNotifier>>& mine = notifiers_[&window];
+    // One no longer watched goes once Qt is back in its event processing: this may be its own signal.
+    std::erase_if(mine, [&window](std::unique_ptr<QSocketNotifier>& n) {
+        const bool watched = std::any_of(window.watched.begin(), window.watched.end(),
+                                         [&n](const WatchedDescriptor& w) { return w.fd == n->socket(); });
+        if (!watched) {
+            n->setEnabled(false);
+            n.release()->deleteLater();
+        }
+        return !watched;
+    });
+    for (const WatchedDescriptor& w : window.watched) {
+        auto found = std::find_if(mine.begin(), mine.end(), [&w](const auto& n) { return n->socket() == w.fd; });
+        if (found == mine.end()) {
+            auto notifier = std::make_unique<QSocketNotifier>(w.fd, QSocketNotifier::Read);
+            const int fd = w.fd;
+            QObject::connect(notifier.get(), &QSocketNotifier::activated,
+                             [&window, fd] { input::DescriptorReady(window, fd); });
+            found = mine.insert(mine.end(), std::move(notifier));
+        }
+        (*found)->setEnabled(w.armed);
+    }
+    if (mine.empty()) notifiers_.erase(&window);
 }
 
 ButtonCode QtScreen::MessageBox(const std::string& text, const std::string& caption, const std::string& icon,

@@ -7,6 +7,8 @@
 #include <QPointer>
 #include <QSocketNotifier>
 #include <memory>
+#include <unordered_map>
+#include <vector>
 
 #include "runtime/presentation.h"
 #include "runtime/screen.h"
@@ -37,6 +39,7 @@ public:
     void WaitForInput(Window& window) override;
     void TakeInput(Window& window) override;  // Qt's pending events, without waiting
     void Wake() override;
+    void DescriptorsChanged(Window& window) override;  // a notifier for each, enabled while armed
     ButtonCode MessageBox(const std::string& text, const std::string& caption, const std::string& icon,
                           ButtonSet buttons, ButtonCode defaultButton) override;
     void Beep() override;
@@ -61,6 +64,8 @@ private:
     present::WindowStack stack_;             // open windows
     ScreenWindows<QtWindow> windows_;        // each open window's widget
     std::vector<const Window*> unattended_;  // open windows whose native window is gone
+    // The outside descriptors of each window (WatchDescriptor), waited on in Qt's own wait.
+    std::unordered_map<const Window*, std::vector<std::unique_ptr<QSocketNotifier>>> notifiers_;
     std::unique_ptr<NativeWindowWatch> nativeWatch_;
     std::unique_ptr<HeldKeys> heldKeys_;  // keys typed ahead of the program (X only)
     Window* waiting_ = nullptr;

@@ -167,14 +167,17 @@ TerminalScreen::Got TerminalScreen::Read(KeyPress& key, MouseReport& mouse, bool
         if (r == ERR) {
             idled = false;
             // A negative descriptor is left out of the wait.
+            // The windows' outside descriptors are waited on here too: one told queues an event.
             pollfd fds[] = {{inputFd_, POLLIN, 0}, {wakeFd_, POLLIN, 0}, {quit::WakeFd(), POLLIN, 0}};
-            if (poll(fds, 3, -1) < 0 && errno != EINTR) return Got::Gone;
+            const int ready = PollWithDescriptors(fds, -1);
+            if (ready < 0 && errno != EINTR) return Got::Gone;
             if (InputGone(inputFd_, fds[0].revents)) return Got::Gone;
             if (fds[1].revents & POLLIN) {
                 eventfd_t count;
                 eventfd_read(wakeFd_, &count);
                 return Got::Woken;
             }
+            if (ready > 0 && fds[0].revents == 0 && fds[2].revents == 0) return Got::Woken;
             continue;
         }
         if (r == KEY_CODE_YES) {

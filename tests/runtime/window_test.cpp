@@ -9,6 +9,7 @@
 #include "runtime/headless/headless_screen.h"
 #include "runtime/messagebox.h"
 #include "runtime/quit.h"
+#include "tests/runtime/descriptor_sequence.h"
 
 #include <unistd.h>
 
@@ -387,6 +388,46 @@ TEST_F(WindowCore, NotificationsFromAnotherThreadWakeTheWaitingWindow) {
     for (int32_t i = 0; i < Notifications; ++i) ASSERT_EQ(codes[i], i + 1);
     EXPECT_NE(fromThread, THREAD());
     freewindow(w);
+}
+
+// A descriptor the window watches is waited on in the headless wait: a byte and a hang-up each
+// reach the window, and the wait between uses no CPU.
+TEST_F(WindowCore, AWatchedDescriptorReachesTheWindowInItsWait) {
+    H::Action await = [&](H& s, Window& win) {
+        if (s.AwaitEvent(win, std::chrono::seconds(10))) s.Then(await);
+    };
+    screen.Then(await);
+    const DescriptorOutcome outcome = WatchAPipe([] {});
+    EXPECT_EQ(DescriptorFault(outcome), "");
+}
+
+// A descriptor of the window below (a list under its form) is told to that window while the one
+// above waits, once: the wait above is not ended by it, nor woken again while the event waits.
+TEST_F(WindowCore, ADescriptorOfTheWindowBelowWaitsInItsQueue) {
+    int fds[2];
+    ASSERT_EQ(pipe(fds), 0);
+    Window* below = Prepare();
+    OPENwindow(below);
+    WatchDescriptor(below, fds[0], 9);
+    Window* above = Prepare();
+    OPENwindow(above);
+    ASSERT_EQ(write(fds[1], "x", 1), 1);
+    bool endedByIt = true;
+    screen.Then([&](H& s, Window& win) { endedByIt = s.AwaitEvent(win, std::chrono::milliseconds(300)); });
+    EXPECT_EQ(RunLoop().front().event, Event::EventOpenWindow);  // its loop ends when the script runs out
+    EXPECT_FALSE(endedByIt);
+    freewindow(above);
+    std::vector<int32_t> codes;
+    screen.Then([](H&, Window& win) { input::CloseBox(win); });
+    StartEventLoop();
+    do {
+        int32_t code = 0, thread = 0, parameter = 0;
+        if (NOTIFICATION(code, thread, parameter) != 0) codes.push_back(code);
+    } while (!EndEventLoop(0));
+    EXPECT_EQ(codes, (std::vector<int32_t>{9})) << "told once, in the queue of the window that watches";
+    freewindow(below);
+    close(fds[0]);
+    close(fds[1]);
 }
 
 // Eight threads notify the window as fast as they can. The user's close still gets in while they

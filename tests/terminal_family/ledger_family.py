@@ -16,7 +16,7 @@ import time
 import unicodedata
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from terminal_family import (Session, check, cpu_seconds, ends_well, entry_beside, mouse, play,  # noqa: E402
+from terminal_family import (Failure, Session, check, cpu_seconds, ends_well, entry_beside, mouse, play,  # noqa: E402
                              reversed_on, row_of, workplace)
 
 FOLLOWS = 1.0  # seconds within which an open list shows the other copy's change
@@ -55,24 +55,49 @@ def follows(copy, text, gone=False):
     return p
 
 
-def case_two_copies(s, a, work):
-    """Two copies in two panes: each list follows the other's insert, change and delete without a
-    keystroke; a change meets the other's change and recalls its quantity with Ctrl+H; a delete
-    finds the ledger held by a third process and asks until it lets go."""
+def both_idle(a, b):
+    """Copies A and B, each in its pane, take no processor time to speak of while nothing changes."""
+    copies = {"A": a.pid(), "B": b.pid()}
+    before = {name: cpu_seconds(pid) for name, pid in copies.items()}
+    time.sleep(IDLE)
+    for name, pid in copies.items():
+        used = cpu_seconds(pid) - before[name]
+        print("copy %s idle for %.0f s took %.3f s of processor time" % (name, IDLE, used))
+        check(used <= IDLE_CPU, "copy %s took %.3f s of processor time idle" % (name, used))
+
+
+def second_copy(s, a, work):
+    """Copy B in a pane of its own beside copy A's (s), both with their list up."""
     there = os.path.join(work, "b")
     os.makedirs(there)
     b = Session(s.case, there, a.command, a.env, run=2)
     try:
         s.wait("Fee Ledger")
         b.wait("Fee Ledger")
-        # A adds an entry: B's list shows it.
-        s.send("M-i")
-        s.wait("Ledger Entry")
-        s.send("2", "Tab", "Hall outlets", "Tab", "M-o")
-        s.wait("Record Added")
-        follows(b, "Hall outlets")
-        s.send("M-n")
-        s.wait("Ledger Entry", gone=True)
+    except Failure:
+        b.close()
+        raise
+    return b
+
+
+def a_adds_and_b_follows(s, b):
+    """A adds an entry; B's list shows it without a keystroke."""
+    s.send("M-i")
+    s.wait("Ledger Entry")
+    s.send("2", "Tab", "Hall outlets", "Tab", "M-o")
+    s.wait("Record Added")
+    follows(b, "Hall outlets")
+    s.send("M-n")
+    s.wait("Ledger Entry", gone=True)
+
+
+def case_two_copies(s, a, work):
+    """Two copies in two panes: each list follows the other's insert, change and delete without a
+    keystroke; a change meets the other's change and recalls its quantity with Ctrl+H; a delete
+    finds the ledger held by a third process and asks until it lets go."""
+    b = second_copy(s, a, work)
+    try:
+        a_adds_and_b_follows(s, b)
         # B changes its quantity; A changes the note meanwhile and B's OK meets it.
         b.send("M-c")
         b.wait("Ledger Entry")
@@ -111,13 +136,7 @@ def case_two_copies(s, a, work):
         check(notes(work) == [], "Yes did not delete once the lock was gone: %r" % notes(work))
         follows(b, "customer paid, keep", gone=True)
         # Idle, both watching the ledger, neither takes the processor.
-        copies = {"A": s.pid(), "B": b.pid()}
-        before = {name: cpu_seconds(pid) for name, pid in copies.items()}
-        time.sleep(IDLE)
-        for name, pid in copies.items():
-            used = cpu_seconds(pid) - before[name]
-            print("copy %s idle for %.0f s took %.3f s of processor time" % (name, IDLE, used))
-            check(used <= IDLE_CPU, "copy %s took %.3f s of processor time idle" % (name, used))
+        both_idle(s, b)
         s.send("Escape")
         b.send("Escape")
         ends_well(s)

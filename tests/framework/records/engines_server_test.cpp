@@ -17,15 +17,6 @@
 
 namespace {
 
-const fw::DatabaseSchema& ServerSchema() {
-    static const fw::DatabaseSchema schema{
-        people::Schema().applicationId,
-        1,
-        {"CREATE TABLE people (id bigint GENERATED ALWAYS AS IDENTITY PRIMARY KEY, version bigint NOT NULL, "
-         "name text NOT NULL, age integer NOT NULL)"}};
-    return schema;
-}
-
 // One database the copies share, and the third session.
 struct Engine {
     virtual ~Engine() = default;
@@ -55,7 +46,7 @@ struct OnPostgres final : Engine {
     std::unique_ptr<postgres::Session> holder;
     std::unique_ptr<fw::SqlConnection> Connect() override {
         auto connection = std::make_unique<fw::PostgresDatabase>();
-        EXPECT_LE(connection->Open(database.Conninfo(), ServerSchema()), fw::OpenOutcome::Created)
+        EXPECT_LE(connection->Open(database.Conninfo(), people::ServerSchema()), fw::OpenOutcome::Created)
             << connection->Problem();
         connection->SetLockTimeout(50);
         return connection;
@@ -285,11 +276,11 @@ TEST(RecordFormOnPostgres, TheSchemasVersionIsKeptUpgradedAndANewerOneRefused) {
     postgres::ThrowawayDatabase database;
     {
         fw::PostgresDatabase first;
-        ASSERT_EQ(first.Open(database.Conninfo(), ServerSchema()), fw::OpenOutcome::Created) << first.Problem();
+        ASSERT_EQ(first.Open(database.Conninfo(), people::ServerSchema()), fw::OpenOutcome::Created) << first.Problem();
     }
     postgres::Session session(database.Conninfo());
     ASSERT_EQ(session.Run("INSERT INTO people (version, name, age) VALUES (1, 'Ada', 36)"), "");
-    fw::DatabaseSchema second = ServerSchema();
+    fw::DatabaseSchema second = people::ServerSchema();
     second.version = 2;
     second.upgrade = {{"ALTER TABLE people ADD COLUMN town text NOT NULL DEFAULT ''"}};
     fw::PostgresDatabase upgraded;
@@ -297,7 +288,7 @@ TEST(RecordFormOnPostgres, TheSchemasVersionIsKeptUpgradedAndANewerOneRefused) {
     EXPECT_EQ(session.Value("SELECT version FROM brw_mark"), "2");
     EXPECT_EQ(session.Value("SELECT name || '/' || town || '/' FROM people"), "Ada//");
     fw::PostgresDatabase older;
-    EXPECT_EQ(older.Open(database.Conninfo(), ServerSchema()), fw::OpenOutcome::Newer);
+    EXPECT_EQ(older.Open(database.Conninfo(), people::ServerSchema()), fw::OpenOutcome::Newer);
     EXPECT_FALSE(older.IsOpen());
     EXPECT_EQ(session.Value("SELECT version FROM brw_mark"), "2");
 }

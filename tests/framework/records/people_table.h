@@ -25,6 +25,16 @@ inline const fw::DatabaseSchema& Schema() {
     return schema;
 }
 
+// The same table on a PostgreSQL server: its keys from an identity column.
+inline const fw::DatabaseSchema& ServerSchema() {
+    static const fw::DatabaseSchema schema{
+        Schema().applicationId,
+        1,
+        {"CREATE TABLE people (id bigint GENERATED ALWAYS AS IDENTITY PRIMARY KEY, version bigint NOT NULL, "
+         "name text NOT NULL, age integer NOT NULL)"}};
+    return schema;
+}
+
 inline fw::RecordTable Table() { return {"people", {"name", "age"}}; }
 
 // Another connection to the same file, as another copy of the program has it.

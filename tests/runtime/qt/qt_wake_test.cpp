@@ -4,6 +4,7 @@
 
 #include "../wake_sequence.h"
 #include "runtime/qt/qt_screen.h"
+#include "tests/runtime/descriptor_sequence.h"
 
 class WakeOnQt : public QObject {
     Q_OBJECT
@@ -19,6 +20,17 @@ private slots:
         QCOMPARE(outcome.event, rt::Event::EventNotify);
         QVERIFY2(outcome.waited < std::chrono::seconds(2), "the wait went on after the notification");
         QVERIFY(outcome.endedLoop != 0);
+    }
+
+    // A descriptor the window watches is waited on in Qt's own wait: a byte and a hang-up each
+    // reach the window, and the wait between uses no CPU.
+    void AWatchedDescriptorIsWaitedOnInQtsWait() {
+        rt::qt::QtScreen screen;
+        const DescriptorOutcome outcome = WatchAPipe([] {
+            QMetaObject::invokeMethod(
+                qApp, [] {}, Qt::QueuedConnection);
+        });
+        QCOMPARE(DescriptorFault(outcome), std::string());
     }
 };
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "../wake_sequence.h"
+#include "tests/runtime/descriptor_sequence.h"
 #include "typed_terminal.h"
 
 TEST_F(TerminalTest, ANotificationFromAnotherThreadEndsTheWaitForAKey) {
@@ -66,4 +67,13 @@ TEST_F(TerminalTest, AWindowFloodedFromItsOpeningIsShownAndTakesTheKeysTypedMean
     EXPECT_TRUE(shown) << "the window was not drawn during the flood";
     EXPECT_TRUE(closedByEscape) << "the Escape never reached the window";
     rt::freewindow(w);
+}
+
+// A descriptor the window watches is waited on with the terminal: a byte and a hang-up each reach
+// the window, and the wait between uses no CPU.
+TEST_F(TerminalTest, AWatchedDescriptorIsWaitedOnBesideTheTerminal) {
+    screen->HangUp();  // nothing is typed while the window waits, but an Escape should a wake be lost
+    const int typeFd = TypeFd();
+    const DescriptorOutcome outcome = WatchAPipe([typeFd] { (void)!write(typeFd, keys::Escape.data(), 1); });
+    EXPECT_EQ(DescriptorFault(outcome), "");
 }
