@@ -1,6 +1,7 @@
 #include "runtime/qt/held_keys.h"
 
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QWindow>
 #include <cstdlib>
 #include <vector>
@@ -22,9 +23,13 @@ bool IsKey(const xcb_generic_event_t& event) {
 
 HeldKeys::HeldKeys(std::function<bool()> busy) : busy_(std::move(busy)) {
     focus_ = QObject::connect(qApp, &QGuiApplication::focusWindowChanged, [this] { Release(); });
+    qApp->installEventFilter(this);
 }
 
-HeldKeys::~HeldKeys() { QObject::disconnect(focus_); }
+HeldKeys::~HeldKeys() {
+    QObject::disconnect(focus_);
+    if (qApp) qApp->removeEventFilter(this);
+}
 
 bool HeldKeys::Holds() const {
     const QWindow* modal = QGuiApplication::modalWindow();
@@ -38,11 +43,12 @@ bool HeldKeys::nativeEventFilter(const QByteArray& type, void* message, qintptr*
     // is held again, the rest of its batch follow it, so that none passes it.
     if ((key.response_type & 0x80) && inFlight_ > 0) {
         --inFlight_;
-        const bool hold = reheld_ > 0 || Holds();
-        if (hold) held_.insert(held_.begin() + static_cast<std::ptrdiff_t>(reheld_++), key);
+        const bool hold = ahead_ > 0 || Holds();
+        if (hold) HoldAhead(key);
         if (inFlight_ == 0) {
-            // The keys typed while these were on their way follow them, once Qt has taken this one.
-            reheld_ = 0;
+            // The keys typed while these were on their way follow them, once Qt has taken this one;
+            // those of them that Qt holds back as it delivers them go ahead of those.
+            ahead_ = 0;
             QMetaObject::invokeMethod(
                 qApp, [this] { Release(); }, Qt::QueuedConnection);
         }
@@ -52,6 +58,35 @@ bool HeldKeys::nativeEventFilter(const QByteArray& type, void* message, qintptr*
     if (!Holds() && held_.empty() && inFlight_ == 0) return false;
     held_.push_back(key);
     return true;
+}
+
+bool HeldKeys::eventFilter(QObject* watched, QEvent* event) {
+    const QEvent::Type kind = event->type();
+    // A key Qt read in the batch whose earlier key gave the waiting window an event: for the window
+    // that takes input next, as it would have been held had it come in a later batch. Its shortcut
+    // is not looked for meanwhile either. Caught where Qt first hands it to a window, so that it
+    // is held once and before anything acts on it.
+    if (kind == QEvent::ShortcutOverride) {
+        if (!Holds()) return false;
+        event->accept();
+        return true;
+    }
+    if ((kind != QEvent::KeyPress && kind != QEvent::KeyRelease) || !event->spontaneous() ||
+        !qobject_cast<QWindow*>(watched) || !Holds())
+        return false;
+    const auto& typed = *static_cast<const QKeyEvent*>(event);
+    xcb_key_press_event_t key{};
+    key.response_type = kind == QEvent::KeyPress ? XCB_KEY_PRESS : XCB_KEY_RELEASE;
+    key.detail = static_cast<xcb_keycode_t>(typed.nativeScanCode());
+    key.time = static_cast<xcb_timestamp_t>(typed.timestamp());
+    key.state = static_cast<uint16_t>(typed.nativeModifiers());
+    key.same_screen = 1;
+    HoldAhead(key);
+    return true;
+}
+
+void HeldKeys::HoldAhead(const xcb_key_press_event_t& key) {
+    held_.insert(held_.begin() + static_cast<std::ptrdiff_t>(ahead_++), key);
 }
 
 void HeldKeys::Release() {
@@ -70,6 +105,7 @@ void HeldKeys::Release() {
         ++inFlight_;
     }
     held_.clear();
+    ahead_ = 0;
     // One that X refused (the window went meanwhile) never comes back: none is waited for.
     for (const xcb_void_cookie_t cookie : sent) {
         if (xcb_generic_error_t* error = xcb_request_check(connection, cookie)) {
