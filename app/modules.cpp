@@ -3,8 +3,10 @@
 #include <optional>
 
 #include "app/Brindleworth001/procedures.h"
+#include "app/Brindleworth001/window_definitions.h"
 #include "app/thread_variables.h"
 #include "framework/errors/error_module.h"
+#include "framework/program/prepare_window.h"
 #include "framework/util/locks.h"
 #include "runtime/window.h"
 
@@ -68,10 +70,8 @@ void FrameworkThreadEnd() { DestroyThreadTextFile(ThreadFrameworkText()); }
 // ---- Edit-in-place module -----------------------------------------------------------------
 void EditInPlaceProcessStart() {
     editColourList.Free();
-    rt::RegisterWindowDefinition(multiWindow);
-    rt::RegisterWindowDefinition(textWindow);
-    preparedMulti = rt::pwopen(multiWindow.module, multiWindow.label, {});
-    preparedText = rt::pwopen(textWindow.module, textWindow.label, {});
+    preparedMulti = fw::PrepareWindow(multiWindow);
+    preparedText = fw::PrepareWindow(textWindow);
 }
 void EditInPlaceProcessEnd() {
     rt::freewindow(preparedMulti);
@@ -91,7 +91,14 @@ const rt::ModuleEntry Modules[ModuleCount] = {
     fw::ErrorModule,
 };
 
-const fw::ProgramDefinition calculator{.modules = Modules,
+// Every window the calculator prepares, registered and checked when it starts.
+const fw::ProgramWindow Windows[] = {{&app001::MainWindowDefinition(), &app001::MainFields()},
+                                     {&app001::DataWindowDefinition(), &app001::DataFields()},
+                                     {&multiWindow},
+                                     {&textWindow}};
+
+const fw::ProgramDefinition calculator{.windows = Windows,
+                                       .modules = Modules,
                                        .threadBlock = &ThreadBlock,
                                        .threadBlockSize = sizeof ThreadBlock,
                                        .threadStart = MainThreadStart,

@@ -47,7 +47,7 @@ struct DataWindow {
     rt::Window* window = nullptr;
 
     explicit DataWindow(rt::terminal::TerminalScreen& screen) {
-        app001::RegisterWindows();
+        rt::RegisterWindowDefinition(app001::DataWindowDefinition());
         window = rt::pwopen(app001::Module, "P6$WINDOW",
                             {rt::Binding(sqft), rt::Binding(outlets), rt::Binding(nose), rt::Binding(walls),
                              rt::Binding(fee)});
@@ -69,7 +69,7 @@ struct WindowsBeneath {
     std::vector<rt::Window*> windows;
 
     WindowsBeneath(rt::terminal::TerminalScreen& screen, int count) {
-        app001::RegisterWindows();
+        rt::RegisterWindowDefinition(app001::MainWindowDefinition());
         for (int i = 0; i < count; ++i) {
             windows.push_back(rt::pwopen(app001::Module, "P1$WINDOW", {rt::Binding(method)}));
             rt::OPENwindow(windows.back());

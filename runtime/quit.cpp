@@ -32,6 +32,9 @@ void OnSignal(int sig) {
 }  // namespace
 
 void InstallSignalHandlers() {
+    static bool installed = false;  // the program's launch and its screen's run both ask for them
+    if (installed) return;
+    installed = true;
     OpenPipe();
     struct sigaction action {};
     action.sa_handler = OnSignal;

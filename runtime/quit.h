@@ -7,7 +7,7 @@
 namespace rt::quit {
 
 // SIGTERM, SIGINT and SIGHUP request the quit; one the program was started with ignored (nohup,
-// a background job) stays ignored.
+// a background job) stays ignored. Installed once; later calls do nothing.
 void InstallSignalHandlers();
 void Request();  // async-signal-safe; what the handlers call
 bool Requested();

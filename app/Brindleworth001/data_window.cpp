@@ -1,32 +1,41 @@
 // The procedure DataWindow and its window's controller: the fee follows the method's quantity.
+#include <cstddef>
+#include <vector>
+
 #include "app/Brindleworth001/procedure_controller.h"
 #include "app/Brindleworth001/procedures.h"
 #include "app/Brindleworth001/window_controls.h"
+#include "app/Brindleworth001/window_definitions.h"
 #include "fees/fee_rates.h"
 #include "framework/window/toolbar_dispatcher.h"
 
 namespace app001 {
 namespace {
 
-// The state of one call of DataWindow.
-struct DataState {
-    int32_t METHOD = 0;
+// What the window's controls show, in their order: the four quantities and the fee.
+struct DataRecord {
     int32_t SQFT = 0;
     int32_t NBROUTLETS = 0;
     int32_t SUPVNOSELENGTH = 0;
     int32_t NBRWALLS = 0;
     rt::Decimal FEE{4, 2};
+};
+
+// The state of one call of DataWindow.
+struct DataState {
+    int32_t METHOD = 0;
+    DataRecord record;
     rt::Window* window = nullptr;
     fw::ToolbarDispatcher toolbar;
 };
 
 // The quantity of each method (its rate is shared with the ledger); METHOD n is row n, its entry
 // data_controls::QuantityEntry(n).
-constexpr int32_t DataState::*Quantities[fees::MethodCount] = {
-    &DataState::SQFT,
-    &DataState::NBROUTLETS,
-    &DataState::SUPVNOSELENGTH,
-    &DataState::NBRWALLS,
+constexpr int32_t DataRecord::*Quantities[fees::MethodCount] = {
+    &DataRecord::SQFT,
+    &DataRecord::NBROUTLETS,
+    &DataRecord::SUPVNOSELENGTH,
+    &DataRecord::NBRWALLS,
 };
 
 class DataWindowController : public ProcedureController {
@@ -51,7 +60,7 @@ public:
     // Every event first recomputes the fee from the method's quantity and shows it again.
     fw::HandlerResult HandleEvent() override {
         if (fees::MethodOf(state_.METHOD) != nullptr)
-            fees::ComputeFee(state_.METHOD, state_.*Quantities[state_.METHOD - 1], state_.FEE);
+            fees::ComputeFee(state_.METHOD, state_.record.*Quantities[state_.METHOD - 1], state_.record.FEE);
         rt::DISPLAY(data_controls::Fee, 0);
         return WindowController::HandleEvent();
     }
@@ -62,15 +71,23 @@ private:
 
 }  // namespace
 
+const std::vector<rt::FieldDesc>& DataFields() {
+    using Type = rt::Binding::Type;
+    static const std::vector<rt::FieldDesc> fields{{Type::Long, offsetof(DataRecord, SQFT)},
+                                                   {Type::Long, offsetof(DataRecord, NBROUTLETS)},
+                                                   {Type::Long, offsetof(DataRecord, SUPVNOSELENGTH)},
+                                                   {Type::Long, offsetof(DataRecord, NBRWALLS)},
+                                                   {Type::Decimal, offsetof(DataRecord, FEE)}};
+    return fields;
+}
+
 void DataWindow(int32_t METHOD) {
     DataState state;
     state.METHOD = METHOD;
-    state.SQFT = state.NBROUTLETS = state.SUPVNOSELENGTH = state.NBRWALLS = 0;
-    state.FEE = rt::Decimal(4, 2);
-    RunProcedure<DataWindowController>(state, "P6$WINDOW",
-                                       {rt::Binding(state.SQFT), rt::Binding(state.NBROUTLETS),
-                                        rt::Binding(state.SUPVNOSELENGTH), rt::Binding(state.NBRWALLS),
-                                        rt::Binding(state.FEE)});
+    DataRecord& record = state.record;
+    record.SQFT = record.NBROUTLETS = record.SUPVNOSELENGTH = record.NBRWALLS = 0;
+    record.FEE = rt::Decimal(4, 2);
+    RunProcedure<DataWindowController>(state, DataWindowDefinition(), {&record, &DataFields(), sizeof record});
 }
 
 }  // namespace app001

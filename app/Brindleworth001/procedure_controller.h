@@ -3,10 +3,6 @@
 // the body both procedures run their controller in.
 #pragma once
 
-#include <utility>
-#include <vector>
-
-#include "app/Brindleworth001/procedures.h"
 #include "app/thread_variables.h"
 #include "framework/program/prepare_window.h"
 #include "framework/program/procedure_window.h"
@@ -29,12 +25,11 @@ protected:
     }
 };
 
-// The body both procedures share: prepare the window `label` over the state's variables, run a
-// Controller over it, keep its response in LastResponse, free the window.
+// The body both procedures share: prepare the window of `definition` over the state's record,
+// run a Controller over it, keep its response in LastResponse, free the window.
 template <class Controller, class State>
-void RunProcedure(State& state, const char* label, std::vector<rt::Binding> bindings) {
-    RegisterWindows();
-    const rt::OwnedWindow window(fw::PrepareWindow(Module, label, std::move(bindings)));
+void RunProcedure(State& state, const rt::WindowDef& definition, const rt::RecordRef& record) {
+    const rt::OwnedWindow window(fw::PrepareWindow(definition, record));
     state.window = window.get();
     Controller controller(state);
     app::LastResponse() = controller.Execute();

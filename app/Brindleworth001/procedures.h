@@ -2,6 +2,9 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
+
+#include "runtime/values.h"
 
 namespace app001 {
 
@@ -11,12 +14,12 @@ inline constexpr const char* Module = "Brindleworth$Brindleworth001";
 void Main();
 // The data entry window for method 1 to 4; returns when it closes.
 void DataWindow(int32_t METHOD);
+// The layouts of what the windows' controls show: the method; the four quantities and the fee.
+const std::vector<rt::FieldDesc>& MainFields();
+const std::vector<rt::FieldDesc>& DataFields();
 
 // The module has no per-thread data: both do nothing.
 inline void ThreadSetup() {}
 inline void ThreadCleanup() {}
-
-// Registers the module's window definitions with the runtime (idempotent).
-void RegisterWindows();
 
 }  // namespace app001

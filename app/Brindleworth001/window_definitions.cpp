@@ -160,9 +160,4 @@ const rt::WindowDef& DataWindowDefinition() {
     return definition;
 }
 
-void RegisterWindows() {
-    rt::RegisterWindowDefinition(MainWindowDefinition());
-    rt::RegisterWindowDefinition(DataWindowDefinition());
-}
-
 }  // namespace app001

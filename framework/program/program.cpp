@@ -88,6 +88,9 @@ void OpenOrEnd(PostgresDatabase& server, const std::string& conninfo, const Data
 
 void MainProcessStart() {
     rt::init();
+    // Before any module's process-start step prepares one; its mistakes end the start before
+    // anything is shown.
+    RegisterProgramWindows(*program);
     matcher.emplace();
     errors = program->makeErrors ? program->makeErrors() : std::make_unique<ErrorManager>();
     settings = std::make_unique<SettingsStore>();
@@ -120,7 +123,6 @@ void MainThreadEnd() {
 void MainSequence() {
     ErrorContext& context = ThreadErrorContext();
     rt::code();
-    RegisterProgramWindows(*program);  // its mistakes end the start before anything is shown
     const std::string name = program->name ? program->name : "";
     if (program->logFile || program->name) {
         SetErrorLogFile(program->logFile ? program->logFile() : StateFilePath(name + ".log"));

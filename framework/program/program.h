@@ -1,16 +1,16 @@
 // A program's standard set-up: its main module's steps, its three global services, the per-thread
 // error context and navigation request, and its main sequence. A program gives its own parts in a
 // ProgramDefinition; the framework runs them in one order:
-//   process start: the runtime's init; the matcher, the error manager, the settings store, the
-//                  program's database (not yet open); the program's processStart
+//   process start: the runtime's init; the program's windows registered, they and its tables
+//                  checked; the matcher, the error manager, the settings store, the program's
+//                  database (not yet open); the program's processStart; the other modules' steps
 //   thread start:  the thread's ErrorContext, NavigationRequest 0; the program's threadStart; on
 //                  every thread but the first, its threadSetUp
-//   main sequence: the program's windows registered, they and its tables checked; the error log
-//                  named, the error manager set up with the first thread's context, the matcher
-//                  set up and configured, the settings store set up; the program's threadSetUp
-//                  for the first thread, its setUp, its database opened, its first window (run),
-//                  its database closed, its shutDown; the settings store shut down and torn down,
-//                  the matcher torn down
+//   main sequence: the error log named, the error manager set up with the first thread's
+//                  context, the matcher set up and configured, the settings store set up; the
+//                  program's threadSetUp for the first thread, its setUp, its database opened,
+//                  its first window (run), its database closed, its shutDown; the settings store
+//                  shut down and torn down, the matcher torn down
 //   thread end:    the program's threadCleanup, its threadEnd; the thread's ErrorContext destroyed
 //   process end:   the program's processEnd; its database, the settings store, then the error
 //                  manager destroyed
