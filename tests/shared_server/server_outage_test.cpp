@@ -103,7 +103,7 @@ TEST(ServerOutageOfAList, TheSearchStillKeepsItsRowsOnceTheServerIsBack) {
 
     ASSERT_TRUE(server.Stop());
     ASSERT_TRUE(server.Start());
-    rows.Row(2);  // the read that finds the connection gone, as the server watch tells the user
+    rows.Row(2);  // the read that finds the connection gone
     const std::vector<std::string>* dana = rows.Row(2);
     ASSERT_NE(dana, nullptr) << "the list cannot read its rows";
     EXPECT_EQ(dana->front(), "Dana");
