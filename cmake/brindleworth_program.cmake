@@ -21,7 +21,9 @@ function(brindleworth_program target)
   configure_file(${folder}.in ${folder} COPYONLY)
   target_sources(${target} PRIVATE ${imports} ${folder})
   target_link_libraries(${target} PRIVATE Brindleworth::program)
-  target_link_options(${target} PRIVATE LINKER:--whole-archive $<TARGET_FILE:Brindleworth::runtime>
+  # A library the program's own code never calls (SQLite, for a program with no database) is not
+  # named as needed, so that its start does not map it.
+  target_link_options(${target} PRIVATE LINKER:--as-needed LINKER:--whole-archive $<TARGET_FILE:Brindleworth::runtime>
     LINKER:--no-whole-archive LINKER:--dynamic-list=${imports})
   set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${imports})
 endfunction()

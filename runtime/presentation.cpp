@@ -324,8 +324,7 @@ Area MinimumSize(const Window& window) {
         }
         if (d.x == Default || d.y == Default) continue;
         right = std::max(right, d.x + (d.w == Default ? 0 : d.w));
-        const int open = d.kind == ControlKind::Button ? ButtonHeight : 0;
-        bottom = std::max(bottom, d.y + MovedDown(window, c) + (d.h == Default ? open : HeightOf(c)));
+        bottom = std::max(bottom, d.y + MovedDown(window, c) + HeightOf(c));
     }
     const Area opens = DefinedSize(*window.def);
     return Area{0, 0, std::min(right, opens.w), std::min(bottom, opens.h + grown)};
@@ -497,7 +496,17 @@ int MovedDown(const Window& window, const Control& control) {
     return moved;
 }
 
-int HeightOf(const Control& control) { return control.def->h == Default ? Default : control.def->h + control.grown; }
+int HeightOf(const Control& control) {
+    const ControlDef& d = *control.def;
+    if (d.h != Default) return d.h + control.grown;
+    return d.kind == ControlKind::Button ? ButtonHeight : d.kind == ControlKind::Entry ? LineHeight : 0;
+}
+
+Area PlaceOf(const Window& window, const Control& control) {
+    const ControlDef& d = *control.def;
+    return Area{d.x == Default ? 0 : d.x, (d.y == Default ? 0 : d.y) + MovedDown(window, control),
+                d.w == Default ? 0 : d.w, HeightOf(control)};
+}
 
 bool IsAlert(const Window& window) { return window.def && window.def->asks; }
 

@@ -121,10 +121,12 @@ bool Maximizable(const Window& window);
 bool Minimizable(const Window& window, bool overAnother);
 // A push button's height where the definition leaves it to the runtime, in definition units.
 inline constexpr int ButtonHeight = 14;
+// A line of text's height in definition units: an entry's where the definition leaves it open.
+inline constexpr int LineHeight = 8;
 // The smallest a window is shown at, in definition units: every control lies wholly inside it,
-// by its definition's place and size (a button's open height ButtonHeight, any other open size
-// none) and what a growing prompt grew; never more than the size the window opens at, which a
-// definition may give smaller.
+// by its definition's place and its height (HeightOf; any other open size none) and what a
+// growing prompt grew; never more than the size the window opens at, which a definition may give
+// smaller.
 Area MinimumSize(const Window& window);
 // The size a window is shown at when not maximized: its own, never below its minimum.
 Area ShownSize(const Window& window);
@@ -180,8 +182,14 @@ int ListForEnter(const Window& window);
 bool GrowToFit(Window& window, int prompt, int needed, int room);
 // How far growing prompts above it have moved a control down, in definition units.
 int MovedDown(const Window& window, const Control& control);
-// The height a control is shown at: its definition's, and what a growing prompt grew.
+// The height a control is shown at: its definition's, and what a growing prompt grew; where the
+// definition leaves it open, a button's ButtonHeight, an entry's LineHeight, and none for any
+// other (whose screen measures it).
 int HeightOf(const Control& control);
+// Where a control is shown within its window, in definition units: its definition's place (a
+// position left open at 0), moved down by growing prompts above it; its width (0 where left open)
+// and HeightOf.
+Area PlaceOf(const Window& window, const Control& control);
 // A window whose definition `asks` puts a question: it is presented as an alert, so that a screen
 // reader says the question (its growing prompt) as it opens.
 bool IsAlert(const Window& window);

@@ -21,9 +21,6 @@ rt::ProgramHeader header;
 std::optional<FuzzyMatcher> matcher;  // no destruction step: it lives to the process's end
 std::unique_ptr<ErrorManager> errors;
 std::unique_ptr<SettingsStore> settings;
-std::unique_ptr<SqliteDatabase> programDatabase;  // ProgramDefinition::database, when it names one
-
-constexpr uint16_t MsgDatabaseUnusable = 26;  // "File Access Error": could not be opened
 const rt::ModuleEntry StandardModules[] = {MainModule, ErrorModule};
 ThreadVariables standardBlock{};  // for a program with no per-thread variables of its own
 
@@ -37,23 +34,6 @@ T& ThreadSlot(T& variable) {
     return *static_cast<T*>(rt::THR_GetInstance(&variable, program->threadBlock));
 }
 ThreadVariables& Block() { return *static_cast<ThreadVariables*>(program->threadBlock); }
-
-const char* OutcomeName(OpenOutcome outcome) {
-    switch (outcome) {
-        case OpenOutcome::Foreign: return "foreign";
-        case OpenOutcome::Damaged: return "damaged";
-        case OpenOutcome::Newer: return "newer";
-        case OpenOutcome::NetworkFileSystem: return "network file system";
-        case OpenOutcome::Unreachable: return "unreachable";
-        default: return "not writable";
-    }
-}
-
-// The database named `where` (its file, or its server) cannot be used, for the reason `problem`.
-void TellUnusable(OpenOutcome outcome, const std::string& problem, const std::string& where) {
-    rt::SetFileError(rt::ErrFileSystem, OutcomeName(outcome), problem);
-    Errors().RaiseAbout(MsgDatabaseUnusable, where);
-}
 
 }  // namespace
 
@@ -73,19 +53,6 @@ const rt::ProgramHeader& ProgramHeader(const ProgramDefinition& definition) {
     return header;
 }
 
-void OpenOrEnd(SqliteDatabase& database, const std::string& path, const DatabaseSchema& schema) {
-    const OpenOutcome outcome = database.Open(path, schema);
-    if (outcome != OpenOutcome::Opened && outcome != OpenOutcome::Created)
-        return TellUnusable(outcome, database.Problem(), path);
-    database.OnDamage([&database, path] { TellUnusable(OpenOutcome::Damaged, database.Problem(), path); });
-}
-
-void OpenOrEnd(PostgresDatabase& server, const std::string& conninfo, const DatabaseSchema& schema) {
-    const OpenOutcome outcome = server.Open(conninfo, schema);
-    if (outcome != OpenOutcome::Opened && outcome != OpenOutcome::Created)
-        TellUnusable(outcome, server.Problem(), "on " + server.Server());
-}
-
 void MainProcessStart() {
     rt::init();
     // Before any module's process-start step prepares one; its mistakes end the start before
@@ -94,13 +61,13 @@ void MainProcessStart() {
     matcher.emplace();
     errors = program->makeErrors ? program->makeErrors() : std::make_unique<ErrorManager>();
     settings = std::make_unique<SettingsStore>();
-    if (program->database.file) programDatabase = std::make_unique<SqliteDatabase>();
+    if (program->database.steps) program->database.steps->make();
     RunStep(program->processStart);
 }
 
 void MainProcessEnd() {
     RunStep(program->processEnd);
-    programDatabase.reset();
+    if (program->database.steps) program->database.steps->drop();
     settings.reset();
     errors.reset();
 }
@@ -137,9 +104,9 @@ void MainSequence() {
     Settings().Setup(settingsFile, NvTypeIni, 0);
     RunStep(program->threadSetUp);
     RunStep(program->setUp);
-    if (programDatabase) OpenOrEnd(*programDatabase, DataFilePath(program->database.file), *program->database.schema);
+    if (program->database.steps) program->database.steps->open(program->database);
     RunStep(program->run);
-    if (programDatabase) programDatabase->Close();
+    if (program->database.steps) program->database.steps->close();
     RunStep(program->shutDown);
     Settings().OnShutdown();
     Settings().Teardown();
@@ -154,12 +121,6 @@ int RunProgram(const ProgramDefinition& definition) {
 FuzzyMatcher& Matcher() { return *matcher; }
 ErrorManager& Errors() { return *errors; }
 SettingsStore& Settings() { return *settings; }
-SqliteDatabase& Database() {
-    if (!programDatabase)
-        rt::HALT(rt::ProgramMistakeExit, "the program names no database (ProgramDefinition::database)");
-    return *programDatabase;
-}
-
 ErrorContext& ThreadErrorContext() { return *reinterpret_cast<ErrorContext*>(ThreadSlot(Block().ErrorContextStorage)); }
 int32_t& NavigationRequest() { return ThreadSlot(Block().NavigationRequest); }
 

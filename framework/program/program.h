@@ -52,9 +52,21 @@ struct ProgramTable {
     const std::vector<rt::FieldDesc>* fields;
 };
 // The program's database: the file's name in its data folder (DataFilePath) and its schema.
+// Its steps are named only by a program that gives a file, so that a program with none links
+// nothing of SQLite.
 struct ProgramDatabase {
+    struct Steps {
+        void (*make)();                        // the process's database, not yet open
+        void (*open)(const ProgramDatabase&);  // OpenOrEnd of the file in the data folder
+        void (*close)();
+        void (*drop)();
+    };
     const char* file = nullptr;  // null: the program has none of its own
     const DatabaseSchema* schema = nullptr;
+    const Steps* steps = nullptr;
+
+    constexpr ProgramDatabase() = default;
+    ProgramDatabase(const char* fileName, const DatabaseSchema* fileSchema);
 };
 
 struct ProgramDefinition {

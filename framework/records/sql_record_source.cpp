@@ -30,15 +30,6 @@ std::string Joined(const std::vector<std::string>& parts, const std::string& bet
 }
 }  // namespace
 
-std::string ColumnMismatch(const RecordTable& table, const std::vector<rt::FieldDesc>& fields) {
-    const std::size_t columns = table.columns.size(), count = fields.size();
-    if (columns == count) return "";
-    return "record table " + table.name + ": " + std::to_string(columns) + " columns for " + std::to_string(count) +
-           " fields of its record: " +
-           (columns < count ? "field " + std::to_string(columns + 1) + " has no column"
-                            : "column " + table.columns[count] + " has no field");
-}
-
 SqlRecordSource::SqlRecordSource(SqlConnection& database, RecordTable table, rt::RecordRef record, ErrorManager* errors)
     : database_(database),
       table_(std::move(table)),

@@ -94,6 +94,9 @@ int Written(const std::string& program) {
 
 int ReadCommandLine(int argc, char** argv, const char* summary, const char* version,
                     std::span<const ProgramOption> own) {
+    // No arguments, as a launcher starts the program: nothing to read, and the C library's option
+    // reader, which nothing else at start calls, stays out of the process's resident pages.
+    if (argc <= 1) return -1;
     const std::vector<option> all = AllOptions(own);
     std::string program = argc > 0 && argv[0] ? argv[0] : "brindleworth";
     program = program.substr(program.find_last_of('/') + 1);

@@ -189,9 +189,15 @@ int HeadlessScreen::Focused(const Window& window) { return present::GroupFocus(w
 HeadlessScreen::ShownNote HeadlessScreen::RefusalNote(const Window& window, int entry) {
     const Control* c = window.Find(entry);
     if (!c || !present::Refused(*c) || !present::Shown(window, *c)) return {};
-    const int x = c->def->x == Default ? 0 : c->def->x, y = c->def->y == Default ? 0 : c->def->y;
-    return {c->refusal, present::RefusalNoteSpan(x, window.w, present::RefusalNoteChars * UnitsPerCharacter),
-            y + present::MovedDown(window, *c) + std::max(0, present::HeightOf(*c))};
+    const present::Area field = present::PlaceOf(window, *c);
+    return {c->refusal,
+            present::RefusalNoteSpan(field.x, Frame(window).w, present::RefusalNoteChars * UnitsPerCharacter),
+            field.y + field.h};
+}
+
+present::Area HeadlessScreen::Place(const Window& window, int control) {
+    const Control* c = window.Find(control);
+    return c ? present::PlaceOf(window, *c) : present::Area{};
 }
 
 int HeadlessScreen::DefaultButton(const Window& window) { return present::DefaultButton(window); }

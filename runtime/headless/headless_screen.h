@@ -88,6 +88,8 @@ public:
         int y = 0;
     };
     static ShownNote RefusalNote(const Window& window, int entry);
+    // Where a control is shown within its window, in definition units; empty for no control.
+    static present::Area Place(const Window& window, int control);
     static int DefaultButton(const Window& window);  // the button Enter presses, 0 for none
     // The rows of a list control in query mode, cell by cell, as a real list would ask them.
     static std::vector<std::vector<std::string>> ListRows(const Window& window, int control);

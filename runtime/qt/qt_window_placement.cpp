@@ -59,15 +59,14 @@ QRect QtWindow::Place(const Control& c, QWidget* widget) const {
         QRect r = QRect(QPoint(units_.X(line.x0), units_.Y(line.y0)), QPoint(units_.X(line.x1), units_.Y(line.y1)));
         return r.normalized().adjusted(0, 0, 1, 1);
     }
-    const int ux = d.x == Default ? 0 : d.x, uy = (d.y == Default ? 0 : d.y) + present::MovedDown(*window_, c);
-    int x = units_.X(ux), y = units_.Y(uy);
+    const present::Area u = present::PlaceOf(*window_, c);
+    int x = units_.X(u.x), y = units_.Y(u.y);
     // Sizes run from edge to edge in units, so that controls meeting in units meet in pixels. The
     // widget is measured only for a size the definition leaves to it (a word-wrapped label's hint
     // lays its text out).
     const QSize hint = d.w == Default || d.h == Default ? widget->sizeHint() : QSize();
-    int w = d.w == Default ? hint.width() : units_.X(ux + d.w) - x;
-    int h = d.h == Default ? hint.height() : units_.Y(uy + present::HeightOf(c)) - y;
-    if (d.kind == ControlKind::Button && d.h == Default) h = std::max(units_.Y(present::ButtonHeight), hint.height());
+    int w = d.w == Default ? hint.width() : units_.X(u.x + u.w) - x;
+    int h = d.h == Default ? std::max(units_.Y(u.h), hint.height()) : units_.Y(u.y + u.h) - y;
     // An entry is never lower than its text; one that grows keeps its middle where the definition has it.
     if (d.kind == ControlKind::Entry && widget->minimumSizeHint().height() > h) {
         int grown = widget->minimumSizeHint().height();

@@ -42,12 +42,13 @@ void StartupMessages(QtMsgType type, const QMessageLogContext&, const QString& m
     _exit(NoDisplay);
 }
 
-// The program's icon, rendered when it was built.
+// The program's icon, rendered when it was built. The pixmaps keep its plain ARGB (no conversion
+// to the premultiplied form at start), which is also the form the window manager is given.
 QIcon WindowIcon() {
     QIcon icon;
     for (const WindowIconSize& s : Identity().windowIcon) {
         const QImage image(reinterpret_cast<const uchar*>(s.pixels), s.size, s.size, QImage::Format_ARGB32);
-        icon.addPixmap(QPixmap::fromImage(image));
+        icon.addPixmap(QPixmap::fromImage(image, Qt::NoFormatConversion));
     }
     return icon;
 }

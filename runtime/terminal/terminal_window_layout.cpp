@@ -62,11 +62,13 @@ Cells TerminalWindow::PlaceControl(const Control& c) const {
         const int x0 = Column(line.x0), y0 = Row(line.y0), x1 = Column(line.x1), y1 = Row(line.y1);
         return Cells{std::min(x0, x1), std::min(y0, y1), std::abs(x1 - x0) + 1, std::abs(y1 - y0) + 1};
     }
-    const int ux = d.x == Default ? 0 : d.x, uy = (d.y == Default ? 0 : d.y) + present::MovedDown(*window_, c);
-    Cells r{Column(ux), Row(uy), 0, 1};
-    r.w = d.w == Default ? NaturalWidth(c, ParseLabel(c.shown)) : std::max(1, Column(ux + d.w) - r.x);
-    // An option group's frame takes a row above and below what it holds.
-    r.h = d.h != Default ? std::max(1, Row(uy + present::HeightOf(c)) - r.y) : d.kind == ControlKind::Option ? 2 : 1;
+    const present::Area u = present::PlaceOf(*window_, c);
+    Cells r{Column(u.x), Row(u.y), 0, 1};
+    r.w = d.w == Default ? NaturalWidth(c, ParseLabel(c.shown)) : std::max(1, Column(u.x + u.w) - r.x);
+    // An entry's open height is a line of text, a row; a button of open height takes a row too,
+    // and an option group's frame a row above and below what it holds.
+    const bool sized = d.h != Default || d.kind == ControlKind::Entry;
+    r.h = sized ? std::max(1, Row(u.y + u.h) - r.y) : d.kind == ControlKind::Option ? 2 : 1;
     return r;
 }
 

@@ -184,18 +184,21 @@ class Desktop:
             holder.wait()
 
     # ---- Windows ----------------------------------------------------------------------------
-    def window(self, title):
-        out = self.x("xdotool", "search", "--onlyvisible", "--name", f"^{title}$").split()
+    def window(self, title, program=None):
+        """The shown window of that title; of that program's process only, when given (copies of
+        one program show windows of the same titles)."""
+        owner = ["--all", "--pid", str(program.proc.pid)] if program else []
+        out = self.x("xdotool", "search", "--onlyvisible", *owner, "--name", f"^{title}$").split()
         return out[-1] if out else None
 
-    def wait_window(self, title):
-        w = until(f'the window "{title}"', lambda: self.window(title))
+    def wait_window(self, title, program=None):
+        w = until(f'the window "{title}"', lambda: self.window(title, program))
         until(f'"{title}" framed', lambda: self.extents(w))
         time.sleep(0.2)
         return w
 
-    def wait_gone(self, title):
-        until(f'"{title}" to close', lambda: self.window(title) is None)
+    def wait_gone(self, title, program=None):
+        until(f'"{title}" to close', lambda: self.window(title, program) is None)
 
     def extents(self, w):
         out = self.x("xprop", "-id", w, "_NET_FRAME_EXTENTS")

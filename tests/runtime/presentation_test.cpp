@@ -28,11 +28,11 @@ public:
     void Accelerator(rt::Window& window, char letter) override { H::Accelerator(letter)(screen_, window); }
     Note RefusalNote(rt::Window& window, int entry) override {
         const H::ShownNote note = H::RefusalNote(window, entry);
-        const rt::Control* c = window.Find(entry);
+        const rt::present::Area field = H::Place(window, entry);
         return {.shown = !note.text.empty(),
-                .below = c && note.y >= c->def->y + c->def->h,
-                .inside = note.across.x >= 0 && note.across.x + note.across.w <= window.w,
-                .atEntry = c && note.across.x == c->def->x};
+                .below = note.y >= field.y + field.h,
+                .inside = note.across.x >= 0 && note.across.x + note.across.w <= H::Frame(window).w,
+                .atEntry = note.across.x == field.x};
     }
     void ClickRow(rt::Window& window, int list, int row) override { H::ClickRow(list, row)(screen_, window); }
     void ListKey(rt::Window& window, rt::present::ListKey key) override { H::ListKey(key)(screen_, window); }

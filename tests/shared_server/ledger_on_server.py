@@ -17,27 +17,7 @@ import time
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "terminal_family"))
 from terminal_family import check, ends_well, entry_beside, play, workplace  # noqa: E402
 from ledger_family import a_adds_and_b_follows, both_idle, follows, second_copy  # noqa: E402
-
-
-def own_server():
-    with open(os.environ["BRW_OWN_POSTGRES"]) as f:
-        conninfo, folder = f.read().splitlines()[:2]
-    return conninfo, folder
-
-
-def sql(conninfo, query):
-    return subprocess.run(["psql", "-X", "-A", "-t", "-d", conninfo, "-c", query], check=True,
-                          capture_output=True, text=True).stdout.strip()
-
-
-def pg_ctl(folder, *args):
-    """The server's pg_ctl on the test's cluster, as the user the cluster runs as."""
-    bins = sorted(os.listdir("/usr/lib/postgresql"), key=lambda v: [int(x) for x in v.split(".")])
-    command = [os.path.join("/usr/lib/postgresql", bins[-1], "bin", "pg_ctl"), "-D", os.path.join(folder, "data"),
-               "-w"] + list(args)
-    if os.getuid() == 0:
-        command = ["runuser", "-u", "postgres", "--"] + command
-    subprocess.run(command, check=True, capture_output=True)
+from own_server import own_server, sql, start_again, stop_at_once  # noqa: E402
 
 
 def text_of(pane):
@@ -80,7 +60,7 @@ def case_shared(s, a, work, conninfo, folder):
         s.send("M-i")
         s.wait("Ledger Entry")
         s.send("3", "Tab", "Typed in the outage", "Tab")
-        pg_ctl(folder, "stop", "-m", "immediate")
+        stop_at_once(folder)
         s.send("M-o")
         p = s.wait("Record Insert Error")
         s.keep("server-gone", a.captures)
@@ -92,8 +72,7 @@ def case_shared(s, a, work, conninfo, folder):
         p = s.wait("Record Insert Error", gone=True)
         check("Ledger Entry" in p and "Typed in the outage" in p and entry_beside(p, "Quantity:") == "3",
               "the form did not keep what was typed", p)
-        pg_ctl(folder, "start", "-l", os.path.join(folder, "server.log"), "-o",
-               "-c listen_addresses='' -c unix_socket_directories='%s'" % folder)
+        start_again(folder)
         s.send("M-o")  # the same OK, once the server is back
         s.wait("Record Added")
         s.keep("server-back", a.captures)

@@ -1,7 +1,9 @@
 #!/usr/bin/env python3
 """A built program's command line, without a display: what each option prints and its exit code,
-and that reading it loads no screen: the loader maps no Qt (nor curses) library for any of them.
-Every program on the framework reads the same options; the messages name the program."""
+and that reading it loads no screen: the loader maps no Qt (nor curses) library for any of them,
+nor any library named by the third argument, which the program never uses (SQLite for a program
+without a database). Every program on the framework reads the same options; the messages name the
+program."""
 import glob
 import os
 import re
@@ -37,6 +39,7 @@ CASES = [
 
 def main():
     program, summary = sys.argv[1], sys.argv[2]
+    unused = "libQt6|libncurses|libbrw_" + "".join("|" + lib for lib in sys.argv[3:])
     name = os.path.basename(program)
     usage = "(usage: %s [--help] [--version] [--screen=qt|terminal] [Qt options])" % name
     failures = []
@@ -60,7 +63,7 @@ def main():
                 failures.append("%s: stderr %r, not %r" % (case, r.stderr, err))
             if "file=" not in loaded:
                 failures.append("%s: the loader reported nothing (LD_DEBUG)" % case)
-            screens = sorted(set(re.findall(r"file=(\S*(?:libQt6|libncurses|libbrw_)\S*)", loaded)))
+            screens = sorted(set(re.findall(r"file=(\S*(?:%s)\S*)" % unused, loaded)))
             if screens:
                 failures.append("%s: loaded %s" % (case, ", ".join(screens)))
     # What --help and --version print that cannot be written is not a success.

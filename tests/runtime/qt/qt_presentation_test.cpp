@@ -59,7 +59,7 @@ public:
         if (!note || !edit || !note->isVisible()) return {};
         const QRect field(edit->mapTo(top, QPoint()), edit->size()), shown = note->geometry();
         return {.shown = !note->text().isEmpty(),
-                .below = shown.top() >= field.bottom(),
+                .below = shown.top() > field.bottom(),
                 .inside = shown.left() >= 0 && shown.right() < top->width(),
                 .atEntry = shown.left() == field.left()};
     }
