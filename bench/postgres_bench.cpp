@@ -6,7 +6,7 @@
 // - an insert's round trip through the record source against the same INSERT ... RETURNING;
 // - a search of the notes on 100,000 records, whose filter the server cannot run: the record
 //   source reads every note, runs the filter on each in the program and keeps the keys it keeps in
-//   a session table, then counts and reads the first screen; against the same rule in SQL
+//   a setting of the session, then counts and reads the first screen; against the same rule in SQL
 //   (`note ILIKE '%kitchen%'`), counted and paged by the server alone;
 // - another session's change reaching the open list on 1,000 records, through the runtime's wait
 //   and the server's watch, against a bare listening libpq program.

@@ -178,7 +178,7 @@ POSTGRES_ROWS = [
     ("postgres_bench", "Ledger record form on PostgreSQL: an insert's round trip, the key it made read back",
      "BM_ServerInsert_Vs_BareLibpq", "the same `INSERT ... RETURNING` through bare libpq calls", None),
     ("postgres_bench", "Ledger search of the notes on PostgreSQL, 100,000 records: every note read and filtered in the "
-     "program, the keys kept stored in a session table, counted, the first screen read",
+     "program, the keys kept stored in a session setting, counted, the first screen read",
      "BM_ServerSearch_Vs_BareSql", "the same rule in SQL (`note ILIKE '%kitchen%'`) counted and paged by the server, "
      "bare libpq", None),
     ("postgres_bench", "Ledger list on PostgreSQL, 1,000 records: another session's change, from its commit to the list "

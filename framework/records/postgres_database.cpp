@@ -13,7 +13,8 @@ namespace {
 constexpr int DefaultLockMilliseconds = 500;
 // The table that marks the database's tables as the program's: its id and its schema's version.
 constexpr const char* MarkTable = "brw_mark";
-constexpr const char* KeptTable = "brw_kept";
+// The setting of the session that holds the keys of the rows a filter keeps, as an array.
+constexpr const char* KeptSetting = "brw.kept";
 
 // The SQLSTATE classes a step is told by.
 StepResult Classed(PGconn* connection, const char* state) {
@@ -132,7 +133,7 @@ PostgresDatabase::~PostgresDatabase() { Close(); }
 void PostgresDatabase::Close() {
     if (connection_ != nullptr) PQfinish(connection_);
     connection_ = nullptr;
-    keptTable_ = false;
+    kept_ = {};
 }
 
 std::unique_ptr<SqlStatement> PostgresDatabase::Prepare(const std::string& sql) {
@@ -151,10 +152,10 @@ bool PostgresDatabase::Reconnected() {
     if (!lost_ && PQstatus(connection_) == CONNECTION_OK) return true;
     PQreset(connection_);
     if (PQstatus(connection_) != CONNECTION_OK) return false;
-    // A new session: its settings again, and no table of kept keys yet.
+    // A new session: its settings again, and the kept rows kept again as the filter stands.
     lost_ = false;
-    keptTable_ = false;
     SetLockTimeout(lockMilliseconds_);
+    if (kept_.filter != nullptr) KeepRows(kept_.table, kept_.key, kept_.column, kept_.filter);
     return true;
 }
 
@@ -252,27 +253,28 @@ OpenOutcome PostgresDatabase::CheckSchema(const DatabaseSchema& schema) {
 
 std::string PostgresDatabase::KeepRows(const std::string& table, const std::string& key, const std::string& column,
                                        const RowFilter* filter) {
+    kept_ = {table, key, column, filter};
     if (filter == nullptr) {
-        if (keptTable_) Run(std::string("DROP TABLE IF EXISTS pg_temp.") + KeptTable);
-        keptTable_ = false;
+        Keep("");
         return "";
     }
     std::string keys = "{";
-    {
-        PostgresStatement all(*this, "SELECT " + Quoted(key) + ", " + Quoted(column) + " FROM " + Quoted(table));
-        while (all.Step() == StepResult::Row) {
-            if ((*filter)(all.Text(1))) keys += (keys.size() > 1 ? "," : "") + std::to_string(all.Integer(0));
-        }
+    PostgresStatement all(*this, "SELECT " + Quoted(key) + ", " + Quoted(column) + " FROM " + Quoted(table));
+    StepResult read = StepResult::Row;
+    while ((read = all.Step()) == StepResult::Row) {
+        if ((*filter)(all.Text(1))) keys += (keys.size() > 1 ? "," : "") + std::to_string(all.Integer(0));
     }
     keys += "}";
-    if (!keptTable_)
-        keptTable_ = Run(std::string("CREATE TEMPORARY TABLE IF NOT EXISTS ") + KeptTable + " (k bigint PRIMARY KEY)");
-    Run(std::string("TRUNCATE pg_temp.") + KeptTable);
-    PostgresStatement fill(*this, std::string("INSERT INTO pg_temp.") + KeptTable + " SELECT unnest($1::bigint[])");
-    fill.Bind(1, keys);
-    fill.Step();
-    Run(std::string("ANALYZE pg_temp.") + KeptTable);
-    return Quoted(key) + " IN (SELECT k FROM pg_temp." + std::string(KeptTable) + ")";
+    // Rows not all read keep no keys, which the condition cannot read: the list's reads fail, as
+    // they would on the table itself, rather than show some of the rows as all of them.
+    Keep(read == StepResult::Done ? keys : "");
+    return Quoted(key) + " IN (SELECT unnest(current_setting('" + KeptSetting + "')::bigint[]))";
+}
+
+void PostgresDatabase::Keep(const std::string& keys) {
+    PostgresStatement keep(*this, "SELECT set_config($1, $2, false)");
+    keep.Bind(1, std::string(KeptSetting)).Bind(2, keys);
+    keep.Step();
 }
 
 }  // namespace fw

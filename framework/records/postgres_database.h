@@ -32,8 +32,9 @@ public:
     std::unique_ptr<SqlStatement> Prepare(const std::string& sql) override;
     std::string Placeholder(int n) const override { return "$" + std::to_string(n); }
     // The filter cannot run inside the server: the connection reads the column of every row, runs
-    // the filter on each, and keeps the keys it keeps in a temporary table of the session, which
-    // the condition reads.
+    // the filter on each, and keeps the keys it keeps in a setting of the session, which the
+    // condition reads (a setting needs no right to make tables). A connection made again keeps
+    // them again, by the same filter.
     std::string KeepRows(const std::string& table, const std::string& key, const std::string& column,
                          const RowFilter* filter) override;
 
@@ -50,12 +51,16 @@ public:
 private:
     OpenOutcome Refuse(OpenOutcome outcome, const std::string& why);
     OpenOutcome CheckSchema(const DatabaseSchema& schema);
-    bool Run(const std::string& sql);  // a statement without parameters or rows; false: failed
+    bool Run(const std::string& sql);    // a statement without parameters or rows; false: failed
+    void Keep(const std::string& keys);  // the session's kept keys, as an array's text
 
     PGconn* connection_ = nullptr;
     std::string server_;
     std::string problem_;
-    bool keptTable_ = false;  // the session's table of kept keys is made
+    struct Kept {
+        std::string table, key, column;
+        const RowFilter* filter = nullptr;  // null: no rows kept
+    } kept_;                                // as last asked, to be kept again in a new session
     int lockMilliseconds_ = 0;
     bool lost_ = false;  // made again before the next statement, whatever libpq's status says
 };

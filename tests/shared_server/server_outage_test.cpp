@@ -5,7 +5,10 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
+#include <vector>
 
+#include "framework/records/paged_rows.h"
 #include "framework/records/postgres_database.h"
 #include "tests/framework/records/hooked_screen.h"
 #include "tests/framework/records/people_table.h"
@@ -73,6 +76,40 @@ TEST_P(ServerOutage, TheSaveSaysWhichServerKeepsWhatWasTypedAndWritesItOnceTheSe
     form.OnCompleted();  // the user's next OK
     EXPECT_EQ(form.RESPONSE, fw::Response::ResponseCompleted) << screen.Boxes().back().text;
     EXPECT_EQ(Stored("Bea"), "41");
+}
+
+// A list with a search typed goes on reading the rows the search keeps once the server is back,
+// the search as it was typed: the server forgot what its session kept.
+TEST(ServerOutageOfAList, TheSearchStillKeepsItsRowsOnceTheServerIsBack) {
+    OwnServer server;
+    ASSERT_FALSE(server.conninfo.empty()) << "no server: run through ctest, which starts one";
+    const std::string conninfo = server.conninfo + " dbname=brw_list";  // a database of its own
+    {
+        postgres::Session admin(server.conninfo);
+        ASSERT_EQ(admin.Run("CREATE DATABASE brw_list"), "");
+    }
+    fw::PostgresDatabase database;
+    ASSERT_EQ(database.Open(conninfo, people::ServerSchema()), fw::OpenOutcome::Created) << database.Problem();
+    {
+        postgres::Session third(conninfo);
+        ASSERT_EQ(third.Run("INSERT INTO people (version, name, age) VALUES (1, 'Ada', 36), (1, 'Bob', 40), "
+                            "(1, 'Dana', 29), (1, 'Cyd', 51), (1, 'Zara', 22)"),
+                  "");
+    }
+    fw::PagedRows rows(database, people::Table(), {"name"}, 1);  // a row a page: each row read on its own
+    rows.SetFilter("name", [](std::string_view value) { return value.find('a') != std::string_view::npos; });
+    ASSERT_EQ(rows.Count(), 3);
+    ASSERT_NE(rows.Row(1), nullptr);
+
+    ASSERT_TRUE(server.Stop());
+    ASSERT_TRUE(server.Start());
+    rows.Row(2);  // the read that finds the connection gone
+    const std::vector<std::string>* dana = rows.Row(2);
+    ASSERT_NE(dana, nullptr) << "the list cannot read its rows";
+    EXPECT_EQ(dana->front(), "Dana");
+    const std::vector<std::string>* ada = rows.Row(3);
+    ASSERT_NE(ada, nullptr);
+    EXPECT_EQ(ada->front(), "Ada");
 }
 
 INSTANTIATE_TEST_SUITE_P(InsertAndChange, ServerOutage,

@@ -270,6 +270,37 @@ TEST(RecordFormOnPostgres, ASerializationFailureIsRunAgain) {
     EXPECT_TRUE(mine.Stored(ada, "Ada", 60));
 }
 
+// A role with no right to make tables of its own, not even temporary ones: its search keeps the
+// rows the filter keeps all the same.
+TEST(RecordFormOnPostgres, ASearchNeedsNoRightToMakeTables) {
+    struct Role {
+        std::string name = "brw_plain_" + std::to_string(::getpid());
+        ~Role() { postgres::Session(postgres::ServerConninfo()).Run("DROP ROLE IF EXISTS " + name); }
+    } role;
+    OnPostgres engine;  // dropped before the role, which holds rights on its tables
+    Copy owner(engine, nullptr);
+    for (const char* name : {"Ada", "Bob", "Dana"}) owner.Add(name, 30);
+    {
+        postgres::Session admin(engine.database.Conninfo());
+        ASSERT_EQ(admin.Run("CREATE ROLE " + role.name + " LOGIN"), "");
+        ASSERT_EQ(admin.Run("REVOKE TEMPORARY ON DATABASE " + engine.database.Name() + " FROM PUBLIC"), "");
+        ASSERT_EQ(admin.Run("GRANT SELECT ON ALL TABLES IN SCHEMA public TO " + role.name), "");
+    }
+    fw::PostgresDatabase plain;
+    ASSERT_EQ(plain.Open(engine.database.Conninfo() + " user=" + role.name, people::ServerSchema()),
+              fw::OpenOutcome::Opened)
+        << plain.Problem();
+    postgres::Session as(engine.database.Conninfo() + " user=" + role.name);
+    ASSERT_EQ(as.Run("CREATE TEMPORARY TABLE t (k bigint)"), "42501") << "the role may make temporary tables";
+    fw::PagedRows rows(plain, people::Table(), {"name"});
+    rows.SetFilter("name", [](std::string_view value) { return value.find('a') != std::string_view::npos; });
+    ASSERT_EQ(rows.Count(), 2);
+    ASSERT_NE(rows.Row(1), nullptr);
+    EXPECT_EQ(rows.Row(1)->front(), "Dana");
+    ASSERT_NE(rows.Row(2), nullptr);
+    EXPECT_EQ(rows.Row(2)->front(), "Ada");
+}
+
 // The mark keeps the schema's version: an older one is brought up to the program's in place,
 // keeping its rows, and a newer one is refused untouched.
 TEST(RecordFormOnPostgres, TheSchemasVersionIsKeptUpgradedAndANewerOneRefused) {
