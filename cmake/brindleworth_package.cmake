@@ -9,7 +9,7 @@ include(CMakePackageConfigHelpers)
 # build without them installs the rest, and programs show their windows through the screens'
 # modules.
 set(BRW_PACKAGE_TARGETS)
-foreach(target brw_runtime brw_headless brw_terminal brw_qt brw_util brw_window brw_errors brw_settings brw_records
+foreach(target brw_runtime brw_headless brw_terminal brw_qt brw_util brw_window brw_errors brw_settings brw_records brw_postgres
                brw_program)
   if(TARGET ${target})
     list(APPEND BRW_PACKAGE_TARGETS ${target})
@@ -24,7 +24,7 @@ set(BRW_PACKAGE_CMAKE_DIR ${CMAKE_INSTALL_LIBDIR}/cmake/Brindleworth)
 
 # The same names in the tree as in the package (brindleworth_program() uses them in both), the
 # screens' modules among them.
-foreach(target ${BRW_PACKAGE_TARGETS} brw_qt_screen brw_terminal_screen)
+foreach(target ${BRW_PACKAGE_TARGETS} brw_qt_screen brw_terminal_screen brw_postgres_engine)
   string(REGEX REPLACE "^brw_" "" name ${target})
   set_target_properties(${target} PROPERTIES EXPORT_NAME ${name})
   add_library(Brindleworth::${name} ALIAS ${target})

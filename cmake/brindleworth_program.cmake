@@ -8,7 +8,8 @@
 # package it was built against (Brindleworth_MODULE_DIR, set by the package's config).
 set(BRINDLEWORTH_MODULE_IMPORTS_SCRIPT ${CMAKE_CURRENT_LIST_DIR}/module_imports.cmake)
 function(brindleworth_program target)
-  set(modules $<TARGET_FILE:Brindleworth::qt_screen> $<TARGET_FILE:Brindleworth::terminal_screen>)
+  set(modules $<TARGET_FILE:Brindleworth::qt_screen> $<TARGET_FILE:Brindleworth::terminal_screen>
+              $<TARGET_FILE:Brindleworth::postgres_engine>)
   set(imports ${CMAKE_CURRENT_BINARY_DIR}/${target}_module_imports.list)
   add_custom_command(OUTPUT ${imports}
     COMMAND ${CMAKE_COMMAND} -DNM=${CMAKE_NM} -DOUTPUT=${imports} "-DMODULES=${modules}"

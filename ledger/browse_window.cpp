@@ -6,7 +6,7 @@
 #include "framework/program/prepare_window.h"
 #include "framework/program/record_list.h"
 #include "framework/records/database_watch.h"
-#include "framework/records/server_watch.h"
+#include "framework/records/server_engine.h"
 #include "ledger/ledger_book.h"
 #include "ledger/procedure_controller.h"
 #include "ledger/procedures.h"
@@ -118,7 +118,8 @@ public:
         if (ServerConninfo().empty()) {
             fileWatch_.emplace(Database(), window_, DatabaseChanged);
         } else {
-            serverWatch_.emplace(Server(), ServerConninfo(), Table().name, window_, DatabaseChanged);
+            serverWatch_ = fw::UsedServerEngine()->Watch(Server(), ServerConninfo(), Table().name, window_,
+                                                         DatabaseChanged);
         }
     }
     void Detach() {
@@ -135,11 +136,11 @@ private:
     }
 
     fw::RecordList list_;
-    fw::PagedRows& rows_;                         // the list's
-    Entry entry_;                                 // the record positions are read back into
-    fw::SqlRecordSource positions_;               // reads the row a form's position names
-    std::optional<fw::DatabaseWatch> fileWatch_;  // while attached, on the file
-    std::optional<fw::ServerWatch> serverWatch_;  // while attached, on a server
+    fw::PagedRows& rows_;                                // the list's
+    Entry entry_;                                        // the record positions are read back into
+    fw::SqlRecordSource positions_;                      // reads the row a form's position names
+    std::optional<fw::DatabaseWatch> fileWatch_;         // while attached, on the file
+    std::unique_ptr<fw::ServerTableWatch> serverWatch_;  // while attached, on a server
     rt::Window* window_ = nullptr;
 };
 

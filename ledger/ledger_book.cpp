@@ -1,7 +1,7 @@
 #include "ledger/ledger_book.h"
 
 #include "framework/records/database_move.h"
-#include "framework/records/server_watch.h"
+#include "framework/records/server_engine.h"
 #include "framework/util/user_files.h"
 #include "runtime/settings.h"
 

@@ -15,13 +15,12 @@ namespace {
 
 constexpr int32_t HistoryKept = 20;  // messages the history dialog lists
 std::unique_ptr<fw::SqliteDatabase> database;
-std::unique_ptr<fw::PostgresDatabase> server;
+std::unique_ptr<fw::ServerDatabase> server;  // while on a server
 bool onServer = false;
 std::string serverConninfo;  // while on a server
 
 void ProcessStart() {
     database = std::make_unique<fw::SqliteDatabase>();
-    server = std::make_unique<fw::PostgresDatabase>();
     MoveToOwnFolders();
 }
 void ProcessEnd() {
@@ -50,14 +49,14 @@ void SetUp() {
     serverConninfo = ServerSetting();
     onServer = !serverConninfo.empty();
     if (onServer) {
-        fw::OpenOrEnd(Server(), serverConninfo, ServerSchema());
+        server = fw::OpenServerOrEnd(serverConninfo, ServerSchema());
     } else {
         fw::OpenOrEnd(Database(), DatabasePath(), Schema());
     }
 }
 void ShutDown() {
     Database().Close();
-    Server().Close();
+    if (server) server->Close();
 }
 
 const fw::ProgramDefinition program{
@@ -78,7 +77,7 @@ const fw::ProgramDefinition program{
 const fw::ProgramDefinition& Program() { return program; }
 const rt::ProgramHeader& Header() { return fw::ProgramHeader(program); }
 fw::SqliteDatabase& Database() { return *database; }
-fw::PostgresDatabase& Server() { return *server; }
+fw::ServerDatabase& Server() { return *server; }
 const std::string& ServerConninfo() { return serverConninfo; }
 fw::SqlConnection& Records() { return onServer ? static_cast<fw::SqlConnection&>(*server) : *database; }
 std::string& ServerOption() {

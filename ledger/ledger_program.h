@@ -6,7 +6,7 @@
 
 #include "framework/errors/error_manager.h"
 #include "framework/program/program.h"
-#include "framework/records/postgres_database.h"
+#include "framework/records/server_engine.h"
 #include "framework/records/sqlite_database.h"
 
 namespace ledger {
@@ -24,7 +24,7 @@ using fw::Matcher;
 using fw::NavigationRequest;
 using fw::Settings;
 fw::SqliteDatabase& Database();       // the ledger's file, open when the ledger is kept there
-fw::PostgresDatabase& Server();       // the ledger's server, open when the ledger is kept there
+fw::ServerDatabase& Server();         // the ledger's server, open when the ledger is kept there
 fw::SqlConnection& Records();         // the one the ledger is kept on
 std::string& ServerOption();          // --database: the server's connection string, over the setting
 const std::string& ServerConninfo();  // the server the ledger is kept on; "": the file

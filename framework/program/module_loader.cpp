@@ -10,6 +10,7 @@
 #include <vector>
 
 namespace fw {
+
 namespace {
 
 constexpr int NoModule = 2;  // also: no screen at all
@@ -38,6 +39,16 @@ std::string ProgramFolder(std::string& why) {
 // The named entry of a module, or null after one line on stderr that says why.
 void* Entry(const char* program, const char* file, const char* symbol) {
     std::string why;
+    void* entry = ModuleEntry(file, symbol, why);
+    if (entry == nullptr) std::fprintf(stderr, "%s: cannot load %s (%s)\n", program, file, why.c_str());
+    return entry;
+}
+
+int CallProgram(void* program) { return (*static_cast<const std::function<int()>*>(program))(); }
+
+}  // namespace
+
+void* ModuleEntry(const char* file, const char* symbol, std::string& why) {
     std::vector<std::string> places;
     if (const std::string folder = ProgramFolder(why); !folder.empty()) {
         const std::string prefix = folder.substr(0, folder.find_last_of('/', folder.size() - 2) + 1);
@@ -50,13 +61,8 @@ void* Entry(const char* program, const char* file, const char* symbol) {
         if (void* entry = module ? dlsym(module, symbol) : nullptr) return entry;
         if (const char* e = dlerror(); e) why = why.empty() ? e : why + "; " + e;
     }
-    std::fprintf(stderr, "%s: cannot load %s (%s)\n", program, file, why.c_str());
     return nullptr;
 }
-
-int CallProgram(void* program) { return (*static_cast<const std::function<int()>*>(program))(); }
-
-}  // namespace
 
 int RunWithScreenModule(ScreenKind screen, int argc, char** argv, const std::function<int()>& program) {
     const char* name = argc > 0 && argv[0] ? argv[0] : "brindleworth";

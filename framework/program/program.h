@@ -24,7 +24,7 @@
 
 #include "framework/errors/error_context.h"
 #include "framework/errors/error_manager.h"
-#include "framework/records/postgres_database.h"
+#include "framework/records/server_engine.h"
 #include "framework/records/sql_record_source.h"
 #include "framework/records/sqlite_database.h"
 #include "framework/settings/settings_store.h"
@@ -125,9 +125,11 @@ SqliteDatabase& Database();
 // Opens the file; one that cannot be used, now or once damage is found in it later, is told as
 // message 26 naming the file and why, which ends the program, and the file is left as it was.
 void OpenOrEnd(SqliteDatabase& database, const std::string& path, const DatabaseSchema& schema);
-// Connects to the server by the connection string; one that cannot be used is told as message 26
-// naming the server (never its password) and why, which ends the program.
-void OpenOrEnd(PostgresDatabase& server, const std::string& conninfo, const DatabaseSchema& schema);
+// Connects to the server by the connection string, through the server engine (UsedServerEngine,
+// else the one its module gives); one that cannot be used, or an engine that cannot be loaded, is
+// told as message 26 naming the server (never its password) and why, which ends the program; null
+// then.
+std::unique_ptr<ServerDatabase> OpenServerOrEnd(const std::string& conninfo, const DatabaseSchema& schema);
 
 // The calling thread's framework variables.
 ErrorContext& ThreadErrorContext();

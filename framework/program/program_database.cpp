@@ -4,6 +4,7 @@
 // of it.
 #include <memory>
 
+#include "framework/program/module_loader.h"
 #include "framework/program/program.h"
 #include "framework/util/user_files.h"
 #include "runtime/errorstate.h"
@@ -12,6 +13,7 @@ namespace fw {
 namespace {
 
 constexpr uint16_t MsgDatabaseUnusable = 26;  // "File Access Error": could not be opened
+constexpr const char* ServerEngineModule = "libbrw_postgres_engine.so";
 
 std::unique_ptr<SqliteDatabase> programDatabase;
 
@@ -51,10 +53,23 @@ void OpenOrEnd(SqliteDatabase& database, const std::string& path, const Database
     database.OnDamage([&database, path] { TellUnusable(OpenOutcome::Damaged, database.Problem(), path); });
 }
 
-void OpenOrEnd(PostgresDatabase& server, const std::string& conninfo, const DatabaseSchema& schema) {
-    const OpenOutcome outcome = server.Open(conninfo, schema);
+std::unique_ptr<ServerDatabase> OpenServerOrEnd(const std::string& conninfo, const DatabaseSchema& schema) {
+    std::string why;
+    if (UsedServerEngine() == nullptr) {
+        using Engine = ServerEngine* (*)();
+        if (auto engine = reinterpret_cast<Engine>(ModuleEntry(ServerEngineModule, "brw_PostgresEngine", why)))
+            UseServerEngine(engine());
+    }
+    if (UsedServerEngine() == nullptr) {
+        rt::SetFileError(rt::ErrFileSystem, "no server engine", why);
+        Errors().RaiseAbout(MsgDatabaseUnusable, std::string("on a server: ") + ServerEngineModule);
+        return nullptr;
+    }
+    std::unique_ptr<ServerDatabase> server = UsedServerEngine()->MakeDatabase();
+    const OpenOutcome outcome = server->Open(conninfo, schema);
     if (outcome != OpenOutcome::Opened && outcome != OpenOutcome::Created)
-        TellUnusable(outcome, server.Problem(), "on " + server.Server());
+        TellUnusable(outcome, server->Problem(), "on " + server->Server());
+    return server;
 }
 
 SqliteDatabase& Database() {

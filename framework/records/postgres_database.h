@@ -8,12 +8,11 @@
 #include <memory>
 #include <string>
 
-#include "framework/records/sql_engine.h"
-#include "framework/records/sqlite_database.h"
+#include "framework/records/server_engine.h"
 
 namespace fw {
 
-class PostgresDatabase final : public SqlConnection {
+class PostgresDatabase final : public ServerDatabase {
 public:
     PostgresDatabase() = default;
     ~PostgresDatabase() override;
@@ -24,8 +23,8 @@ public:
     // holding a password) and checks the database as SqliteDatabase::Open checks a file: the
     // schema's statements make its tables in a database holding none; one whose tables are not
     // this program's (no mark, or another program's), or of a newer schema, is refused untouched.
-    OpenOutcome Open(const std::string& conninfo, const DatabaseSchema& schema);
-    void Close();
+    OpenOutcome Open(const std::string& conninfo, const DatabaseSchema& schema) override;
+    void Close() override;
     // Opened, whether or not the server is reachable now: a lost connection is made again before
     // the next statement (Reconnected).
     bool IsOpen() const override { return connection_ != nullptr; }
@@ -39,8 +38,8 @@ public:
                          const RowFilter* filter) override;
 
     PGconn* Handle() const { return connection_; }
-    const std::string& Server() const { return server_; }    // the server as messages name it
-    const std::string& Problem() const { return problem_; }  // why the last Open failed; ""
+    const std::string& Server() const override { return server_; }    // the server as messages name it
+    const std::string& Problem() const override { return problem_; }  // why the last Open failed; ""
     // How long a statement waits for a row another transaction holds before it reports Busy.
     void SetLockTimeout(int milliseconds);
     // Before each statement: a connection lost since is made again, its session set up as at the
@@ -64,5 +63,8 @@ private:
     int lockMilliseconds_ = 0;
     bool lost_ = false;  // made again before the next statement, whatever libpq's status says
 };
+
+// The engine of this library, for a process that links it rather than loading its module.
+ServerEngine& PostgresEngine();
 
 }  // namespace fw

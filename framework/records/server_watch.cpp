@@ -8,25 +8,8 @@
 namespace fw {
 
 namespace {
-// A channel name as an SQL string literal.
-std::string Literal(const std::string& text) {
-    std::string quoted = "'";
-    for (char c : text) quoted += c == '\'' ? std::string("''") : std::string(1, c);
-    return quoted + "'";
-}
 constexpr std::chrono::seconds RetryEvery{1};
 }  // namespace
-
-std::string TableChannel(const std::string& table) { return table + "_changed"; }
-
-std::vector<std::string> NotifyingTrigger(const std::string& table) {
-    const std::string function = Quoted(table + "_notify");
-    return {"CREATE OR REPLACE FUNCTION " + function +
-                "() RETURNS trigger LANGUAGE plpgsql AS $$ BEGIN PERFORM pg_notify(" + Literal(TableChannel(table)) +
-                ", ''); RETURN NULL; END $$",
-            "CREATE TRIGGER " + Quoted(table + "_notify") + " AFTER INSERT OR UPDATE OR DELETE OR TRUNCATE ON " +
-                Quoted(table) + " FOR EACH STATEMENT EXECUTE FUNCTION " + function + "()"};
-}
 
 ServerWatch::ServerWatch(PostgresDatabase& own, std::string conninfo, const std::string& table, rt::Window* window,
                          int32_t code)

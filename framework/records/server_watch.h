@@ -18,30 +18,25 @@
 
 #include "framework/records/live_connection.h"
 #include "framework/records/postgres_database.h"
+#include "framework/records/server_engine.h"
 #include "runtime/window.h"
 
 namespace fw {
 
-// The statements that make `table`'s trigger notify `TableChannel(table)` once for each statement
-// that inserts, changes or deletes its rows (the server sends it at the commit, and not at all for
-// a transaction rolled back).
-std::vector<std::string> NotifyingTrigger(const std::string& table);
-std::string TableChannel(const std::string& table);
-
-class ServerWatch {
+class ServerWatch final : public ServerTableWatch {
 public:
     // Watches `table` on the server `conninfo` names, on which `own` is the program's connection,
     // for the window, which is sent EventNotify with `code`; the watch must go before the window.
     ServerWatch(PostgresDatabase& own, std::string conninfo, const std::string& table, rt::Window* window,
                 int32_t code);
-    ~ServerWatch();
+    ~ServerWatch() override;
     ServerWatch(const ServerWatch&) = delete;
     ServerWatch& operator=(const ServerWatch&) = delete;
 
     bool Watching() const { return listening_ != nullptr; }  // false: lost, and being made again
     // On the window's notification: whether a session other than the program's own connection
     // changed the table since the last call, or the listening connection was made again meanwhile.
-    bool Changed();
+    bool Changed() override;
 
 private:
     bool Listen(PGconn* connection);  // LISTEN on it and watch its socket; false: it failed (and is closed)

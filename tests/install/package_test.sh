@@ -15,10 +15,12 @@ for f in ./usr/bin/brindleworth ./usr/share/applications/org.brindleworth.brindl
          ./usr/bin/brindleworth-ledger ./usr/share/applications/org.brindleworth.ledger.desktop \
          ./usr/share/icons/hicolor/scalable/apps/org.brindleworth.ledger.svg \
          ./usr/share/metainfo/org.brindleworth.ledger.metainfo.xml ./usr/share/man/man1/brindleworth-ledger.1.gz \
+         ./usr/lib/x86_64-linux-gnu/brindleworth/libbrw_postgres_engine.so \
          ./usr/share/doc/brindleworth/copyright ./usr/share/doc/brindleworth/changelog.gz; do
   grep -q " $f\$" <<<"$contents" || { echo "not in the package: $f"; exit 1; }
 done
 dpkg-deb -f "$deb" Depends | grep -q 'libqt6widgets6' || { echo "no Qt dependency: $(dpkg-deb -f "$deb" Depends)"; exit 1; }
+dpkg-deb -f "$deb" Depends | grep -q 'libpq5' || { echo "no libpq dependency: $(dpkg-deb -f "$deb" Depends)"; exit 1; }
 
 # lintian: every error and warning fails the package (notes and pedantic hints are not asked for).
 # Its output is shown either way, so that a failure names its tags.

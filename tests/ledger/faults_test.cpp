@@ -242,3 +242,22 @@ TEST_F(Faults, DamageFoundWhileTheLedgerRunsIsToldAndTheFileLeftAsItIs) {
 }
 
 }  // namespace
+
+// Asked for a server where its engine cannot be loaded (no module beside this program), the ledger
+// tells so and ends, its file untouched and not even made.
+TEST_F(Faults, AServerWithoutItsEngineIsToldAndNothingIsMade) {
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ledger::ServerOption() = "host=/nonexistent dbname=ledger";
+        ::_exit(Run());
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), fw::FatalExitCode);
+    std::ifstream log(LogFile());
+    const std::string logged{std::istreambuf_iterator<char>(log), {}};
+    EXPECT_NE(logged.find("libbrw_postgres_engine.so could not be opened."), std::string::npos) << logged;
+    EXPECT_NE(logged.find("(no server engine)"), std::string::npos) << logged;
+    EXPECT_FALSE(std::filesystem::exists(DatabaseFile()));
+}

@@ -2,6 +2,7 @@
 // deletes, each within a second and with no key pressed, and keeps its selected row on its entry.
 #include <chrono>
 
+#include "framework/records/postgres_database.h"
 #include "ledger/window_controls.h"
 #include "ledger_fixture.h"
 #include "tests/postgres/throwaway_database.h"
@@ -20,6 +21,8 @@ Texts Notes(const rt::Window& w) {
 }
 
 struct LiveList : LedgerTest {
+    // The engine linked in, where the program would load its module.
+    LiveList() { fw::UseServerEngine(&fw::PostgresEngine()); }
     postgres::ThrowawayDatabase database;
     // The third session: another desk's copy, or psql.
     std::unique_ptr<postgres::Session> third;

@@ -7,6 +7,7 @@
 #include <iterator>
 
 #include "framework/program/program.h"
+#include "framework/records/postgres_database.h"
 #include "ledger/ledger_book.h"
 #include "ledger/window_controls.h"
 #include "ledger_fixture.h"
@@ -19,6 +20,8 @@ namespace bc = ledger::browse_controls;
 namespace ec = ledger::entry_controls;
 
 struct OnServer : LedgerTest {
+    // The engine linked in, where the program would load its module.
+    OnServer() { fw::UseServerEngine(&fw::PostgresEngine()); }
     postgres::ThrowawayDatabase database;
     postgres::Session session{database.Conninfo()};
 
