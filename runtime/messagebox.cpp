@@ -13,6 +13,14 @@ int StockIconNumber(const std::string& icon) {
     return 0;
 }
 
+std::string ShownMessage(std::string_view text, char lineBreak) {
+    std::string shown(text);
+    for (char& ch : shown) {
+        if (ch == '|') ch = lineBreak;
+    }
+    return shown;
+}
+
 std::string ButtonLabel(int button) {
     switch (static_cast<ButtonCode>(button)) {
         case ButtonCode::ButtonOk: return "&OK";

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 namespace rt {
 
@@ -58,6 +59,9 @@ ButtonCode CloseAnswer(ButtonSet shown, ButtonCode defaultButton);
 // pressed. A "|" in the text is shown as a line break; the text itself is not changed.
 ButtonCode MessageBox(const std::string& text, const std::string& caption, const std::string& icon, ButtonSet buttons,
                       ButtonCode defaultButton, int style = 0);
+
+// A message's text as shown: each "|" in it is a line break (`lineBreak`: on a single line, a space).
+std::string ShownMessage(std::string_view text, char lineBreak = '\n');
 
 // The label of a button code ("&Yes"), "" for a value that is not one button. A screen asks it
 // with the codes it draws.

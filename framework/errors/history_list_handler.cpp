@@ -3,6 +3,7 @@
 #include "framework/errors/message_dialog_window.h"
 #include "framework/window/window_codes.h"
 #include "runtime/decimal.h"
+#include "runtime/messagebox.h"
 
 namespace fw {
 
@@ -15,7 +16,7 @@ void HistoryListHandler::Setup(rt::Window* window, ErrorManager* errors, History
     std::string newest;
     if (HISTORY && HISTORY->Records() > 0) {
         HISTORY->Get(HISTORY->Records());
-        newest = HISTORY->buffer.TXT.str();
+        newest = rt::ShownMessage(HISTORY->buffer.TXT.str());
     }
     if (WIN) rt::SetPropS(WIN, rt::PropText, newest, DialogMessage);
 }
@@ -52,7 +53,7 @@ std::string HistoryListHandler::AnswerListQuery(int32_t row, int16_t column) {
     }
     if (row < 1 || static_cast<std::size_t>(row) > rows) return "";
     HISTORY->Get(static_cast<std::size_t>(row));
-    if (column == 1) return HISTORY->buffer.TXT.str();
+    if (column == 1) return rt::ShownMessage(HISTORY->buffer.TXT.str(), ' ');  // a row is one line
     if (column == 2) return HISTORY->buffer.CATEGORY;
     return "";
 }

@@ -37,7 +37,7 @@ ButtonCode ShowMessageBox(QWidget* parent, const std::string& text, const std::s
     QMessageBox box(parent);
     box.setWindowTitle(Shown(caption));
     box.setTextFormat(Qt::PlainText);
-    box.setText(Shown(text).replace(QChar('|'), QChar('\n')));
+    box.setText(Shown(ShownMessage(text)));
     QPixmap picture = StockPixmap(StockIconNumber(icon), 48);
     if (!picture.isNull()) box.setIconPixmap(picture);
 

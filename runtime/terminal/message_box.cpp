@@ -21,9 +21,10 @@ std::string Shown(const Label& label, bool isDefault) {
 
 MessageBoxView::MessageBoxView(const std::string& text, const std::string& caption, const std::string& icon,
                                ButtonSet buttons, ButtonCode defaultButton)
-    : caption_(caption), symbol_(StockSymbol(StockIconNumber(icon))), defaultButton_(defaultButton) {
-    // "|" is a line break, as on every screen; the lines wrap to the box's width when it is drawn.
-    for (char ch : text) text_ += ch == '|' ? '\n' : ch;
+    : text_(ShownMessage(text)),  // its lines wrap to the box's width when it is drawn
+      caption_(caption),
+      symbol_(StockSymbol(StockIconNumber(icon))),
+      defaultButton_(defaultButton) {
     const ButtonSet set = shown_ = buttons.Empty() ? ButtonSet(ButtonCode::ButtonOk) : buttons;
     for (int bit = 1; bit <= static_cast<int>(ButtonCode::ButtonHelp); bit <<= 1) {
         const auto code = static_cast<ButtonCode>(bit);

@@ -183,10 +183,10 @@ TEST(HistoryListHandlerTest, AnswersTheListsQueries) {
 }
 
 // The list shows every record; the newest, the message being reported, stands whole above it and
-// is the list's current row.
+// is the list's current row. A "|" in a message is a line break above, and a space in its row.
 TEST_F(MessageDialogTest, TheListAsksTheHandlerOnceTheWindowIsOpen) {
     fw::HistoryQueue history;
-    for (const char* text : {"first", "second", "newest"}) {
+    for (const char* text : {"first", "second|File: entries", "newest|File: entries"}) {
         history.buffer.TXT = text;
         history.buffer.CATEGORY = "QOX";
         history.Add();
@@ -209,8 +209,10 @@ TEST_F(MessageDialogTest, TheListAsksTheHandlerOnceTheWindowIsOpen) {
     dialog.Execute();
     EXPECT_EQ(handler.LBCOLUMNS, 2);
     EXPECT_EQ(count, "3");
-    EXPECT_EQ(rows, (std::vector<std::vector<std::string>>{{"first", "QOX"}, {"second", "QOX"}, {"newest", "QOX"}}));
-    EXPECT_EQ(message, "newest");
+    EXPECT_EQ(rows, (std::vector<std::vector<std::string>>{{"first", "QOX"},
+                                                           {"second File: entries", "QOX"},
+                                                           {"newest File: entries", "QOX"}}));
+    EXPECT_EQ(message, "newest\nFile: entries");
     EXPECT_EQ(selected, 3);
 }
 
