@@ -1,5 +1,6 @@
 #include "runtime/qt/held_keys.h"
 
+#include <dlfcn.h>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QWindow>
@@ -12,6 +13,26 @@ namespace {
 xcb_connection_t* Connection() {
     auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
     return x11 ? x11->connection() : nullptr;
+}
+
+// The two X calls that hand keys back, taken from the libxcb that Qt's X platform has loaded, so
+// that the screen module needs none of it on another platform (offscreen, Wayland).
+struct XCalls {
+    decltype(&xcb_send_event_checked) send = nullptr;
+    decltype(&xcb_request_check) check = nullptr;
+};
+const XCalls& X() {
+    static const XCalls calls = [] {
+        XCalls found;
+        if (void* xcb = dlopen("libxcb.so.1", RTLD_LAZY | RTLD_NOLOAD)) {
+            found.send = reinterpret_cast<decltype(found.send)>(dlsym(xcb, "xcb_send_event_checked"));
+            found.check = reinterpret_cast<decltype(found.check)>(dlsym(xcb, "xcb_request_check"));
+            if (!found.send || !found.check) found = {};
+            dlclose(xcb);  // Qt's own handle keeps it loaded
+        }
+        return found;
+    }();
+    return calls;
 }
 
 bool IsKey(const xcb_generic_event_t& event) {
@@ -93,22 +114,22 @@ void HeldKeys::Release() {
     if (held_.empty() || inFlight_ > 0 || Holds()) return;
     const QWindow* focus = QGuiApplication::focusWindow();
     xcb_connection_t* connection = Connection();
-    if (!focus || !connection) return;
+    const XCalls& x = X();
+    if (!focus || !connection || !x.send) return;
     // Through X, as typed to the window with the keyboard, so that Qt reads each as its own.
     const auto to = static_cast<xcb_window_t>(focus->winId());
     std::vector<xcb_void_cookie_t> sent;
     for (xcb_key_press_event_t key : held_) {
         key.event = to;
         key.child = XCB_NONE;
-        sent.push_back(
-            xcb_send_event_checked(connection, 0, to, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char*>(&key)));
+        sent.push_back(x.send(connection, 0, to, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char*>(&key)));
         ++inFlight_;
     }
     held_.clear();
     ahead_ = 0;
     // One that X refused (the window went meanwhile) never comes back: none is waited for.
     for (const xcb_void_cookie_t cookie : sent) {
-        if (xcb_generic_error_t* error = xcb_request_check(connection, cookie)) {
+        if (xcb_generic_error_t* error = x.check(connection, cookie)) {
             std::free(error);
             --inFlight_;
         }
