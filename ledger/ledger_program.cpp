@@ -16,8 +16,7 @@ namespace {
 constexpr int32_t HistoryKept = 20;  // messages the history dialog lists
 std::unique_ptr<fw::SqliteDatabase> database;
 std::unique_ptr<fw::ServerDatabase> server;  // while on a server
-bool onServer = false;
-std::string serverConninfo;  // while on a server
+std::string serverConninfo;                  // while on a server; "": on the file
 
 void ProcessStart() {
     database = std::make_unique<fw::SqliteDatabase>();
@@ -47,8 +46,7 @@ void SetUp() {
     Errors().SetLogErrors(true);
     // The database the ledger is kept on; one that cannot be used is told, and the program ends.
     serverConninfo = ServerSetting();
-    onServer = !serverConninfo.empty();
-    if (onServer) {
+    if (!serverConninfo.empty()) {
         server = fw::OpenServerOrEnd(serverConninfo, ServerSchema());
     } else {
         fw::OpenOrEnd(Database(), DatabasePath(), Schema());
@@ -79,7 +77,7 @@ const rt::ProgramHeader& Header() { return fw::ProgramHeader(program); }
 fw::SqliteDatabase& Database() { return *database; }
 fw::ServerDatabase& Server() { return *server; }
 const std::string& ServerConninfo() { return serverConninfo; }
-fw::SqlConnection& Records() { return onServer ? static_cast<fw::SqlConnection&>(*server) : *database; }
+fw::SqlConnection& Records() { return !serverConninfo.empty() ? static_cast<fw::SqlConnection&>(*server) : *database; }
 std::string& ServerOption() {
     static std::string given;
     return given;
