@@ -6,7 +6,8 @@ namespace fw {
 
 namespace {
 
-std::string Named(const rt::WindowDef& definition) { return "window " + definition.label + " of " + definition.module; }
+std::string Named(const std::string& module, const std::string& label) { return "window " + label + " of " + module; }
+std::string Named(const rt::WindowDef& definition) { return Named(definition.module, definition.label); }
 
 // Bindings of the layout's types, bound to nothing: what the window's controls will be given.
 std::vector<rt::Binding> Kinds(const std::vector<rt::FieldDesc>* fields) {
@@ -47,7 +48,7 @@ void RegisterProgramWindows(const ProgramDefinition& program) {
 
 rt::Window* PrepareWindow(const std::string& module, const std::string& label, std::vector<rt::Binding> bindings) {
     const rt::WindowDef* definition = rt::FindWindowDefinition(module, label);
-    if (!definition) rt::HALT(rt::ProgramMistakeExit, "window " + label + " of " + module + " is not registered");
+    if (!definition) rt::HALT(rt::ProgramMistakeExit, Named(module, label) + " is not registered");
     CheckBindings(*definition, bindings);
     return rt::pwopen(module, label, std::move(bindings));
 }
