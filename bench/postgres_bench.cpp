@@ -37,7 +37,8 @@ extern char** environ;
 
 namespace {
 
-constexpr int32_t RowsShown = 12;  // the rows of the browse list on one screen
+using bench::RowsShown;
+using bench::Show;
 constexpr int64_t ManyRows = 100000;
 constexpr int32_t MiddleRow = 50000;
 constexpr const char* Searched = "kitchen";
@@ -119,14 +120,6 @@ int64_t BareCount(PGresult* result) {
     const int64_t n = PQresultStatus(result) == PGRES_TUPLES_OK ? std::stoll(PQgetvalue(result, 0, 0)) : -1;
     PQclear(result);
     return n;
-}
-
-// The screen of rows from `first`, as the list shows them.
-bool Show(fw::PagedRows& rows, int32_t first) {
-    for (int32_t row = first; row < first + RowsShown; ++row) {
-        if (rows.Row(row) == nullptr) return false;
-    }
-    return true;
 }
 
 constexpr const char* Columns =
@@ -212,11 +205,7 @@ void BM_ServerSearch_Vs_BareSql(benchmark::State& state) {
             bool ok = true;
             const double ns = bench::TimeOpsAfter(
                 ops, [&] { rows.SetFilter("note", nullptr); },
-                [&] {
-                    rows.SetFilter("note", ledger::NoteSearch(matcher, Searched));
-                    kept = rows.Count();
-                    ok &= kept == ManyRows / 10 && Show(rows, 1);
-                });
+                [&] { ok &= bench::SearchNotes(rows, matcher, Searched, kept) && kept == ManyRows / 10; });
             return ok ? ns : -1;
         },
         [&](std::size_t ops) {

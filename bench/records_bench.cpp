@@ -37,7 +37,8 @@
 
 namespace {
 
-constexpr int32_t RowsShown = 12;  // the rows of the browse list on one screen
+using bench::RowsShown;
+using bench::Show;
 constexpr int64_t ManyRows = 100000;
 
 struct Ledger {
@@ -273,17 +274,6 @@ Ledger& LedgerOf(int64_t records) {
     return *ledger;
 }
 
-// The rows a screen shows from `top`, read as the screen asks for them.
-bool Show(fw::PagedRows& rows, int32_t top) {
-    bool ok = true;
-    for (int32_t row = top; row < top + RowsShown; ++row) {
-        const std::vector<std::string>* cells = rows.Row(row);
-        ok &= cells != nullptr;
-        if (cells != nullptr) benchmark::DoNotOptimize(cells->data());
-    }
-    return ok;
-}
-
 // Moves of the list: the screen shows the rows from `from`, then (timed) those from `from` +
 // `by`, `times` times over.
 struct Move {
@@ -353,11 +343,7 @@ void BM_Search_Vs_BareSql(benchmark::State& state) {
                     rows.SetFilter("note", nullptr);
                     ok &= Show(rows, rows.Count() - RowsShown + 1);
                 },
-                [&] {
-                    rows.SetFilter("note", ledger::NoteSearch(matcher, Searched));
-                    kept = rows.Count();
-                    ok &= kept > 0 && Show(rows, 1);
-                });
+                [&] { ok &= bench::SearchNotes(rows, matcher, Searched, kept) && kept > 0; });
             return ok ? ns : -1;
         },
         [&](std::size_t ops) {
