@@ -105,8 +105,9 @@ void TerminalScreen::DrawWindows() {
 }
 
 void TerminalScreen::DrawBeneath(TerminalWindow* active) {
-    std::size_t shown = 0;
-    for (Window* w : stack_.Windows()) shown += stack_.IsShown(*w) ? 1 : 0;
+    const auto& windows = stack_.Windows();
+    const std::size_t shown = static_cast<std::size_t>(
+        std::count_if(windows.begin(), windows.end(), [this](const Window* w) { return stack_.IsShown(*w); }));
     if (beneathKept_ && keptActive_ == active && keptShown_ == shown && keptColumns_ == COLS && keptRows_ == LINES) {
         overwrite(beneath_, stdscr);
         return;
